@@ -1,0 +1,35 @@
+# make demo   installs what is missing, builds, runs the example project
+# make test   installs what is missing, builds with array checks, runs every test
+# make bench  builds the benchmarks (release) and runs them
+
+JOBS ?= $(shell nproc)
+CMAKE_GEN = -G Ninja
+
+.PHONY: all deps release testbuild demo test bench clean
+
+all: release
+
+deps:
+	@scripts/install-deps
+
+release: deps
+	cmake -S . -B build/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DHOV_BUILD_TESTS=OFF
+	cmake --build build/release -j $(JOBS)
+
+testbuild: deps
+	cmake -S . -B build/test $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHOV_BOUNDS_CHECK=ON
+	cmake --build build/test -j $(JOBS)
+
+demo: release
+	scripts/run-demo build/release/app/hov
+
+test: testbuild
+	ctest --test-dir build/test --output-on-failure -j $(JOBS) < /dev/null
+
+bench: deps
+	cmake -S . -B build/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DHOV_BUILD_TESTS=OFF -DHOV_BUILD_BENCH=ON
+	cmake --build build/bench -j $(JOBS)
+	scripts/run-bench build/bench
+
+clean:
+	rm -rf build

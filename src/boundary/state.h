@@ -1,0 +1,8 @@
+// State of the boundary subsystem.
+#pragma once
+
+namespace hov {
+
+struct BoundaryState {};
+
+}  // namespace hov

@@ -1,0 +1,8 @@
+// State of the hydro subsystem.
+#pragma once
+
+namespace hov {
+
+struct HydroState {};
+
+}  // namespace hov

@@ -1,0 +1,8 @@
+// State of the output subsystem.
+#pragma once
+
+namespace hov {
+
+struct OutputState {};
+
+}  // namespace hov

@@ -1,0 +1,181 @@
+// Arrays indexed as the model's documentation indexes them.
+//
+// Array1<T>: index lb..lb+n-1 (lb = 1 unless stated).
+// Array2<T>: (i,k), i fastest and contiguous: element (i,k) lies at (k-lb2)*n1 + (i-lb1).
+// Array3<T>: (i,j,k), i fastest.
+// Offsets are computed in std::ptrdiff_t. Indices are checked when HOV_BOUNDS_CHECK is
+// defined (the test build); the release build indexes without checks.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <type_traits>
+#include <vector>
+
+#include "platform/errors.h"
+
+namespace hov {
+
+namespace detail {
+[[noreturn]] void index_out_of_range(std::ptrdiff_t index, std::ptrdiff_t lb, std::ptrdiff_t n, int dim);
+}
+
+#ifdef HOV_BOUNDS_CHECK
+#define HOV_CHECK_INDEX(idx, lb, n, dim) \
+  ((idx) < (lb) || (idx) >= (lb) + (n) ? ::hov::detail::index_out_of_range((idx), (lb), (n), (dim)) : (void)0)
+#else
+#define HOV_CHECK_INDEX(idx, lb, n, dim) ((void)0)
+#endif
+
+template <class T>
+class Array1 {
+  static_assert(!std::is_same_v<T, bool>, "use char or int for logical arrays");
+
+ public:
+  Array1() = default;
+  explicit Array1(std::ptrdiff_t n, T init = T{}, std::ptrdiff_t lb = 1) { assign(n, init, lb); }
+
+  // Re-creates the array with n elements (0 when n < 0), all set to init.
+  void assign(std::ptrdiff_t n, T init = T{}, std::ptrdiff_t lb = 1) {
+    n_ = n > 0 ? n : 0;
+    lb_ = lb;
+    v_.assign(static_cast<std::size_t>(n_), init);
+  }
+  void clear() {
+    v_.clear();
+    v_.shrink_to_fit();
+    n_ = 0;
+  }
+  void fill(T value) { std::fill(v_.begin(), v_.end(), value); }
+
+  T& operator()(std::ptrdiff_t i) {
+    HOV_CHECK_INDEX(i, lb_, n_, 1);
+    return v_[static_cast<std::size_t>(i - lb_)];
+  }
+  const T& operator()(std::ptrdiff_t i) const {
+    HOV_CHECK_INDEX(i, lb_, n_, 1);
+    return v_[static_cast<std::size_t>(i - lb_)];
+  }
+
+  std::ptrdiff_t size() const { return n_; }
+  bool empty() const { return n_ == 0; }
+  std::ptrdiff_t lbound() const { return lb_; }
+  std::ptrdiff_t ubound() const { return lb_ + n_ - 1; }
+  T* data() { return v_.data(); }
+  const T* data() const { return v_.data(); }
+  auto begin() { return v_.begin(); }
+  auto end() { return v_.end(); }
+  auto begin() const { return v_.begin(); }
+  auto end() const { return v_.end(); }
+  std::vector<T>& storage() { return v_; }
+  const std::vector<T>& storage() const { return v_; }
+
+ private:
+  std::vector<T> v_;
+  std::ptrdiff_t n_ = 0;
+  std::ptrdiff_t lb_ = 1;
+};
+
+template <class T>
+class Array2 {
+  static_assert(!std::is_same_v<T, bool>, "use char or int for logical arrays");
+
+ public:
+  Array2() = default;
+  Array2(std::ptrdiff_t n1, std::ptrdiff_t n2, T init = T{}, std::ptrdiff_t lb1 = 1, std::ptrdiff_t lb2 = 1) {
+    assign(n1, n2, init, lb1, lb2);
+  }
+
+  void assign(std::ptrdiff_t n1, std::ptrdiff_t n2, T init = T{}, std::ptrdiff_t lb1 = 1, std::ptrdiff_t lb2 = 1) {
+    n1_ = n1 > 0 ? n1 : 0;
+    n2_ = n2 > 0 ? n2 : 0;
+    lb1_ = lb1;
+    lb2_ = lb2;
+    v_.assign(static_cast<std::size_t>(n1_ * n2_), init);
+  }
+  void clear() {
+    v_.clear();
+    v_.shrink_to_fit();
+    n1_ = n2_ = 0;
+  }
+  void fill(T value) { std::fill(v_.begin(), v_.end(), value); }
+
+  T& operator()(std::ptrdiff_t i, std::ptrdiff_t k) {
+    HOV_CHECK_INDEX(i, lb1_, n1_, 1);
+    HOV_CHECK_INDEX(k, lb2_, n2_, 2);
+    return v_[static_cast<std::size_t>((k - lb2_) * n1_ + (i - lb1_))];
+  }
+  const T& operator()(std::ptrdiff_t i, std::ptrdiff_t k) const {
+    HOV_CHECK_INDEX(i, lb1_, n1_, 1);
+    HOV_CHECK_INDEX(k, lb2_, n2_, 2);
+    return v_[static_cast<std::size_t>((k - lb2_) * n1_ + (i - lb1_))];
+  }
+
+  std::ptrdiff_t extent(int dim) const { return dim == 1 ? n1_ : n2_; }
+  std::ptrdiff_t lbound(int dim) const { return dim == 1 ? lb1_ : lb2_; }
+  std::ptrdiff_t size() const { return n1_ * n2_; }
+  bool empty() const { return v_.empty(); }
+  T* data() { return v_.data(); }
+  const T* data() const { return v_.data(); }
+  // Pointer to the contiguous column k (elements (lb1..,k)).
+  T* column(std::ptrdiff_t k) {
+    HOV_CHECK_INDEX(k, lb2_, n2_, 2);
+    return v_.data() + (k - lb2_) * n1_;
+  }
+  const T* column(std::ptrdiff_t k) const {
+    HOV_CHECK_INDEX(k, lb2_, n2_, 2);
+    return v_.data() + (k - lb2_) * n1_;
+  }
+
+ private:
+  std::vector<T> v_;
+  std::ptrdiff_t n1_ = 0, n2_ = 0;
+  std::ptrdiff_t lb1_ = 1, lb2_ = 1;
+};
+
+template <class T>
+class Array3 {
+  static_assert(!std::is_same_v<T, bool>, "use char or int for logical arrays");
+
+ public:
+  Array3() = default;
+  Array3(std::ptrdiff_t n1, std::ptrdiff_t n2, std::ptrdiff_t n3, T init = T{}) { assign(n1, n2, n3, init); }
+
+  void assign(std::ptrdiff_t n1, std::ptrdiff_t n2, std::ptrdiff_t n3, T init = T{}) {
+    n1_ = n1 > 0 ? n1 : 0;
+    n2_ = n2 > 0 ? n2 : 0;
+    n3_ = n3 > 0 ? n3 : 0;
+    v_.assign(static_cast<std::size_t>(n1_ * n2_ * n3_), init);
+  }
+  void clear() {
+    v_.clear();
+    v_.shrink_to_fit();
+    n1_ = n2_ = n3_ = 0;
+  }
+  void fill(T value) { std::fill(v_.begin(), v_.end(), value); }
+
+  T& operator()(std::ptrdiff_t i, std::ptrdiff_t j, std::ptrdiff_t k) {
+    HOV_CHECK_INDEX(i, 1, n1_, 1);
+    HOV_CHECK_INDEX(j, 1, n2_, 2);
+    HOV_CHECK_INDEX(k, 1, n3_, 3);
+    return v_[static_cast<std::size_t>(((k - 1) * n2_ + (j - 1)) * n1_ + (i - 1))];
+  }
+  const T& operator()(std::ptrdiff_t i, std::ptrdiff_t j, std::ptrdiff_t k) const {
+    HOV_CHECK_INDEX(i, 1, n1_, 1);
+    HOV_CHECK_INDEX(j, 1, n2_, 2);
+    HOV_CHECK_INDEX(k, 1, n3_, 3);
+    return v_[static_cast<std::size_t>(((k - 1) * n2_ + (j - 1)) * n1_ + (i - 1))];
+  }
+
+  std::ptrdiff_t extent(int dim) const { return dim == 1 ? n1_ : dim == 2 ? n2_ : n3_; }
+  std::ptrdiff_t size() const { return n1_ * n2_ * n3_; }
+  bool empty() const { return v_.empty(); }
+  T* data() { return v_.data(); }
+  const T* data() const { return v_.data(); }
+
+ private:
+  std::vector<T> v_;
+  std::ptrdiff_t n1_ = 0, n2_ = 0, n3_ = 0;
+};
+
+}  // namespace hov

@@ -1,0 +1,32 @@
+#include "platform/io.h"
+
+namespace hov {
+
+void Io::say_both(std::string_view text) {
+  con.say(text);
+  diag.say(text);
+}
+
+void Io::line_both(std::string_view text) {
+  con.line(text);
+  diag.append(text);
+}
+
+void fatal(Io& io, const std::string& message, std::string file, long record, int status) {
+  io.con.say(message);
+  io.diag.say(message);
+  throw RunStop(message, status, std::move(file), record);
+}
+
+void fatal(Io& io, const std::vector<std::string>& lines, std::string file, long record, int status) {
+  std::string joined;
+  for (const auto& l : lines) {
+    io.con.say(l);
+    io.diag.say(l);
+    if (!joined.empty()) joined += '\n';
+    joined += l;
+  }
+  throw RunStop(joined, status, std::move(file), record);
+}
+
+}  // namespace hov

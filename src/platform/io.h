@@ -1,0 +1,32 @@
+// The run's console and diagnostics file, and the fatal-error path.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/diagnostics.h"
+#include "platform/errors.h"
+
+namespace hov {
+
+struct Io {
+  Console con;
+  DiagFile diag;
+
+  // A free-format line (one leading blank) to the console, then the diagnostics file.
+  void say_both(std::string_view text);
+  // A line exactly as given to the console, then the diagnostics file.
+  void line_both(std::string_view text);
+};
+
+// Writes the message (free format) to the console and the diagnostics file and
+// stops the run with a non-zero exit status. `file` and `record` name the input
+// the error concerns when known (they travel with the RunStop).
+[[noreturn]] void fatal(Io& io, const std::string& message, std::string file = {}, long record = 0, int status = 1);
+// The same for a message of several lines.
+[[noreturn]] void fatal(Io& io, const std::vector<std::string>& lines, std::string file = {}, long record = 0,
+                        int status = 1);
+
+}  // namespace hov

@@ -1,0 +1,22 @@
+// File names read from input: "/" and "\" both separate folders.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace hov {
+
+inline bool is_folder_separator(char c) { return c == '/' || c == '\\'; }
+// Position of the last "/" or "\" in the name, npos when there is none.
+std::size_t last_folder_separator(std::string_view name);
+// True when the name holds a folder part.
+bool has_folder(std::string_view name);
+// The name as the operating system takes it ("\" becomes "/").
+std::string native_path(std::string_view name);
+bool file_exists(std::string_view name);
+// Removes a file; true when it is gone afterwards (or was never there).
+bool remove_file(std::string_view name);
+// The same file (after resolving links and relative folders), when both exist.
+bool same_file(std::string_view a, std::string_view b);
+
+}  // namespace hov

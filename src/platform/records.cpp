@@ -1,0 +1,128 @@
+#include "platform/records.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <istream>
+
+namespace hov {
+
+std::vector<std::string> split_items(std::string_view rec) {
+  std::vector<std::string> items;
+  std::size_t i = 0;
+  const std::size_t n = rec.size();
+  auto is_blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (i < n) {
+    while (i < n && is_blank(rec[i])) ++i;
+    if (i >= n) break;
+    if (rec[i] == ',') {  // a separator of its own; empty items are not kept
+      ++i;
+      continue;
+    }
+    std::string item;
+    if (rec[i] == '\'' || rec[i] == '"') {
+      const char q = rec[i++];
+      while (i < n) {
+        if (rec[i] == q) {
+          if (i + 1 < n && rec[i + 1] == q) {
+            item += q;
+            i += 2;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        item += rec[i++];
+      }
+    } else {
+      while (i < n && !is_blank(rec[i]) && rec[i] != ',') item += rec[i++];
+    }
+    items.push_back(std::move(item));
+    // Step over the blanks and at most one comma that end the item.
+    while (i < n && is_blank(rec[i])) ++i;
+    if (i < n && rec[i] == ',') ++i;
+  }
+  return items;
+}
+
+std::optional<long long> parse_integer(std::string_view item) {
+  std::string s(item);
+  if (s.empty()) return std::nullopt;
+  std::size_t start = (s[0] == '+' || s[0] == '-') ? 1 : 0;
+  if (start >= s.size()) return std::nullopt;
+  for (std::size_t i = start; i < s.size(); ++i)
+    if (!std::isdigit(static_cast<unsigned char>(s[i]))) return std::nullopt;
+  errno = 0;
+  long long v = std::strtoll(s.c_str(), nullptr, 10);
+  if (errno == ERANGE) return std::nullopt;
+  return v;
+}
+
+std::optional<double> parse_real(std::string_view item) {
+  std::string s(item);
+  if (s.empty()) return std::nullopt;
+  // Fortran exponent letters D and Q read as E.
+  bool digit = false;
+  for (auto& c : s) {
+    if (c == 'd' || c == 'D' || c == 'q' || c == 'Q') c = 'E';
+    if (std::isdigit(static_cast<unsigned char>(c))) digit = true;
+  }
+  if (!digit) return std::nullopt;
+  for (char c : s) {
+    if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '+' || c == '-' || c == 'E' || c == 'e'))
+      return std::nullopt;
+  }
+  char* end = nullptr;
+  errno = 0;
+  double v = std::strtod(s.c_str(), &end);
+  if (end != s.c_str() + s.size()) return std::nullopt;
+  return v;
+}
+
+RecordReader::RecordReader(std::istream& in, std::string name) : in_(&in), name_(std::move(name)) {}
+
+RecordReader::RecordReader(const std::string& path) : file_(std::make_unique<std::ifstream>(path)), name_(path) {
+  if (!*file_) {
+    open_failed_ = true;
+  } else {
+    in_ = file_.get();
+  }
+}
+
+bool RecordReader::next_record() {
+  line_.clear();
+  items_.clear();
+  pos_ = 0;
+  if (in_ == nullptr || !std::getline(*in_, line_)) return false;
+  if (!line_.empty() && line_.back() == '\r') line_.pop_back();
+  ++recno_;
+  items_ = split_items(line_);
+  return true;
+}
+
+bool RecordReader::next_nonblank_record() {
+  while (next_record())
+    if (!items_.empty()) return true;
+  return false;
+}
+
+std::optional<std::string> RecordReader::next_item() {
+  if (pos_ >= items_.size()) return std::nullopt;
+  return items_[pos_++];
+}
+
+std::optional<long long> RecordReader::next_integer() {
+  if (pos_ >= items_.size()) return std::nullopt;
+  auto v = parse_integer(items_[pos_]);
+  if (v) ++pos_;
+  return v;
+}
+
+std::optional<double> RecordReader::next_real() {
+  if (pos_ >= items_.size()) return std::nullopt;
+  auto v = parse_real(items_[pos_]);
+  if (v) ++pos_;
+  return v;
+}
+
+}  // namespace hov

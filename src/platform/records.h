@@ -1,0 +1,66 @@
+// List-directed text records: the reader of the card file and of every text input.
+//
+// A record is one line. Its items are separated by blanks or commas; an item
+// quoted with ' or " keeps its blanks, commas and slashes (a doubled quote inside
+// stands for one quote). Folder separators "/" and "\" are ordinary characters.
+// The reader counts records (1-based, blank lines included) and can read the
+// current record again from its first item.
+#pragma once
+
+#include <fstream>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hov {
+
+// Splits one record into its items.
+std::vector<std::string> split_items(std::string_view record);
+
+// Parses a list-directed number; nullopt when the text is not one. Reals accept
+// Fortran forms such as "1.5", "1.", ".5", "1e3", "1.5D-2" and "6".
+std::optional<long long> parse_integer(std::string_view item);
+std::optional<double> parse_real(std::string_view item);
+
+class RecordReader {
+ public:
+  // Reads from a stream the caller keeps alive; `name` appears in error messages.
+  RecordReader(std::istream& in, std::string name);
+  // Opens a file; ok() tells whether it opened.
+  explicit RecordReader(const std::string& path);
+
+  bool ok() const { return in_ != nullptr && !open_failed_; }
+  const std::string& name() const { return name_; }
+
+  // Reads the next record; false at end of input.
+  bool next_record();
+  // Reads records until one with at least one item; false at end of input.
+  bool next_nonblank_record();
+  // Starts the items of the current record again from the first.
+  void reread() { pos_ = 0; }
+
+  long record_number() const { return recno_; }
+  const std::string& record() const { return line_; }
+  const std::vector<std::string>& items() const { return items_; }
+  std::size_t items_left() const { return items_.size() - pos_; }
+
+  // The next item of the current record; nullopt when the record has no more.
+  std::optional<std::string> next_item();
+  std::optional<long long> next_integer();
+  std::optional<double> next_real();
+
+ private:
+  std::unique_ptr<std::ifstream> file_;
+  std::istream* in_ = nullptr;
+  bool open_failed_ = false;
+  std::string name_;
+  std::string line_;
+  std::vector<std::string> items_;
+  std::size_t pos_ = 0;
+  long recno_ = 0;
+};
+
+}  // namespace hov

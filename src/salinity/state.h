@@ -1,0 +1,8 @@
+// State of the salinity subsystem.
+#pragma once
+
+namespace hov {
+
+struct SalinityState {};
+
+}  // namespace hov

@@ -1,0 +1,8 @@
+// State of the steering subsystem.
+#pragma once
+
+namespace hov {
+
+struct SteeringState {};
+
+}  // namespace hov

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/arrays.h"
+#include "platform/console.h"
+#include "platform/fpcontrol.h"
+#include "platform/io.h"
+#include "platform/paths.h"
+#include "platform/threads.h"
+#include "support/temp_dir.h"
+
+namespace hov {
+namespace {
+
+TEST(Arrays, OneBasedColumnMajorLayout) {
+  Array2<int> a(3, 6, 0);
+  a(2, 4) = 7;
+  EXPECT_EQ(a.data()[(4 - 1) * 3 + (2 - 1)], 7);
+  EXPECT_EQ(a.column(4)[1], 7);
+  Array1<float> b(0, 1.0f);
+  EXPECT_TRUE(b.empty());
+  Array1<int> ptr(4, 0, 0);  // 0..3
+  ptr(0) = 1;
+  ptr(3) = 2;
+  EXPECT_EQ(ptr.ubound(), 3);
+  Array3<double> c(2, 3, 4, 0.5);
+  c(2, 3, 4) = 9.0;
+  EXPECT_EQ(c.data()[c.size() - 1], 9.0);
+  Array1<int> neg(-5);
+  EXPECT_EQ(neg.size(), 0);
+}
+
+#ifdef HOV_BOUNDS_CHECK
+TEST(Arrays, IndexOutsideTheBoundsIsAnInternalError) {
+  Array2<int> a(3, 6);
+  EXPECT_THROW(a(0, 1), InternalError);
+  EXPECT_THROW(a(1, 7), InternalError);
+  Array1<int> b(2);
+  EXPECT_THROW(b(3), InternalError);
+}
+#endif
+
+TEST(Console, WaitReturnsAtOnceWhenNotInteractive) {
+  std::istringstream in("answer\n");
+  std::ostringstream out;
+  Console con(in, out, /*interactive=*/false);
+  con.wait_for_return();  // must not consume the line
+  std::string line;
+  EXPECT_TRUE(con.read_line(line));
+  EXPECT_EQ(line, "answer");
+  EXPECT_FALSE(con.read_line(line));  // end of input
+  con.wait_for_return();
+  con.press_return();
+  con.say("x");
+  EXPECT_EQ(out.str(), " Press <RETURN> to continue...\n x\n");
+}
+
+TEST(Console, InteractiveWaitReturnsAtEndOfInput) {
+  std::istringstream in("");
+  std::ostringstream out;
+  Console con(in, out, /*interactive=*/true);
+  con.wait_for_return();
+  SUCCEED();
+}
+
+TEST(Io, FatalWritesConsoleAndDiagnosticsAndThrows) {
+  test::TempDir dir;
+  std::istringstream in;
+  std::ostringstream out;
+  Io io{Console(in, out), {}};
+  io.diag.set_path(dir.file("HOV_DIAG.txt"));
+  io.diag.create();
+  try {
+    fatal(io, "ERROR: bad card", "cards.hvcards", 12);
+    FAIL() << "no RunStop";
+  } catch (const RunStop& s) {
+    EXPECT_EQ(s.status(), 1);
+    EXPECT_EQ(s.file(), "cards.hvcards");
+    EXPECT_EQ(s.record(), 12);
+  }
+  EXPECT_EQ(out.str(), " ERROR: bad card\n");
+  EXPECT_EQ(test::read_text(dir.file("HOV_DIAG.txt")), " ERROR: bad card\n");
+}
+
+TEST(Paths, BothSeparatorsEndAFolder) {
+  EXPECT_EQ(last_folder_separator("a/b\\c"), 3u);
+  EXPECT_EQ(last_folder_separator("a\\b/c"), 3u);
+  EXPECT_FALSE(has_folder("file.h5"));
+  EXPECT_EQ(native_path("dir\\sub\\f.h5"), "dir/sub/f.h5");
+  test::TempDir dir;
+  test::write_text(dir.file("x.txt"), "1");
+  EXPECT_TRUE(file_exists(dir.path() + "\\x.txt"));
+  EXPECT_FALSE(file_exists(dir.path()));  // a folder is no file
+  EXPECT_TRUE(same_file(dir.file("x.txt"), dir.path() + "/./x.txt"));
+  EXPECT_TRUE(remove_file(dir.file("x.txt")));
+  EXPECT_FALSE(file_exists(dir.file("x.txt")));
+}
+
+TEST(Threads, OrderedReductionsAreRepeatable) {
+  threads::set_count(4);
+  auto f = [](std::ptrdiff_t i) { return 1.0f / static_cast<float>(i); };
+  const float a = threads::ordered_sum<float>(1, 100000, f);
+  for (int rep = 0; rep < 5; ++rep) EXPECT_EQ(threads::ordered_sum<float>(1, 100000, f), a);
+  // Same result as summing each static block in order.
+  float want = 0.0f;
+  for (int t = 0; t < 4; ++t) {
+    std::ptrdiff_t b, e;
+    threads::static_block(1, 100001, t, 4, b, e);
+    float s = 0.0f;
+    for (auto i = b; i < e; ++i) s += f(i);
+    want += s;
+  }
+  EXPECT_EQ(a, want);
+  EXPECT_EQ(threads::ordered_max<int>(1, 10, -1, [](std::ptrdiff_t i) { return static_cast<int>((i * 7) % 11); }),
+            10);
+  EXPECT_EQ(threads::ordered_max<int>(1, 0, -1, [](std::ptrdiff_t) { return 5; }), -1);
+  threads::set_count(1);
+}
+
+TEST(FloatingPoint, FlushToZeroTurnsDenormalsToZero) {
+  set_flush_to_zero();
+#if defined(__x86_64__)
+  EXPECT_TRUE(flush_to_zero_on());
+  volatile float tiny = 1e-30f;
+  volatile float r = tiny * 1e-10f;  // denormal result
+  EXPECT_EQ(r, 0.0f);
+#endif
+}
+
+}  // namespace
+}  // namespace hov

@@ -1,0 +1,81 @@
+#include "platform/records.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace hov {
+namespace {
+
+using Items = std::vector<std::string>;
+
+TEST(ListDirected, SplitsItems) {
+  const std::pair<std::string, Items> cases[] = {
+      {"GRID_ANGLE 30.0", {"GRID_ANGLE", "30.0"}},
+      {"  A, B,,C  ", {"A", "B", "C"}},
+      {"A ,B , C", {"A", "B", "C"}},
+      {"FILE 'my file.h5' Datasets/Depth", {"FILE", "my file.h5", "Datasets/Depth"}},
+      {"X \"a,b/c\" 'it''s'", {"X", "a,b/c", "it's"}},
+      {"GRID_FILE C:\\runs\\bay_grid.h5 ! remark", {"GRID_FILE", "C:\\runs\\bay_grid.h5", "!", "remark"}},
+      {"", {}},
+      {"   \t ", {}},
+      {"'' x", {"", "x"}},
+      {"'unterminated quote", {"unterminated quote"}},
+  };
+  for (const auto& [rec, want] : cases) EXPECT_EQ(split_items(rec), want) << rec;
+}
+
+TEST(ListDirected, ParsesNumbers) {
+  EXPECT_EQ(parse_integer("10032"), 10032);
+  EXPECT_EQ(parse_integer("-3"), -3);
+  EXPECT_EQ(parse_integer("+4"), 4);
+  EXPECT_FALSE(parse_integer("1.5"));
+  EXPECT_FALSE(parse_integer("ON"));
+  EXPECT_FALSE(parse_integer("-"));
+  EXPECT_FALSE(parse_integer("99999999999999999999999"));
+
+  EXPECT_DOUBLE_EQ(*parse_real("1.5D-2"), 0.015);
+  EXPECT_DOUBLE_EQ(*parse_real("6"), 6.0);
+  EXPECT_DOUBLE_EQ(*parse_real(".5"), 0.5);
+  EXPECT_DOUBLE_EQ(*parse_real("1."), 1.0);
+  EXPECT_DOUBLE_EQ(*parse_real("-2.5e3"), -2500.0);
+  EXPECT_FALSE(parse_real("abc"));
+  EXPECT_FALSE(parse_real("1.5.3"));
+  EXPECT_FALSE(parse_real("."));
+  EXPECT_FALSE(parse_real("nan"));
+}
+
+TEST(RecordReader, CountsRecordsAndRereads) {
+  std::istringstream in("FIRST 1 2\n\n  SECOND 'a b', 3.5\r\nTHIRD\n");
+  RecordReader r(in, "cards");
+  ASSERT_TRUE(r.next_record());
+  EXPECT_EQ(r.record_number(), 1);
+  EXPECT_EQ(*r.next_item(), "FIRST");
+  EXPECT_EQ(*r.next_integer(), 1);
+  EXPECT_EQ(*r.next_integer(), 2);
+  EXPECT_FALSE(r.next_item());
+  r.reread();
+  EXPECT_EQ(*r.next_item(), "FIRST");
+
+  ASSERT_TRUE(r.next_nonblank_record());  // passes over the blank line, but counts it
+  EXPECT_EQ(r.record_number(), 3);
+  EXPECT_EQ(r.record(), "  SECOND 'a b', 3.5");
+  EXPECT_EQ(*r.next_item(), "SECOND");
+  EXPECT_FALSE(r.next_real());  // 'a b' is no number, and is not consumed
+  EXPECT_EQ(*r.next_item(), "a b");
+  EXPECT_DOUBLE_EQ(*r.next_real(), 3.5);
+
+  ASSERT_TRUE(r.next_record());
+  EXPECT_EQ(r.items_left(), 1u);
+  EXPECT_FALSE(r.next_record());
+  EXPECT_EQ(r.record_number(), 4);
+}
+
+TEST(RecordReader, ReportsAFileThatCannotBeOpened) {
+  RecordReader r("/nonexistent/folder/cards.hvcards");
+  EXPECT_FALSE(r.ok());
+  EXPECT_FALSE(r.next_record());
+}
+
+}  // namespace
+}  // namespace hov

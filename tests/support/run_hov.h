@@ -1,0 +1,23 @@
+// Runs the real hov binary as a user would, for end-to-end tests.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hov::test {
+
+struct RunResult {
+  int exit_status = -1;  // exit code; -1 when the process did not exit normally
+  int signal = 0;        // the signal that ended it, 0 when it exited
+  std::string out;       // standard output
+  std::string err;       // standard error
+};
+
+// Runs hov with the arguments in the folder `cwd`. Standard input is closed
+// (reads from /dev/null) unless `input` gives text to feed it. The run is
+// killed after `timeout_s` seconds (a hang is a failure, reported as signal 9).
+RunResult run_hov(const std::vector<std::string>& args, const std::string& cwd,
+                  const std::optional<std::string>& input = std::nullopt, int timeout_s = 300);
+
+}  // namespace hov::test
