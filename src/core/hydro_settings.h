@@ -1,12 +1,88 @@
-// Hydrodynamic settings: constants, switches and card values (part of m.flow).
+// Hydrodynamic settings: physical constants, card-set values, option word
+// tables and the face-direction table (part of m.flow).
+//
+// The member initialisers are the defaults: HYDRO_DEFAULTS resets the whole
+// struct to a default-constructed one, so each default is written once, here.
 #pragma once
+
+#include <array>
+#include <string>
 
 namespace hov {
 
 struct HydroSettings {
-  // Physical constants.
+  // Physical and numerical constants (only rhow and viskin change, by their cards).
   float grav = 9.81f;
-  float pi = 3.14159265f;
+  float sqrtgrav = 3.132092f;
+  float pi = 3.1415927f;
+  float twopi = 6.2831855f;
+  float deg2rad = 0.017453292f;
+  float earthrot = 7.2722054e-5f;  // rad/s
+  float vonkarman = 0.41f;
+  float ewall = 8.432f;
+  float rhow = 1025.0f;
+  float viskin = 1e-6f;
+  float tiny = 1e-15f;
+  float small = 1e-20f;
+
+  // Card-set values and their defaults.
+  std::string simlabel = "Simulation";
+  float hmin = 0.02f;       // drying depth, m
+  float gridangle = 0.0f;   // degrees, held as 360 minus the card value
+  float xorigin = 0.0f, yorigin = 0.0f;
+  float avglat = 0.0f;      // degrees
+  std::string latpath, lonpath;
+  int igridmod = 0;
+  float stime = 0.0f;       // starting time, s
+  int nramp = 0;
+  int xfcompress = 0;       // dataset compression level of the data-file writers
+  int ifrictype = 0;        // 0 not given, 1 drag, 2 Manning, 3 roughness height, 4 linear
+  bool lfricconst = false;
+  float fricconst = 0.0f;
+  std::string fricfile, fricpath;
+  bool lbedslope = false;
+  int ndsch = 2;            // advection scheme, code of advname
+  int nsolv = 4;            // matrix solver, code of solvername
+  int turbul = 5;           // turbulence model, code of turbname
+  int iwcstress = 1;        // wave-current mean stress, code of wcstressname
+  int iwavflux = 0;
+  float visconst = 1e-6f;
+  float cvisbot = 0.0667f, cvishor = 0.2f, cviswav = 0.5f, cvisbrk = 0.1f;
+  float vismax = 20.0f;
+  float cwfric = 0.5f;
+  float wsor = 1.8f;
+  int maxit = 0, maxit0 = 0;
+  std::array<int, 5> itlim0{};       // by equation number 1..5 (index e-1); 0 = not given
+  std::array<float, 5> rnorm{};      // residual norm by equation number (index e-1)
+  int iimplicit = 1;
+  bool lexplicit = false;
+  int iexplorder = 2, iriemann = 1, ilimiter = 1;
+  int nthreads = 1;
+  int nsmoothstr = 3, nsmoothbrk = 5, nsmoothper = 5;
+  int nprtiter = 10;
+  float adtolwse = 0.01f, adtolu = 0.01f, adtolv = 0.01f;
+
+  // Under-relaxation factors by equation number 1..10 (index e-1).
+  std::array<float, 10> relax{1.0f, 0.8f, 0.8f, 0.8f, 0.8f, 0.6f, 0.6f, 0.8f, 0.6f, 0.6f};
+
+  // Option word tables: the code of a word is its index (advname and turbname start at 0,
+  // the others at 1; entry 0 of those is unused and blank).
+  std::array<std::string, 6> solvername{"", "GAUSS-SEIDEL", "GAUSS-SEIDEL-SOR", "BICGSTAB", "GMRES", "HYBRID"};
+  std::array<std::string, 6> advname{"NONE", "HYBRID", "EXPONENTIAL", "HLPA", "LINEAR", "QUADRATIC"};
+  std::array<std::string, 6> turbname{"CONSTANT", "FALCONER", "PARABOLIC", "SUBGRID-WU", "MIXING-LENGTH", "SUBGRID"};
+  std::array<std::string, 6> wcstressname{"", "W09", "DATA2", "DATA13", "HT91", "F84"};
+  std::array<std::string, 4> fricname{"", "DRAG_COEF", "MANNING_COEF", "ROUGHNESS_HEIGHT"};
+  std::array<std::string, 4> riemannname{"", "ROE", "HLL", "HLLC"};
+  std::array<std::string, 7> limitername{"", "MINMOD", "SUPERBEE", "FROMM", "VAN_LEER", "VAN_ALBADA", "DOUBLE_MINMOD"};
+};
+
+// Face directions 1 north, 2 east, 3 south, 4 west.
+struct FaceDirTable {
+  static constexpr std::array<float, 5> sign{0, 1, 1, -1, -1};    // outward normal along its axis
+  static constexpr std::array<float, 5> xnormal{0, 0, 1, 0, 1};   // magnitude of the x component
+  static constexpr std::array<float, 5> ynormal{0, 1, 0, 1, 0};   // magnitude of the y component
+  static constexpr std::array<int, 5> axis{0, 2, 1, 2, 1};        // 1 x, 2 y
+  static constexpr std::array<int, 5> iopposite{0, 3, 4, 1, 2};   // direction of the opposite face
 };
 
 }  // namespace hov
