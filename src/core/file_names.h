@@ -1,0 +1,20 @@
+// Splitting file names read from input.
+#pragma once
+
+#include <string>
+
+#include "model.h"
+
+namespace hov {
+
+// Splits a file name into its folder (through the last "/" or "\", empty when
+// none), its base name and its extension (the text after the last "." that
+// follows the folder, empty when there is none). Nothing is cut.
+//   "D:\job\bay.hvcards" -> "D:\job\", "bay", "hvcards"
+//   "runs/bay.rev/inlet" -> "runs/bay.rev/", "inlet", ""
+void FILEPARTS(const std::string& name, std::string& dir, std::string& base, std::string& ext);
+
+// The console line " Press <RETURN> to continue..." (nothing is read).
+void PRESS_RETURN(Model& m);
+
+}  // namespace hov
