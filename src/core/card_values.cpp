@@ -15,14 +15,34 @@ RecordReader& card_values(Model& m) {
   return r;
 }
 
-void card_value_error(Model& m, std::string_view card) {
+namespace {
+
+// "card NAME on line N of FILE" for the current line of the card file.
+std::string card_place(const Model& m, std::string_view card) {
   const RecordReader* r = m.run.cards.get();
-  const std::string file = r ? r->name() : std::string();
-  const long line = r ? r->record_number() : 0;
-  fatal(m.io,
-        "ERROR: Could not read the value(s) of card " + std::string(fw::rtrim(card)) + " on line " +
-            std::to_string(line) + " of " + file,
-        file, line);
+  std::string s = "card " + std::string(fw::rtrim(card));
+  if (r) s += " on line " + std::to_string(r->record_number()) + " of " + r->name();
+  return s;
+}
+
+// Stops the run with the message; the card file and line travel with the stop.
+[[noreturn]] void card_stop(Model& m, const std::string& message) {
+  const RecordReader* r = m.run.cards.get();
+  fatal(m.io, message, r ? r->name() : std::string(), r ? r->record_number() : 0);
+}
+
+}  // namespace
+
+void card_value_error(Model& m, std::string_view card) {
+  card_stop(m, "ERROR: Could not read the value(s) of " + card_place(m, card));
+}
+
+void card_error(Model& m, std::string_view card, std::string_view what) {
+  card_stop(m, "ERROR: " + std::string(what) + ": " + card_place(m, card));
+}
+
+void card_warning(Model& m, std::string_view card, std::string_view what) {
+  m.io.say_both("WARNING: " + std::string(what) + ": " + card_place(m, card));
 }
 
 float card_real(Model& m, std::string_view card) {
@@ -53,5 +73,36 @@ std::string card_text(Model& m, std::string_view card) {
 }
 
 bool card_has_value(Model& m) { return m.run.cards != nullptr && m.run.cards->items_left() > 0; }
+
+double card_double_continued(Model& m, std::string_view card) {
+  HOV_VERIFY(m.run.cards != nullptr, "no card file is open");
+  RecordReader& r = *m.run.cards;
+  while (r.items_left() == 0)
+    if (!r.next_record()) card_value_error(m, card);
+  auto v = r.next_real();
+  if (!v) card_value_error(m, card);
+  return *v;
+}
+
+bool word_is_on(std::string_view word) { return fw::pad(word.substr(0, 3), 3) == "ON "; }
+
+bool word_begins(std::string_view word, std::string_view prefix) { return word.substr(0, prefix.size()) == prefix; }
+
+int option_code(std::span<const std::string> table, std::string_view word) {
+  const std::string_view w = fw::rtrim(word);
+  for (std::size_t i = 0; i < table.size(); ++i)
+    if (!table[i].empty() && table[i] == w) return static_cast<int>(i);
+  return -1;
+}
+
+void card_option(Model& m, std::string_view card, std::string_view word, std::span<const std::string> table,
+                 int& setting) {
+  const int code = option_code(table, word);
+  if (code >= 0) {
+    setting = code;
+  } else {
+    card_warning(m, card, "Unknown word " + std::string(word) + " ignored, the setting is unchanged");
+  }
+}
 
 }  // namespace hov

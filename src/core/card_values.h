@@ -6,6 +6,7 @@
 // an input error that names the card, the line number and the card file.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -23,8 +24,32 @@ int card_int(Model& m, std::string_view card);
 std::string card_text(Model& m, std::string_view card);
 // True when the current card line has another item.
 bool card_has_value(Model& m);
+// The next value of a card whose values may run on over the following lines
+// (time lists and time series): when its line is used up, reading goes on with
+// the next line that holds items.
+double card_double_continued(Model& m, std::string_view card);
 
 // Stops the run: the values of the card on the current line cannot be read.
 [[noreturn]] void card_value_error(Model& m, std::string_view card);
+// Stops the run with "ERROR: <what>" naming the card, its line and the card file.
+[[noreturn]] void card_error(Model& m, std::string_view card, std::string_view what);
+// Writes "WARNING: <what>" naming the card and its line to the console and the
+// diagnostics file; the run goes on.
+void card_warning(Model& m, std::string_view card, std::string_view what);
+
+// ON/OFF words. A switch word "is ON" when its first three characters are "O",
+// "N" and a blank, that is, the word is exactly ON (case-sensitive: on, On and
+// ONE are not ON). word_begins tests a prefix (for example "OFF", or the "ON"
+// of the cards that look at two letters only).
+bool word_is_on(std::string_view word);
+bool word_begins(std::string_view word, std::string_view prefix);
+
+// Option word tables: the code of a word is the index of the first entry equal
+// to it (exact, case-sensitive); blank entries never match. -1 when none is.
+int option_code(std::span<const std::string> table, std::string_view word);
+// Sets `setting` to the code of the card's word in the table. A word in no
+// entry leaves the setting unchanged and draws a warning naming card and word.
+void card_option(Model& m, std::string_view card, std::string_view word, std::span<const std::string> table,
+                 int& setting);
 
 }  // namespace hov

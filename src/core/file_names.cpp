@@ -23,4 +23,10 @@ void FILEPARTS(const std::string& name, std::string& dir, std::string& base, std
 
 void PRESS_RETURN(Model& m) { m.io.con.press_return(); }
 
+std::string in_card_folder(const Model& m, const std::string& name) {
+  std::string dir, base, ext;
+  FILEPARTS(name, dir, base, ext);
+  return dir.empty() ? m.run.flowpath + name : name;
+}
+
 }  // namespace hov

@@ -17,4 +17,8 @@ void FILEPARTS(const std::string& name, std::string& dir, std::string& base, std
 // The console line " Press <RETURN> to continue..." (nothing is read).
 void PRESS_RETURN(Model& m);
 
+// A file name given on a card: a bare name lies in the card file's folder
+// (m.run.flowpath is put in front), a name with a folder is used as given.
+std::string in_card_folder(const Model& m, const std::string& name);
+
 }  // namespace hov

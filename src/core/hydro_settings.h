@@ -26,15 +26,38 @@ struct HydroSettings {
   float small = 1e-20f;
 
   // Card-set values and their defaults.
+  float inpversion = 0.0f;  // input version of the card file
   std::string simlabel = "Simulation";
   float hmin = 0.02f;       // drying depth, m
   float gridangle = 0.0f;   // degrees, held as 360 minus the card value
   float xorigin = 0.0f, yorigin = 0.0f;
   float avglat = 0.0f;      // degrees
   std::string latpath, lonpath;
+  std::string bathypath;      // path of the depth dataset inside the grid file
+  std::string celltypespath;  // path of the cell-type dataset inside the grid file
   int igridmod = 0;
   float stime = 0.0f;       // starting time, s
   int nramp = 0;
+  bool ladapt = false;      // adaptive time step (shown by the summary only)
+
+  // Start date. The cards give a two-digit year iyr and a day of the year iday
+  // (YYDDD) and an hour; after the card loop iyr holds the full year and iday
+  // the day of the month.
+  bool lstartdate = false;  // STARTING_JDATE given
+  bool lstarthour = false;  // STARTING_JDATE_HOUR given
+  float starthour = 0.0f;   // STARTING_JDATE_HOUR, h
+  int iyr = 0, imonth = 0, iday = 0, ihour = 0;
+  std::array<int, 12> cumdays{};  // day of the year at the end of each month
+  double reftime = 0.0;           // Julian date of the start (reference time of the output datasets)
+  int jhour0 = 0;                 // start in whole hours on the JULIAN_DAY scale
+  int jhouryear = 0;              // 1 January of the start year, h on the JULIAN_DAY scale
+
+  // Water, drying and walls.
+  float watertemp = 0.0f;   // water temperature, degrees C (0 = not given)
+  bool lponding = false;    // ponding of isolated wet cells
+  bool lonecell = false;    // one-cell-wide channels
+  bool lwallfric = false;   // wall friction terms
+  float fcoriolis = 0.0f;   // Coriolis parameter, 1/s (set by the flow initialisation)
   int xfcompress = 0;       // dataset compression level of the data-file writers
   int ifrictype = 0;        // 0 not given, 1 drag, 2 Manning, 3 roughness height, 4 linear
   bool lfricconst = false;
@@ -52,12 +75,15 @@ struct HydroSettings {
   float cwfric = 0.5f;
   float wsor = 1.8f;
   int maxit = 0, maxit0 = 0;
+  std::array<int, 5> itlim{};        // iteration limit by equation number 1..5 (index e-1)
   std::array<int, 5> itlim0{};       // by equation number 1..5 (index e-1); 0 = not given
   std::array<float, 5> rnorm{};      // residual norm by equation number (index e-1)
   int iimplicit = 1;
   bool lexplicit = false;
   int iexplorder = 2, iriemann = 1, ilimiter = 1;
   int nthreads = 1;
+  int maxthreads = 0;       // threads the run time offers (set by the thread cards)
+  int imake1d = 0;          // row averaging of the flow (MAKE_FLOW_1D)
   int nsmoothstr = 3, nsmoothbrk = 5, nsmoothper = 5;
   int nprtiter = 10;
   float adtolwse = 0.01f, adtolu = 0.01f, adtolv = 0.01f;

@@ -1,0 +1,349 @@
+#include "core/hydro_cards.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "core/card_values.h"
+#include "core/file_names.h"
+#include "core/numeric_helpers.h"
+#include "core/text_and_dates.h"
+#include "datafile/calendar.h"
+#include "platform/format.h"
+#include "platform/threads.h"
+
+namespace hov {
+
+// Writes: every member of m.flow's HydroSettings (constants, card-set values,
+// option tables), and m.run's dtime, dtcard, durrun, stimet, rampdur, ramp and
+// nspinup.
+void HYDRO_DEFAULTS(Model& m) {
+  static_cast<HydroSettings&>(m.flow) = HydroSettings{};
+  m.run.dtime = 0.0f;
+  m.run.dtcard = 0.0f;
+  m.run.durrun = 0.0f;
+  m.run.stimet = 0.0f;
+  m.run.rampdur = 0.0f;
+  m.run.ramp = 0.0f;
+  m.run.nspinup = 0;
+}
+
+int full_year(int yy) { return yy <= 69 ? 2000 + yy : 1900 + yy; }
+
+bool is_leap_year(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+void YDAY_TO_JULIAN(int& year, int& month, int& day, int hour, std::array<int, 12>& cumdays, double& julian) {
+  static constexpr std::array<int, 12> common{31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
+  year = full_year(year);
+  const int leap = is_leap_year(year) ? 1 : 0;
+  for (int k = 0; k < 12; ++k) cumdays[k] = common[k] + (k >= 1 ? leap : 0);
+  if (day > 0) {
+    // Month: the first whose cumulative days reach the day; December takes the rest.
+    int mo = 1;
+    while (mo < 12 && day > cumdays[mo - 1]) ++mo;
+    if (mo > 1) day -= cumdays[mo - 2];
+    month = mo;
+  }
+  int status = 0;
+  XF_CALENDAR_TO_JULIAN(1, year, month, day, hour, 0, 0, julian, status);
+}
+
+namespace {
+
+using CardRead = void (*)(Model& m, std::string_view card);
+
+// One card with its other names and what it does with its values.
+struct HydroCard {
+  std::array<std::string_view, 5> names;
+  CardRead read;
+};
+
+void read_switch(Model& m, std::string_view card, bool& sw) { sw = word_is_on(card_text(m, card)); }
+
+// File cards: a bare name lies in the card file's folder.
+std::string read_file_name(Model& m, std::string_view card) { return in_card_folder(m, card_text(m, card)); }
+
+void friction_dataset(Model& m, std::string_view card, int type) {
+  m.flow.fricfile = read_file_name(m, card);
+  m.flow.fricpath = card_text(m, card);
+  m.flow.ifrictype = type;
+  m.flow.lfricconst = false;
+}
+
+void friction_constant(Model& m, std::string_view card, int type) {
+  m.flow.fricconst = card_real(m, card);
+  m.flow.ifrictype = type;
+  m.flow.lfricconst = true;
+}
+
+int smoothing_passes(Model& m, std::string_view card) { return std::clamp(card_int(m, card), 0, 10); }
+
+// STARTING_JDATE: YYDDD, a two-digit year and a day of the year.
+void read_start_date(Model& m, std::string_view card) {
+  const std::string t(fw::rtrim(card_text(m, card)));
+  const bool digits = t.size() == 5 && std::all_of(t.begin(), t.end(), [](unsigned char c) { return std::isdigit(c); });
+  if (!digits) card_error(m, card, "Start date " + t + " is not of the form YYDDD");
+  const int yy = std::stoi(t.substr(0, 2));
+  const int day = std::stoi(t.substr(2, 3));
+  const int year = full_year(yy);
+  const int ndays = is_leap_year(year) ? 366 : 365;
+  if (day < 1 || day > ndays)
+    card_error(m, card, "Day " + std::to_string(day) + " of the start date lies outside 1.." + std::to_string(ndays) +
+                            " of the year " + std::to_string(year));
+  m.flow.iyr = yy;
+  m.flow.iday = day;
+  m.flow.lstartdate = true;
+}
+
+void read_start_hour(Model& m, std::string_view card) {
+  const float r = card_real(m, card);
+  if (!(std::fabs(r) < 1.0e6f)) card_error(m, card, "Start hour out of range");
+  m.flow.starthour = r;
+  m.flow.lstarthour = true;
+}
+
+// OPENMP_THREADS n: n threads at most the run time offers; n of 0 or below is
+// kept (the run then leaves the run time's thread count as it is).
+void read_threads(Model& m, std::string_view card) {
+  const int n = card_int(m, card);
+  m.flow.nthreads = n;
+  m.flow.maxthreads = 1;
+  if (n > 0) {
+    m.flow.maxthreads = threads::max_threads();
+    m.flow.nthreads = std::min(n, m.flow.maxthreads);
+  }
+}
+
+void read_advection_scheme(Model& m, std::string_view card) {
+  const std::string word = card_text(m, card);
+  if (fw::rtrim(word) == "QUADRATIC") card_error(m, card, "Advection scheme QUADRATIC is not available");
+  card_option(m, card, word, m.flow.advname, m.flow.ndsch);
+}
+
+void read_solution_scheme(Model& m, std::string_view card) {
+  if (word_begins(card_text(m, card), "EXP")) {
+    m.io.con.say("WARNING: Invalid solution scheme");
+    m.io.con.say("    Inline code is only implicit");
+  }
+}
+
+void read_nothing(Model&, std::string_view) {}
+
+// The general and hydrodynamic cards. Card names are compared exactly
+// (case-sensitive, at full length).
+const HydroCard hydro_cards[] = {
+    // Files, grid and label.
+    {{"HOV_VERSION"}, [](Model& m, std::string_view c) { m.flow.inpversion = card_real(m, c); }},
+    {{"GRID_MODIFICATION_NUMBER"}, [](Model& m, std::string_view c) { m.flow.igridmod = card_int(m, c); }},
+    {{"GRID_FILE"}, [](Model& m, std::string_view c) { m.run.gridfile = read_file_name(m, c); }},
+    {{"PARAMS_FILE"}, [](Model& m, std::string_view c) { m.run.paramsfile = read_file_name(m, c); }},
+    {{"TELESCOPING"},
+     [](Model& m, std::string_view c) {
+       m.run.telfile = read_file_name(m, c);
+       m.run.ltelgrid = true;  // the dispatcher sets it again to whether telfile exists
+     }},
+    {{"BATHYMETRY_DATASET"},
+     [](Model& m, std::string_view c) {
+       (void)card_text(m, c);  // the file: the depth dataset lies in the grid file
+       m.flow.bathypath = card_text(m, c);
+     }},
+    {{"GRID_CELL_TYPES"}, [](Model& m, std::string_view c) { m.flow.celltypespath = card_text(m, c); }},
+    {{"CELL_LATITUDES"},
+     [](Model& m, std::string_view c) {
+       (void)card_text(m, c);
+       m.flow.latpath = card_text(m, c);
+     }},
+    {{"CELL_LONGITUDES"},
+     [](Model& m, std::string_view c) {
+       (void)card_text(m, c);
+       m.flow.lonpath = card_text(m, c);
+     }},
+    {{"SIMULATION_LABEL"}, [](Model& m, std::string_view c) { m.flow.simlabel = card_text(m, c); }},
+    {{"GRID_ANGLE"}, [](Model& m, std::string_view c) { m.flow.gridangle = 360.0f - card_real(m, c); }},
+    {{"GRID_ORIGIN_X"}, [](Model& m, std::string_view c) { m.flow.xorigin = card_real(m, c); }},
+    {{"GRID_ORIGIN_Y"}, [](Model& m, std::string_view c) { m.flow.yorigin = card_real(m, c); }},
+    {{"AVERAGE_LATITUDE"}, [](Model& m, std::string_view c) { m.flow.avglat = card_real(m, c); }},
+
+    // Time, start date and run length.
+    {{"HYDRO_TIMESTEP"},
+     [](Model& m, std::string_view c) {
+       const float dt = card_real(m, c);
+       if (!(dt > 0.0f)) card_error(m, c, "The time step must be positive");
+       m.run.dtime = dt;
+       m.run.dtcard = dt;
+     }},
+    {{"DURATION_RUN"},
+     [](Model& m, std::string_view c) {
+       m.run.durrun = card_real(m, c);
+       m.run.stimet = 3600.0f * m.run.durrun;
+     }},
+    {{"DURATION_RAMP"}, [](Model& m, std::string_view c) { m.run.rampdur = 24.0f * card_real(m, c); }},  // days to h
+    {{"SPIN_UP_ITERATIONS", "SPINUP_ITERATIONS"},
+     [](Model& m, std::string_view c) { m.run.nspinup = card_int(m, c); }},
+    {{"STARTING_JDATE"}, read_start_date},
+    {{"STARTING_JDATE_HOUR"}, read_start_hour},
+    {{"ADAPTIVE_TIMESTEP"}, [](Model& m, std::string_view c) { read_switch(m, c, m.flow.ladapt); }},
+
+    // Water, drying and walls.
+    {{"WATER_DENSITY"}, [](Model& m, std::string_view c) { m.flow.rhow = card_real(m, c); }},
+    {{"WATER_TEMPERATURE"},
+     [](Model& m, std::string_view c) {
+       m.flow.watertemp = card_real(m, c);
+       m.flow.viskin = KINVISC(m.flow.watertemp);
+     }},
+    {{"DRYING_DEPTH"},
+     [](Model& m, std::string_view c) {
+       const float h = card_real(m, c);
+       if (!(h > 0.0f)) card_error(m, c, "The drying depth must be positive");
+       m.flow.hmin = h;
+     }},
+    {{"WATER_PONDING"}, [](Model& m, std::string_view c) { read_switch(m, c, m.flow.lponding); }},
+    {{"ONE_CELL_WIDE_CHANNELS"}, [](Model& m, std::string_view c) { read_switch(m, c, m.flow.lonecell); }},
+    {{"USE_WALL_FRICTION_TERMS"}, [](Model& m, std::string_view c) { read_switch(m, c, m.flow.lwallfric); }},
+
+    // Bottom friction: 1 drag coefficient, 2 Manning's n, 3 roughness height, 4 linear.
+    {{"BOTTOM_FRICTION_COEF_DATASET", "BOTTOM_FRICTION_DATASET"},
+     [](Model& m, std::string_view c) { friction_dataset(m, c, 1); }},
+    {{"MANNINGS_N_DATASET"}, [](Model& m, std::string_view c) { friction_dataset(m, c, 2); }},
+    {{"ROUGHNESS_HEIGHT_DATASET", "ROUGHNESS_DATASET"},
+     [](Model& m, std::string_view c) { friction_dataset(m, c, 3); }},
+    {{"BOTTOM_FRICTION_COEF_CONSTANT", "BOTTOM_FRICTION_CONSTANT"},
+     [](Model& m, std::string_view c) { friction_constant(m, c, 1); }},
+    {{"MANNINGS_N_CONSTANT"}, [](Model& m, std::string_view c) { friction_constant(m, c, 2); }},
+    {{"ROUGHNESS_HEIGHT_CONSTANT", "ROUGHNESS_CONSTANT"},
+     [](Model& m, std::string_view c) { friction_constant(m, c, 3); }},
+    {{"LINEAR_BOTTOM_FRICTION_COEF_CONSTANT", "LINEAR_FRICTION_COEF_CONSTANT"},
+     [](Model& m, std::string_view c) { friction_constant(m, c, 4); }},
+    {{"BED_FRICTION_COEF"},
+     [](Model& m, std::string_view c) {
+       const int type = card_int(m, c);
+       if (type < 1 || type > 4) card_error(m, c, "The friction input type must be 1 to 4");
+       m.flow.ifrictype = type;
+     }},
+    {{"BOTTOM_FRICTION_INPUT"},
+     [](Model& m, std::string_view c) { card_option(m, c, card_text(m, c), m.flow.fricname, m.flow.ifrictype); }},
+    {{"BED_SLOPE_FRICTION_FACTOR"}, [](Model& m, std::string_view c) { read_switch(m, c, m.flow.lbedslope); }},
+
+    // Eddy viscosity and the advection and mixing switches (they act only on OFF).
+    {{"USE_ADVECTION_TERMS"},
+     [](Model& m, std::string_view c) {
+       if (word_begins(card_text(m, c), "OFF")) m.flow.ndsch = 0;
+     }},
+    {{"USE_MIXING_TERMS"},
+     [](Model& m, std::string_view c) {
+       if (word_begins(card_text(m, c), "OFF")) m.flow.turbul = 0;
+     }},
+    {{"TURBULENCE_MODEL"},
+     [](Model& m, std::string_view c) { card_option(m, c, card_text(m, c), m.flow.turbname, m.flow.turbul); }},
+    {{"EDDY_VISCOSITY_CONSTANT"}, [](Model& m, std::string_view c) { m.flow.visconst = card_real(m, c); }},
+    {{"EDDY_VISCOSITY_BOTTOM"}, [](Model& m, std::string_view c) { m.flow.cvisbot = card_real(m, c); }},
+    {{"EDDY_VISCOSITY_HORIZ", "EDDY_VISCOSITY_HORIZONTAL"},
+     [](Model& m, std::string_view c) { m.flow.cvishor = card_real(m, c); }},
+    {{"EDDY_VISCOSITY_WAVE"}, [](Model& m, std::string_view c) { m.flow.cviswav = card_real(m, c); }},
+    {{"EDDY_VISCOSITY_BREAKING"}, [](Model& m, std::string_view c) { m.flow.cvisbrk = card_real(m, c); }},
+    {{"VISCOSITY_COEF_WAVE_BREAKING", "EDDY_VISCOSITY_RADIATION"},
+     [](Model& m, std::string_view c) {
+       m.flow.cviswav = card_real(m, c);
+       m.flow.cvisbrk = card_real(m, c);
+     }},
+    {{"EDDY_VISCOSITY_MAX_LIMIT"}, [](Model& m, std::string_view c) { m.flow.vismax = card_real(m, c); }},
+
+    // Waves and currents.
+    {{"WAVE_BOTTOM_FRICTION_COEF", "WAVE_BOTTOM_FRICTION_COEFFICIENT"},
+     [](Model& m, std::string_view c) { m.flow.cwfric = card_real(m, c); }},
+    {{"WAVE-CURRENT_MEAN_STRESS", "WAVE_CURRENT_MEAN_STRESS"},
+     [](Model& m, std::string_view c) {
+       card_option(m, c, card_text(m, c), m.flow.wcstressname, m.flow.iwcstress);
+     }},
+    {{"WAVE_BREAKING_SMOOTHING_ITERATIONS"},
+     [](Model& m, std::string_view c) { m.flow.nsmoothbrk = smoothing_passes(m, c); }},
+    {{"WAVE_STRESSES_SMOOTHING_ITERATIONS"},
+     [](Model& m, std::string_view c) { m.flow.nsmoothstr = smoothing_passes(m, c); }},
+    {{"WAVE_PERIOD_SMOOTHING_ITERATIONS"},
+     [](Model& m, std::string_view c) { m.flow.nsmoothper = smoothing_passes(m, c); }},
+    // Any word beginning with ON switches the wave mass flux on; ROLLER_FLUX needs ON itself.
+    {{"WAVE_MASS_FLUX", "STOKES_DRIFT", "STOKES_VELOCITY", "STOKES_VELOCITIES", "USE_STOKES_VELOCITIES"},
+     [](Model& m, std::string_view c) { m.flow.iwavflux = word_begins(card_text(m, c), "ON") ? 1 : 0; }},
+    {{"ROLLER_FLUX"}, [](Model& m, std::string_view c) { m.flow.iwavflux = word_is_on(card_text(m, c)) ? 1 : 0; }},
+
+    // Numerical scheme, solver and iterations.
+    {{"ADVECTION_SCHEME"}, read_advection_scheme},
+    {{"IMPLICIT_SCHEME"},
+     [](Model& m, std::string_view c) { m.flow.iimplicit = fw::rtrim(card_text(m, c)) == "THREE-LEVEL" ? 2 : 1; }},
+    {{"SOLUTION_SCHEME"}, read_solution_scheme},
+    {{"RIEMANN_SOLVER"},
+     [](Model& m, std::string_view c) { card_option(m, c, card_text(m, c), m.flow.riemannname, m.flow.iriemann); }},
+    {{"SLOPE_LIMITER"},
+     [](Model& m, std::string_view c) { card_option(m, c, card_text(m, c), m.flow.limitername, m.flow.ilimiter); }},
+    {{"EXPLICIT_ORDER"}, [](Model& m, std::string_view c) { m.flow.iexplorder = std::clamp(card_int(m, c), 1, 2); }},
+    {{"MATRIX_SOLVER", "SOLVER_TYPE"},
+     [](Model& m, std::string_view c) { card_option(m, c, card_text(m, c), m.flow.solvername, m.flow.nsolv); }},
+    {{"SUCCESSIVE_OVER_RELAXATION_CONSTANT", "SOR_CONSTANT"},
+     [](Model& m, std::string_view c) { m.flow.wsor = card_real(m, c); }},
+    {{"VELOCITY_RELAXATION"},
+     [](Model& m, std::string_view c) {
+       const float w = card_real(m, c);
+       m.flow.relax[1] = w;  // U momentum (equation 2)
+       m.flow.relax[2] = w;  // V momentum (equation 3)
+     }},
+    {{"HYDRO_MAX_ITER", "HYDRO_MAX_ITERATIONS", "SOLVER_MAX_ITER"},
+     [](Model& m, std::string_view c) {
+       m.flow.maxit = card_int(m, c);
+       m.flow.maxit0 = m.flow.maxit;
+     }},
+    {{"PRESSURE_ITERATIONS"},
+     [](Model& m, std::string_view c) {
+       m.flow.itlim[0] = card_int(m, c);  // pressure correction (equation 1)
+       m.flow.itlim0[0] = m.flow.itlim[0];
+     }},
+    {{"VELOCITY_ITERATIONS"},
+     [](Model& m, std::string_view c) {
+       const int n = card_int(m, c);  // U and V momentum (equations 2 and 3)
+       m.flow.itlim[1] = m.flow.itlim[2] = n;
+       m.flow.itlim0[1] = m.flow.itlim0[2] = n;
+     }},
+    {{"OPENMP_THREADS", "NUM_THREADS"}, read_threads},
+    {{"MAKE_FLOW_1D"}, [](Model& m, std::string_view c) { m.flow.imake1d = card_int(m, c); }},
+
+    // Accepted without effect.
+    {{"2D_MODE", "AVERAGE_LONGITUDE", "HORIZONTAL_PROJECTION", "VERTICAL_PROJECTION"}, read_nothing},
+    {{"PRESSURE_MAX_RESIDUAL", "PRESSURE_MIN_RESIDUAL", "PRESSURE_TARGET_RESIDUAL"}, read_nothing},
+    {{"VELOCITY_MAX_RESIDUAL", "VELOCITY_MIN_RESIDUAL", "VELOCITY_TARGET_RESIDUAL"}, read_nothing},
+};
+
+const HydroCard* find_hydro_card(std::string_view word) {
+  for (const HydroCard& card : hydro_cards)
+    for (std::string_view name : card.names)
+      if (!name.empty() && name == word) return &card;
+  return nullptr;
+}
+
+}  // namespace
+
+// Reads: the card's line of the card file. Writes: the setting(s) of the card.
+void READ_HYDRO_CARD(Model& m, std::string& cardname, bool& foundcard) {
+  foundcard = true;
+  const std::string_view word = fw::rtrim(cardname);
+  const HydroCard* card = find_hydro_card(word);
+  if (card == nullptr) {
+    foundcard = false;
+    return;
+  }
+  card_values(m);
+  card->read(m, word);
+}
+
+// Reads: lstartdate, lstarthour, iyr, iday, starthour. Writes: iyr, imonth,
+// iday, ihour, cumdays, reftime, jhour0, jhouryear.
+void finish_hydro_cards(Model& m) {
+  auto& f = m.flow;
+  if (f.lstarthour && !f.lstartdate)
+    fatal(m.io, "ERROR: STARTING_JDATE_HOUR is given without STARTING_JDATE in " + m.run.cardfile, m.run.cardfile);
+  if (!f.lstartdate) return;
+  f.ihour = static_cast<int>(f.starthour);  // truncated toward zero
+  YDAY_TO_JULIAN(f.iyr, f.imonth, f.iday, f.ihour, f.cumdays, f.reftime);
+  f.jhour0 = f.ihour + 24 * JULIAN_DAY(f.iyr, f.imonth, f.iday);
+  f.jhouryear = 24 * JULIAN_DAY(f.iyr, 1, 1);
+}
+
+}  // namespace hov

@@ -1,0 +1,41 @@
+// The general and hydrodynamic cards of the card file: defaults, the topic
+// reader and the start date.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "model.h"
+
+namespace hov {
+
+// Gives every general and hydrodynamic setting its default (m.flow's settings
+// and the clock and time-step settings of m.run) before the card file is read.
+void HYDRO_DEFAULTS(Model& m);
+
+// Topic reader of the general and hydrodynamic cards. Sets foundcard true when
+// the word is one of its cards and then reads the card's values from its line
+// of the card file (m.run.cards); otherwise sets foundcard false and reads
+// nothing. A missing or unreadable value, or a value the card refuses, stops
+// the run with an input error naming card, line and file.
+void READ_HYDRO_CARD(Model& m, std::string& cardname, bool& foundcard);
+
+// After the card loop: the start date from the last STARTING_JDATE and
+// STARTING_JDATE_HOUR cards (hour 0 without the hour card), whatever their
+// order: iyr, imonth, iday, ihour, cumdays, reftime, jhour0 and jhouryear.
+// Without STARTING_JDATE nothing is computed; the hour card alone is an error.
+void finish_hydro_cards(Model& m);
+
+// The start date from a two-digit year (00-69 are 2000-2069, 70-99 are
+// 1970-1999) and a day of the year (1..365, 366 in a leap year; the caller
+// checks the range). Out: year the full year, month and day the date, cumdays
+// the day of the year at the end of each month, julian the Julian date of the
+// start (hour whole hours after midnight).
+void YDAY_TO_JULIAN(int& year, int& month, int& day, int hour, std::array<int, 12>& cumdays, double& julian);
+
+// The full year of a two-digit year (00-69 are 2000-2069, 70-99 are 1970-1999),
+// and whether a year is a leap year.
+int full_year(int yy);
+bool is_leap_year(int year);
+
+}  // namespace hov

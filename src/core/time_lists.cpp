@@ -1,0 +1,99 @@
+#include "core/time_lists.h"
+
+#include <algorithm>
+#include <cmath>
+#include <queue>
+#include <utility>
+#include <vector>
+
+#include "core/card_values.h"
+
+namespace hov {
+
+namespace {
+
+// A list may hold at most this many times.
+constexpr double max_list_times = 1.0e6;
+
+struct TimeRow {
+  double start, increment;
+  long long count;  // times of the row, at least 1
+};
+
+}  // namespace
+
+// Reads: the card line (and the following lines its rows run on to) through
+// m.run.cards. Writes: m.out.timelist(k).
+void READ_TIME_LIST(Model& m, int k) {
+  HOV_VERIFY(k >= 1 && k <= 4, "output time list number outside 1..4");
+  card_values(m);
+  const std::string card = m.run.cards->items().front();
+  const std::string too_many = "More than 1000000 output times in the list";
+
+  // Rows: start s, end e, increment d. A row gives s + j d for j = 0 .. c-1 with
+  // c = int((e - s)/d) + 1 when d > 0, and its start alone otherwise (also when
+  // its end lies a whole increment or more before its start).
+  const int nrows = card_int(m, card);
+  if (nrows > max_list_times) card_error(m, card, too_many);
+  std::vector<TimeRow> rows;
+  rows.reserve(static_cast<std::size_t>(std::max(nrows, 0)));
+  double total = 0.0;
+  for (int i = 0; i < nrows; ++i) {
+    const double s = card_double_continued(m, card);
+    const double e = card_double_continued(m, card);
+    const double d = card_double_continued(m, card);
+    double c = 1.0;
+    if (d > 0.0) {
+      const double q = std::trunc((e - s) / d);
+      if (q + 1.0 > max_list_times) card_error(m, card, too_many);
+      if (q >= 0.0) c = q + 1.0;
+    }
+    total += c;
+    if (total > max_list_times) card_error(m, card, too_many);
+    rows.push_back({s, d, static_cast<long long>(c)});
+  }
+
+  // Merge: take the smallest next time of all rows (the later row first on
+  // equal times); keep it when it lies more than 0.001 h from the time kept
+  // before it. The first time is always kept.
+  struct Cursor {
+    double time;
+    std::size_t row;
+    long long j;
+  };
+  const auto later = [](const Cursor& a, const Cursor& b) {
+    return a.time > b.time || (a.time == b.time && a.row < b.row);
+  };
+  std::priority_queue<Cursor, std::vector<Cursor>, decltype(later)> next(later);
+  for (std::size_t i = 0; i < rows.size(); ++i) next.push({rows[i].start, i, 0});
+  std::vector<double> kept;
+  kept.reserve(static_cast<std::size_t>(total));
+  while (!next.empty()) {
+    Cursor c = next.top();
+    next.pop();
+    if (kept.empty() || std::fabs(c.time - kept.back()) > 0.001) kept.push_back(c.time);
+    const TimeRow& row = rows[c.row];
+    if (++c.j < row.count) {
+      c.time = row.start + static_cast<double>(c.j) * row.increment;
+      next.push(c);
+    }
+  }
+
+  OutputTimeList& list = m.out.timelist(k);
+  list.count = static_cast<int>(kept.size());
+  list.times.assign(list.count);
+  for (int i = 1; i <= list.count; ++i) list.times(i) = kept[static_cast<std::size_t>(i - 1)];
+}
+
+// Reads and writes: values(1..n).
+void SORT_ASCENDING(int n, Array1<float>& values) {
+  HOV_VERIFY(n <= values.size(), "more values to sort than the array holds");
+  for (int i = 1; i <= n - 1; ++i) {
+    int p = i;
+    for (int j = i + 1; j <= n; ++j)
+      if (values(j) < values(p)) p = j;
+    if (p != i) std::swap(values(i), values(p));
+  }
+}
+
+}  // namespace hov

@@ -1,0 +1,92 @@
+#include "run/card_dispatcher.h"
+
+#include <memory>
+
+#include "boundary/boundary_cards.h"
+#include "core/hydro_cards.h"
+#include "core/steering_card_list.h"
+#include "hydro/vegetation_cards.h"
+#include "output/hotstart_cards.h"
+#include "output/output_cards.h"
+#include "output/stats_cards.h"
+#include "platform/format.h"
+#include "platform/paths.h"
+#include "salinity/salinity_cards.h"
+#include "sediment/sediment_cards.h"
+#include "steering/roller_cards.h"
+#include "wind/wind_cards.h"
+
+namespace hov {
+
+namespace {
+
+constexpr CardTopic topics[] = {
+    {"hydrodynamics", HYDRO_DEFAULTS, READ_HYDRO_CARD, finish_hydro_cards},
+    {"boundary conditions", BND_DEFAULTS, READ_BND_CARDS, nullptr},
+    {"hot start", HOTSTART_DEFAULTS, READ_HOTSTART_CARDS, nullptr},
+    {"sediment", SED_DEFAULTS, SED_CARDS, nullptr},
+    {"salinity", SAL_DEFAULTS, READ_SAL_CARDS, nullptr},
+    {"wind", WIND_DEFAULTS, READ_WIND_CARDS, nullptr},
+    {"vegetation", VEG_DEFAULTS, VEG_CARDS, nullptr},
+    {"roller", ROLLER_DEFAULTS, ROLLER_CARDS, nullptr},
+    {"output", OUTPUT_DEFAULTS, READ_OUTPUT_CARDS, nullptr},
+    {"statistics", STATS_DEFAULTS, READ_STATS_CARDS, nullptr},
+};
+
+// Closes the card file when reading ends, normally or by a run stop.
+struct CardFileCloser {
+  Model& m;
+  ~CardFileCloser() { m.run.cards.reset(); }
+};
+
+}  // namespace
+
+std::span<const CardTopic> card_topics() { return topics; }
+
+// Reads: flowpath, projname, cardfile (as the start-up left it), the card file.
+// Writes: cardfile (with its folder), the derived file names, iline, ltelgrid,
+// and through the topics every configuration setting of the flow model.
+void READ_CARDS(Model& m) {
+  RunState& run = m.run;
+  const std::string fp = run.flowpath + run.projname;
+  run.cardfile = run.flowpath + run.cardfile;
+  run.gridfile = fp + "_grid.h5";
+  run.paramsfile = fp + "_mp.h5";
+  run.solfile = fp + "_sol.h5";
+  run.telfile = fp + ".tel";
+  run.hisfile = fp + ".his";
+  run.datfile = fp + ".dat";
+  run.sedfile = fp + "_sed.h5";
+  run.bedfile = fp + "_bed.h5";
+
+  for (const CardTopic& t : topics) t.defaults(m);
+
+  run.cards = std::make_unique<RecordReader>(native_path(run.cardfile));
+  CardFileCloser closer{m};
+  if (!run.cards->ok()) fatal(m.io, "ERROR: Could not open the card file " + run.cardfile, run.cardfile);
+
+  // Blank lines are passed over and not counted; remark lines count.
+  run.iline = 0;
+  while (run.cards->next_nonblank_record()) {
+    ++run.iline;
+    std::string word = run.cards->items().front();
+    if (word.starts_with("END_PARAMETERS")) break;
+    if (word.starts_with('!') || word.starts_with('#')) continue;
+    if (IS_STEERING_CARD(word)) continue;
+    bool found = false;
+    for (const CardTopic& t : topics) {
+      t.reader(m, word, found);
+      if (found) break;
+    }
+    if (!found) m.io.say_both(fw::pad(word, 34) + " not found");
+  }
+  run.cards.reset();
+
+  for (const CardTopic& t : topics)
+    if (t.after_cards != nullptr) t.after_cards(m);
+
+  // The telescoping grid is used exactly when its file exists.
+  run.ltelgrid = file_exists(run.telfile);
+}
+
+}  // namespace hov

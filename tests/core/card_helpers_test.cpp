@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+#include "core/card_values.h"
+#include "core/dataset_cards.h"
+#include "core/hydro_cards.h"
+#include "core/numeric_helpers.h"
+#include "core/steering_card_list.h"
+#include "core/time_lists.h"
+#include "support/temp_dir.h"
+
+namespace hov {
+namespace {
+
+// A Model whose card file is the given text, positioned on its first card line.
+struct CardModel {
+  std::istringstream in, text;
+  std::ostringstream out;
+  Model m;
+  explicit CardModel(const std::string& cards) : text(cards) {
+    m.io.con = Console(in, out);
+    m.run.cards = std::make_unique<RecordReader>(text, "test.hvcards");
+    EXPECT_TRUE(m.run.cards->next_nonblank_record());
+  }
+};
+
+std::vector<double> time_list(const std::string& card) {
+  CardModel c(card);
+  READ_TIME_LIST(c.m, 2);
+  const OutputTimeList& l = c.m.out.timelist(2);
+  EXPECT_EQ(l.count, l.times.size());
+  return std::vector<double>(l.times.begin(), l.times.end());
+}
+
+TEST(TimeList, RowsAreMergedAscendingWithoutNearDuplicates) {
+  struct Case {
+    std::string card;
+    std::vector<double> times;
+  };
+  const Case cases[] = {
+      {"TIME_LIST_2 1 0 24 6", {0, 6, 12, 18, 24}},
+      {"TIME_LIST_2 2 0 12 6 12 24 3", {0, 6, 12, 15, 18, 21, 24}},
+      {"TIME_LIST_2 2 12 24 3 0 12 6", {0, 6, 12, 15, 18, 21, 24}},     // row order does not matter
+      {"TIME_LIST_2 2\n 0 12 6\n\n 12,24,3 ! rows on following lines", {0, 6, 12, 15, 18, 21, 24}},
+      {"TIME_LIST_2 1 5 5 0", {5}},                                      // increment 0: its start
+      {"TIME_LIST_2 1 0 10 4", {0, 4, 8}},                               // end not a multiple
+      {"TIME_LIST_2 2 10 10 1 10.0005 10.0005 1", {10}},                 // within 0.001 h: dropped
+      {"TIME_LIST_2 2 10 0 1 3 6 1", {3, 4, 5, 6, 10}},                  // end before start: start only
+      {"TIME_LIST_2 2 50 0 1 0 3 1", {0, 1, 2, 3, 50}},                  // ... and the merge is not cut short
+      {"TIME_LIST_2 1 -1 1 1", {-1, 0, 1}},                              // the first time is always kept
+      {"TIME_LIST_2 0", {}},
+      {"TIME_LIST_2 -2", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(time_list(c.card), c.times) << c.card;
+}
+
+TEST(TimeList, SecondCardReplacesTheList) {
+  CardModel c("TIME_LIST_1 1 0 24 6\nTIME_LIST_1 1 1 2 1\n");
+  READ_TIME_LIST(c.m, 1);
+  ASSERT_TRUE(c.m.run.cards->next_nonblank_record());
+  READ_TIME_LIST(c.m, 1);
+  EXPECT_EQ(c.m.out.timelist(1).count, 2);
+  EXPECT_EQ(c.m.out.timelist(1).times(2), 2.0);
+}
+
+TEST(TimeList, BadListsStopTheRun) {
+  const char* cards[] = {
+      "TIME_LIST_3 1 0 1000001 1",     // more than 10^6 times in one row
+      "TIME_LIST_3 2 0 600000 1 0.5 600000 1",  // ... in all rows
+      "TIME_LIST_3 2000000",           // more rows than times allowed
+      "TIME_LIST_3 2 0 12 6",          // second row missing at the end of the file
+      "TIME_LIST_3 2 0 12 6\nGRID_ANGLE 30",  // a card where a row should be
+      "TIME_LIST_3 x 0 12 6",
+  };
+  for (const char* card : cards) {
+    CardModel c(card);
+    EXPECT_THROW(READ_TIME_LIST(c.m, 3), RunStop) << card;
+    EXPECT_NE(c.out.str().find("TIME_LIST_3"), std::string::npos) << c.out.str();
+  }
+}
+
+TEST(Sort, SelectionSortAscending) {
+  Array1<float> v(4);
+  v(1) = 3;
+  v(2) = 1;
+  v(3) = 2;
+  v(4) = -7;
+  SORT_ASCENDING(3, v);  // only the first three
+  EXPECT_EQ(v.storage(), (std::vector<float>{1, 2, 3, -7}));
+  Array1<float> one(1, 5.0f);
+  SORT_ASCENDING(1, one);
+  EXPECT_EQ(one(1), 5.0f);
+}
+
+TEST(Kinvisc, WithinOnePercentOfPublishedFreshWaterValues) {
+  // Kinematic viscosity of pure water, 1e-6 m2/s (CRC Handbook).
+  const std::pair<float, float> table[] = {{0, 1.787f}, {10, 1.306f}, {20, 1.002f}, {30, 0.798f}};
+  for (auto [t, nu] : table) EXPECT_NEAR(KINVISC(t) / 1e-6f, nu, 0.01f * nu) << t;
+  EXPECT_NEAR(KINVISC(20) / 1e-6f, 0.9994f, 1e-4f);
+}
+
+TEST(Interp, LinearClampsAndHandlesCoincidingTimes) {
+  EXPECT_FLOAT_EQ(INTERP_LINEAR({0, 2}, {10, 20}, 1), 15);
+  EXPECT_FLOAT_EQ(INTERP_LINEAR({0, 2}, {10, 20}, -1), 10);
+  EXPECT_FLOAT_EQ(INTERP_LINEAR({0, 2}, {10, 20}, 3), 20);
+  EXPECT_FLOAT_EQ(INTERP_LINEAR({1, 1}, {10, 20}, 1), 20);
+}
+
+TEST(Interp, QuadraticIsExactOnAParabola) {
+  const auto f = [](float t) { return 3 * t * t - 2 * t + 1; };
+  const std::array<float, 3> t{1.0f, 2.5f, 4.0f};
+  const std::array<float, 3> ft{f(t[0]), f(t[1]), f(t[2])};
+  for (float tp : {1.0f, 1.3f, 2.5f, 3.1f, 4.0f}) EXPECT_NEAR(INTERP_QUAD(t, ft, tp), f(tp), 1e-5f * f(tp)) << tp;
+  EXPECT_FLOAT_EQ(INTERP_QUAD({0, 1, 2}, {0, 1, 4}, 1.5f), 2.25f);
+  EXPECT_FLOAT_EQ(INTERP_QUAD({0, 1, 2}, {0, 1, 4}, -1), 0);
+  EXPECT_FLOAT_EQ(INTERP_QUAD({0, 1, 2}, {0, 1, 4}, 3), 4);
+}
+
+TEST(Interp, QuadraticFallsBackToLinearOnCoincidingTimes) {
+  EXPECT_FLOAT_EQ(INTERP_QUAD({1, 1, 3}, {5, 10, 20}, 2), 15);  // t1 = t2: between (t2, f2) and (t3, f3)
+  EXPECT_FLOAT_EQ(INTERP_QUAD({1, 3, 3}, {10, 5, 20}, 2), 15);  // t2 = t3: between (t1, f1) and (t3, f3)
+  EXPECT_FLOAT_EQ(INTERP_QUAD({2, 2, 2}, {1, 2, 3}, 2), 3);
+}
+
+TEST(StartDate, DayOfYearToDateAndJulian) {
+  struct Case {
+    int yy, yday, year, month, day;
+  };
+  const Case cases[] = {
+      {12, 60, 2012, 2, 29}, {11, 60, 2011, 3, 1},   {10, 32, 2010, 2, 1},  {0, 366, 2000, 12, 31},
+      {69, 1, 2069, 1, 1},   {70, 365, 1970, 12, 31}, {99, 31, 1999, 1, 31}, {21, 1, 2021, 1, 1},
+  };
+  for (const auto& c : cases) {
+    int year = c.yy, month = 0, day = c.yday;
+    std::array<int, 12> cum{};
+    double julian = 0;
+    YDAY_TO_JULIAN(year, month, day, 0, cum, julian);
+    EXPECT_EQ(year, c.year) << c.yy << " " << c.yday;
+    EXPECT_EQ(month, c.month) << c.yy << " " << c.yday;
+    EXPECT_EQ(day, c.day) << c.yy << " " << c.yday;
+    EXPECT_EQ(cum[11], is_leap_year(c.year) ? 366 : 365);
+  }
+  int year = 10, month = 0, day = 32;
+  std::array<int, 12> cum{};
+  double julian = 0;
+  YDAY_TO_JULIAN(year, month, day, 6, cum, julian);
+  EXPECT_DOUBLE_EQ(julian, 2455228.75);
+  EXPECT_EQ(cum[1], 59);
+}
+
+TEST(SteeringCards, ExactlyTheSteeringReadersList) {
+  for (auto w : steering_card_list) EXPECT_TRUE(IS_STEERING_CARD(w)) << w;
+  EXPECT_TRUE(IS_STEERING_CARD("FLOW-TO-WAVE_WATER_LEVEL"));
+  EXPECT_FALSE(IS_STEERING_CARD("WAVE_SIM_FILE"));  // read by no reader: reported, not swallowed
+  EXPECT_FALSE(IS_STEERING_CARD("steering_interval"));
+  EXPECT_FALSE(IS_STEERING_CARD("STEERING_INTERVAL_X"));
+}
+
+TEST(CardWords, OnTestsAndOptionTables) {
+  EXPECT_TRUE(word_is_on("ON"));
+  EXPECT_FALSE(word_is_on("on"));
+  EXPECT_FALSE(word_is_on("ONE"));
+  EXPECT_FALSE(word_is_on("OFF"));
+  EXPECT_FALSE(word_is_on(""));
+  const std::array<std::string, 4> table{"", "DRAG_COEF", "MANNING_COEF", "ROUGHNESS_HEIGHT"};
+  EXPECT_EQ(option_code(table, "MANNING_COEF"), 2);
+  EXPECT_EQ(option_code(table, "manning_coef"), -1);
+  EXPECT_EQ(option_code(table, ""), -1);  // blank entries never match
+}
+
+TEST(DatasetCard, FileInTheCardFolderOrAPathInTheGridFile) {
+  test::TempDir dir;
+  test::write_text(dir.file("sal.h5"), "x");
+  struct Case {
+    std::string line, file, path;
+  };
+  const std::string folder = dir.path() + "/";
+  const Case cases[] = {
+      {"SALINITY_IC_DATASET sal.h5 Datasets/Salinity", folder + "sal.h5", "Datasets/Salinity"},
+      {"SALINITY_IC_DATASET '" + folder + "sal.h5' Datasets/S", folder + "sal.h5", "Datasets/S"},
+      {"SALINITY_IC_DATASET other.h5 Datasets/Salinity", "bay_grid.h5", "other.h5"},
+      {"SALINITY_IC_DATASET Grid/Salinity", "bay_grid.h5", "Grid/Salinity"},
+  };
+  for (const auto& c : cases) {
+    CardModel cm(c.line);
+    cm.m.run.flowpath = folder;
+    cm.m.run.gridfile = "bay_grid.h5";
+    std::string file, path;
+    READ_DATASET_CARD(cm.m, file, path);
+    EXPECT_EQ(file, c.file) << c.line;
+    EXPECT_EQ(path, c.path) << c.line;
+  }
+  CardModel cm("D05_DATASET sal.h5");  // the file exists but its path is missing
+  cm.m.run.flowpath = folder;
+  std::string file, path;
+  EXPECT_THROW(READ_DATASET_CARD(cm.m, file, path), RunStop);
+}
+
+}  // namespace
+}  // namespace hov
