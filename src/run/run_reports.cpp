@@ -96,7 +96,8 @@ void RUN_HEADER(Model& m) {
   const std::size_t left = (56 - name.size()) / 2;
   const std::string title = std::string(left, ' ') + name + std::string(56 - left - name.size(), ' ');
   const std::string version = "           HOV2D, Version " + fw::F(4.0, 5, 2) + "." + fw::I(8, 2, 2) + " RELEASE";
-  console_then_file(m, {"", stars, title, version, "               Last updated - 12/05/2011                ", stars, ""});
+  console_then_file(m,
+                    {"", stars, title, version, "               Last updated - 12/05/2011                ", stars, ""});
 
   const RunState& r = m.run;
   const SteeringState& st = m.steer;

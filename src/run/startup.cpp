@@ -98,10 +98,9 @@ void take_name(Model& m, const std::string& name, bool& named_card, bool& named_
     take_sim_file(m, name);
   } else if (ext == "flp") {
     // No reader of the legacy parameter-file form is part of a run.
-    stop_after_wait(m,
-                    {"ERROR: Legacy .flp parameter files are not read: " + name,
-                     "Name a HOV-Flow Card File (.hvcards) instead"},
-                    name);
+    stop_after_wait(
+        m, {"ERROR: Legacy .flp parameter files are not read: " + name, "Name a HOV-Flow Card File (.hvcards) instead"},
+        name);
   } else {
     stop_after_wait(m, {"File not found: " + name}, name);
   }

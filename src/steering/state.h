@@ -22,12 +22,12 @@ enum WaveDatasetSlot : int {
 };
 
 struct SteeringState {
-  int ncycle = 0;            // steering cycle counter (wave runs, or wave dataset steps)
-  int iextrapfl = 2;         // flow-to-wave extrapolation distance: 1 given, 2 automatic
-  float extrapfl = 0.0f;     // given flow-to-wave extrapolation distance, m
-  int iextrapwv = 2;         // wave-to-flow extrapolation distance: 1 given, 2 automatic
-  float extrapwv = 0.0f;     // given wave-to-flow extrapolation distance, m
-  std::string wavprojname;   // base name of the ".sim" file named on HOV-WAVE_SIM_FILE
+  int ncycle = 0;           // steering cycle counter (wave runs, or wave dataset steps)
+  int iextrapfl = 2;        // flow-to-wave extrapolation distance: 1 given, 2 automatic
+  float extrapfl = 0.0f;    // given flow-to-wave extrapolation distance, m
+  int iextrapwv = 2;        // wave-to-flow extrapolation distance: 1 given, 2 automatic
+  float extrapwv = 0.0f;    // given wave-to-flow extrapolation distance, m
+  std::string wavprojname;  // base name of the ".sim" file named on HOV-WAVE_SIM_FILE
   // Dataset paths inside the grid file of the wave dataset cards (run mode 4), by WaveDatasetSlot.
   std::array<std::string, kWaveDsetCount> wvdsetpath;
 };

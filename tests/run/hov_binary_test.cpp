@@ -7,30 +7,18 @@
 
 #include "support/run_hov.h"
 #include "support/temp_dir.h"
+#include "test_model.h"
 
 namespace hov {
 namespace {
 
+using test::a50;
+using test::join;
+using test::kBanner;
 using test::read_text;
 using test::run_hov;
 using test::TempDir;
 using test::write_text;
-
-std::string join(const std::vector<std::string>& lines) {
-  std::string s;
-  for (const auto& l : lines) s += l + "\n";
-  return s;
-}
-
-std::string a50(const std::string& s) { return s + std::string(50 - s.size(), ' '); }
-
-const std::string kBanner = join({"",
-                                  " *******************************************************",
-                                  "                          HOV                           ",
-                                  "           HOV2D, Version  4.00.08 RELEASE",
-                                  "               Last updated - 12/05/2011                ",
-                                  " *******************************************************",
-                                  ""});
 
 // A project in the folder "proj" below the run folder.
 struct Project {
@@ -95,9 +83,9 @@ TEST(HovBinary, PromptsAnsweredFromAScript) {
   expect_normal_end(r);
   const std::string prompts = join({" Type name of HOV-Flow Card File or ", " HOV-Wave Sim File and Press <RETURN>",
                                     " Type name of HOV-Wave Sim File", " or type 0 for none and Press <RETURN>"});
-  EXPECT_TRUE(r.out.starts_with(prompts + kBanner +
-                                join({" HOV-Flow Path:       " + a50("proj/"),
-                                      " HOV-Flow Card File:  " + a50("inlet.hvcards")})))
+  EXPECT_TRUE(r.out.starts_with(
+      prompts + kBanner +
+      join({" HOV-Flow Path:       " + a50("proj/"), " HOV-Flow Card File:  " + a50("inlet.hvcards")})))
       << r.out;
 }
 

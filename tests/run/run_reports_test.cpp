@@ -1,23 +1,21 @@
+#include "run/run_reports.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "run/run_reports.h"
 #include "support/temp_dir.h"
 #include "test_model.h"
 
 namespace hov {
 namespace {
 
+using test::a50;
+using test::join;
+using test::kBanner;
 using test::TempDir;
 using test::TestModel;
-
-std::string join(const std::vector<std::string>& lines) {
-  std::string s;
-  for (const auto& l : lines) s += l + "\n";
-  return s;
-}
 
 // A clock that gives the listed date-times and processor times in turn.
 void script_clock(Model& m, std::vector<DateTime> times, std::vector<double> cpu) {
@@ -108,25 +106,14 @@ TEST(RunEnd, ReportsClockTimeSpeedAndProcessorTime) {
     RUN_END(m);
     std::vector<std::string> lines{"", kEndStars, "  END OF SIMULATION "};
     lines.push_back("  " + std::to_string(c.end.month) + "/" + std::to_string(c.end.day) + "/" +
-                    std::to_string(c.end.year) + " " + std::to_string(c.end.hour) + ":" +
-                    std::to_string(c.end.minute) + ":" + std::to_string(c.end.second));
+                    std::to_string(c.end.year) + " " + std::to_string(c.end.hour) + ":" + std::to_string(c.end.minute) +
+                    ":" + std::to_string(c.end.second));
     lines.insert(lines.end(), c.report.begin(), c.report.end());
     lines.push_back(kEndStars);
     EXPECT_EQ(t.console().substr(stamp.size()), join(lines)) << c.what;
     EXPECT_EQ(test::read_text(dir.file("HOV_DIAG.txt")), stamp + join(lines)) << c.what;
   }
 }
-
-const std::string kBanner = join({"",
-                                  " *******************************************************",
-                                  "                          HOV                           ",
-                                  "           HOV2D, Version  4.00.08 RELEASE",
-                                  "               Last updated - 12/05/2011                ",
-                                  " *******************************************************",
-                                  ""});
-
-// The text padded with blanks to 50 characters.
-std::string a50(const std::string& s) { return s + std::string(50 - s.size(), ' '); }
 
 TEST(RunHeader, CreatesTheDiagnosticsFileWithBannerAndSettingsOfEachRunMode) {
   struct Case {
@@ -166,19 +153,10 @@ TEST(RunHeader, CreatesTheDiagnosticsFileWithBannerAndSettingsOfEachRunMode) {
          m.run.simdir = "wave/";
          m.run.wavsimfile = "bay.sim";
        },
-       {" Steering Mode:       ON",
-        " Steering Interval:    3.000 hrs",
-        "",
-        " HOV-Flow Path:       " + a50("flow/"),
-        " HOV-Flow Card File:  " + a50("inlet.hvcards"),
-        "",
-        " HOV-Wave Path:       " + a50("wave/"),
-        " HOV-Wave Sim File:   " + a50("bay.sim"),
-        "",
-        " Wave-to-Flow variables interpolated in time",
-        "",
-        " Flow-to-Wave Water Level:   wse2=tide2+wse1-tide1",
-        " Flow-to-Wave Currents:      u2=u1,v2=v1",
+       {" Steering Mode:       ON", " Steering Interval:    3.000 hrs", "", " HOV-Flow Path:       " + a50("flow/"),
+        " HOV-Flow Card File:  " + a50("inlet.hvcards"), "", " HOV-Wave Path:       " + a50("wave/"),
+        " HOV-Wave Sim File:   " + a50("bay.sim"), "", " Wave-to-Flow variables interpolated in time", "",
+        " Flow-to-Wave Water Level:   wse2=tide2+wse1-tide1", " Flow-to-Wave Currents:      u2=u1,v2=v1",
         " Flow-to-Wave Bed Elevation: z2=z1"}},
       {"steering, given extrapolation distances, method 1",
        [](Model& m) {
@@ -190,22 +168,11 @@ TEST(RunHeader, CreatesTheDiagnosticsFileWithBannerAndSettingsOfEachRunMode) {
          m.steer.iextrapfl = 1;
          m.steer.extrapfl = 1234.5f;
        },
-       {" Steering Mode:       ON",
-        " Steering Interval:    0.500 hrs",
-        "",
-        " HOV-Flow Path:       " + a50(""),
-        " HOV-Flow Card File:  " + a50(""),
-        "",
-        " HOV-Wave Path:       " + a50(""),
-        " HOV-Wave Sim File:   " + a50(""),
-        "",
-        " Wave-to-Flow variables interpolated in time",
-        " Wave Extrapolation Distance:  250.000 m",
-        "",
-        " Flow-to-Wave Water Level:   wse2=wse1",
-        " Flow-to-Wave Currents:      u2=u1,v2=v1",
-        " Flow-to-Wave Bed Elevation: z2=z1",
-        " Flow Extrapolation Distance: 1234.500 m"}},
+       {" Steering Mode:       ON", " Steering Interval:    0.500 hrs", "", " HOV-Flow Path:       " + a50(""),
+        " HOV-Flow Card File:  " + a50(""), "", " HOV-Wave Path:       " + a50(""), " HOV-Wave Sim File:   " + a50(""),
+        "", " Wave-to-Flow variables interpolated in time", " Wave Extrapolation Distance:  250.000 m", "",
+        " Flow-to-Wave Water Level:   wse2=wse1", " Flow-to-Wave Currents:      u2=u1,v2=v1",
+        " Flow-to-Wave Bed Elevation: z2=z1", " Flow Extrapolation Distance: 1234.500 m"}},
       {"wave datasets",
        [](Model& m) {
          m.run.irunmode = 4;

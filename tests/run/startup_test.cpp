@@ -1,9 +1,10 @@
+#include "run/startup.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "run/startup.h"
 #include "support/temp_dir.h"
 #include "test_model.h"
 
@@ -51,7 +52,7 @@ TEST(Startup, ArgumentsFixRunModeIntervalAndMethod) {
       {{p("flow.hvcards"), p("waves.sim"), "1.5"}, {3, 5400.0f, 3}},
       {{p("flow.hvcards"), p("waves.sim"), "-1"}, {3, 10800.0f, 3}},
       {{p("flow.hvcards"), p("waves.sim"), "1.5", "2"}, {3, 5400.0f, 2}},
-      {{p("flow.hvcards"), p("waves.sim"), "1.5", "7"}, {3, 5400.0f, 3}},   // held within 1..3
+      {{p("flow.hvcards"), p("waves.sim"), "1.5", "7"}, {3, 5400.0f, 3}},  // held within 1..3
       {{p("flow.hvcards"), p("waves.sim"), "1.5", "0"}, {3, 5400.0f, 1}},
       {{p("flow.hvcards"), p("waves.sim"), "1.5", "-4"}, {3, 5400.0f, 1}},
       {{p("flow.hvcards"), p("waves.sim"), "2", "1", "junk"}, {3, 7200.0f, 3}},  // only four arguments give it
@@ -158,17 +159,21 @@ TEST(Startup, RefusedNamesAndUnreadableAnswersStopTheRun) {
       {{p("FLOW.HVCARDS")}, "", "File not found: " + p("FLOW.HVCARDS")},
       {{p("project")}, "", "File not found: " + p("project")},
       {{p("old.flp")}, "", "Name a HOV-Flow Card File (.hvcards) instead"},
-      {{p("flow.hvcards"), p("steered.hvcards")}, "", "ERROR: Two HOV-Flow Card Files named; the second is " +
-                                                           p("steered.hvcards")},
+      {{p("flow.hvcards"), p("steered.hvcards")},
+       "",
+       "ERROR: Two HOV-Flow Card Files named; the second is " + p("steered.hvcards")},
       {{p("waves.sim"), p("waves.sim")}, "", "ERROR: Two HOV-Wave Sim Files named; the second is " + p("waves.sim")},
-      {{p("flow.hvcards"), p("waves.sim"), "three"}, "",
+      {{p("flow.hvcards"), p("waves.sim"), "three"},
+       "",
        "ERROR: Could not read the steering interval in hours from: three"},
-      {{p("flow.hvcards"), p("waves.sim"), "3", "2.5"}, "",
+      {{p("flow.hvcards"), p("waves.sim"), "3", "2.5"},
+       "",
        "ERROR: Could not read the flow-to-wave water level method from: 2.5"},
       {{}, "", "ERROR: No answer at the console (end of input)"},
       {{}, p("flow.hvcards") + "\n", "ERROR: No answer at the console (end of input)"},
       {{}, p("flow.hvcards") + "\n" + p("missing.sim") + "\n", "ERROR: " + p("missing.sim") + " does not exist"},
-      {{}, p("flow.hvcards") + "\n" + p("waves.sim") + "\nsoon\n",
+      {{},
+       p("flow.hvcards") + "\n" + p("waves.sim") + "\nsoon\n",
        "ERROR: Could not read the steering interval in hours from: soon"},
   };
   for (const auto& c : cases) {

@@ -148,35 +148,31 @@ TEST(Timestep, HalvingToOneThousandTwentyFourthOfTheCardStepStopsTheRun) {
   EXPECT_EQ(m.run.timesec, 500.0);
 }
 
-TEST(FlowDriver, StepsUntilTheClockReachesTheEndTimeAndOvershootsIt) {
-  TestModel t;
-  Model& m = t.m;
-  card_step_60(m);
-  m.run.stimet = 150.0f;  // not on the step grid
-  FLOW_DRIVER(m);
-  EXPECT_EQ(m.run.ntime, 3);
-  EXPECT_EQ(m.run.timesec, 180.0);
-}
-
-TEST(FlowDriver, SpinUpStepsDoNotAdvanceTheClock) {
-  TestModel t;
-  Model& m = t.m;
-  card_step_60(m);
-  m.run.nspinup = 2;
-  m.run.stimet = 120.0f;
-  FLOW_DRIVER(m);
-  EXPECT_EQ(m.run.ntime, 4);
-  EXPECT_EQ(m.run.timesec, 120.0);
-}
-
-TEST(FlowDriver, ClockStartingAtTheEndTimeRunsNoStep) {
-  TestModel t;
-  Model& m = t.m;
-  card_step_60(m);
-  m.run.stimet = 3600.0f;
-  m.run.timesec = 3600.0;
-  FLOW_DRIVER(m);
-  EXPECT_EQ(m.run.ntime, 0);
+TEST(FlowDriver, StepsWhileTheClockIsBelowTheEndTime) {
+  struct Case {
+    const char* what;
+    int nspinup;
+    float stimet;
+    double start;
+    int steps;
+    double end;
+  };
+  const Case cases[] = {
+      {"an end time off the step grid is overshot", 0, 150.0f, 0.0, 3, 180.0},
+      {"spin-up steps hold the clock", 2, 120.0f, 0.0, 4, 120.0},
+      {"a clock at the end time runs no step", 0, 3600.0f, 3600.0, 0, 3600.0},
+  };
+  for (const auto& c : cases) {
+    TestModel t;
+    Model& m = t.m;
+    card_step_60(m);
+    m.run.nspinup = c.nspinup;
+    m.run.stimet = c.stimet;
+    m.run.timesec = c.start;
+    FLOW_DRIVER(m);
+    EXPECT_EQ(m.run.ntime, c.steps) << c.what;
+    EXPECT_EQ(m.run.timesec, c.end) << c.what;
+  }
 }
 
 }  // namespace

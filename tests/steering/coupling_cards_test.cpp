@@ -1,10 +1,10 @@
+#include "steering/coupling_cards.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <sstream>
 #include <string>
-
-#include "steering/coupling_cards.h"
 
 namespace hov {
 namespace {
@@ -127,7 +127,8 @@ TEST(SteeringCards, UnreadableValuesStopTheRunNamingCardLineAndFile) {
   const Case cases[] = {
       {"GRID_ANGLE 0\nSTEERING_INTERVAL soon\n",
        "ERROR: Could not read the value(s) of card STEERING_INTERVAL on line 2 of bay.hvcards"},
-      {"WAVE_WATER_LEVEL 2.5\n", "ERROR: Could not read the value(s) of card WAVE_WATER_LEVEL on line 1 of bay.hvcards"},
+      {"WAVE_WATER_LEVEL 2.5\n",
+       "ERROR: Could not read the value(s) of card WAVE_WATER_LEVEL on line 1 of bay.hvcards"},
       {"\n\nWAVE_HEIGHT_DATASET grid.h5\n",
        "ERROR: Could not read the value(s) of card WAVE_HEIGHT_DATASET on line 3 of bay.hvcards"},
       {"HOV-WAVE_SIM_FILE\n", "ERROR: Could not read the value(s) of card HOV-WAVE_SIM_FILE on line 1 of bay.hvcards"},
