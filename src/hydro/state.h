@@ -3,6 +3,10 @@
 
 namespace hov {
 
-struct HydroState {};
+struct HydroState {
+  // Status the implicit step leaves: 1 success, 0 failure, 3 step accepted but the
+  // time step is to be reduced (the next TIMESTEP halves it).
+  int isolvstat = 1;
+};
 
 }  // namespace hov

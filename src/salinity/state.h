@@ -3,6 +3,8 @@
 
 namespace hov {
 
-struct SalinityState {};
+struct SalinityState {
+  bool lsalinity = false;  // salinity transport on (CALC_SALINITY)
+};
 
 }  // namespace hov

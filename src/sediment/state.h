@@ -3,6 +3,8 @@
 
 namespace hov {
 
-struct SedimentState {};
+struct SedimentState {
+  bool lsediment = false;  // sediment transport on (CALC_SEDIMENT_TRANSPORT)
+};
 
 }  // namespace hov

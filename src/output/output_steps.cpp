@@ -1,0 +1,15 @@
+#include "output/output_steps.h"
+
+namespace hov {
+
+// Placeholders: each is replaced when output, statistics and hot start are built.
+void WRITE_HOTSTART(Model& /*m*/) {}
+void WRITE_TECPLOT(Model& /*m*/) {}
+void APPEND_TECPLOT(Model& /*m*/) {}
+void GLOBAL_OUTPUT(Model& /*m*/) {}
+void WRITE_OBS_CELLS(Model& /*m*/) {}
+void FLOW_STAT(Model& /*m*/) {}
+void SED_STAT(Model& /*m*/) {}
+void SAL_STAT(Model& /*m*/) {}
+
+}  // namespace hov

@@ -1,0 +1,31 @@
+#include "run/program_entry.h"
+
+#include "platform/fpcontrol.h"
+#include "platform/threads.h"
+#include "run/flow_driver.h"
+#include "run/run_reports.h"
+#include "run/startup.h"
+#include "wave/wave_model.h"
+
+namespace hov {
+
+int hov_main(Model& m, const std::vector<std::string>& args) {
+  set_flush_to_zero();
+  (void)threads::max_threads();  // starts the OpenMP run time
+  STARTUP(m, args);
+  RUN_HEADER(m);
+  if (m.run.irunmode == 1) {
+    // The wave model alone; it writes its messages into the diagnostics file.
+    START_STAMP(m);
+    m.run.dtsteer = 3.0f;
+    m.run.timesec = 0.0;
+    m.out.coldstart = true;
+    HOV_WAVE(m);
+  } else {
+    FLOW_DRIVER(m);
+  }
+  RUN_END(m);
+  return 0;
+}
+
+}  // namespace hov

@@ -1,0 +1,197 @@
+#include "run/startup.h"
+
+#include <algorithm>
+
+#include "core/file_names.h"
+#include "platform/paths.h"
+#include "platform/records.h"
+#include "run/run_stop.h"
+#include "steering/coupling_cards.h"
+
+namespace hov {
+namespace {
+
+// The next answer at the console: the first item of the next line that holds one
+// (items are separated by blanks or commas). At end of input the run stops: an
+// unattended run has nobody to answer.
+std::string read_answer(Model& m) {
+  std::string line;
+  while (m.io.con.read_line(line)) {
+    const auto items = split_items(line);
+    if (!items.empty()) return items.front();
+  }
+  stop_after_wait(m, {"ERROR: No answer at the console (end of input)"});
+}
+
+// The first item of an argument or answer read as a number of hours, or a stop.
+float read_hours(Model& m, const std::string& text) {
+  const auto items = split_items(text);
+  const auto v = items.empty() ? std::nullopt : parse_real(items.front());
+  if (!v) stop_after_wait(m, {"ERROR: Could not read the steering interval in hours from: " + text});
+  return static_cast<float>(*v);
+}
+
+// The first item of an argument or answer read as the water-level method, held within 1..3.
+int read_method(Model& m, const std::string& text) {
+  const auto items = split_items(text);
+  const auto v = items.empty() ? std::nullopt : parse_integer(items.front());
+  if (!v) stop_after_wait(m, {"ERROR: Could not read the flow-to-wave water level method from: " + text});
+  return static_cast<int>(std::clamp<long long>(*v, 1, 3));
+}
+
+void require_file(Model& m, const std::string& name) {
+  if (!file_exists(name)) stop_after_wait(m, {"ERROR: " + name + " does not exist"}, name);
+}
+
+// Reads every record of the card file and offers its first item to the steering
+// card reader, which re-reads the record's values when the word is one of its cards.
+void prescan_steering_cards(Model& m, const std::string& name) {
+  m.run.cards = std::make_unique<RecordReader>(native_path(name));
+  struct CloseCards {
+    RunState& r;
+    ~CloseCards() { r.cards.reset(); }
+  } close{m.run};
+  if (!m.run.cards->ok()) stop_after_wait(m, {"ERROR: Could not open " + name}, name);
+  m.run.iline = 1;
+  while (m.run.cards->next_record()) {
+    const auto& items = m.run.cards->items();
+    const std::string word = items.empty() ? std::string() : items.front();
+    STEERING_CARDS(m, word);
+    m.run.iline += 1;
+  }
+}
+
+void take_card_file(Model& m, const std::string& name) {
+  std::string dir, base, ext;
+  FILEPARTS(name, dir, base, ext);
+  m.run.cardfile = base + ".hvcards";
+  m.run.flowpath = dir;
+  m.run.projname = base;
+  require_file(m, name);
+  m.run.flowon = true;
+  m.run.lcardin = true;
+  prescan_steering_cards(m, name);
+}
+
+void take_sim_file(Model& m, const std::string& name) {
+  std::string dir, base, ext;
+  FILEPARTS(name, dir, base, ext);
+  m.run.wavsimfile = base + ".sim";
+  m.run.simdir = dir;
+  require_file(m, name);
+  m.run.waveon = true;
+  m.run.irunmode = 3;
+}
+
+// A name from the command line or the first prompt, recognised by its extension
+// (exact case). `named_card` and `named_sim` tell which kinds were named before.
+void take_name(Model& m, const std::string& name, bool& named_card, bool& named_sim) {
+  std::string dir, base, ext;
+  FILEPARTS(name, dir, base, ext);
+  if (ext == "hvcards") {
+    if (named_card) stop_after_wait(m, {"ERROR: Two HOV-Flow Card Files named; the second is " + name}, name);
+    named_card = true;
+    take_card_file(m, name);
+  } else if (ext == "sim") {
+    if (named_sim) stop_after_wait(m, {"ERROR: Two HOV-Wave Sim Files named; the second is " + name}, name);
+    named_sim = true;
+    take_sim_file(m, name);
+  } else if (ext == "flp") {
+    // No reader of the legacy parameter-file form is part of a run.
+    stop_after_wait(
+        m, {"ERROR: Legacy .flp parameter files are not read: " + name, "Name a HOV-Flow Card File (.hvcards) instead"},
+        name);
+  } else {
+    stop_after_wait(m, {"File not found: " + name}, name);
+  }
+}
+
+// The answer to "or type 0 for none": "0..." or "none..." names nothing.
+bool names_none(const std::string& answer) { return answer.starts_with('0') || answer.starts_with("none"); }
+
+}  // namespace
+
+void STARTUP(Model& m, const std::vector<std::string>& args) {
+  RunState& r = m.run;
+  Console& con = m.io.con;
+  STEERING_DEFAULTS(m);
+  const std::size_t n = args.size();
+
+  // Names.
+  bool named_card = false, named_sim = false;
+  if (n == 0) {
+    con.say("Type name of HOV-Flow Card File or ");
+    con.say("HOV-Wave Sim File and Press <RETURN>");
+    take_name(m, read_answer(m), named_card, named_sim);
+  } else {
+    for (std::size_t i = 0; i < std::min<std::size_t>(n, 2); ++i) take_name(m, args[i], named_card, named_sim);
+  }
+
+  // The other model's file at the console (its extension is not tested).
+  if (n == 0) {
+    if (r.flowon && !r.waveon) {
+      con.say("Type name of HOV-Wave Sim File");
+      con.say("or type 0 for none and Press <RETURN>");
+      const std::string name = read_answer(m);
+      if (!names_none(name)) take_sim_file(m, name);
+    } else if (!r.flowon && r.waveon) {
+      con.say("Type name of HOV-Flow Card File");
+      con.say("or type 0 for none and Press <RETURN>");
+      const std::string name = read_answer(m);
+      if (!names_none(name)) take_card_file(m, name);
+    }
+  }
+
+  // Run mode. A wave model alone or a flow model alone asks nothing more.
+  const bool f = r.flowon, w = r.waveon;
+  bool coupled = true;
+  if (w && !f && n <= 1) {
+    r.irunmode = 1;
+    coupled = false;
+  } else if (f && !w && n <= 1) {
+    r.irunmode = 2;
+    coupled = false;
+  } else if (f && w && n >= 2) {
+    r.irunmode = 3;
+  }  // otherwise as the names and the steering cards left it (3, or 4 with wave datasets)
+
+  if (coupled) {
+    // Steering interval.
+    if (n >= 3) r.dtsteer = read_hours(m, args[2]) * 3600.0f;
+    if (r.irunmode == 3 && r.dtsteer < 0.0f) {
+      if (n == 0) {
+        con.say("Type the steering interval");
+        con.say("in hours and Press <RETURN>");
+        r.dtsteer = read_hours(m, read_answer(m)) * 3600.0f;
+      } else {
+        r.dtsteer = 10800.0f;
+      }
+    }
+    // Flow-to-wave water-level method (only exactly four arguments give it).
+    if (n == 4) r.iwsemeth = read_method(m, args[3]);
+    if (r.irunmode == 3 && r.iwsemeth < 1) {
+      if (n == 0) {
+        con.say("Select the method for estimating the wave ");
+        con.say("water levels from below and Press <RETURN>");
+        con.say("  1 - wse2=wse1");
+        con.say("  2 - wse2=tide2");
+        con.say("  3 - wse2=tide2+wse1-tide1");
+        r.iwsemeth = read_method(m, read_answer(m));
+      } else {
+        r.iwsemeth = 3;
+      }
+    }
+  }
+
+  // Diagnostics file: in the card file's folder, else in the ".sim" file's.
+  if (r.simdir.empty() && !r.flowpath.empty()) r.simdir = r.flowpath;
+  r.diagfile = "HOV_DIAG.txt";
+  if (r.flowon && !r.flowpath.empty()) {
+    r.diagfile = r.flowpath + "HOV_DIAG.txt";
+  } else if (r.waveon && !r.simdir.empty()) {
+    r.diagfile = r.simdir + "HOV_DIAG.txt";
+  }
+  m.io.diag.set_path(native_path(r.diagfile));
+}
+
+}  // namespace hov

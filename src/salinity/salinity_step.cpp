@@ -1,0 +1,8 @@
+#include "salinity/salinity_step.h"
+
+namespace hov {
+
+// Placeholder: replaced when salinity transport is built.
+void SAL_TRANSPORT(Model& /*m*/) {}
+
+}  // namespace hov

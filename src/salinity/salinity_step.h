@@ -1,0 +1,11 @@
+// The salinity transport step.
+#pragma once
+
+#include "model.h"
+
+namespace hov {
+
+// One salinity transport step (called by the flow driver when m.sal.lsalinity is on).
+void SAL_TRANSPORT(Model& m);
+
+}  // namespace hov

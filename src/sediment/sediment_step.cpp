@@ -1,0 +1,8 @@
+#include "sediment/sediment_step.h"
+
+namespace hov {
+
+// Placeholder: replaced when sediment transport and morphology are built.
+void SEDIMENT(Model& /*m*/) {}
+
+}  // namespace hov

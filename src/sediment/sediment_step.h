@@ -1,0 +1,12 @@
+// The sediment transport and bed change step.
+#pragma once
+
+#include "model.h"
+
+namespace hov {
+
+// One sediment transport and bed change step after the flow step
+// (called by the flow driver when m.sed.lsediment is on).
+void SEDIMENT(Model& m);
+
+}  // namespace hov

@@ -1,0 +1,98 @@
+#include "steering/coupling_cards.h"
+
+#include "core/card_values.h"
+#include "core/file_names.h"
+#include "platform/format.h"
+
+namespace hov {
+namespace {
+
+// HOV-WAVE_SIM_FILE name: the wave model's simulation file (in-line wave runs).
+// Whatever extension the name carries, the file used is the base name with ".sim".
+void sim_file_card(Model& m, std::string_view card) {
+  const std::string name = card_text(m, card);
+  std::string dir, base, ext;
+  FILEPARTS(name, dir, base, ext);
+  m.run.simdir = dir;
+  m.steer.wavprojname = base;
+  m.run.wavsimfile = base + ".sim";
+  m.run.waveon = true;
+  m.run.irunmode = 3;
+}
+
+// STEERING_INTERVAL hours.
+void interval_card(Model& m, std::string_view card) {
+  m.run.dtsteer = card_real(m, card) * 3600.0f;
+  m.run.waveon = true;
+}
+
+// FLOW-TO-WAVE_WATER_LEVEL or WAVE_WATER_LEVEL method (stored as read).
+void water_level_card(Model& m, std::string_view card) { m.run.iwsemeth = card_int(m, card); }
+
+void flow_extrapolation_card(Model& m, std::string_view card) {
+  m.steer.extrapfl = card_real(m, card);
+  m.steer.iextrapfl = 1;
+}
+
+void wave_extrapolation_card(Model& m, std::string_view card) {
+  m.steer.extrapwv = card_real(m, card);
+  m.steer.iextrapwv = 1;
+}
+
+// A wave dataset card: a file name (not used: the datasets are always read from
+// the grid file) and the dataset's path; the flow run is forced by stored waves.
+template <WaveDatasetSlot slot>
+void wave_dataset_card(Model& m, std::string_view card) {
+  (void)card_text(m, card);
+  m.steer.wvdsetpath[slot] = card_text(m, card);
+  m.run.irunmode = 4;
+  m.run.waveon = true;
+}
+
+struct SteeringCard {
+  std::string_view name;
+  void (*read)(Model&, std::string_view card);
+};
+
+// The steering cards in the order they are compared.
+constexpr SteeringCard kSteeringCards[] = {
+    {"HOV-WAVE_SIM_FILE", sim_file_card},
+    {"STEERING_INTERVAL", interval_card},
+    {"FLOW-TO-WAVE_WATER_LEVEL", water_level_card},
+    {"WAVE_WATER_LEVEL", water_level_card},
+    {"FLOW_EXTRAPOLATION_DISTANCE", flow_extrapolation_card},
+    {"WAVE_EXTRAPOLATION_DISTANCE", wave_extrapolation_card},
+    {"WAVE_RSTRESS_DATASET", wave_dataset_card<kWaveRstressDset>},
+    {"WAVE_HEIGHT_DATASET", wave_dataset_card<kWaveHeightDset>},
+    {"WAVE_PERIOD_DATASET", wave_dataset_card<kWavePeriodDset>},
+    {"WAVE_DIRECTION_DATASET", wave_dataset_card<kWaveDirectionDset>},
+    {"WAVE_DISS_DATASET", wave_dataset_card<kWaveDissDset>},
+};
+
+}  // namespace
+
+void STEERING_DEFAULTS(Model& m) {
+  m.run.irunmode = 3;
+  m.run.iwsemeth = -1;
+  m.run.dtsteer = -1.0f;
+  m.run.flowon = false;
+  m.run.waveon = false;
+  m.run.lcardin = false;
+  m.run.flowpath.clear();
+  m.run.simdir.clear();
+  m.steer.ncycle = 0;
+  m.steer.iextrapfl = 2;
+  m.steer.iextrapwv = 2;
+}
+
+void STEERING_CARDS(Model& m, std::string_view word) {
+  const std::string_view w = fw::rtrim(word);  // trailing blanks do not count
+  for (const auto& card : kSteeringCards) {
+    if (w != card.name) continue;
+    card_values(m);  // the card's record again, after its word
+    card.read(m, card.name);
+    return;
+  }
+}
+
+}  // namespace hov

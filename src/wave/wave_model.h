@@ -1,0 +1,13 @@
+// The wave model's single entry.
+#pragma once
+
+#include "model.h"
+
+namespace hov {
+
+// The wave model. In run mode 1 it reads its ".sim" file and input files and runs
+// every input spectrum; in run mode 3 each call runs the next input spectrum.
+// Its messages go to the console and the diagnostics file (m.io).
+void HOV_WAVE(Model& m);
+
+}  // namespace hov

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "run/flow_driver.h"
+#include "test_model.h"
+
+namespace hov {
+namespace {
+
+using test::TestModel;
+
+// A run with a 60 s card step and a ramp of one hour, past its spin-up.
+void card_step_60(Model& m) {
+  m.run.dtcard = 60.0f;
+  m.run.dtime = 60.0f;
+  m.run.rampdur = 1.0f;
+  m.run.nspinup = 0;
+  m.hydro.isolvstat = 1;
+}
+
+TEST(Timestep, SpinUpGrowsTheStepWithTheClockHeld) {
+  TestModel t;
+  Model& m = t.m;
+  card_step_60(m);
+  m.run.nspinup = 3;
+  m.run.nquiet = 4;
+  m.run.ramp = 0.25f;
+  for (float expected : {30.0f, 45.0f, 60.0f}) {
+    TIMESTEP(m);
+    EXPECT_EQ(m.run.dtime, expected);
+    EXPECT_EQ(m.run.timesec, 0.0);
+    EXPECT_EQ(m.run.timehrs, 0.0);
+    EXPECT_EQ(m.run.ramp, 0.25f);
+    EXPECT_EQ(m.run.nquiet, 4);
+  }
+  TIMESTEP(m);
+  EXPECT_EQ(m.run.ntime, 4);
+  EXPECT_EQ(m.run.dtime, 60.0f);
+  EXPECT_EQ(m.run.timesec, 60.0);
+  EXPECT_EQ(m.run.nquiet, 5);
+}
+
+TEST(Timestep, WithoutSpinUpTheFirstStepAdvancesTheClock) {
+  TestModel t;
+  card_step_60(t.m);
+  TIMESTEP(t.m);
+  EXPECT_EQ(t.m.run.timesec, 60.0);
+  EXPECT_DOUBLE_EQ(t.m.run.timehrs, 60.0 / 3600.0);
+  EXPECT_EQ(t.console(), "\n");  // each step begins with an empty console line
+}
+
+// A halving step taken from `start`, then steps without a request: the clock
+// after each of them. The step doubles back once more than five quiet steps
+// have passed and the clock lies on the doubled step's grid.
+TEST(Timestep, HalvesOnRequestAndDoublesBackOnTheStepGrid) {
+  struct Case {
+    double start;
+    std::vector<double> clocks;  // after the halving step and each later step
+  };
+  const Case cases[] = {
+      {3600.0, {3630, 3660, 3690, 3720, 3750, 3780, 3840, 3900}},
+      {3630.0, {3660, 3690, 3720, 3750, 3780, 3810, 3840, 3900}},
+  };
+  for (const auto& c : cases) {
+    TestModel t;
+    Model& m = t.m;
+    card_step_60(m);
+    m.run.timesec = c.start;
+    m.run.nquiet = 20;
+    m.hydro.isolvstat = 3;
+    TIMESTEP(m);
+    EXPECT_EQ(m.run.dtime, 30.0f);
+    EXPECT_NE(t.console().find("\n Time Step Reduced\n"), std::string::npos);
+    m.hydro.isolvstat = 1;
+    for (std::size_t k = 0; k < c.clocks.size(); ++k) {
+      if (k > 0) TIMESTEP(m);
+      EXPECT_EQ(m.run.timesec, c.clocks[k]) << "start " << c.start << ", step " << k;
+    }
+    EXPECT_EQ(m.run.dtime, 60.0f);
+  }
+}
+
+TEST(Timestep, RepeatedRequestsKeepHalving) {
+  TestModel t;
+  Model& m = t.m;
+  card_step_60(m);
+  m.hydro.isolvstat = 3;
+  for (float expected : {30.0f, 15.0f, 7.5f}) {
+    TIMESTEP(m);
+    EXPECT_EQ(m.run.dtime, expected);
+  }
+  EXPECT_EQ(m.run.timesec, 52.5);
+}
+
+TEST(Timestep, NeverDoublesBeyondTheCardStep) {
+  TestModel t;
+  Model& m = t.m;
+  card_step_60(m);
+  m.run.dtime = 40.0f;  // 2 x 40 is above the card step: the step grows to 60 s
+  m.run.timesec = 60.0;
+  m.run.nquiet = 6;
+  TIMESTEP(m);
+  EXPECT_EQ(m.run.dtime, 60.0f);
+  EXPECT_EQ(m.run.timesec, 120.0);
+  EXPECT_EQ(m.run.nquiet, 1);
+}
+
+TEST(Timestep, RampRisesAsHalfACosineOverTheRampDuration) {
+  struct Case {
+    double clock_after;  // s
+    float ramp;
+  };
+  const Case cases[] = {{0.0, 0.0f}, {900.0, 0.14644661f}, {1800.0, 0.5f}, {3600.0, 1.0f}, {7200.0, 1.0f}};
+  for (const auto& c : cases) {
+    TestModel t;
+    Model& m = t.m;
+    card_step_60(m);
+    m.run.timesec = c.clock_after - 60.0;
+    TIMESTEP(m);
+    EXPECT_NEAR(m.run.ramp, c.ramp, 1e-6f) << "clock " << c.clock_after;
+  }
+}
+
+TEST(Timestep, HalvingToOneThousandTwentyFourthOfTheCardStepStopsTheRun) {
+  {
+    TestModel t;
+    Model& m = t.m;
+    card_step_60(m);
+    m.run.dtime = 60.0f / 256.0f;  // halves to 60/512: still allowed
+    m.hydro.isolvstat = 3;
+    TIMESTEP(m);
+    EXPECT_EQ(m.run.dtime, 60.0f / 512.0f);
+  }
+  TestModel t;
+  Model& m = t.m;
+  card_step_60(m);
+  m.run.dtime = 60.0f / 512.0f;  // would halve to 60/1024
+  m.run.timesec = 500.0;
+  m.hydro.isolvstat = 3;
+  try {
+    TIMESTEP(m);
+    FAIL() << "no stop";
+  } catch (const RunStop& stop) {
+    EXPECT_NE(stop.status(), 0);
+  }
+  EXPECT_EQ(t.console(), "\n\n ERROR: Model is divergent\n Please check model setup and restart run\n");
+  EXPECT_EQ(m.run.timesec, 500.0);
+}
+
+TEST(FlowDriver, StepsWhileTheClockIsBelowTheEndTime) {
+  struct Case {
+    const char* what;
+    int nspinup;
+    float stimet;
+    double start;
+    int steps;
+    double end;
+  };
+  const Case cases[] = {
+      {"an end time off the step grid is overshot", 0, 150.0f, 0.0, 3, 180.0},
+      {"spin-up steps hold the clock", 2, 120.0f, 0.0, 4, 120.0},
+      {"a clock at the end time runs no step", 0, 3600.0f, 3600.0, 0, 3600.0},
+  };
+  for (const auto& c : cases) {
+    TestModel t;
+    Model& m = t.m;
+    card_step_60(m);
+    m.run.nspinup = c.nspinup;
+    m.run.stimet = c.stimet;
+    m.run.timesec = c.start;
+    FLOW_DRIVER(m);
+    EXPECT_EQ(m.run.ntime, c.steps) << c.what;
+    EXPECT_EQ(m.run.timesec, c.end) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace hov
