@@ -2,6 +2,7 @@
 
 #include "core/card_values.h"
 #include "core/file_names.h"
+#include "core/steering_card_list.h"
 #include "platform/format.h"
 
 namespace hov {
@@ -68,6 +69,15 @@ constexpr SteeringCard kSteeringCards[] = {
     {"WAVE_DIRECTION_DATASET", wave_dataset_card<kWaveDirectionDset>},
     {"WAVE_DISS_DATASET", wave_dataset_card<kWaveDissDset>},
 };
+
+// The card-file dispatcher passes over exactly the cards read here.
+constexpr bool same_as_dispatcher_list() {
+  if (std::size(kSteeringCards) != steering_card_list.size()) return false;
+  for (std::size_t i = 0; i < steering_card_list.size(); ++i)
+    if (kSteeringCards[i].name != steering_card_list[i]) return false;
+  return true;
+}
+static_assert(same_as_dispatcher_list(), "steering cards differ from the list the dispatcher passes over");
 
 }  // namespace
 
