@@ -60,12 +60,12 @@ void init_solver_limits(Model& m) {
     int divisor, base;  // default maxit = ncells/divisor + base
   };
   static constexpr std::array<Limits, 6> table{{
-      {{0, 0, 0, 0, 0}, 1, 0},             // unused
-      {{100, 30, 30, 15, 15}, 5000, 30},   // GAUSS-SEIDEL
-      {{80, 20, 20, 15, 15}, 5000, 30},    // GAUSS-SEIDEL-SOR
-      {{15, 5, 5, 5, 5}, 10000, 20},       // BICGSTAB
-      {{20, 5, 5, 3, 2}, 10000, 20},       // GMRES
-      {{20, 5, 5, 3, 2}, 10000, 20},       // HYBRID
+      {{0, 0, 0, 0, 0}, 1, 0},            // unused
+      {{100, 30, 30, 15, 15}, 5000, 30},  // GAUSS-SEIDEL
+      {{80, 20, 20, 15, 15}, 5000, 30},   // GAUSS-SEIDEL-SOR
+      {{15, 5, 5, 5, 5}, 10000, 20},      // BICGSTAB
+      {{20, 5, 5, 3, 2}, 10000, 20},      // GMRES
+      {{20, 5, 5, 3, 2}, 10000, 20},      // HYBRID
   }};
   if (f.nsolv >= 1 && f.nsolv <= 5) {
     const Limits& t = table[static_cast<std::size_t>(f.nsolv)];

@@ -23,10 +23,10 @@ struct GridState {
   Array1<int> jcell;      // column i of a Cartesian-grid cell (0 on a telescoping grid)
 
   // Face tables, (ncellsD, 6) unless noted.
-  Array1<int> ncface;     // faces of the cell (up to 6)
-  Array2<int> cell2cell;  // cell across face slot k, 0 = none
-  Array2<int> idirface;   // direction 1 north, 2 east, 3 south, 4 west
-  Array2<int> idjface;    // slot of the same face in the neighbour's list
+  Array1<int> ncface;                    // faces of the cell (up to 6)
+  Array2<int> cell2cell;                 // cell across face slot k, 0 = none
+  Array2<int> idirface;                  // direction 1 north, 2 east, 3 south, 4 west
+  Array2<int> idjface;                   // slot of the same face in the neighbour's list
   Array1<int> njfacex, njfacey, njface;  // owned faces per cell: east/west, north/south, all
   Array2<int> ijfacex, ijfacey;          // (ncellsD, 4) slots of owned east/west and north/south faces
   Array2<int> ijface;                    // slots of all owned faces
@@ -34,11 +34,11 @@ struct GridState {
   Array2<float> fintp;  // interpolation weight of the neighbour at the face
   Array1<float> x, y, dx, dy, area;
   float areamean = 0.0f;  // mean area of the active cells, m2
-  Array2<float> fvar6b;  // distance between the two cell centres across the face
-  Array2<float> ds;      // face length
-  Array2<float> dsdn;    // face length over the mean size of the two cells across it
-  Array2<float> fofs2;   // neighbour centre offset across the face
-  Array2<float> fofs1;   // neighbour centre offset along the face
+  Array2<float> fvar6b;   // distance between the two cell centres across the face
+  Array2<float> ds;       // face length
+  Array2<float> dsdn;     // face length over the mean size of the two cells across it
+  Array2<float> fofs2;    // neighbour centre offset across the face
+  Array2<float> fofs1;    // neighbour centre offset along the face
 
   // Regular cells (every neighbour of the same size) and joint cells (at least one
   // face toward a cell of another size), ascending.

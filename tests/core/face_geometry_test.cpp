@@ -1,3 +1,5 @@
+#include "core/face_geometry.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,21 +7,15 @@
 #include <set>
 
 #include "core/cartesian_grid.h"
-#include "core/face_geometry.h"
 #include "core/telescoping_grid.h"
 #include "grid_fixtures_core.h"
 
 namespace hov {
 namespace {
 
+using test::read_tel;
 using test::TelRecord;
 using test::TestModel;
-
-void read_tel(TestModel& t, const std::vector<TelRecord>& records) {
-  t.m.run.telfile = t.dir.file("grid.tel");
-  test::write_tel_file(t.m.run.telfile, records);
-  READ_TELGRID(t.m);
-}
 
 TelRecord box(long id, double x, double y, double dx, double dy, std::array<long, 8> slot) {
   TelRecord r;
@@ -46,7 +42,8 @@ void check_face_invariants(const GridState& g, double domain_area, const std::st
   std::map<std::pair<int, int>, int> seen;
   for (int i = 1; i <= g.ncells; ++i)
     for (int k = 1; k <= g.ncface(i); ++k) ++seen[face_key(i, g.cell2cell(i, k))];
-  for (const auto& [key, count] : seen) EXPECT_EQ(count, key.second > g.ncells ? 1 : 2) << key.first << "-" << key.second;
+  for (const auto& [key, count] : seen)
+    EXPECT_EQ(count, key.second > g.ncells ? 1 : 2) << key.first << "-" << key.second;
 
   std::set<std::pair<int, int>> owned;
   int nowned = 0;
@@ -181,10 +178,9 @@ TEST(FaceGeometry, TwoToOneRefinement) {
 TEST(FaceGeometry, SizeRatioAndToleranceEdges) {
   // A row of four cells 1 wide with heights 1.2, 1.0, 1.25, 1.3 (bottoms at y = 0).
   TestModel t;
-  read_tel(t, {box(1, 0.5, 0.6, 1, 1.2, {0, 0, 2, 0, 0, 0, 0, 0}),
-               box(2, 1.5, 0.5, 1, 1.0, {0, 0, 3, 0, 0, 0, 1, 0}),
-               box(3, 2.5, 0.625, 1, 1.25, {0, 0, 4, 0, 0, 0, 2, 0}),
-               box(4, 3.5, 0.65, 1, 1.3, {0, 0, 0, 0, 0, 0, 3, 0})});
+  read_tel(
+      t, {box(1, 0.5, 0.6, 1, 1.2, {0, 0, 2, 0, 0, 0, 0, 0}), box(2, 1.5, 0.5, 1, 1.0, {0, 0, 3, 0, 0, 0, 1, 0}),
+          box(3, 2.5, 0.625, 1, 1.25, {0, 0, 4, 0, 0, 0, 2, 0}), box(4, 3.5, 0.65, 1, 1.3, {0, 0, 0, 0, 0, 0, 3, 0})});
   FACEGEOM_SETUP(t.m);
   const GridState& g = t.m.grid;
   // Ratio exactly 1.2 is a size change; exactly 0.8 (1.0 beside 1.25) is not.
@@ -220,6 +216,17 @@ TEST(FaceGeometry, ZeroCellSizeStops) {
   EXPECT_NE(s.status(), 0);
   EXPECT_EQ(t.out.str(), " problem in deriving ds at 2 1\n");
   EXPECT_EQ(t.diag(), t.out.str());
+
+  // Column edges that go back west give a negative width: stopped the same way.
+  TestModel c;
+  test::CartesianLayout back;
+  back.coordi = {10, 5, 20};
+  back.coordj = {10};
+  back.celltype = {1, 1, 1};
+  back.depth = {1, 1, 1};
+  build_cartesian_grid(c.m, test::cart_records(back));
+  test::expect_stop([&] { FACEGEOM_SETUP(c.m); });
+  EXPECT_EQ(c.out.str(), " problem in deriving ds at 2 1\n");
 }
 
 }  // namespace

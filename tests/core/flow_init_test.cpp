@@ -1,10 +1,11 @@
+#include "core/flow_init.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "core/cartesian_grid.h"
 #include "core/face_geometry.h"
-#include "core/flow_init.h"
 #include "core/friction.h"
 #include "grid_fixtures_core.h"
 #include "platform/threads.h"
@@ -68,10 +69,10 @@ TEST(FlowInit, DerivesTheFrictionMeasuresNotGiven) {
     float cfrict, cmann, z0, fricconst;
   };
   const Case cases[] = {
-      {1, cd, 0.0f, 1e-5f, 0.0f},  // drag coefficient given
+      {1, cd, 0.0f, 1e-5f, 0.0f},      // drag coefficient given
       {2, 0.0f, 0.025f, 1e-5f, 0.0f},  // Manning's n given
-      {3, 0.0f, 0.0f, z0, 0.0f},  // roughness height given
-      {4, 0.0f, 0.0f, 1e-5f, cd},  // linear constant
+      {3, 0.0f, 0.0f, z0, 0.0f},       // roughness height given
+      {4, 0.0f, 0.0f, 1e-5f, cd},      // linear constant
   };
   for (const Case& c : cases) {
     TestModel t;
@@ -206,9 +207,7 @@ TEST(FlowInit, SolverLimitsBySolverAndCellCount) {
 // values interpolated with fintp.
 void four_face_gradient(const Model& m, int i, const Array1<float>& phi, float& gx, float& gy) {
   const GridState& g = m.grid;
-  auto face = [&](int k) {
-    return (1.0f - g.fintp(i, k)) * phi(i) + g.fintp(i, k) * phi(g.cell2cell(i, k));
-  };
+  auto face = [&](int k) { return (1.0f - g.fintp(i, k)) * phi(i) + g.fintp(i, k) * phi(g.cell2cell(i, k)); };
   gx = (face(2) - face(4)) / g.dx(i);
   gy = (face(1) - face(3)) / g.dy(i);
 }

@@ -1,6 +1,14 @@
 #include "grid_fixtures_core.h"
 
+#include "core/telescoping_grid.h"
+
 namespace hov::test {
+
+void read_tel(TestModel& t, const std::vector<TelRecord>& records) {
+  t.m.run.telfile = t.dir.file("grid.tel");
+  write_tel_file(t.m.run.telfile, records);
+  READ_TELGRID(t.m);
+}
 
 CartGridRecords cart_records(const CartesianLayout& c) {
   CartGridRecords r;
@@ -25,9 +33,9 @@ CartesianLayout pattern_5x4(std::vector<double> coordi, std::vector<double> coor
   c.coordi = std::move(coordi);
   c.coordj = std::move(coordj);
   // Rows from the south.
-  c.celltype = {0, 1, 1, 1, 1,   //
-                1, 1, 0, 1, 1,   //
-                1, 1, 1, 1, 1,   //
+  c.celltype = {0, 1, 1, 1, 1,  //
+                1, 1, 0, 1, 1,  //
+                1, 1, 1, 1, 1,  //
                 1, 1, 1, 1, -1};
   for (int k = 1; k <= 20; ++k) {
     c.depth.push_back(1.0 + k / 10.0);
@@ -51,23 +59,16 @@ TelRecord cell(long id, double x, double y, double size, std::array<long, 8> slo
 
 CartesianLayout nonuniform_5x4() { return pattern_5x4({3, 7, 12, 20, 30}, {2, 5, 9, 14}); }
 
-CartesianLayout uniform_5x4(double h) {
-  return pattern_5x4({h, 2 * h, 3 * h, 4 * h, 5 * h}, {h, 2 * h, 3 * h, 4 * h});
-}
+CartesianLayout uniform_5x4(double h) { return pattern_5x4({h, 2 * h, 3 * h, 4 * h, 5 * h}, {h, 2 * h, 3 * h, 4 * h}); }
 
 std::vector<TelRecord> refined_2to1() {
   //  slots: N(w) N(e) E(n) E(s) S(e) S(w) W(s) W(n)
   return {
-      cell(1, 10, 10, 20, {3, 4, 2, 0, 0, 0, 0, 0}),
-      cell(2, 30, 10, 20, {5, 6, 0, 0, 0, 0, 1, 0}),
-      cell(3, 5, 25, 10, {7, 0, 4, 0, 1, 0, 0, 0}),
-      cell(4, 15, 25, 10, {8, 0, 5, 0, 1, 0, 3, 0}),
-      cell(5, 25, 25, 10, {9, 0, 6, 0, 2, 0, 4, 0}),
-      cell(6, 35, 25, 10, {10, 0, 0, 0, 2, 0, 5, 0}, -999.0),
-      cell(7, 5, 35, 10, {0, 0, 8, 0, 3, 0, 0, 0}),
-      cell(8, 15, 35, 10, {0, 0, 9, 0, 4, 0, 7, 0}),
-      cell(9, 25, 35, 10, {0, 0, 10, 0, 5, 0, 8, 0}),
-      cell(10, 35, 35, 10, {0, 0, 0, 0, 6, 0, 9, 0}),
+      cell(1, 10, 10, 20, {3, 4, 2, 0, 0, 0, 0, 0}),  cell(2, 30, 10, 20, {5, 6, 0, 0, 0, 0, 1, 0}),
+      cell(3, 5, 25, 10, {7, 0, 4, 0, 1, 0, 0, 0}),   cell(4, 15, 25, 10, {8, 0, 5, 0, 1, 0, 3, 0}),
+      cell(5, 25, 25, 10, {9, 0, 6, 0, 2, 0, 4, 0}),  cell(6, 35, 25, 10, {10, 0, 0, 0, 2, 0, 5, 0}, -999.0),
+      cell(7, 5, 35, 10, {0, 0, 8, 0, 3, 0, 0, 0}),   cell(8, 15, 35, 10, {0, 0, 9, 0, 4, 0, 7, 0}),
+      cell(9, 25, 35, 10, {0, 0, 10, 0, 5, 0, 8, 0}), cell(10, 35, 35, 10, {0, 0, 0, 0, 6, 0, 9, 0}),
   };
 }
 

@@ -42,6 +42,10 @@ inline RunStop expect_stop(const std::function<void()>& f) {
   return RunStop("none", 0);
 }
 
+// Writes the records to a ".tel" file in the model's folder and reads it as the
+// model's telescoping grid (READ_TELGRID).
+void read_tel(TestModel& t, const std::vector<TelRecord>& records);
+
 // The grid file's arrays of a layout, as READ_CARTGRID hands them over.
 CartGridRecords cart_records(const CartesianLayout& c);
 

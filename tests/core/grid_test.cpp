@@ -235,9 +235,7 @@ TEST(TelescopingGrid, UniformFileGivesTheCartesianCells) {
 
 TEST(TelescopingGrid, RefinementGivesTwoFacesOnOneSideAndHalfSizeGhosts) {
   TestModel t;
-  t.m.run.telfile = t.dir.file("refined.tel");
-  test::write_tel_file(t.m.run.telfile, test::refined_2to1());
-  READ_TELGRID(t.m);
+  test::read_tel(t, test::refined_2to1());
   const GridState& g = t.m.grid;
   EXPECT_EQ(g.ncells, 9);
   EXPECT_EQ(g.grid2cell(6), 0);
@@ -297,9 +295,7 @@ TEST(TelescopingGrid, HalfSizeGhostCentresBySlot) {
     const int side = (s + 1) / 2;
     fine.slot[static_cast<std::size_t>(2 * (FaceDirTable::iopposite[side] - 1))] = 1;
     TestModel t;
-    t.m.run.telfile = t.dir.file("slot.tel");
-    test::write_tel_file(t.m.run.telfile, {big, hole, fine});
-    READ_TELGRID(t.m);
+    test::read_tel(t, {big, hole, fine});
     const GridState& g = t.m.grid;
     ASSERT_EQ(g.ncells, 2);
     int ghost = 0;
@@ -317,9 +313,7 @@ TEST(TelescopingGrid, HalfSizeGhostCentresBySlot) {
 
 TEST(TelescopingGrid, CellWhoseOnlyActiveNeighbourIsItsFifthFaceIsKept) {
   TestModel t;
-  t.m.run.telfile = t.dir.file("fifth.tel");
-  test::write_tel_file(t.m.run.telfile, test::fifth_face_only());
-  READ_TELGRID(t.m);
+  test::read_tel(t, test::fifth_face_only());
   const GridState& g = t.m.grid;
   ASSERT_EQ(g.ncells, 2);
   ASSERT_EQ(g.ncface(1), 5);
@@ -373,8 +367,9 @@ TEST(TelescopingGrid, UnreadableFilesStopNamingFileAndRecord) {
        "Record 2 (line 4): neighbour slot 3 holds 4; it must be 0 or a record number 1 to 3"},
       {"negative slot", head + r1 + r2 + "3 25 5 10 10 0 0 0 0 -99 0 2 0 4\n", 5,
        "Record 3 (line 5): neighbour slot 5 holds -99; it must be 0 or a record number 1 to 3"},
-      {"seven faces", "header\n0 0 0 3\n1 5 5 10 10 2 3 2 3 2 3 0 0 4\n2 0 0 1 1 0 0 0 0 0 0 0 1 4\n"
-                      "3 0 0 1 1 0 0 0 0 0 0 0 1 4\n",
+      {"seven faces",
+       "header\n0 0 0 3\n1 5 5 10 10 2 3 2 3 2 3 0 0 4\n2 0 0 1 1 0 0 0 0 0 0 0 1 4\n"
+       "3 0 0 1 1 0 0 0 0 0 0 0 1 4\n",
        3, "Record 1 (line 3): the cell would have 7 faces; at most two of its sides may have two neighbours"},
   };
   for (const Case& c : cases) {
