@@ -1,9 +1,24 @@
-// Per-cell fields of the flow model (part of m.flow).
+// Per-cell fields of the flow model and the scalars the flow initialisation
+// derives (part of m.flow).
 #pragma once
+
+#include <array>
 
 #include "platform/arrays.h"
 
 namespace hov {
+
+struct Model;
+
+// Routines of the implicit hydrodynamics that the flow initialisation calls. They
+// live above this folder, so hydro/ installs them at start-up; a call while one
+// is not installed is a fault of the program.
+struct HydroHooks {
+  // x and y derivatives of phi at cell i (CELL_GRADIENT).
+  void (*cell_gradient)(const Model& m, int i, const Array1<float>& phi, float& dphidx, float& dphidy) = nullptr;
+  // Coefficients of the chosen wave-current mean-stress fit (WCSTRESS_COEFS).
+  void (*wcstress_coefs)(Model& m) = nullptr;
+};
 
 struct FlowFields {
   Array1<int> idry, idry1;  // wet flag, 1 wet; previous time level
@@ -31,6 +46,20 @@ struct FlowFields {
   Array1<float> cmann, cfrict, uelwc, taub, ustar;
   Array2<float> cwall;
   Array1<float> drydist, z0;
+
+  // Created by the flow initialisation.
+  Array1<float> frict1;  // bed-slope friction factor; only with the bed-slope friction card
+  Array1<float> us, vs;  // Stokes (wave mass-flux) velocities, m/s
+
+  // Derived by the flow initialisation.
+  float fcoriolis = 0.0f;         // Coriolis parameter, 1/s
+  float cvisarea = 0.0f;          // areamean * cvishor^2
+  float cvisarea2 = 0.0f;         // cvisarea^2
+  std::array<int, 5> itlim{};     // iteration limit by equation number (index e-1)
+  std::array<float, 5> rnorm0{};  // initial residual norm by equation number (index e-1)
+  int isolvstat = 1;              // solver status of the implicit step: 1 ok, 0 failed, 3 reduce step
+
+  HydroHooks hydro_hooks;
 };
 
 }  // namespace hov

@@ -12,23 +12,42 @@ struct GridState {
   int ncells = 0;      // active cells
   int ncellsD = 0;     // active and ghost cells
   int ncellsfull = 0;  // grid records (active and inactive)
+  int ncoordi = 0;     // columns of a Cartesian grid (0 for a telescoping grid)
+  int ncoordj = 0;     // rows of a Cartesian grid (0 for a telescoping grid)
+
+  // Records and cells. grid2cell has elements 0..ncellsfull (element 0 holds 0);
+  // mapid, icell and jcell have ncellsD elements and 0 in ghost cells.
+  Array1<int> grid2cell;  // cell of each grid record, 0 for an inactive record
+  Array1<int> mapid;      // grid record of each active cell
+  Array1<int> icell;      // row j of a Cartesian-grid cell (0 on a telescoping grid)
+  Array1<int> jcell;      // column i of a Cartesian-grid cell (0 on a telescoping grid)
 
   // Face tables, (ncellsD, 6) unless noted.
-  Array1<int> ncface;     // faces of the cell (up to 6)
-  Array2<int> cell2cell;  // cell across face slot k, 0 = none
-  Array2<int> idirface;   // direction 1 north, 2 east, 3 south, 4 west
-  Array2<int> idjface;    // slot of the same face in the neighbour's list
+  Array1<int> ncface;                    // faces of the cell (up to 6)
+  Array2<int> cell2cell;                 // cell across face slot k, 0 = none
+  Array2<int> idirface;                  // direction 1 north, 2 east, 3 south, 4 west
+  Array2<int> idjface;                   // slot of the same face in the neighbour's list
   Array1<int> njfacex, njfacey, njface;  // owned faces per cell: east/west, north/south, all
   Array2<int> ijfacex, ijfacey;          // (ncellsD, 4) slots of owned east/west and north/south faces
   Array2<int> ijface;                    // slots of all owned faces
 
   Array2<float> fintp;  // interpolation weight of the neighbour at the face
   Array1<float> x, y, dx, dy, area;
-  Array2<float> fvar6b;  // distance between the two cell centres across the face
-  Array2<float> ds;      // face length
-  Array2<float> dsdn;    // face length over the mean size of the two cells across it
-  Array2<float> fofs2;   // neighbour centre offset across the face
-  Array2<float> fofs1;   // neighbour centre offset along the face
+  float areamean = 0.0f;  // mean area of the active cells, m2
+  Array2<float> fvar6b;   // distance between the two cell centres across the face
+  Array2<float> ds;       // face length
+  Array2<float> dsdn;     // face length over the mean size of the two cells across it
+  Array2<float> fofs2;    // neighbour centre offset across the face
+  Array2<float> fofs1;    // neighbour centre offset along the face
+
+  // Regular cells (every neighbour of the same size) and joint cells (at least one
+  // face toward a cell of another size), ascending.
+  int nregcell = 0, njointcell = 0;
+  Array1<int> idregcell, idjointcell;
+
+  // The steering layer's copies of the grid orientation (degrees, as held) and
+  // origin (m), set by the grid readers.
+  float anglefl = 0.0f, xoriginfl = 0.0f, yoriginfl = 0.0f;
 };
 
 }  // namespace hov

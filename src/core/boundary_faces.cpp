@@ -1,0 +1,7 @@
+#include "core/boundary_faces.h"
+
+namespace hov {
+
+void boundary_face_steps(Model& /*m*/) {}
+
+}  // namespace hov

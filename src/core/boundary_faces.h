@@ -1,0 +1,14 @@
+// Boundary steps of the face geometry set-up: flux-boundary ghost marks, order of
+// the cross-shore strings, tidal-gate cells and the combined boundary-face list.
+#pragma once
+
+#include "model.h"
+
+namespace hov {
+
+// Runs the four boundary steps in their order on the boundary-face lists of
+// m.bnd. Called once by FACEGEOM_SETUP, after CLASSIFY_CELLS.
+// Placeholder until the boundary lists exist: it does nothing yet.
+void boundary_face_steps(Model& m);
+
+}  // namespace hov

@@ -1,0 +1,118 @@
+#include "core/face_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/boundary_faces.h"
+#include "core/cell_classification.h"
+
+namespace hov {
+
+namespace {
+
+[[noreturn]] void face_failure(Model& m, const char* what, int i, int k) {
+  fatal(m.io, std::string("problem in deriving ") + what + " at " + std::to_string(i) + " " + std::to_string(k));
+}
+
+bool is_x_face(int d) { return d == 2 || d == 4; }  // east or west
+bool is_y_face(int d) { return d == 1 || d == 3; }  // north or south
+
+}  // namespace
+
+void FACEGEOM_SETUP(Model& m) {
+  GridState& g = m.grid;
+  const int ncells = g.ncells;
+  const auto& dx = g.dx;
+  const auto& dy = g.dy;
+  const auto& x = g.x;
+  const auto& y = g.y;
+
+  // Areas and their mean over the active cells.
+  for (int i = 1; i <= g.ncellsD; ++i) g.area(i) = dx(i) * dy(i);
+  float dmin = ncells > 0 ? std::min(dx(1), dy(1)) : 0.0f;
+  float asum = 0.0f;
+  for (int i = 1; i <= ncells; ++i) {
+    dmin = std::min({dmin, dx(i), dy(i)});
+    asum += g.area(i);
+  }
+  const float tol = 0.1f * dmin;  // sizes closer than this count as equal
+  g.areamean = ncells > 0 ? asum / static_cast<float>(ncells) : 0.0f;
+
+  // Slot of each face in the neighbour's list.
+  for (int i = 1; i <= ncells; ++i) {
+    for (int k = 1; k <= g.ncface(i); ++k) {
+      const int n = g.cell2cell(i, k);
+      const int d = g.idirface(i, k);
+      int slot = 0;
+      if (n > ncells) {
+        if (d >= 1 && d <= 4) slot = FaceDirTable::iopposite[d];
+      } else {
+        for (int kk = 1; kk <= g.ncface(n); ++kk)
+          if (g.cell2cell(n, kk) == i) slot = kk;
+      }
+      g.idjface(i, k) = slot;
+      if (slot == 0) face_failure(m, "idjface", i, k);
+    }
+  }
+
+  // Face lengths: the smaller size along the face.
+  for (int i = 1; i <= ncells; ++i) {
+    for (int k = 1; k <= g.ncface(i); ++k) {
+      const int n = g.cell2cell(i, k);
+      const int d = g.idirface(i, k);
+      float len = 0.0f;
+      if (is_y_face(d)) len = std::min(dx(i), dx(n));
+      if (is_x_face(d)) len = std::min(dy(i), dy(n));
+      g.ds(i, k) = len;
+      if (!(len > 0.0f)) face_failure(m, "ds", i, k);
+    }
+  }
+
+  for (int i = 1; i <= ncells; ++i) {
+    for (int k = 1; k <= g.ncface(i); ++k) {
+      const int n = g.cell2cell(i, k);
+      const int d = g.idirface(i, k);
+      if (is_x_face(d) || is_y_face(d)) {
+        // a: sizes along the face, b: sizes across it.
+        const bool xf = is_x_face(d);
+        const float ai = xf ? dy(i) : dx(i), an = xf ? dy(n) : dx(n);
+        const float bi = xf ? dx(i) : dy(i), bn = xf ? dx(n) : dy(n);
+        // Twice the distances of the two centres from the face centre.
+        if (ai > an + tol) {
+          const float q = std::sqrt(bi * bi + an * an);
+          g.fintp(i, k) = q / (q + bn);
+        } else if (an > ai + tol) {
+          g.fintp(i, k) = bi / (bi + std::sqrt(ai * ai + bn * bn));
+        } else {
+          g.fintp(i, k) = bi / (bi + bn);
+        }
+        g.dsdn(i, k) = g.ds(i, k) / (0.5f * (bi + bn));
+      }
+      const float ox = x(n) - x(i), oy = y(n) - y(i);
+      g.fvar6b(i, k) = std::sqrt(ox * ox + oy * oy);
+      g.fofs1(i, k) = is_x_face(d) ? oy : ox;
+      g.fofs2(i, k) = is_x_face(d) ? ox : oy;
+    }
+  }
+
+  CLASSIFY_CELLS(m);
+  boundary_face_steps(m);
+
+  // Owned faces: each cell claims the faces its neighbours have not claimed yet.
+  Array2<int> claim(g.ncellsD, 6, 1);
+  for (int i = 1; i <= ncells; ++i) {
+    g.njface(i) = g.njfacex(i) = g.njfacey(i) = 0;
+    for (int k = 1; k <= g.ncface(i); ++k) {
+      if (claim(i, k) == 0) continue;
+      claim(g.cell2cell(i, k), g.idjface(i, k)) = 0;
+      g.ijface(i, ++g.njface(i)) = k;
+      if (is_x_face(g.idirface(i, k))) {
+        g.ijfacex(i, ++g.njfacex(i)) = k;
+      } else {
+        g.ijfacey(i, ++g.njfacey(i)) = k;
+      }
+    }
+  }
+}
+
+}  // namespace hov

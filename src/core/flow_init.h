@@ -1,0 +1,32 @@
+// Start state of the flow model.
+#pragma once
+
+#include "model.h"
+
+namespace hov {
+
+// Prepares the time loop once the cards, grid, boundaries, face geometry and
+// matrix structure are in place:
+//  - ramp length nramp (steps) from rampdur (h, at least one step) and the ramp
+//    factor; the clock timesec/timehrs at the starting time stime;
+//  - u, v, pp = 0; old-time copies u1, v1, p1, h1;
+//  - bottom friction by ifrictype: the two measures not given are derived from
+//    the given one (drag coefficient, Manning's n, roughness height, or the linear
+//    constant) at each cell's depth h;
+//  - Coriolis parameter fcoriolis = 2 earthrot sin(avglat);
+//  - with the bed-slope friction card, frict1 = sqrt(1 + (dzb/dx)^2 + (dzb/dy)^2)
+//    in active cells (CELL_GRADIENT), 1 in ghost cells;
+//  - eddy-viscosity constants cvisarea, cvisarea2; a subgrid or mixing-length
+//    turbulence model without horizontal coefficient runs as parabolic;
+//  - the wave-current stress coefficients (WCSTRESS_COEFS) when iwcstress > 1;
+//  - iteration limits itlim and outer-iteration limit maxit by solver where no
+//    card gave them; residual norms, step counters, solver status;
+//  - the thread count of later parallel loops (nthreads, when positive);
+//  - Stokes velocities us, vs = 0.
+// Reads m.run (dtime, rampdur, timehrs), m.flow settings, m.grid (ncells, ncellsD,
+// areamean, geometry); writes m.run (rampdur, ramp, timesec, timehrs, ntime,
+// nquiet), m.flow (nramp, fields above, fcoriolis, cvisarea, cvisarea2, turbul,
+// itlim, itlim0, maxit, rnorm, rnorm0, isolvstat, frict1, us, vs).
+void FLOW_INIT(Model& m);
+
+}  // namespace hov

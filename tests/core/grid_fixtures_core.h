@@ -1,0 +1,69 @@
+// Grid fixtures and a Model with captured console for the core tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/cartesian_grid.h"
+#include "model.h"
+#include "support/grid_fixtures.h"
+#include "support/temp_dir.h"
+
+namespace hov::test {
+
+// A fresh Model whose console writes to `out` and whose diagnostics file lies in
+// a temporary folder.
+struct TestModel {
+  std::istringstream in;
+  std::ostringstream out;
+  TempDir dir;
+  Model m;
+  TestModel() {
+    m.io.con = Console(in, out);
+    m.io.diag.set_path(dir.file("HOV_DIAG.txt"));
+    m.io.diag.create();
+  }
+  std::string diag() const { return read_text(m.io.diag.path()); }
+};
+
+// Runs f, which must stop the run; returns the stop.
+inline RunStop expect_stop(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const RunStop& s) {
+    return s;
+  }
+  ADD_FAILURE() << "the run did not stop";
+  return RunStop("none", 0);
+}
+
+// Writes the records to a ".tel" file in the model's folder and reads it as the
+// model's telescoping grid (READ_TELGRID).
+void read_tel(TestModel& t, const std::vector<TelRecord>& records);
+
+// The grid file's arrays of a layout, as READ_CARTGRID hands them over.
+CartGridRecords cart_records(const CartesianLayout& c);
+
+// 5 columns x 4 rows with widths 3, 4, 5, 8, 10 and heights 2, 3, 4, 5; inactive
+// records (1,1) type 0, (3,2) type 0 and (5,4) type -1; depth 1 + record/10,
+// friction 0.02 + record/1000.
+CartesianLayout nonuniform_5x4();
+// The same active pattern on a uniform grid of cells h x h.
+CartesianLayout uniform_5x4(double h);
+
+// A 2:1 refinement, h = 10: two cells of 20 x 20 (records 1, 2; y 0..20) below
+// two rows of four cells of 10 x 10 (records 3..6 at y 25, records 7..10 at y 35);
+// record 6 (x 35, y 25) is inactive.
+std::vector<TelRecord> refined_2to1();
+
+// A cell of 20 x 20 (record 1) whose west side borders an inactive cell of
+// 10 x 10 on its south half (record 2) and an active one on its north half
+// (record 3): its only active neighbour is its fifth face.
+std::vector<TelRecord> fifth_face_only();
+
+}  // namespace hov::test
