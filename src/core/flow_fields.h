@@ -52,12 +52,9 @@ struct FlowFields {
   Array1<float> us, vs;  // Stokes (wave mass-flux) velocities, m/s
 
   // Derived by the flow initialisation.
-  float fcoriolis = 0.0f;         // Coriolis parameter, 1/s
   float cvisarea = 0.0f;          // areamean * cvishor^2
   float cvisarea2 = 0.0f;         // cvisarea^2
-  std::array<int, 5> itlim{};     // iteration limit by equation number (index e-1)
   std::array<float, 5> rnorm0{};  // initial residual norm by equation number (index e-1)
-  int isolvstat = 1;              // solver status of the implicit step: 1 ok, 0 failed, 3 reduce step
 
   HydroHooks hydro_hooks;
 };

@@ -124,7 +124,7 @@ void FLOW_INIT(Model& m) {
   f.rnorm.fill(0.0f);
   r.ntime = 0;
   r.nquiet = 0;
-  f.isolvstat = 1;
+  m.hydro.isolvstat = 1;
 
   if (f.nthreads > 0) threads::set_count(f.nthreads);
 

@@ -131,7 +131,7 @@ TEST(FlowInit, ClockRampCoriolisAndStartValues) {
   EXPECT_EQ(m.flow.vs(m.grid.ncellsD), 0.0f);
   EXPECT_EQ(m.flow.rnorm0[4], 1e10f);
   EXPECT_EQ(m.run.ntime, 0);
-  EXPECT_EQ(m.flow.isolvstat, 1);
+  EXPECT_EQ(m.hydro.isolvstat, 1);
   EXPECT_FLOAT_EQ(m.flow.cvisarea, 100.0f * 0.2f * 0.2f);
   EXPECT_TRUE(m.flow.frict1.empty());  // no bed-slope card
 
