@@ -1,5 +1,6 @@
 // Library state, error stack and the error walk of the data-file library.
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <type_traits>
 
@@ -185,6 +186,28 @@ hid_t string_type(std::size_t size) {
   if (const herr_t s = H5Tset_size(type.get(), size); s < 0) return s;
   if (const herr_t s = H5Tset_strpad(type.get(), H5T_STR_NULLTERM); s < 0) return s;
   return type.release();
+}
+
+OneString::OneString(const std::string& text) : type(string_type(std::strlen(text.c_str()) + 1)) {
+  const hsize_t one = 1;
+  if (type.ok()) space.reset(H5Screate_simple(1, &one, &one));
+}
+
+int OneString::status() const {
+  if (!type.ok()) return static_cast<int>(type.get());
+  if (!space.ok()) return static_cast<int>(space.get());
+  return 0;
+}
+
+std::vector<std::string> unpack_strings(const std::vector<char>& buffer, std::size_t size, int count) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < count; ++i) {
+    const std::size_t at = size * static_cast<std::size_t>(i);
+    if (at + size > buffer.size()) break;
+    const char* s = buffer.data() + at;
+    texts.emplace_back(s, ::strnlen(s, size));
+  }
+  return texts;
 }
 
 }  // namespace xfdetail

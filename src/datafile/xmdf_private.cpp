@@ -232,16 +232,12 @@ int xfpWriteDsetUChar(hid_t group, const std::string& name, hid_t storedType, co
 // String datasets
 
 int xfpWriteDsetString(hid_t group, const std::string& name, const std::string& text) {
-  // The stored text ends at its first NUL, whatever the string holds.
-  const std::size_t length = std::strlen(text.c_str());
-  H5Type type(string_type(length + 1));
-  if (!type.ok()) return static_cast<int>(type.get());
-  const hsize_t one = 1;
-  H5Space space(H5Screate_simple(1, &one, &one));
-  if (!space.ok()) return static_cast<int>(space.get());
-  H5Dset dset(H5Dcreate2(group, name.c_str(), type.get(), space.get(), H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT));
+  const OneString one(text);
+  if (const int s = one.status(); s < 0) return s;
+  H5Dset dset(
+      H5Dcreate2(group, name.c_str(), one.type.get(), one.space.get(), H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT));
   if (!dset.ok()) return static_cast<int>(dset.get());
-  return H5Dwrite(dset.get(), type.get(), H5S_ALL, H5S_ALL, H5P_DEFAULT, text.c_str());
+  return H5Dwrite(dset.get(), one.type.get(), H5S_ALL, H5S_ALL, H5P_DEFAULT, text.c_str());
 }
 
 int xfpWriteDsetStrings(hid_t group, const std::string& name, int count, int width,

@@ -320,6 +320,19 @@ bool skip_raw_write();
 // A fixed-length string type of size bytes, NUL-terminated; the caller owns it.
 [[nodiscard]] hid_t string_type(std::size_t size);
 
+// The type (text length + 1 bytes, up to the text's first NUL) and the
+// one-element dataspace (maximum 1) under which one text is stored.
+struct OneString {
+  explicit OneString(const std::string& text);
+  H5Type type;
+  H5Space space;
+  // 0, or the negative status of the step that failed.
+  int status() const;
+};
+
+// count fixed-length strings of size bytes each, each up to its first NUL.
+std::vector<std::string> unpack_strings(const std::vector<char>& buffer, std::size_t size, int count);
+
 }  // namespace xfdetail
 
 }  // namespace hov

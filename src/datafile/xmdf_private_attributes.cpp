@@ -1,5 +1,4 @@
 // Attributes of groups and datasets, and dataspace extent queries.
-#include <cstring>
 
 #include "datafile/xmdf_private.h"
 
@@ -82,12 +81,7 @@ int xfpReadAttributeString(hid_t object, const std::string& name, int n, std::ve
   if (!mem.ok()) return static_cast<int>(mem.get());
   std::vector<char> buffer(size * static_cast<std::size_t>(n), '\0');
   const herr_t status = H5Aread(attr.get(), mem.get(), buffer.data());
-  if (status < 0) return status;
-  texts.clear();
-  for (int i = 0; i < n; ++i) {
-    const char* s = buffer.data() + size * static_cast<std::size_t>(i);
-    texts.emplace_back(s, ::strnlen(s, size));
-  }
+  if (status >= 0) texts = unpack_strings(buffer, size, n);
   return status;
 }
 
@@ -114,15 +108,11 @@ int xfpReadAttributeDouble(hid_t object, const std::string& name, int n, std::sp
 }
 
 int xfpWriteAttributeString(hid_t object, const std::string& name, const std::string& text) {
-  const std::size_t length = std::strlen(text.c_str());
-  H5Type type(string_type(length + 1));
-  if (!type.ok()) return static_cast<int>(type.get());
-  const hsize_t one = 1;
-  H5Space space(H5Screate_simple(1, &one, &one));
-  if (!space.ok()) return static_cast<int>(space.get());
-  H5Attr attr(H5Acreate2(object, name.c_str(), type.get(), space.get(), H5P_DEFAULT, H5P_DEFAULT));
+  const OneString one(text);
+  if (const int s = one.status(); s < 0) return s;
+  H5Attr attr(H5Acreate2(object, name.c_str(), one.type.get(), one.space.get(), H5P_DEFAULT, H5P_DEFAULT));
   if (!attr.ok()) return static_cast<int>(attr.get());
-  return H5Awrite(attr.get(), type.get(), text.c_str());
+  return H5Awrite(attr.get(), one.type.get(), text.c_str());
 }
 
 int xfpWriteAttributeInt(hid_t object, const std::string& name, int n, std::span<const int> values) {

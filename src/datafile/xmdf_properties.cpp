@@ -2,7 +2,6 @@
 #include "datafile/xmdf_properties.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 #include <new>
 
@@ -41,6 +40,16 @@ int check_values(int n, std::span<T> values) {
   return 1;
 }
 
+// Writes n numeric values through the dataset writer with the creation record
+// of the property rule.
+template <class T, class Writer>
+int write_numeric_property(int n, std::span<const T> values, int compression, Writer write) {
+  if (const int s = check_values(n, values); s < 0) return s;
+  DsetCreation rec;
+  if (const int s = property_creation(rec, n, compression); s < 0) return s;
+  return write(rec, values.first(static_cast<std::size_t>(n)));
+}
+
 // Opens a property dataset by name (errors recorded when absent).
 hid_t open_property(hid_t group, const std::string& name) { return H5Dopen2(group, name.c_str(), H5P_DEFAULT); }
 
@@ -63,34 +72,30 @@ hid_t xfpOpenPropertyGroup(hid_t group, hid_t& propertyGroup) {
 // Writers
 
 int xfWritePropertyInt(hid_t group, const std::string& name, int n, std::span<const int> values, int compression) {
-  if (const int s = check_values(n, values); s < 0) return s;
-  DsetCreation rec;
-  if (const int s = property_creation(rec, n, compression); s < 0) return s;
-  return xfpWriteDsetInt(group, name, H5T_NATIVE_INT, rec, values.first(static_cast<std::size_t>(n)));
+  return write_numeric_property(n, values, compression, [&](const DsetCreation& rec, std::span<const int> v) {
+    return xfpWriteDsetInt(group, name, H5T_NATIVE_INT, rec, v);
+  });
 }
 
 int xfWritePropertyUInt(hid_t group, const std::string& name, int n, std::span<const unsigned> values,
                         int compression) {
-  if (const int s = check_values(n, values); s < 0) return s;
-  DsetCreation rec;
-  if (const int s = property_creation(rec, n, compression); s < 0) return s;
-  return xfpWriteDsetUInt(group, name, H5T_NATIVE_UINT, rec, values.first(static_cast<std::size_t>(n)));
+  return write_numeric_property(n, values, compression, [&](const DsetCreation& rec, std::span<const unsigned> v) {
+    return xfpWriteDsetUInt(group, name, H5T_NATIVE_UINT, rec, v);
+  });
 }
 
 int xfWritePropertyFloat(hid_t group, const std::string& name, int n, std::span<const float> values,
                          int compression) {
-  if (const int s = check_values(n, values); s < 0) return s;
-  DsetCreation rec;
-  if (const int s = property_creation(rec, n, compression); s < 0) return s;
-  return xfpWriteDsetFloat(group, name, rec, values.first(static_cast<std::size_t>(n)));
+  return write_numeric_property(n, values, compression, [&](const DsetCreation& rec, std::span<const float> v) {
+    return xfpWriteDsetFloat(group, name, rec, v);
+  });
 }
 
 int xfWritePropertyDouble(hid_t group, const std::string& name, int n, std::span<const double> values,
                           int compression) {
-  if (const int s = check_values(n, values); s < 0) return s;
-  DsetCreation rec;
-  if (const int s = property_creation(rec, n, compression); s < 0) return s;
-  return xfpWriteDsetDouble(group, name, rec, values.first(static_cast<std::size_t>(n)));
+  return write_numeric_property(n, values, compression, [&](const DsetCreation& rec, std::span<const double> v) {
+    return xfpWriteDsetDouble(group, name, rec, v);
+  });
 }
 
 int xfWritePropertyString(hid_t group, const std::string& name, int count, int width,
@@ -208,12 +213,7 @@ int xfReadPropertyString(hid_t group, const std::string& name, int count, int wi
   if (!mem.ok()) return static_cast<int>(mem.get());
   std::vector<char> buffer(size * static_cast<std::size_t>(count) + 1, '\0');
   const herr_t status = H5Dread(dset.get(), mem.get(), H5S_ALL, H5S_ALL, H5P_DEFAULT, buffer.data());
-  if (status < 0) return status;
-  texts.clear();
-  for (int i = 0; i < count; ++i) {
-    const char* s = buffer.data() + size * static_cast<std::size_t>(i);
-    texts.emplace_back(s, ::strnlen(s, size));
-  }
+  if (status >= 0) texts = unpack_strings(buffer, size, count);
   return status;
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,36 @@ class XmdfTest : public ::testing::Test {
 
   TempDir dir_;
   H5OpenIds baseline_;
+};
+
+// The same with a data file "p.h5" created for each test (fid_).
+class XmdfFileTest : public XmdfTest {
+ protected:
+  void SetUp() override {
+    XmdfTest::SetUp();
+    fid_ = create("p.h5");
+  }
+  void TearDown() override {
+    if (fid_ >= 0) close(fid_);
+    raw_.reset();
+    XmdfTest::TearDown();
+  }
+  // Closes the data file and opens it with plain HDF5 calls for inspection.
+  hid_t reopen_raw() {
+    close(fid_);
+    fid_ = -1;
+    raw_ = std::make_unique<RawH5File>(path("p.h5"));
+    return raw_->id();
+  }
+  // Identifiers expected while only the data file is open.
+  H5OpenIds with_file() const {
+    H5OpenIds ids = baseline_;
+    ids.file_objects += 1;
+    return ids;
+  }
+
+  hid_t fid_ = -1;
+  std::unique_ptr<RawH5File> raw_;
 };
 
 }  // namespace hov::test

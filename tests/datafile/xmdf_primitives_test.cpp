@@ -1,6 +1,7 @@
 // Typed dataset and attribute primitives: creation records, layouts and
 // filters, whole and portion reads, growing writes, appends, attributes.
 #include <limits>
+#include <regex>
 
 #include "datafile/xmdf_fixture.h"
 
@@ -9,30 +10,8 @@ namespace {
 
 constexpr hsize_t unlimited = H5S_UNLIMITED;
 
-class XmdfPrimitives : public XmdfTest {
+class XmdfPrimitives : public XmdfFileTest {
  protected:
-  void SetUp() override {
-    XmdfTest::SetUp();
-    fid_ = create("p.h5");
-  }
-  void TearDown() override {
-    if (fid_ >= 0) close(fid_);
-    raw_.reset();
-    XmdfTest::TearDown();
-  }
-  // Closes the file and opens it raw for inspection.
-  hid_t reopen_raw() {
-    close(fid_);
-    fid_ = -1;
-    raw_ = std::make_unique<RawH5File>(path("p.h5"));
-    return raw_->id();
-  }
-  // Identifiers expected while only the file is open.
-  H5OpenIds with_file() const {
-    H5OpenIds ids = baseline_;
-    ids.file_objects += 1;
-    return ids;
-  }
   // A 2-D float dataset rows x cols holding 0, 1, 2, ... row by row.
   void make_2d(const std::string& name, hsize_t rows, hsize_t cols, hsize_t maxRows, const float* fill = nullptr) {
     DsetCreation rec;
@@ -46,9 +25,6 @@ class XmdfPrimitives : public XmdfTest {
     for (std::size_t i = 0; i < v.size(); ++i) v[i] = static_cast<float>(i);
     ASSERT_EQ(xfpWriteDsetFloat(fid_, name, rec, v), 0);
   }
-
-  hid_t fid_ = -1;
-  std::unique_ptr<RawH5File> raw_;
 };
 
 TEST_F(XmdfPrimitives, CreationRecordKeepsItsRank) {
@@ -432,6 +408,26 @@ TEST_F(XmdfPrimitives, BigEndianFileTypesStoreTheRightNumbers) {
   EXPECT_EQ(h5_read_doubles(raw, "times"), d);
   const H5AttrInfo scale = h5_attr_info(raw, ".", "scale");
   EXPECT_EQ(scale.numbers, std::vector<double>{1.5});
+}
+
+
+TEST_F(XmdfPrimitives, TwoDoublePortionReadersReportTheirFailingStep) {
+  const std::vector<int> ints{1, 2, 3};
+  EXPECT_EQ(xfWritePropertyInt(fid_, "ints", 3, ints, -1), 0);
+  std::vector<double> d(3);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(xfpReadDset1DDoublePortion(fid_, "ints", 0, 3, d), xfstatus::bad_dataset);
+  const std::string one = testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(std::regex_match(one, std::regex(R"(xmdf_\w+\.cpp:\d+: ERROR: dataset must be H5T_FLOAT\n)"))) << one;
+
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(xfpReadDset2DDoublePortion(fid_, "missing", 0, 1, 0, 1, d), xfstatus::bad_dataset);
+  EXPECT_EQ(xfpReadDset2DDoublePortion(fid_, "ints", 0, 1, 0, 1, d), xfstatus::bad_dataset);
+  const std::string two = testing::internal::GetCapturedStdout();
+  const std::string prefix = R"(xmdf_\w+\.cpp:\d+: ERROR in xfpReadDset2DDoublePortion: )";
+  EXPECT_TRUE(std::regex_match(two, std::regex(prefix + R"(-\d+ -?\d+ missing\n)" + prefix +
+                                               "Classtype 0 != H5T_FLOAT\n")))
+      << two;
 }
 
 }  // namespace

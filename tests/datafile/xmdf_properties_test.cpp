@@ -5,32 +5,7 @@
 namespace hov::test {
 namespace {
 
-class XmdfProperties : public XmdfTest {
- protected:
-  void SetUp() override {
-    XmdfTest::SetUp();
-    fid_ = create("p.h5");
-  }
-  void TearDown() override {
-    if (fid_ >= 0) close(fid_);
-    raw_.reset();
-    XmdfTest::TearDown();
-  }
-  hid_t reopen_raw() {
-    close(fid_);
-    fid_ = -1;
-    raw_ = std::make_unique<RawH5File>(path("p.h5"));
-    return raw_->id();
-  }
-  H5OpenIds with_file() const {
-    H5OpenIds ids = baseline_;
-    ids.file_objects += 1;
-    return ids;
-  }
-
-  hid_t fid_ = -1;
-  std::unique_ptr<RawH5File> raw_;
-};
+using XmdfProperties = XmdfFileTest;
 
 TEST_F(XmdfProperties, StorageFollowsCountAndCompression) {
   struct Case {
