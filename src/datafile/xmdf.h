@@ -10,6 +10,7 @@
 // Model and is called from the main thread only.
 #pragma once
 
+#include "datafile/xmdf_cross_sections.h"
 #include "datafile/xmdf_files.h"
 #include "datafile/xmdf_groups.h"
 #include "datafile/xmdf_library.h"
