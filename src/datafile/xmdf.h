@@ -14,5 +14,6 @@
 #include "datafile/xmdf_files.h"
 #include "datafile/xmdf_groups.h"
 #include "datafile/xmdf_library.h"
+#include "datafile/xmdf_metadata.h"
 #include "datafile/xmdf_properties.h"
 #include "datafile/xmdf_status.h"

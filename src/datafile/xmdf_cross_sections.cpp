@@ -16,15 +16,18 @@ namespace {
 
 const std::string xsec_kind = "XSECS";
 
-// The subgroups of a cross-section group with their kinds, in the order of creation.
+// The subgroups of a cross-section group with their kinds.
 struct Subgroup {
   const char* name;
   const char* kind;
 };
-constexpr Subgroup subgroups[] = {
-    {"CrossSectionGeometry", "GeomGroup"}, {"LineProperties", "LineGroup"}, {"PointProperties", "PointGroup"},
-    {"Profiles", "ProfilesGroup"},         {"XSECS", "XSECSGroup"},
-};
+constexpr Subgroup geometry_group{"CrossSectionGeometry", "GeomGroup"};
+constexpr Subgroup line_group{"LineProperties", "LineGroup"};
+constexpr Subgroup point_group{"PointProperties", "PointGroup"};
+constexpr Subgroup profiles_group{"Profiles", "ProfilesGroup"};
+constexpr Subgroup xsecs_group{"XSECS", "XSECSGroup"};
+// In the order of creation.
+constexpr const Subgroup* subgroups[] = {&geometry_group, &line_group, &point_group, &profiles_group, &xsecs_group};
 
 // A place: the subgroup and, for a numbered place, the name to which the index
 // is appended (the numbered group lies inside the subgroup and has its kind).
@@ -35,16 +38,16 @@ struct PlaceName {
 
 PlaceName place_name(XsecPlace place) {
   switch (place) {
-    case XsecPlace::xsecs: return {&subgroups[4], nullptr};
-    case XsecPlace::line_properties: return {&subgroups[1], nullptr};
-    case XsecPlace::point_properties: return {&subgroups[2], nullptr};
-    case XsecPlace::profiles: return {&subgroups[3], nullptr};
-    case XsecPlace::geometry_i: return {&subgroups[0], "CrossSectionGeometry"};
-    case XsecPlace::line_properties_i: return {&subgroups[1], "LineProperties"};
-    case XsecPlace::point_properties_i: return {&subgroups[2], "PointProperties"};
-    case XsecPlace::enums_j: return {&subgroups[1], "Material Enums"};
+    case XsecPlace::xsecs: return {&xsecs_group, nullptr};
+    case XsecPlace::line_properties: return {&line_group, nullptr};
+    case XsecPlace::point_properties: return {&point_group, nullptr};
+    case XsecPlace::profiles: return {&profiles_group, nullptr};
+    case XsecPlace::geometry_i: return {&geometry_group, "CrossSectionGeometry"};
+    case XsecPlace::line_properties_i: return {&line_group, "LineProperties"};
+    case XsecPlace::point_properties_i: return {&point_group, "PointProperties"};
+    case XsecPlace::enums_j: return {&line_group, "Material Enums"};
   }
-  return {&subgroups[4], nullptr};
+  return {&xsecs_group, nullptr};
 }
 
 // The index argument of the operations on places that are not numbered.
@@ -231,8 +234,8 @@ hid_t xfCreateXsecGroup(hid_t parentId, const std::string& path, hid_t& xsecId) 
   xsecId = -1;
   H5Group group(xfpCreateGroupPath(parentId, path, xsec_kind));
   if (!group.ok()) return xsecId;
-  for (const Subgroup& sub : subgroups) {
-    const H5Group member(xfpCreateGroupPath(group.get(), sub.name, sub.kind));
+  for (const Subgroup* sub : subgroups) {
+    const H5Group member(xfpCreateGroupPath(group.get(), sub->name, sub->kind));
     if (!member.ok()) return xsecId;
   }
   xsecId = group.release();

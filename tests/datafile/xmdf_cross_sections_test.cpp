@@ -137,6 +137,18 @@ hid_t create_xsec_group(hid_t fid) {
   return xs;
 }
 
+// The same with 3 cross sections and 2 line properties, so that the numbered
+// groups with index 1 exist in every numbered place.
+hid_t create_numbered_xsec_group(hid_t fid) {
+  const hid_t xs = create_xsec_group(fid);
+  XfStatus err = -1;
+  XF_SET_NUMBER_OF_XSECS(xs, 3, -1, err);
+  EXPECT_EQ(err, 0);
+  XF_SET_NUMBER_OF_LINE_PROPS(xs, 2, -1, err);
+  EXPECT_EQ(err, 0);
+  return xs;
+}
+
 TEST_F(XmdfCrossSections, TableCoversEveryDatasetOnce) {
   const Ops ops = table_ops();
   std::set<std::string> names;
@@ -325,14 +337,25 @@ void round_trip_arrays(hid_t xs, const std::vector<ArrayOp<T>>& ops, int index,
   }
 }
 
+// The written values, stored as native ints or little-endian doubles, contiguous.
+template <class T>
+void expect_stored(hid_t raw, const std::map<std::string, std::vector<T>>& written, int index) {
+  for (const auto& [name, values] : written) {
+    const std::string p = dataset_path("Reach/XS", name, index);
+    const H5DsetInfo info = h5_dset_info(raw, p);
+    ASSERT_TRUE(info.ok) << p;
+    EXPECT_EQ(info.type_class, (std::is_same_v<T, int> ? H5T_INTEGER : H5T_FLOAT)) << p;
+    EXPECT_EQ(info.type_size, sizeof(T)) << p;
+    EXPECT_EQ(info.order, H5T_ORDER_LE) << p;
+    EXPECT_EQ(info.dims, std::vector<hsize_t>{3}) << p;
+    EXPECT_EQ(info.layout, H5D_CONTIGUOUS) << p;
+    EXPECT_EQ(h5_read_doubles(raw, p), std::vector<double>(values.begin(), values.end())) << p;
+  }
+}
+
 TEST_F(XmdfCrossSections, EveryNumericOperationOfTheTableRoundTrips) {
   const Ops ops = table_ops();
-  const hid_t xs = create_xsec_group(fid_);
-  XfStatus err = -1;
-  XF_SET_NUMBER_OF_XSECS(xs, 3, -1, err);
-  ASSERT_EQ(err, 0);
-  XF_SET_NUMBER_OF_LINE_PROPS(xs, 2, -1, err);
-  ASSERT_EQ(err, 0);
+  const hid_t xs = create_numbered_xsec_group(fid_);
   const int index = 1;
   std::map<std::string, std::vector<int>> ints;
   std::map<std::string, std::vector<double>> doubles;
@@ -342,35 +365,14 @@ TEST_F(XmdfCrossSections, EveryNumericOperationOfTheTableRoundTrips) {
   EXPECT_OPEN_IDS(with_file());
 
   const hid_t raw = reopen_raw();
-  for (const auto& [name, values] : ints) {
-    const std::string p = dataset_path("Reach/XS", name, index);
-    const H5DsetInfo info = h5_dset_info(raw, p);
-    ASSERT_TRUE(info.ok) << p;
-    EXPECT_EQ(info.type_class, H5T_INTEGER) << p;
-    EXPECT_EQ(info.type_size, 4u) << p;
-    EXPECT_EQ(info.dims, std::vector<hsize_t>{3}) << p;
-    EXPECT_EQ(h5_read_ints(raw, p), values) << p;
-  }
-  for (const auto& [name, values] : doubles) {
-    const std::string p = dataset_path("Reach/XS", name, index);
-    const H5DsetInfo info = h5_dset_info(raw, p);
-    ASSERT_TRUE(info.ok) << p;
-    EXPECT_EQ(info.type_class, H5T_FLOAT) << p;
-    EXPECT_EQ(info.type_size, 8u) << p;
-    EXPECT_EQ(info.order, H5T_ORDER_LE) << p;
-    EXPECT_EQ(info.layout, H5D_CONTIGUOUS) << p;
-    EXPECT_EQ(h5_read_doubles(raw, p), values) << p;
-  }
+  expect_stored(raw, ints, index);
+  expect_stored(raw, doubles, index);
 }
 
 TEST_F(XmdfCrossSections, EveryStringOperationOfTheTableRoundTrips) {
   const Ops ops = table_ops();
-  const hid_t xs = create_xsec_group(fid_);
+  const hid_t xs = create_numbered_xsec_group(fid_);
   XfStatus err = -1;
-  XF_SET_NUMBER_OF_XSECS(xs, 1, -1, err);
-  ASSERT_EQ(err, 0);
-  XF_SET_NUMBER_OF_LINE_PROPS(xs, 2, -1, err);
-  ASSERT_EQ(err, 0);
   const int index = 1;
   // Two names of 8 characters end to end, as the model keeps them.
   const std::string names = "Bay     Channel1";
