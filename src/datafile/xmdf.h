@@ -10,8 +10,10 @@
 // Model and is called from the main thread only.
 #pragma once
 
+#include "datafile/xmdf_cross_sections.h"
 #include "datafile/xmdf_files.h"
 #include "datafile/xmdf_groups.h"
 #include "datafile/xmdf_library.h"
+#include "datafile/xmdf_metadata.h"
 #include "datafile/xmdf_properties.h"
 #include "datafile/xmdf_status.h"
