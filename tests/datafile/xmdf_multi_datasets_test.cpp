@@ -1,8 +1,6 @@
 // Multi-dataset groups: preparing a file and target group with options 0, 1
 // and 2, refusals that leave the file as it was, and the datasets group of a
 // mesh or grid.
-#include <unistd.h>
-
 #include <filesystem>
 #include <functional>
 
@@ -128,19 +126,20 @@ TEST_F(XmdfMultiDatasets, RefusedFilesAreLeftAsTheyWere) {
     }
   }
 
-  // A data file that cannot be opened for writing is not replaced either.
-  if (geteuid() != 0) {  // permissions do not hold back the superuser
-    std::filesystem::remove(file);
-    data_file();
-    std::filesystem::permissions(file, std::filesystem::perms::owner_read);
-    const std::string before = read_text(file);
+  // A data file that cannot be opened for writing (here: held open read-only,
+  // which holds back the superuser too) is not replaced either.
+  std::filesystem::remove(file);
+  data_file();
+  const std::string before = read_text(file);
+  {
+    RawH5File reader(file);
+    ASSERT_TRUE(reader.ok());
     for (const int option : {0, 1}) {
       hid_t fid = -1, gid = -1;
       EXPECT_EQ(xfOpenMultiDatasetsForWriting(file, "Mesh", "", "A", option, fid, gid), xfstatus::wrong_file_type);
-      EXPECT_EQ(read_text(file), before);
     }
-    std::filesystem::permissions(file, std::filesystem::perms::owner_all);
   }
+  EXPECT_EQ(read_text(file), before);
 }
 
 TEST_F(XmdfMultiDatasets, GroupsGuidsAndListing) {
