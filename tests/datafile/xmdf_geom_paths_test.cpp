@@ -180,8 +180,10 @@ TEST_F(XmdfGeomPaths, LaterStepsAddPathsButNeverRemoveThem) {
     int status;
   };
   const Bad bad[] = {
-      {"step 3 of 2", 3, 1, 1, 3, xfstatus::wrong_count},  {"paths 6..7 of 6", 2, 6, 2, 6, xfstatus::wrong_count},
-      {"step 0", 0, 1, 1, 3, xfstatus::wrong_count},        {"path 0", 1, 0, 1, 3, xfstatus::wrong_count},
+      {"step 3 of 2", 3, 1, 1, 3, xfstatus::wrong_count},
+      {"paths 6..7 of 6", 2, 6, 2, 6, xfstatus::wrong_count},
+      {"step 0", 0, 1, 1, 3, xfstatus::wrong_count},
+      {"path 0", 1, 0, 1, 3, xfstatus::wrong_count},
       {"array of 5 for 6", 1, 1, 2, 5, xfstatus::general_failure},
   };
   for (const Bad& b : bad) {
