@@ -5,6 +5,7 @@
 
 #include "datafile/xmdf_groups.h"
 #include "datafile/xmdf_private.h"
+#include "datafile/xmdf_private_layouts.h"
 
 namespace hov {
 
@@ -14,22 +15,6 @@ namespace {
 
 const char* const coordinates = "Coordinates";
 constexpr int coordinate_version = 2;
-
-int read_int(hid_t group, const char* name, int& value) {
-  return xfpReadAttributeInt(group, name, 1, std::span(&value, 1));
-}
-
-int read_double(hid_t group, const char* name, double& value) {
-  return xfpReadAttributeDouble(group, name, 1, std::span(&value, 1));
-}
-
-int write_int(hid_t group, const char* name, int value) {
-  return xfpWriteAttributeInt(group, name, 1, std::span(&value, 1));
-}
-
-int write_double(hid_t group, const char* name, double value) {
-  return xfpWriteAttributeDouble(group, name, 1, std::span(&value, 1));
-}
 
 }  // namespace
 
@@ -42,7 +27,7 @@ int xfCreateCoordinateGroup(hid_t fileId, hid_t& groupId) {
     groupId = group.get();
     return static_cast<int>(groupId);
   }
-  if (const int s = write_int(group.get(), "Version", coordinate_version); s < 0) {
+  if (const int s = write_int_attribute(group.get(), "Version", coordinate_version); s < 0) {
     groupId = s;
     return s;
   }
@@ -55,38 +40,38 @@ hid_t xfOpenCoordinateGroup(hid_t fileId, hid_t& groupId) { return xfOpenGroup(f
 // ---------------------------------------------------------------------------
 // Readers
 
-int xfGetHorizontalDatum(hid_t groupId, int& value) { return read_int(groupId, "HorizontalDatum", value); }
-int xfGetHorizontalUnits(hid_t groupId, int& value) { return read_int(groupId, "HorizontalUnits", value); }
-int xfGetVerticalDatum(hid_t groupId, int& value) { return read_int(groupId, "VerticalDatum", value); }
-int xfGetVerticalUnits(hid_t groupId, int& value) { return read_int(groupId, "VerticalUnits", value); }
-int xfGetLatitude(hid_t groupId, int& value) { return read_int(groupId, "Latitude", value); }
-int xfGetLongitude(hid_t groupId, int& value) { return read_int(groupId, "Longitude", value); }
-int xfGetUtmZone(hid_t groupId, int& value) { return read_int(groupId, "UtmZone", value); }
-int xfGetSpcZone(hid_t groupId, int& value) { return read_int(groupId, "SpcZone", value); }
-int xfGetHpgnArea(hid_t groupId, int& value) { return read_int(groupId, "HpgnArea", value); }
-int xfGetLatitudeValue(hid_t groupId, double& value) { return read_double(groupId, "Latitude", value); }
-int xfGetLongitudeValue(hid_t groupId, double& value) { return read_double(groupId, "Longitude", value); }
-int xfGetEllipse(hid_t groupId, int& value) { return read_int(groupId, "Ellipse", value); }
-int xfGetMajorR(hid_t groupId, double& value) { return read_double(groupId, "MajorR", value); }
-int xfGetMinorR(hid_t groupId, double& value) { return read_double(groupId, "MinorR", value); }
+int xfGetHorizontalDatum(hid_t groupId, int& value) { return read_int_attribute(groupId, "HorizontalDatum", value); }
+int xfGetHorizontalUnits(hid_t groupId, int& value) { return read_int_attribute(groupId, "HorizontalUnits", value); }
+int xfGetVerticalDatum(hid_t groupId, int& value) { return read_int_attribute(groupId, "VerticalDatum", value); }
+int xfGetVerticalUnits(hid_t groupId, int& value) { return read_int_attribute(groupId, "VerticalUnits", value); }
+int xfGetLatitude(hid_t groupId, int& value) { return read_int_attribute(groupId, "Latitude", value); }
+int xfGetLongitude(hid_t groupId, int& value) { return read_int_attribute(groupId, "Longitude", value); }
+int xfGetUtmZone(hid_t groupId, int& value) { return read_int_attribute(groupId, "UtmZone", value); }
+int xfGetSpcZone(hid_t groupId, int& value) { return read_int_attribute(groupId, "SpcZone", value); }
+int xfGetHpgnArea(hid_t groupId, int& value) { return read_int_attribute(groupId, "HpgnArea", value); }
+int xfGetLatitudeValue(hid_t groupId, double& value) { return read_double_attribute(groupId, "Latitude", value); }
+int xfGetLongitudeValue(hid_t groupId, double& value) { return read_double_attribute(groupId, "Longitude", value); }
+int xfGetEllipse(hid_t groupId, int& value) { return read_int_attribute(groupId, "Ellipse", value); }
+int xfGetMajorR(hid_t groupId, double& value) { return read_double_attribute(groupId, "MajorR", value); }
+int xfGetMinorR(hid_t groupId, double& value) { return read_double_attribute(groupId, "MinorR", value); }
 
 // ---------------------------------------------------------------------------
 // Writers
 
-int xfSetHorizontalDatum(hid_t groupId, int value) { return write_int(groupId, "HorizontalDatum", value); }
-int xfSetHorizontalUnits(hid_t groupId, int value) { return write_int(groupId, "HorizontalUnits", value); }
-int xfSetVerticalDatum(hid_t groupId, int value) { return write_int(groupId, "VerticalDatum", value); }
-int xfSetVerticalUnits(hid_t groupId, int value) { return write_int(groupId, "VerticalUnits", value); }
-int xfSetLatitude(hid_t groupId, int value) { return write_int(groupId, "Latitude", value); }
-int xfSetLongitude(hid_t groupId, int value) { return write_int(groupId, "Longitude", value); }
-int xfSetUtmZone(hid_t groupId, int value) { return write_int(groupId, "UtmZone", value); }
-int xfSetSpcZone(hid_t groupId, int value) { return write_int(groupId, "SpcZone", value); }
-int xfSetHpgnArea(hid_t groupId, int value) { return write_int(groupId, "HpgnArea", value); }
-int xfSetLatitudeValue(hid_t groupId, double value) { return write_double(groupId, "Latitude", value); }
-int xfSetLongitudeValue(hid_t groupId, double value) { return write_double(groupId, "Longitude", value); }
-int xfSetEllipse(hid_t groupId, int value) { return write_int(groupId, "Ellipse", value); }
-int xfSetMajorR(hid_t groupId, double value) { return write_double(groupId, "MajorR", value); }
-int xfSetMinorR(hid_t groupId, double value) { return write_double(groupId, "MinorR", value); }
+int xfSetHorizontalDatum(hid_t groupId, int value) { return write_int_attribute(groupId, "HorizontalDatum", value); }
+int xfSetHorizontalUnits(hid_t groupId, int value) { return write_int_attribute(groupId, "HorizontalUnits", value); }
+int xfSetVerticalDatum(hid_t groupId, int value) { return write_int_attribute(groupId, "VerticalDatum", value); }
+int xfSetVerticalUnits(hid_t groupId, int value) { return write_int_attribute(groupId, "VerticalUnits", value); }
+int xfSetLatitude(hid_t groupId, int value) { return write_int_attribute(groupId, "Latitude", value); }
+int xfSetLongitude(hid_t groupId, int value) { return write_int_attribute(groupId, "Longitude", value); }
+int xfSetUtmZone(hid_t groupId, int value) { return write_int_attribute(groupId, "UtmZone", value); }
+int xfSetSpcZone(hid_t groupId, int value) { return write_int_attribute(groupId, "SpcZone", value); }
+int xfSetHpgnArea(hid_t groupId, int value) { return write_int_attribute(groupId, "HpgnArea", value); }
+int xfSetLatitudeValue(hid_t groupId, double value) { return write_double_attribute(groupId, "Latitude", value); }
+int xfSetLongitudeValue(hid_t groupId, double value) { return write_double_attribute(groupId, "Longitude", value); }
+int xfSetEllipse(hid_t groupId, int value) { return write_int_attribute(groupId, "Ellipse", value); }
+int xfSetMajorR(hid_t groupId, double value) { return write_double_attribute(groupId, "MajorR", value); }
+int xfSetMinorR(hid_t groupId, double value) { return write_double_attribute(groupId, "MinorR", value); }
 
 // ---------------------------------------------------------------------------
 // Version, local flag, well-known text
@@ -97,7 +82,7 @@ int xfGetCoordVersion(hid_t groupId, int& version) {
   {
     // A group written before the version existed has none: version 1.
     Hdf5ErrorsOff quiet;
-    status = read_int(groupId, "Version", stored);
+    status = read_int_attribute(groupId, "Version", stored);
   }
   if (status < 0) {
     version = 1;
@@ -109,12 +94,12 @@ int xfGetCoordVersion(hid_t groupId, int& version) {
 
 int xfGetCoordLocal(hid_t groupId, bool& local) {
   int stored = 0;
-  const int status = read_int(groupId, "Local", stored);
+  const int status = read_int_attribute(groupId, "Local", stored);
   local = status >= 0 && stored == 1;
   return status;
 }
 
-int xfSetCoordLocal(hid_t groupId, bool local) { return write_int(groupId, "Local", local ? 1 : 0); }
+int xfSetCoordLocal(hid_t groupId, bool local) { return write_int_attribute(groupId, "Local", local ? 1 : 0); }
 
 int xfSetWkt(hid_t groupId, const std::string& text) { return xfpWriteAttributeString(groupId, "WKT", text); }
 

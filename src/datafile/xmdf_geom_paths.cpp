@@ -7,6 +7,7 @@
 #include <new>
 
 #include "datafile/xmdf_private.h"
+#include "datafile/xmdf_private_layouts.h"
 
 namespace hov {
 
@@ -71,7 +72,7 @@ int create_times(hid_t group, int compression, double time) {
 // unlimited, chunks 1 x 20 x nDims, fill value the group's null value.
 int create_locations(hid_t group, int compression, int nDims, int nPaths, std::span<const double> step) {
   double nullValue = 0.0;
-  if (const int s = xfpReadAttributeDouble(group, null_name, 1, std::span(&nullValue, 1)); s < 0) {
+  if (const int s = read_double_attribute(group, null_name, nullValue); s < 0) {
     xfpPushError("Error-Unable to read Geometric Path NullValue");
     return s;
   }
@@ -161,9 +162,9 @@ int xfCreateGeomPathGroup(hid_t parentId, const std::string& path, const std::st
   int status = xfpWriteDsetString(group.get(), guid_name, guid);
   if (status < 0) {
     xfpPushError("Failure writing GUID for Geometric Path Group");
-  } else if (status = xfpWriteAttributeInt(group.get(), compression_name, 1, std::span(&compression, 1)); status < 0) {
+  } else if (status = write_int_attribute(group.get(), compression_name, compression); status < 0) {
     xfpPushError("Failure writing compression type for Geometric Path Group");
-  } else if (status = xfpWriteAttributeDouble(group.get(), null_name, 1, std::span(&nullValue, 1)); status < 0) {
+  } else if (status = write_double_attribute(group.get(), null_name, nullValue); status < 0) {
     xfpPushError("Failure writing NULLVALUE for Geometric Path Group");
   }
   groupId = status < 0 ? status : group.release();
@@ -180,7 +181,7 @@ int xfWriteGeomPathTimestep(hid_t groupId, int nDims, double time, int nPaths, s
   const bool haveTimes = dataset_opens(groupId, times_name);
   const bool haveLocations = dataset_opens(groupId, locations_name);
   int compression = -1;
-  if (const int s = xfpReadAttributeInt(groupId, compression_name, 1, std::span(&compression, 1)); s < 0) return s;
+  if (const int s = read_int_attribute(groupId, compression_name, compression); s < 0) return s;
   // The stored locations are checked before anything is written, so a refused
   // step leaves "Times" and "Locations" of one length.
   if (haveLocations) {
@@ -212,7 +213,7 @@ int xfWriteGeomPathTimestep(hid_t groupId, int nDims, double time, int nPaths, s
 // Queries and readers
 
 int xfReadGeomPathNullValue(hid_t groupId, double& nullValue) {
-  return xfpReadAttributeDouble(groupId, null_name, 1, std::span(&nullValue, 1));
+  return read_double_attribute(groupId, null_name, nullValue);
 }
 
 int xfGetGeomPathCount(hid_t groupId, int& nPaths) { return stored_extent(groupId, locations_name, 3, 1, nPaths); }

@@ -18,26 +18,10 @@ const char* const grid_kind = "GRID";
 const char* const num_dimensions = "Numdimensions";
 const char* const extrude_type = "Extrudetype";
 
-int read_int(hid_t grid, const char* name, int& value) {
-  return xfpReadAttributeInt(grid, name, 1, std::span(&value, 1));
-}
-
-int read_double(hid_t grid, const char* name, double& value) {
-  return xfpReadAttributeDouble(grid, name, 1, std::span(&value, 1));
-}
-
-int write_int(hid_t grid, const char* name, int value) {
-  return xfpWriteAttributeInt(grid, name, 1, std::span(&value, 1));
-}
-
 // Writes the attribute when value lies in [low, high], else gives code.
 int write_int_in_range(hid_t grid, const char* name, int value, int low, int high, int code) {
   if (value < low || value > high) return code;
-  return write_int(grid, name, value);
-}
-
-int write_double(hid_t grid, const char* name, double value) {
-  return xfpWriteAttributeDouble(grid, name, 1, std::span(&value, 1));
+  return write_int_attribute(grid, name, value);
 }
 
 int defined(hid_t grid, const char* name, bool& exists) { return xfpDoesAttributeExist(grid, name, exists); }
@@ -61,7 +45,7 @@ int read_doubles(hid_t grid, const char* name, int n, std::span<double> values) 
 // nLayers layers, in required: 1, -4603 for a type without values, or a read's status.
 int required_extrude_values(hid_t grid, int nLayers, std::int64_t& required) {
   int type = 0;
-  if (const int s = read_int(grid, extrude_type, type); s < 0) return s;
+  if (const int s = read_int_attribute(grid, extrude_type, type); s < 0) return s;
   if (type != 0 && type != 2 && type != 3) return xfstatus::extrusion_type;
   if (type == 0) {
     required = nLayers;
@@ -69,8 +53,8 @@ int required_extrude_values(hid_t grid, int nLayers, std::int64_t& required) {
   }
   int ni = 0;
   int nj = 0;
-  if (const int s = read_int(grid, "NumI", ni); s < 0) return s;
-  if (const int s = read_int(grid, "NumJ", nj); s < 0) return s;
+  if (const int s = read_int_attribute(grid, "NumI", ni); s < 0) return s;
+  if (const int s = read_int_attribute(grid, "NumJ", nj); s < 0) return s;
   // Type 2: values at the cell corners of every layer; type 3: at the cells.
   const std::int64_t corners = type == 2 ? 1 : 0;
   required = (std::int64_t{ni} + corners) * (std::int64_t{nj} + corners) * nLayers;
@@ -119,14 +103,14 @@ int xfSetOrientation(hid_t gridId, int value) {
   return write_int_in_range(gridId, "Orientation", value, 0, 1, xfstatus::grid_value);
 }
 
-int xfSetBearing(hid_t gridId, double value) { return write_double(gridId, "Bearing", value); }
-int xfSetDip(hid_t gridId, double value) { return write_double(gridId, "Dip", value); }
-int xfSetRoll(hid_t gridId, double value) { return write_double(gridId, "Roll", value); }
-int xfSetComputationalOrigin(hid_t gridId, int value) { return write_int(gridId, "CompOrigin", value); }
-int xfSetUDirection(hid_t gridId, int value) { return write_int(gridId, "Direction", value); }
-int xfSetNumberCellsInI(hid_t gridId, int n) { return write_int(gridId, "NumI", n); }
-int xfSetNumberCellsInJ(hid_t gridId, int n) { return write_int(gridId, "NumJ", n); }
-int xfSetNumberCellsInK(hid_t gridId, int n) { return write_int(gridId, "NumK", n); }
+int xfSetBearing(hid_t gridId, double value) { return write_double_attribute(gridId, "Bearing", value); }
+int xfSetDip(hid_t gridId, double value) { return write_double_attribute(gridId, "Dip", value); }
+int xfSetRoll(hid_t gridId, double value) { return write_double_attribute(gridId, "Roll", value); }
+int xfSetComputationalOrigin(hid_t gridId, int value) { return write_int_attribute(gridId, "CompOrigin", value); }
+int xfSetUDirection(hid_t gridId, int value) { return write_int_attribute(gridId, "Direction", value); }
+int xfSetNumberCellsInI(hid_t gridId, int n) { return write_int_attribute(gridId, "NumI", n); }
+int xfSetNumberCellsInJ(hid_t gridId, int n) { return write_int_attribute(gridId, "NumJ", n); }
+int xfSetNumberCellsInK(hid_t gridId, int n) { return write_int_attribute(gridId, "NumK", n); }
 
 // ---------------------------------------------------------------------------
 // Coordinates and extrusion
@@ -141,7 +125,7 @@ int xfSetGridCoordsJ(hid_t gridId, int n, std::span<const double> values) {
 
 int xfSetGridCoordsK(hid_t gridId, int n, std::span<const double> values) {
   int dims = 0;
-  if (const int s = read_int(gridId, num_dimensions, dims); s < 0) return s;
+  if (const int s = read_int_attribute(gridId, num_dimensions, dims); s < 0) return s;
   if (dims != 3) return xfstatus::grid_dims;
   return write_doubles(gridId, "CoordsK", n, values);
 }
@@ -152,23 +136,23 @@ int xfWriteExtrudeLayerData(hid_t gridId, int nLayers, int nValues, std::span<co
   if (nLayers < 0 || nValues < 0 || nValues != required) return xfstatus::extrusion_count;
   if (values.size() < static_cast<std::size_t>(nValues)) return xfstatus::general_failure;
   // A layer count that cannot be stored is reported, not hidden behind the values' write.
-  if (const int s = write_int(gridId, "Extrudelayers", nLayers); s < 0) return s;
+  if (const int s = write_int_attribute(gridId, "Extrudelayers", nLayers); s < 0) return s;
   return write_doubles(gridId, "Extrudevals", nValues, values);
 }
 
 // ---------------------------------------------------------------------------
 // Readers
 
-int xfGetGridType(hid_t gridId, int& type) { return read_int(gridId, "Gridtype", type); }
-int xfGetExtrusionType(hid_t gridId, int& type) { return read_int(gridId, extrude_type, type); }
-int xfGetNumberOfDimensions(hid_t gridId, int& n) { return read_int(gridId, num_dimensions, n); }
-int xfGetOrientation(hid_t gridId, int& value) { return read_int(gridId, "Orientation", value); }
-int xfGetComputationalOrigin(hid_t gridId, int& value) { return read_int(gridId, "CompOrigin", value); }
-int xfGetUDirection(hid_t gridId, int& value) { return read_int(gridId, "Direction", value); }
-int xfGetNumberCellsInI(hid_t gridId, int& n) { return read_int(gridId, "NumI", n); }
-int xfGetNumberCellsInJ(hid_t gridId, int& n) { return read_int(gridId, "NumJ", n); }
-int xfGetNumberCellsInK(hid_t gridId, int& n) { return read_int(gridId, "NumK", n); }
-int xfGetExtrudeNumLayers(hid_t gridId, int& nLayers) { return read_int(gridId, "Extrudelayers", nLayers); }
+int xfGetGridType(hid_t gridId, int& type) { return read_int_attribute(gridId, "Gridtype", type); }
+int xfGetExtrusionType(hid_t gridId, int& type) { return read_int_attribute(gridId, extrude_type, type); }
+int xfGetNumberOfDimensions(hid_t gridId, int& n) { return read_int_attribute(gridId, num_dimensions, n); }
+int xfGetOrientation(hid_t gridId, int& value) { return read_int_attribute(gridId, "Orientation", value); }
+int xfGetComputationalOrigin(hid_t gridId, int& value) { return read_int_attribute(gridId, "CompOrigin", value); }
+int xfGetUDirection(hid_t gridId, int& value) { return read_int_attribute(gridId, "Direction", value); }
+int xfGetNumberCellsInI(hid_t gridId, int& n) { return read_int_attribute(gridId, "NumI", n); }
+int xfGetNumberCellsInJ(hid_t gridId, int& n) { return read_int_attribute(gridId, "NumJ", n); }
+int xfGetNumberCellsInK(hid_t gridId, int& n) { return read_int_attribute(gridId, "NumK", n); }
+int xfGetExtrudeNumLayers(hid_t gridId, int& nLayers) { return read_int_attribute(gridId, "Extrudelayers", nLayers); }
 
 int xfGetOrigin(hid_t gridId, double& x, double& y, double& z) {
   std::array<double, 3> origin{};
@@ -181,9 +165,9 @@ int xfGetOrigin(hid_t gridId, double& x, double& y, double& z) {
   return status;
 }
 
-int xfGetBearing(hid_t gridId, double& value) { return read_double(gridId, "Bearing", value); }
-int xfGetDip(hid_t gridId, double& value) { return read_double(gridId, "Dip", value); }
-int xfGetRoll(hid_t gridId, double& value) { return read_double(gridId, "Roll", value); }
+int xfGetBearing(hid_t gridId, double& value) { return read_double_attribute(gridId, "Bearing", value); }
+int xfGetDip(hid_t gridId, double& value) { return read_double_attribute(gridId, "Dip", value); }
+int xfGetRoll(hid_t gridId, double& value) { return read_double_attribute(gridId, "Roll", value); }
 
 int xfOriginDefined(hid_t gridId, bool& exists) { return defined(gridId, "Origin", exists); }
 int xfBearingDefined(hid_t gridId, bool& exists) { return defined(gridId, "Bearing", exists); }

@@ -40,14 +40,14 @@ int open_counted(hid_t mesh, const char* part, const char* countName, int n, int
   sub.reset(H5Gopen2(mesh, part, H5P_DEFAULT));
   if (!sub.ok()) return static_cast<int>(sub.get());
   int stored = 0;
-  if (xfpReadAttributeInt(sub.get(), countName, 1, std::span(&stored, 1)) < 0 || stored != n) return mismatch;
+  if (read_int_attribute(sub.get(), countName, stored) < 0 || stored != n) return mismatch;
   return 1;
 }
 
 int write_count(hid_t mesh, const char* part, const char* countName, int n) {
   H5Group sub(H5Gopen2(mesh, part, H5P_DEFAULT));
   if (!sub.ok()) return static_cast<int>(sub.get());
-  return xfpWriteAttributeInt(sub.get(), countName, 1, std::span(&n, 1));
+  return write_int_attribute(sub.get(), countName, n);
 }
 
 // Selects rows 0 .. n-1 of one column of the [rows x 3] node locations, with
@@ -125,7 +125,7 @@ int read_column(hid_t mesh, int nNodes, hsize_t column, std::span<double> values
 int read_count(hid_t mesh, const char* part, const char* countName, int& n) {
   H5Group sub;
   if (const int s = open_part(mesh, part, sub); s < 0) return s;
-  return xfpReadAttributeInt(sub.get(), countName, 1, std::span(&n, 1));
+  return read_int_attribute(sub.get(), countName, n);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // the 3-D coordinate rule, extrusion counts and property groups.
 #include <functional>
 
-#include "datafile/xmdf_fixture.h"
+#include "datafile/xmdf_layout_checks.h"
 
 namespace hov::test {
 namespace {
@@ -309,29 +309,12 @@ TEST_F(XmdfGrids, DoubleAttributesAreWrittenOnceIntAttributesRewritten) {
 
 TEST_F(XmdfGrids, PropertyGroupsAndListing) {
   const hid_t id = grid("Folder/Grid");
-  struct Pair {
-    void (*create)(hid_t, hid_t&, XfStatus&);
-    void (*get)(hid_t, hid_t&, XfStatus&);
-    const char* path;
-  };
-  const Pair pairs[] = {
+  const PropertyGroupPair pairs[] = {
       {XF_CREATE_GRID_PROPERTY_GROUP, XF_GET_GRID_PROPERTY_GROUP, "Folder/Grid/PROPERTIES"},
       {XF_CREATE_GRID_CELL_PROPERTY_GROUP, XF_GET_GRID_CELL_PROPERTY_GROUP, "Folder/Grid/GridCellProps"},
       {XF_CREATE_GRID_NODE_PROPERTY_GROUP, XF_GET_GRID_NODE_PROPERTY_GROUP, "Folder/Grid/GridNodeProps"},
   };
-  for (const Pair& p : pairs) {
-    for (auto op : {p.create, p.get, p.create}) {
-      hid_t prop = -1;
-      XfStatus err = -1;
-      op(id, prop, err);
-      ASSERT_GT(err, 0) << p.path;
-      std::string where;
-      EXPECT_EQ(xfGetGroupPath(prop, where), 0);
-      EXPECT_EQ(where, p.path);
-      EXPECT_TRUE(xfpIsGroupOfType(prop, "PROPERTIES"));
-      EXPECT_GE(xfCloseGroup(prop), 0);
-    }
-  }
+  for (const PropertyGroupPair& p : pairs) expect_property_group_pair(id, p);
   EXPECT_GE(xfCloseGroup(id), 0);
   const hid_t other = grid("Other");
   EXPECT_GE(xfCloseGroup(other), 0);

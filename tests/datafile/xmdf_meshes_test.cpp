@@ -2,7 +2,7 @@
 // and shape checks, readers refusing groups that are not meshes.
 #include <functional>
 
-#include "datafile/xmdf_fixture.h"
+#include "datafile/xmdf_layout_checks.h"
 
 namespace hov::test {
 namespace {
@@ -309,30 +309,12 @@ TEST_F(XmdfMeshes, ReadersRefuseGroupsThatAreNotMeshes) {
 
 TEST_F(XmdfMeshes, PropertyGroupsListingAndOtherKinds) {
   const hid_t id = mesh("Folder/Mesh");
-  struct Pair {
-    void (*create)(hid_t, hid_t&, XfStatus&);
-    void (*get)(hid_t, hid_t&, XfStatus&);
-    const char* path;
-  };
-  const Pair pairs[] = {
+  const PropertyGroupPair pairs[] = {
       {XF_CREATE_MESH_PROPERTY_GROUP, XF_GET_MESH_PROPERTY_GROUP, "Folder/Mesh/PROPERTIES"},
       {XF_CREATE_MESH_NODE_PROPERTY_GROUP, XF_GET_MESH_NODE_PROPERTY_GROUP, "Folder/Mesh/Nodes/PROPERTIES"},
       {XF_CREATE_MESH_ELEMENT_PROPERTY_GROUP, XF_GET_MESH_ELEMENT_PROPERTY_GROUP, "Folder/Mesh/Elements/PROPERTIES"},
   };
-  for (const Pair& p : pairs) {
-    // "get" on a mesh without the group creates it; "create" then opens it.
-    for (auto op : {p.get, p.create, p.create}) {
-      hid_t prop = -1;
-      XfStatus err = -1;
-      op(id, prop, err);
-      ASSERT_GT(err, 0) << p.path;
-      std::string where;
-      EXPECT_EQ(xfGetGroupPath(prop, where), 0);
-      EXPECT_EQ(where, p.path);
-      EXPECT_TRUE(xfpIsGroupOfType(prop, "PROPERTIES"));
-      EXPECT_GE(xfCloseGroup(prop), 0);
-    }
-  }
+  for (const PropertyGroupPair& p : pairs) expect_property_group_pair(id, p);
   // A mesh inside a mesh is not listed; a mesh in a generic or untyped group is.
   const hid_t inner = mesh("Folder/Mesh/Inner");
   const hid_t plain = mesh("Plain");
