@@ -135,9 +135,11 @@ int xfWriteExtrudeLayerData(hid_t gridId, int nLayers, int nValues, std::span<co
   if (const int s = required_extrude_values(gridId, nLayers, required); s < 0) return s;
   if (nLayers < 0 || nValues < 0 || nValues != required) return xfstatus::extrusion_count;
   if (values.size() < static_cast<std::size_t>(nValues)) return xfstatus::general_failure;
-  // A layer count that cannot be stored is reported, not hidden behind the values' write.
-  if (const int s = write_int_attribute(gridId, "Extrudelayers", nLayers); s < 0) return s;
-  return write_doubles(gridId, "Extrudevals", nValues, values);
+  // The values first: they can be written once only, so a second call fails
+  // before the layer count could change under the stored values. A layer count
+  // that cannot be written is reported too.
+  if (const int s = write_doubles(gridId, "Extrudevals", nValues, values); s < 0) return s;
+  return write_int_attribute(gridId, "Extrudelayers", nLayers);
 }
 
 // ---------------------------------------------------------------------------

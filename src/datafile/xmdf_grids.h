@@ -59,7 +59,8 @@ namespace hov {
 // "Extrudelayers" = nLayers and "Extrudevals" of nValues values. nValues must
 // be what "Extrudetype" asks for: nLayers (type 0), (NumI + 1)(NumJ + 1) nLayers
 // (type 2), NumI NumJ nLayers (type 3); -4603 for another type, -4604 for
-// another count, nothing written.
+// another count, nothing written. Written once: a second call fails (HDF5's
+// status) and changes neither.
 [[nodiscard]] int xfWriteExtrudeLayerData(hid_t gridId, int nLayers, int nValues, std::span<const double> values);
 
 // Attribute readers: the read's status.

@@ -236,6 +236,12 @@ TEST_F(XmdfGrids, ExtrusionValuesFollowTheExtrusionType) {
       std::vector<double> back(values.size());
       EXPECT_EQ(xfGetExtrudeValues(id, c.nValues, back), 0);
       EXPECT_EQ(back, values);
+      // The values are written once: a second call changes neither them nor the layer count.
+      XF_WRITE_EXTRUDE_LAYER_DATA(id, 1, c.nValues / 2, values, err);
+      EXPECT_LT(err, 0);
+      int layerCount = 0;
+      EXPECT_EQ(xfGetExtrudeNumLayers(id, layerCount), 0);
+      EXPECT_EQ(layerCount, 2);
     }
     EXPECT_GE(xfCloseGroup(id), 0);
   }
