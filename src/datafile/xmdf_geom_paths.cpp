@@ -70,12 +70,8 @@ int create_times(hid_t group, int compression, double time) {
 
 // "Locations" of one step: [1 x nPaths x nDims], the first two dimensions
 // unlimited, chunks 1 x 20 x nDims, fill value the group's null value.
-int create_locations(hid_t group, int compression, int nDims, int nPaths, std::span<const double> step) {
-  double nullValue = 0.0;
-  if (const int s = read_double_attribute(group, null_name, nullValue); s < 0) {
-    xfpPushError("Error-Unable to read Geometric Path NullValue");
-    return s;
-  }
+int create_locations(hid_t group, int compression, int nDims, int nPaths, double nullValue,
+                     std::span<const double> step) {
   const auto dims = static_cast<hsize_t>(nDims);
   DsetCreation rec;
   if (const int s = xfpInitDsetCreation(rec, 3, true, compression); s < 0) return s;
@@ -182,10 +178,14 @@ int xfWriteGeomPathTimestep(hid_t groupId, int nDims, double time, int nPaths, s
   const bool haveLocations = dataset_opens(groupId, locations_name);
   int compression = -1;
   if (const int s = read_int_attribute(groupId, compression_name, compression); s < 0) return s;
-  // The stored locations are checked before anything is written, so a refused
-  // step leaves "Times" and "Locations" of one length.
+  // Everything that can refuse the step is checked before anything is written,
+  // so a refused step leaves "Times" and "Locations" of one length.
+  double nullValue = 0.0;
   if (haveLocations) {
     if (const int s = prepare_locations(groupId, nDims, nPaths); s < 0) return s;
+  } else if (const int s = read_double_attribute(groupId, null_name, nullValue); s < 0) {
+    xfpPushError("Error-Unable to read Geometric Path NullValue");
+    return s;
   }
 
   if (!haveTimes) {
@@ -199,7 +199,7 @@ int xfWriteGeomPathTimestep(hid_t groupId, int nDims, double time, int nPaths, s
 
   int status = 0;
   if (!haveLocations) {
-    status = create_locations(groupId, compression, nDims, nPaths, step);
+    status = create_locations(groupId, compression, nDims, nPaths, nullValue, step);
   } else {
     status = xfpAppendDset3DDouble(groupId, locations_name, 1, static_cast<hsize_t>(nPaths),
                                    static_cast<hsize_t>(nDims), step);

@@ -33,7 +33,8 @@ namespace hov {
                                         int compression, hid_t& groupId, double nullValue);
 // Appends one time step of nPaths locations (nPaths * nDims values): 0, or
 // -1 with a message on the error stack, or the failing step's status. A step
-// with fewer paths than stored, or of another dimension, changes nothing.
+// that is refused (fewer paths than stored, another dimension, no null value
+// for the first step) changes nothing.
 [[nodiscard]] int xfWriteGeomPathTimestep(hid_t groupId, int nDims, double time, int nPaths,
                                           std::span<const double> locations);
 [[nodiscard]] int xfReadGeomPathNullValue(hid_t groupId, double& nullValue);

@@ -246,8 +246,13 @@ TEST_F(XmdfGeomPaths, FailuresReportAndLeaveNothingOpen) {
   int n = 0;
   XF_GET_GEOM_PATH_COUNT(empty, n, err);
   EXPECT_LT(err, 0);
-  // A group without a null value cannot take its first step.
+  // A group without a null value cannot take its first step, and is left without times.
+  const int one = 1;
+  ASSERT_EQ(xfpWriteAttributeInt(empty, "GeompathCompression", 1, std::span(&one, 1)), 0);
   XF_WRITE_GEOM_PATH_TIMESTEP(empty, 3, 0.0, 1, step_locations(1, 3, 1), err);
+  EXPECT_LT(err, 0);
+  EXPECT_TRUE(has_message("Error-Unable to read Geometric Path NullValue"));
+  XF_GET_GEOM_PATH_TIME_COUNT(empty, n, err);
   EXPECT_LT(err, 0);
   EXPECT_GE(xfCloseGroup(empty), 0);
   EXPECT_OPEN_IDS([&] {
