@@ -36,16 +36,16 @@ int mesh_creation(DsetCreation& rec, int rank, hsize_t n, hsize_t cols, int comp
 
 // Opens the mesh's "Elements" or "Nodes" and checks that its count attribute
 // holds n: 1, the open's status, or the mismatch code.
-int open_counted(hid_t mesh, const char* part, const char* countName, int n, int mismatch, H5Group& sub) {
-  sub.reset(H5Gopen2(mesh, part, H5P_DEFAULT));
+int open_counted(hid_t mesh, const char* subgroup, const char* countName, int n, int mismatch, H5Group& sub) {
+  sub.reset(H5Gopen2(mesh, subgroup, H5P_DEFAULT));
   if (!sub.ok()) return static_cast<int>(sub.get());
   int stored = 0;
   if (read_int_attribute(sub.get(), countName, stored) < 0 || stored != n) return mismatch;
   return 1;
 }
 
-int write_count(hid_t mesh, const char* part, const char* countName, int n) {
-  H5Group sub(H5Gopen2(mesh, part, H5P_DEFAULT));
+int write_count(hid_t mesh, const char* subgroup, const char* countName, int n) {
+  H5Group sub(H5Gopen2(mesh, subgroup, H5P_DEFAULT));
   if (!sub.ok()) return static_cast<int>(sub.get());
   return write_int_attribute(sub.get(), countName, n);
 }
@@ -84,19 +84,19 @@ int write_later_column(hid_t mesh, int nNodes, hsize_t column, std::span<const d
 
 // For the readers: checks that the group is a mesh and opens its "Elements"
 // or "Nodes": 1, -4503, or the open's status.
-int open_part(hid_t mesh, const char* part, H5Group& sub) {
+int open_subgroup(hid_t mesh, const char* subgroup, H5Group& sub) {
   if (!xfpIsGroupOfType(mesh, mesh_kind)) return xfstatus::not_a_mesh;
-  sub.reset(H5Gopen2(mesh, part, H5P_DEFAULT));
+  sub.reset(H5Gopen2(mesh, subgroup, H5P_DEFAULT));
   return sub.ok() ? 1 : static_cast<int>(sub.get());
 }
 
 // For the readers: opens a dataset of the mesh's "Elements" or "Nodes" and
 // reads its extent, which must be of the given rank: 1, -4503, the subgroup
 // open's status, or -4505.
-int open_mesh_dataset(hid_t mesh, const char* part, const char* name, int rank, H5Dset& dset,
+int open_mesh_dataset(hid_t mesh, const char* subgroup, const char* name, int rank, H5Dset& dset,
                       std::vector<hsize_t>& dims) {
   H5Group sub;
-  if (const int s = open_part(mesh, part, sub); s < 0) return s;
+  if (const int s = open_subgroup(mesh, subgroup, sub); s < 0) return s;
   dset.reset(H5Dopen2(sub.get(), name, H5P_DEFAULT));
   if (!dset.ok()) return xfstatus::mesh_dataset;
   H5Space space(H5Dget_space(dset.get()));
@@ -122,9 +122,9 @@ int read_column(hid_t mesh, int nNodes, hsize_t column, std::span<double> values
   return H5Dread(dset.get(), H5T_NATIVE_DOUBLE, mem.get(), file.get(), H5P_DEFAULT, values.data());
 }
 
-int read_count(hid_t mesh, const char* part, const char* countName, int& n) {
+int read_count(hid_t mesh, const char* subgroup, const char* countName, int& n) {
   H5Group sub;
-  if (const int s = open_part(mesh, part, sub); s < 0) return s;
+  if (const int s = open_subgroup(mesh, subgroup, sub); s < 0) return s;
   return read_int_attribute(sub.get(), countName, n);
 }
 
