@@ -10,10 +10,15 @@
 // Model and is called from the main thread only.
 #pragma once
 
+#include "datafile/xmdf_coordinates.h"
 #include "datafile/xmdf_cross_sections.h"
 #include "datafile/xmdf_files.h"
+#include "datafile/xmdf_geom_paths.h"
+#include "datafile/xmdf_grids.h"
 #include "datafile/xmdf_groups.h"
 #include "datafile/xmdf_library.h"
+#include "datafile/xmdf_meshes.h"
 #include "datafile/xmdf_metadata.h"
+#include "datafile/xmdf_multi_datasets.h"
 #include "datafile/xmdf_properties.h"
 #include "datafile/xmdf_status.h"
