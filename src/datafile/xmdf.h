@@ -10,8 +10,12 @@
 // Model and is called from the main thread only.
 #pragma once
 
+#include "datafile/xmdf_dataset_readers.h"
+#include "datafile/xmdf_dataset_writers.h"
+#include "datafile/xmdf_datasets.h"
 #include "datafile/xmdf_files.h"
 #include "datafile/xmdf_groups.h"
 #include "datafile/xmdf_library.h"
 #include "datafile/xmdf_properties.h"
+#include "datafile/xmdf_reftime.h"
 #include "datafile/xmdf_status.h"
