@@ -143,29 +143,11 @@ int put_1d(hid_t group, const std::string& name, bool exists, hid_t storedType, 
   return xftPutRows(group, name, row, 1, memType, value);
 }
 
+// Writes one step of n values (scalar) or n vectors of ncomp components, with
+// the caller's minimum and maximum or, without them, those of the values.
 template <class T>
-int write_scalar_step(hid_t datasetId, double time, int n, std::span<const T> values,
-                      std::optional<std::pair<double, double>> minmax) {
-  if (n <= 0) return xfstatus::no_values;
-  if (values.size() < static_cast<std::size_t>(n)) return xfstatus::general_failure;
-  const auto row = values.first(static_cast<std::size_t>(n));
-  const int dataType = std::is_same_v<T, double> ? 1 : 0;
-  double min = 0.0, max = 0.0;
-  if (minmax) {
-    std::tie(min, max) = *minmax;
-  } else {
-    double nullValue = 0.0;
-    const bool hasNull = xfpGetNullValue(datasetId, dataType, nullValue);
-    xfpGetMinMax(row, hasNull, nullValue, min, max);
-  }
-  const XfStepShape shape{2, static_cast<hsize_t>(n), 1, dataType};
-  std::int64_t index = 0;
-  return xfpWriteTimestep(datasetId, shape, time, min, max, row.data(), native_type<T>(), index);
-}
-
-template <class T>
-int write_vector_step(hid_t datasetId, double time, int n, int ncomp, std::span<const T> values,
-                      std::optional<std::pair<double, double>> minmax) {
+int write_step(hid_t datasetId, double time, int n, int ncomp, bool vector, std::span<const T> values,
+               std::optional<std::pair<double, double>> minmax) {
   if (n < 1 || ncomp < 1) return xfstatus::no_values;
   const std::size_t count = static_cast<std::size_t>(n) * static_cast<std::size_t>(ncomp);
   if (values.size() < count) return xfstatus::general_failure;
@@ -177,9 +159,13 @@ int write_vector_step(hid_t datasetId, double time, int n, int ncomp, std::span<
   } else {
     double nullValue = 0.0;
     const bool hasNull = xfpGetNullValue(datasetId, dataType, nullValue);
-    xfpGetVectorMinMax(row, ncomp, hasNull, nullValue, min, max);
+    if (vector) {
+      xfpGetVectorMinMax(row, ncomp, hasNull, nullValue, min, max);
+    } else {
+      xfpGetMinMax(row, hasNull, nullValue, min, max);
+    }
   }
-  const XfStepShape shape{3, static_cast<hsize_t>(n), static_cast<hsize_t>(ncomp), dataType};
+  const XfStepShape shape{vector ? 3 : 2, static_cast<hsize_t>(n), static_cast<hsize_t>(ncomp), dataType};
   std::int64_t index = 0;
   return xfpWriteTimestep(datasetId, shape, time, min, max, row.data(), native_type<T>(), index);
 }
@@ -326,12 +312,12 @@ int xfpWriteTimestep(hid_t datasetId, const XfStepShape& shape, double time, dou
 // Scalar and vector steps
 
 int xfWriteScalarTimestep(hid_t datasetId, double time, int n, std::span<const float> values) {
-  return write_scalar_step(datasetId, time, n, values, std::nullopt);
+  return write_step(datasetId, time, n, 1, false, values, std::nullopt);
 }
 
 int xfWriteScalarTimestepMinMax(hid_t datasetId, double time, int n, std::span<const float> values, float min,
                                 float max) {
-  return write_scalar_step(datasetId, time, n, values, std::pair<double, double>(min, max));
+  return write_step(datasetId, time, n, 1, false, values, std::pair<double, double>(min, max));
 }
 
 int xfInitializeScalarTimestep(hid_t datasetId, double time, int n, float min, float max, std::int64_t& index) {
@@ -350,12 +336,12 @@ int xfWriteScalarTimestepPortion(hid_t datasetId, std::int64_t index, int n, int
 }
 
 int xfWriteVectorTimestep(hid_t datasetId, double time, int n, int ncomp, std::span<const float> values) {
-  return write_vector_step(datasetId, time, n, ncomp, values, std::nullopt);
+  return write_step(datasetId, time, n, ncomp, true, values, std::nullopt);
 }
 
 int xfWriteVectorTimestepMinMax(hid_t datasetId, double time, int n, int ncomp, std::span<const float> values,
                                 float min, float max) {
-  return write_vector_step(datasetId, time, n, ncomp, values, std::pair<double, double>(min, max));
+  return write_step(datasetId, time, n, ncomp, true, values, std::pair<double, double>(min, max));
 }
 
 int xfInitializeVectorTimestep(hid_t datasetId, double time, int n, int ncomp, float min, float max,
@@ -378,21 +364,21 @@ int xfWriteVectorTimestepPortion(hid_t datasetId, std::int64_t index, int n, int
 }
 
 int xfWriteScalarTimestepDouble(hid_t datasetId, double time, int n, std::span<const double> values) {
-  return write_scalar_step(datasetId, time, n, values, std::nullopt);
+  return write_step(datasetId, time, n, 1, false, values, std::nullopt);
 }
 
 int xfWriteScalarTimestepMinMaxDouble(hid_t datasetId, double time, int n, std::span<const double> values,
                                       double min, double max) {
-  return write_scalar_step(datasetId, time, n, values, std::pair(min, max));
+  return write_step(datasetId, time, n, 1, false, values, std::pair(min, max));
 }
 
 int xfWriteVectorTimestepDouble(hid_t datasetId, double time, int n, int ncomp, std::span<const double> values) {
-  return write_vector_step(datasetId, time, n, ncomp, values, std::nullopt);
+  return write_step(datasetId, time, n, ncomp, true, values, std::nullopt);
 }
 
 int xfWriteVectorTimestepMinMaxDouble(hid_t datasetId, double time, int n, int ncomp,
                                       std::span<const double> values, double min, double max) {
-  return write_vector_step(datasetId, time, n, ncomp, values, std::pair(min, max));
+  return write_step(datasetId, time, n, ncomp, true, values, std::pair(min, max));
 }
 
 // ---------------------------------------------------------------------------

@@ -314,6 +314,20 @@ TEST_F(XmdfSteps, MinimumAndMaximumRules) {
     EXPECT_EQ(maxs, e.maxs);
   }
   for (const hid_t id : {did, plain, vec, vec3}) EXPECT_GE(xfCloseGroup(id), 0);
+
+  // Steps of 64-bit values: stored 64-bit throughout, "Data Type" 1.
+  const hid_t dbl = make_group("D", false);
+  const std::vector<double> d{1.0e-300, -999.0, 2.5};
+  EXPECT_EQ(xfWriteScalarTimestepDouble(dbl, 1.0, 3, d), 0);
+  EXPECT_GE(xfCloseGroup(dbl), 0);
+  const hid_t raw = reopen_raw();
+  for (const char* name : {"Values", "Mins", "Maxs", "Times"}) {
+    EXPECT_EQ(h5_dset_info(raw, std::string("Datasets/D/") + name).type_size, 8u) << name;
+  }
+  EXPECT_EQ(h5_read_doubles(raw, "Datasets/D/Values")[0], 1.0e-300);
+  EXPECT_EQ(h5_read_doubles(raw, "Datasets/D/Mins")[0], 1.0e-300);
+  EXPECT_EQ(h5_read_doubles(raw, "Datasets/D/Maxs")[0], 2.5);
+  EXPECT_EQ(h5_attr_info(raw, "Datasets/D", "Data Type").numbers, std::vector<double>{1});
 }
 
 TEST_F(XmdfSteps, AFailedWriteLeavesTheGroupConsistent) {
