@@ -106,8 +106,15 @@ int read_box(hid_t group, const std::string& name, int rank, H5T_class_t cls, hi
     report(diag, __LINE__, "%s:%d: ERROR in %s: H5Screate_simple %d < 0\n", static_cast<int>(mem.get()));
     return static_cast<int>(mem.get());
   }
-  const herr_t s = H5Dread(dset.get(), memType, mem.get(), space.get(), H5P_DEFAULT, values.data());
-  if (s < 0) report(diag, __LINE__, "%s:%d: ERROR in %s: H5Dread %d < 0\n", static_cast<int>(s));
+  // Read through a temporary: a read that fails part-way (a damaged chunk)
+  // leaves the caller's values as they were.
+  std::vector<T> staged(n);
+  const herr_t s = H5Dread(dset.get(), memType, mem.get(), space.get(), H5P_DEFAULT, staged.data());
+  if (s < 0) {
+    report(diag, __LINE__, "%s:%d: ERROR in %s: H5Dread %d < 0\n", static_cast<int>(s));
+    return s;
+  }
+  std::copy(staged.begin(), staged.end(), values.begin());
   return s;
 }
 
@@ -337,7 +344,10 @@ int xftAccessDset2DFloatPoints(hid_t group, bool write, const std::string& name,
   H5Space mem(H5Screate_simple(1, &n, nullptr));
   if (!mem.ok()) return static_cast<int>(mem.get());
   if (write) return H5Dwrite(dset.get(), H5T_NATIVE_FLOAT, mem.get(), space.get(), H5P_DEFAULT, values.data());
-  return H5Dread(dset.get(), H5T_NATIVE_FLOAT, mem.get(), space.get(), H5P_DEFAULT, values.data());
+  std::vector<float> staged(n);
+  const herr_t s = H5Dread(dset.get(), H5T_NATIVE_FLOAT, mem.get(), space.get(), H5P_DEFAULT, staged.data());
+  if (s >= 0) std::copy(staged.begin(), staged.end(), values.begin());
+  return s;
 }
 
 // ---------------------------------------------------------------------------

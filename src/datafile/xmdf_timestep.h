@@ -40,7 +40,8 @@ hsize_t xftLimitRows(hsize_t stored, long long limit);
 // ---------------------------------------------------------------------------
 // Readers. Missing dataset, other class, dataspace not simple or other rank:
 // -4304; a selection outside the stored extent: -4301; a span shorter than the
-// selection: -9901. Nothing is read unless every check passes. The "NumTimes"
+// selection: -9901. Nothing is read unless every check passes, and a read that
+// fails part-way leaves the caller's values as they were. The "NumTimes"
 // limit applies to the 1-D readers' count only: a rectangle beyond it but
 // within the stored rows is read.
 
