@@ -109,15 +109,13 @@ int main(int argc, char** argv) {
   const std::string file = (dir / "bench.h5").string();
 
   std::printf("Data files: %d steps of %d values, file opened and closed around each step\n", steps, n);
-  std::printf("%-8s %12s %10s %12s %10s %12s\n", "dataset", "compression", "s total", "ms per step", "MB/s",
-              "file MB");
+  std::printf("%-8s %12s %10s %12s %10s %12s\n", "dataset", "compression", "s total", "ms per step", "MB/s", "file MB");
   for (const int ncomp : {1, 2}) {
     for (const int compression : {-1, 0, 1, 5}) {
       const hov::Result r = hov::run_case(file, steps, n, ncomp, compression);
       const double bytes = 4.0 * n * ncomp * steps;
-      std::printf("%-8s %12d %10.2f %12.3f %10.1f %12.1f\n", ncomp == 1 ? "scalar" : "vector", compression,
-                  r.seconds, 1000.0 * r.seconds / steps, bytes / r.seconds / 1e6,
-                  static_cast<double>(r.fileBytes) / 1e6);
+      std::printf("%-8s %12d %10.2f %12.3f %10.1f %12.1f\n", ncomp == 1 ? "scalar" : "vector", compression, r.seconds,
+                  1000.0 * r.seconds / steps, bytes / r.seconds / 1e6, static_cast<double>(r.fileBytes) / 1e6);
       std::fflush(stdout);
       std::filesystem::remove(file);
     }

@@ -37,15 +37,14 @@ void xfpGetMinMax(std::span<const T> values, bool hasNull, double nullValue, dou
 // Minimum and maximum magnitude (Euclidean norm over the components that differ
 // from the null value) of n vectors of ncomp components.
 template <class T>
-void xfpGetVectorMinMax(std::span<const T> values, int ncomp, bool hasNull, double nullValue, double& min,
-                        double& max);
+void xfpGetVectorMinMax(std::span<const T> values, int ncomp, bool hasNull, double nullValue, double& min, double& max);
 
 // Shape and storage of one time step.
 struct XfStepShape {
-  int rank = 2;        // 2 scalar ([times x n]), 3 vector ([times x n x ncomp])
-  hsize_t n = 0;       // locations
-  hsize_t ncomp = 1;   // components (vectors)
-  int dataType = 0;    // 0: 32-bit floats, 1: 64-bit (file double type)
+  int rank = 2;       // 2 scalar ([times x n]), 3 vector ([times x n x ncomp])
+  hsize_t n = 0;      // locations
+  hsize_t ncomp = 1;  // components (vectors)
+  int dataType = 0;   // 0: 32-bit floats, 1: 64-bit (file double type)
 };
 
 // Adds a time step to the group: its time to "Times", a row to "Values"
@@ -66,8 +65,7 @@ struct XfStepShape {
 // of column j goes to location "Indices"[step-1, j] when that lies in 1..n.
 // Locations that no column names keep their values; on failure values are
 // untouched. The last read's status.
-[[nodiscard]] int xfpReadSparseValues(hid_t datasetId, hsize_t step, hsize_t n, hsize_t ncomp,
-                                      std::span<float> values);
+[[nodiscard]] int xfpReadSparseValues(hid_t datasetId, hsize_t step, hsize_t n, hsize_t ncomp, std::span<float> values);
 // The first column of row "row" of "Indices" that names location: 1 with the
 // column, -4301 when no column names it, or a failing read's status.
 [[nodiscard]] int xfpFindIndexSlot(hid_t datasetId, int location, hsize_t row, hsize_t& column);

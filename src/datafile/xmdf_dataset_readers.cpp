@@ -140,8 +140,7 @@ int xfpAccessScalarValuesAtIndices(hid_t datasetId, bool write, std::span<const 
   std::vector<hsize_t> row0s(u, row0), nrowss(u, nrows), col0s(u), ncolss(u, 1);
   for (std::size_t j = 0; j < u; ++j) col0s[j] = static_cast<hsize_t>(locations[j] - 1);
   const auto slot = [&](int location) {
-    return static_cast<std::size_t>(std::lower_bound(locations.begin(), locations.end(), location) -
-                                    locations.begin());
+    return static_cast<std::size_t>(std::lower_bound(locations.begin(), locations.end(), location) - locations.begin());
   };
   // The selected cells in storage order: row t, then increasing location.
   std::vector<float> cells(u * nrows);
@@ -164,8 +163,7 @@ int xfGetDatasetNumTimes(hid_t datasetId, int& ntimes) {
   if (const int s = xfpRequireDatasetKind(datasetId, XfDatasetKind::either); s < 0) return s;
   int rank = 0;
   std::vector<hsize_t> dims, maxdims;
-  if (xftGetSimpleDataspaceInfoFromName(datasetId, "Times", false, rank, dims, maxdims) < 0 || rank != 1)
-    return bad;
+  if (xftGetSimpleDataspaceInfoFromName(datasetId, "Times", false, rank, dims, maxdims) < 0 || rank != 1) return bad;
   ntimes = static_cast<int>(dims[0]);
   return 1;
 }
@@ -387,8 +385,8 @@ void XF_READ_VECTOR_VALUES_AT_INDEX(hid_t datasetId, int index, int firstStep, i
   err = xfReadVectorValuesAtIndex(datasetId, index, firstStep, nSteps, ncomp, values);
 }
 
-void XF_READ_SCALAR_VALUES_AT_INDICES(hid_t datasetId, int count, std::span<const int> indices, int step,
-                                      int nSteps, std::span<float> values, XfStatus& err) {
+void XF_READ_SCALAR_VALUES_AT_INDICES(hid_t datasetId, int count, std::span<const int> indices, int step, int nSteps,
+                                      std::span<float> values, XfStatus& err) {
   err = xfReadScalarValuesAtIndices(datasetId, count, indices, step, nSteps, values);
 }
 

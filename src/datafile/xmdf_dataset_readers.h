@@ -82,8 +82,8 @@ void XF_READ_SCALAR_VALUES_AT_INDEX(hid_t datasetId, int index, int firstStep, i
                                     XfStatus& err);
 void XF_READ_VECTOR_VALUES_AT_INDEX(hid_t datasetId, int index, int firstStep, int nSteps, int ncomp,
                                     std::span<float> values, XfStatus& err);
-void XF_READ_SCALAR_VALUES_AT_INDICES(hid_t datasetId, int count, std::span<const int> indices, int step,
-                                      int nSteps, std::span<float> values, XfStatus& err);
+void XF_READ_SCALAR_VALUES_AT_INDICES(hid_t datasetId, int count, std::span<const int> indices, int step, int nSteps,
+                                      std::span<float> values, XfStatus& err);
 // Activity as integers 1 (active) or 0.
 void XF_READ_ACTIVITY_TIMESTEP(hid_t datasetId, int step, int n, std::span<int> active, XfStatus& err);
 void XF_READ_ACTIVE_VALS_AT_INDEX(hid_t datasetId, int index, int firstStep, int nSteps, std::span<int> active,

@@ -216,8 +216,8 @@ template void xfpGetVectorMinMax<double>(std::span<const double>, int, bool, dou
 // ---------------------------------------------------------------------------
 // The step write
 
-int xfpWriteTimestep(hid_t datasetId, const XfStepShape& shape, double time, double min, double max,
-                     const void* values, hid_t valuesMemType, std::int64_t& index) {
+int xfpWriteTimestep(hid_t datasetId, const XfStepShape& shape, double time, double min, double max, const void* values,
+                     hid_t valuesMemType, std::int64_t& index) {
   if (shape.n < 1 || shape.ncomp < 1) return xfstatus::no_values;
   const hid_t g = datasetId;
   int compression = -1;
@@ -237,8 +237,8 @@ int xfpWriteTimestep(hid_t datasetId, const XfStepShape& shape, double time, dou
   const hsize_t others[2] = {shape.n, shape.ncomp};
   const auto agree = [&](const std::string& name, int rank) {
     hsize_t rows = 0;
-    const int s = check_step_dataset(g, name, rank, std::span(others, static_cast<std::size_t>(rank - 1)),
-                                     numTimes, rows);
+    const int s =
+        check_step_dataset(g, name, rank, std::span(others, static_cast<std::size_t>(rank - 1)), numTimes, rows);
     if (s < 0) return s;
     if (row && *row != rows) return bad;
     row = rows;
@@ -254,14 +254,13 @@ int xfpWriteTimestep(hid_t datasetId, const XfStepShape& shape, double time, dou
   }
   const hsize_t r = row.value_or(0);
   float fill = 0.0f;
-  const bool extendable = shape.rank == 2 && !hasValues &&
-                          xfpReadAttributeFloat(g, "DatasetExtendFillValue", 1, std::span(&fill, 1)) >= 0;
+  const bool extendable =
+      shape.rank == 2 && !hasValues && xfpReadAttributeFloat(g, "DatasetExtendFillValue", 1, std::span(&fill, 1)) >= 0;
 
   StepUndo undo(g);
   const hid_t fileDouble = xfpGetFileDoubleType();
   // Time.
-  if (const int s = put_1d(g, times_name, hasTimes, fileDouble, compression, r, H5T_NATIVE_DOUBLE, &time, undo);
-      s < 0)
+  if (const int s = put_1d(g, times_name, hasTimes, fileDouble, compression, r, H5T_NATIVE_DOUBLE, &time, undo); s < 0)
     return s;
   // Values: a new row, then the step's values into it.
   if (hasValues) {
@@ -326,8 +325,7 @@ int xfInitializeScalarTimestep(hid_t datasetId, double time, int n, float min, f
   return xfpWriteTimestep(datasetId, shape, time, min, max, nullptr, H5T_NATIVE_FLOAT, index);
 }
 
-int xfWriteScalarTimestepPortion(hid_t datasetId, std::int64_t index, int n, int start,
-                                 std::span<const float> values) {
+int xfWriteScalarTimestepPortion(hid_t datasetId, std::int64_t index, int n, int start, std::span<const float> values) {
   if (n <= 0) return xfstatus::no_values;
   if (values.size() < static_cast<std::size_t>(n)) return xfstatus::general_failure;
   if (index < 1 || start < 1) return xfstatus::wrong_count;
@@ -354,21 +352,19 @@ int xfInitializeVectorTimestep(hid_t datasetId, double time, int n, int ncomp, f
 int xfWriteVectorTimestepPortion(hid_t datasetId, std::int64_t index, int n, int ncomp, int startValue,
                                  int startComponent, std::span<const float> values) {
   if (n < 1 || ncomp < 1) return xfstatus::no_values;
-  if (values.size() < static_cast<std::size_t>(n) * static_cast<std::size_t>(ncomp))
-    return xfstatus::general_failure;
+  if (values.size() < static_cast<std::size_t>(n) * static_cast<std::size_t>(ncomp)) return xfstatus::general_failure;
   if (index < 1 || startValue < 1 || startComponent < 1) return xfstatus::wrong_count;
   return xfpWriteDset3DPortion(datasetId, values_name, H5T_NATIVE_FLOAT, static_cast<hsize_t>(index - 1), 1,
                                static_cast<hsize_t>(startValue - 1), static_cast<hsize_t>(n),
-                               static_cast<hsize_t>(startComponent - 1), static_cast<hsize_t>(ncomp),
-                               values.data());
+                               static_cast<hsize_t>(startComponent - 1), static_cast<hsize_t>(ncomp), values.data());
 }
 
 int xfWriteScalarTimestepDouble(hid_t datasetId, double time, int n, std::span<const double> values) {
   return write_step(datasetId, time, n, 1, false, values, std::nullopt);
 }
 
-int xfWriteScalarTimestepMinMaxDouble(hid_t datasetId, double time, int n, std::span<const double> values,
-                                      double min, double max) {
+int xfWriteScalarTimestepMinMaxDouble(hid_t datasetId, double time, int n, std::span<const double> values, double min,
+                                      double max) {
   return write_step(datasetId, time, n, 1, false, values, std::pair(min, max));
 }
 
@@ -376,8 +372,8 @@ int xfWriteVectorTimestepDouble(hid_t datasetId, double time, int n, int ncomp, 
   return write_step(datasetId, time, n, ncomp, true, values, std::nullopt);
 }
 
-int xfWriteVectorTimestepMinMaxDouble(hid_t datasetId, double time, int n, int ncomp,
-                                      std::span<const double> values, double min, double max) {
+int xfWriteVectorTimestepMinMaxDouble(hid_t datasetId, double time, int n, int ncomp, std::span<const double> values,
+                                      double min, double max) {
   return write_step(datasetId, time, n, ncomp, true, values, std::pair(min, max));
 }
 
@@ -393,8 +389,8 @@ int xfInitializeActivityTimestep(hid_t datasetId, int n, std::int64_t& index) {
     return s;
   const hsize_t width = static_cast<hsize_t>(n);
   if (!exists) {
-    if (const int s = create_step_dataset(datasetId, active, H5T_NATIVE_UCHAR, compression, 1, 1,
-                                          std::span(&width, 1), std::span(&width, 1), std::span(&width, 1));
+    if (const int s = create_step_dataset(datasetId, active, H5T_NATIVE_UCHAR, compression, 1, 1, std::span(&width, 1),
+                                          std::span(&width, 1), std::span(&width, 1));
         s < 0)
       return s;
     index = 1;
@@ -459,8 +455,7 @@ int xfChangeScalarValuesTimestep(hid_t datasetId, int step, int count, std::span
   const hsize_t row = static_cast<hsize_t>(step - 1);
 
   std::vector<float> changed(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(c));
-  if (const int s = xfpAccessScalarValuesAtIndices(datasetId, true, indices.first(c), row, 1, changed); s < 0)
-    return s;
+  if (const int s = xfpAccessScalarValuesAtIndices(datasetId, true, indices.first(c), row, 1, changed); s < 0) return s;
 
   // The step's minimum and maximum, computed again over its stored row.
   int rank = 0;
@@ -475,10 +470,8 @@ int xfChangeScalarValuesTimestep(hid_t datasetId, int step, int count, std::span
   xfpGetMinMax(std::span<const float>(stored), hasNull, nullValue, min, max);
   if (hasMins) {
     const float minF = static_cast<float>(min), maxF = static_cast<float>(max);
-    if (const int s = xfpWriteDset1DFloatPortion(datasetId, mins_name, row, 1, std::span(&minF, 1)); s < 0)
-      return s;
-    if (const int s = xfpWriteDset1DFloatPortion(datasetId, maxs_name, row, 1, std::span(&maxF, 1)); s < 0)
-      return s;
+    if (const int s = xfpWriteDset1DFloatPortion(datasetId, mins_name, row, 1, std::span(&minF, 1)); s < 0) return s;
+    if (const int s = xfpWriteDset1DFloatPortion(datasetId, maxs_name, row, 1, std::span(&maxF, 1)); s < 0) return s;
   }
   return 1;
 }
@@ -490,8 +483,8 @@ void XF_WRITE_SCALAR_TIMESTEP(hid_t datasetId, double time, int n, std::span<con
   err = xfWriteScalarTimestep(datasetId, time, n, values);
 }
 
-void XF_WRITE_SCALAR_TIMESTEP_MIN_MAX(hid_t datasetId, double time, int n, std::span<const float> values,
-                                      float min, float max, XfStatus& err) {
+void XF_WRITE_SCALAR_TIMESTEP_MIN_MAX(hid_t datasetId, double time, int n, std::span<const float> values, float min,
+                                      float max, XfStatus& err) {
   err = xfWriteScalarTimestepMinMax(datasetId, time, n, values, min, max);
 }
 
@@ -510,8 +503,8 @@ void XF_WRITE_VECTOR_TIMESTEP(hid_t datasetId, double time, int n, int ncomp, st
   err = xfWriteVectorTimestep(datasetId, time, n, ncomp, values);
 }
 
-void XF_WRITE_VECTOR_TIMESTEP_MIN_MAX(hid_t datasetId, double time, int n, int ncomp,
-                                      std::span<const float> values, float min, float max, XfStatus& err) {
+void XF_WRITE_VECTOR_TIMESTEP_MIN_MAX(hid_t datasetId, double time, int n, int ncomp, std::span<const float> values,
+                                      float min, float max, XfStatus& err) {
   err = xfWriteVectorTimestepMinMax(datasetId, time, n, ncomp, values, min, max);
 }
 

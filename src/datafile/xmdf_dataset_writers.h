@@ -39,22 +39,21 @@ namespace hov {
 // Vector steps: n vectors of ncomp components; the minimum and maximum are the
 // smallest and largest Euclidean norm of a vector over its components that
 // differ from the null value. -4304 also for an ncomp other than the stored one.
-[[nodiscard]] int xfWriteVectorTimestep(hid_t datasetId, double time, int n, int ncomp,
-                                        std::span<const float> values);
+[[nodiscard]] int xfWriteVectorTimestep(hid_t datasetId, double time, int n, int ncomp, std::span<const float> values);
 [[nodiscard]] int xfWriteVectorTimestepMinMax(hid_t datasetId, double time, int n, int ncomp,
                                               std::span<const float> values, float min, float max);
 [[nodiscard]] int xfInitializeVectorTimestep(hid_t datasetId, double time, int n, int ncomp, float min, float max,
                                              std::int64_t& index);
 // n vectors into step index from vector startValue and component
 // startComponent (both 1-based).
-[[nodiscard]] int xfWriteVectorTimestepPortion(hid_t datasetId, std::int64_t index, int n, int ncomp,
-                                               int startValue, int startComponent, std::span<const float> values);
+[[nodiscard]] int xfWriteVectorTimestepPortion(hid_t datasetId, std::int64_t index, int n, int ncomp, int startValue,
+                                               int startComponent, std::span<const float> values);
 
 // Steps stored as 64-bit values ("Data Type" 1; minimum and maximum 64-bit,
 // the null value read as a double).
 [[nodiscard]] int xfWriteScalarTimestepDouble(hid_t datasetId, double time, int n, std::span<const double> values);
-[[nodiscard]] int xfWriteScalarTimestepMinMaxDouble(hid_t datasetId, double time, int n,
-                                                    std::span<const double> values, double min, double max);
+[[nodiscard]] int xfWriteScalarTimestepMinMaxDouble(hid_t datasetId, double time, int n, std::span<const double> values,
+                                                    double min, double max);
 [[nodiscard]] int xfWriteVectorTimestepDouble(hid_t datasetId, double time, int n, int ncomp,
                                               std::span<const double> values);
 [[nodiscard]] int xfWriteVectorTimestepMinMaxDouble(hid_t datasetId, double time, int n, int ncomp,
@@ -80,16 +79,16 @@ namespace hov {
                                                std::span<const float> values);
 
 void XF_WRITE_SCALAR_TIMESTEP(hid_t datasetId, double time, int n, std::span<const float> values, XfStatus& err);
-void XF_WRITE_SCALAR_TIMESTEP_MIN_MAX(hid_t datasetId, double time, int n, std::span<const float> values,
-                                      float min, float max, XfStatus& err);
+void XF_WRITE_SCALAR_TIMESTEP_MIN_MAX(hid_t datasetId, double time, int n, std::span<const float> values, float min,
+                                      float max, XfStatus& err);
 void XF_INITIALIZE_SCALAR_TIMESTEP(hid_t datasetId, double time, int n, float min, float max, std::int64_t& index,
                                    XfStatus& err);
 void XF_WRITE_SCALAR_TIMESTEP_PORTION(hid_t datasetId, std::int64_t index, int n, int start,
                                       std::span<const float> values, XfStatus& err);
 void XF_WRITE_VECTOR_TIMESTEP(hid_t datasetId, double time, int n, int ncomp, std::span<const float> values,
                               XfStatus& err);
-void XF_WRITE_VECTOR_TIMESTEP_MIN_MAX(hid_t datasetId, double time, int n, int ncomp,
-                                      std::span<const float> values, float min, float max, XfStatus& err);
+void XF_WRITE_VECTOR_TIMESTEP_MIN_MAX(hid_t datasetId, double time, int n, int ncomp, std::span<const float> values,
+                                      float min, float max, XfStatus& err);
 void XF_INITIALIZE_VECTOR_TIMESTEP(hid_t datasetId, double time, int n, int ncomp, float min, float max,
                                    std::int64_t& index, XfStatus& err);
 void XF_WRITE_VECTOR_TIMESTEP_PORTION(hid_t datasetId, std::int64_t index, int n, int ncomp, int startValue,

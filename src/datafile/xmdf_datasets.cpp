@@ -68,9 +68,7 @@ int xfpRequireDatasetKind(hid_t datasetId, XfDatasetKind kind) {
   if (xfpReadGroupType(datasetId, stored) < 0) return xfstatus::bad_dataset;
   const bool scalar = stored == xf_dataset_scalar;
   const bool vector = stored == xf_dataset_vector;
-  const bool ok = kind == XfDatasetKind::scalar   ? scalar
-                  : kind == XfDatasetKind::vector ? vector
-                                                  : scalar || vector;
+  const bool ok = kind == XfDatasetKind::scalar ? scalar : kind == XfDatasetKind::vector ? vector : scalar || vector;
   return ok ? 1 : xfstatus::bad_dataset;
 }
 
@@ -108,8 +106,7 @@ hid_t xfCreateVectorDataset(hid_t parent, const std::string& path, const std::st
 }
 
 int xfCreateScalarDatasetExtendable(hid_t parent, const std::string& path, const std::string& units,
-                                    const std::string& timeUnits, float fillValue, int compression,
-                                    hid_t& datasetId) {
+                                    const std::string& timeUnits, float fillValue, int compression, hid_t& datasetId) {
   hid_t id = -1;
   if (xfCreateScalarDataset(parent, path, units, timeUnits, compression, id) < 0) return -1;
   H5Group group(id);
@@ -184,9 +181,7 @@ int xfGetLocalCoords(hid_t datasetId, bool& local) {
   return status;
 }
 
-int xfGetDatasetTimeUnits(hid_t datasetId, std::string& units) {
-  return read_units(datasetId, "TimeUnits", 25, units);
-}
+int xfGetDatasetTimeUnits(hid_t datasetId, std::string& units) { return read_units(datasetId, "TimeUnits", 25, units); }
 
 int xfGetDatasetUnits(hid_t datasetId, std::string& units) { return read_units(datasetId, "DatasetUnits", 100, units); }
 
@@ -224,19 +219,19 @@ hid_t xfOpenVectorDatasetsGroup(hid_t id) { return H5Gopen2(id, xf_dataset_vecto
 // ---------------------------------------------------------------------------
 // Model-facing operations
 
-void XF_CREATE_SCALAR_DATASET(hid_t parent, std::string_view path, std::string_view units,
-                              std::string_view timeUnits, int compression, hid_t& datasetId, XfStatus& err) {
+void XF_CREATE_SCALAR_DATASET(hid_t parent, std::string_view path, std::string_view units, std::string_view timeUnits,
+                              int compression, hid_t& datasetId, XfStatus& err) {
   err = xfCreateScalarDataset(parent, trimmed(path), trimmed(units), trimmed(timeUnits), compression, datasetId);
 }
 
-void XF_CREATE_VECTOR_DATASET(hid_t parent, std::string_view path, std::string_view units,
-                              std::string_view timeUnits, int compression, hid_t& datasetId, XfStatus& err) {
+void XF_CREATE_VECTOR_DATASET(hid_t parent, std::string_view path, std::string_view units, std::string_view timeUnits,
+                              int compression, hid_t& datasetId, XfStatus& err) {
   err = xfCreateVectorDataset(parent, trimmed(path), trimmed(units), trimmed(timeUnits), compression, datasetId);
 }
 
 void XF_CREATE_SCALAR_DATASET_EXTENDABLE(hid_t parent, std::string_view path, std::string_view units,
-                                         std::string_view timeUnits, float fillValue, int compression,
-                                         hid_t& datasetId, XfStatus& err) {
+                                         std::string_view timeUnits, float fillValue, int compression, hid_t& datasetId,
+                                         XfStatus& err) {
   err = xfCreateScalarDatasetExtendable(parent, trimmed(path), trimmed(units), trimmed(timeUnits), fillValue,
                                         compression, datasetId);
 }

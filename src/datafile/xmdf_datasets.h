@@ -72,11 +72,9 @@ inline constexpr const char* xf_dataset_vector = "DATASET VECTOR";
 // plus 1, then their paths relative to id. 1, or -9901 when more paths or a
 // longer one are found than the caller allows.
 [[nodiscard]] int xfCountScalarDatasetGroups(hid_t id, int& count, int& maxPathLength);
-[[nodiscard]] int xfGetScalarDatasetGroupPaths(hid_t id, int count, int maxPathLength,
-                                               std::vector<std::string>& paths);
+[[nodiscard]] int xfGetScalarDatasetGroupPaths(hid_t id, int count, int maxPathLength, std::vector<std::string>& paths);
 [[nodiscard]] int xfCountVectorDatasetGroups(hid_t id, int& count, int& maxPathLength);
-[[nodiscard]] int xfGetVectorDatasetGroupPaths(hid_t id, int count, int maxPathLength,
-                                               std::vector<std::string>& paths);
+[[nodiscard]] int xfGetVectorDatasetGroupPaths(hid_t id, int count, int maxPathLength, std::vector<std::string>& paths);
 // The same for groups of kind "Station".
 [[nodiscard]] int xfCountStationGroups(hid_t id, int& count, int& maxPathLength);
 [[nodiscard]] int xfGetStationGroupPaths(hid_t id, int count, int maxPathLength, std::vector<std::string>& paths);
@@ -86,13 +84,13 @@ inline constexpr const char* xf_dataset_vector = "DATASET VECTOR";
 [[nodiscard]] hid_t xfOpenScalarDatasetsGroup(hid_t id);
 [[nodiscard]] hid_t xfOpenVectorDatasetsGroup(hid_t id);
 
-void XF_CREATE_SCALAR_DATASET(hid_t parent, std::string_view path, std::string_view units,
-                              std::string_view timeUnits, int compression, hid_t& datasetId, XfStatus& err);
-void XF_CREATE_VECTOR_DATASET(hid_t parent, std::string_view path, std::string_view units,
-                              std::string_view timeUnits, int compression, hid_t& datasetId, XfStatus& err);
+void XF_CREATE_SCALAR_DATASET(hid_t parent, std::string_view path, std::string_view units, std::string_view timeUnits,
+                              int compression, hid_t& datasetId, XfStatus& err);
+void XF_CREATE_VECTOR_DATASET(hid_t parent, std::string_view path, std::string_view units, std::string_view timeUnits,
+                              int compression, hid_t& datasetId, XfStatus& err);
 void XF_CREATE_SCALAR_DATASET_EXTENDABLE(hid_t parent, std::string_view path, std::string_view units,
-                                         std::string_view timeUnits, float fillValue, int compression,
-                                         hid_t& datasetId, XfStatus& err);
+                                         std::string_view timeUnits, float fillValue, int compression, hid_t& datasetId,
+                                         XfStatus& err);
 void XF_EXTEND_SCALAR_DATASET(hid_t datasetId, int newNumValues, XfStatus& err);
 void XF_SCALAR_DATA_LOCATION(hid_t datasetId, int location, XfStatus& err);
 void XF_VECTOR_2D_DATA_LOCS(hid_t datasetId, int locI, int locJ, XfStatus& err);

@@ -135,8 +135,7 @@ int read_1d(hid_t group, const std::string& name, hsize_t n, hid_t memType, std:
   if (cls < 0) return cls;
   if (cls != H5T_FLOAT && cls != H5T_INTEGER) return bad;
   if (xftLimitRows(rows, stored_num_times(group)) != n) return bad;
-  return read_box(group, name, 1, static_cast<H5T_class_t>(cls), memType, Extent{0, 0, 0}, Extent{n, 0, 0},
-                  values);
+  return read_box(group, name, 1, static_cast<H5T_class_t>(cls), memType, Extent{0, 0, 0}, Extent{n, 0, 0}, values);
 }
 
 // A dataset opened for growing along its first dimension.
@@ -205,8 +204,8 @@ int append_rows(hid_t group, const std::string& name, int rank, H5T_class_t cls,
 }
 
 template <class T>
-int append_checked(hid_t group, const std::string& name, int rank, H5T_class_t cls, hid_t memType,
-                   const Extent& count, std::span<const T> values) {
+int append_checked(hid_t group, const std::string& name, int rank, H5T_class_t cls, hid_t memType, const Extent& count,
+                   std::span<const T> values) {
   hsize_t n = 0;
   if (!element_count(count, rank, n) || values.size() < n) return xfstatus::general_failure;
   return append_rows(group, name, rank, cls, memType, count, values.data());
@@ -299,8 +298,7 @@ int xftReadDset3DFloatPortion(hid_t group, const std::string& name, hsize_t row0
 
 int xftReadDset3DDoublePortion(hid_t group, const std::string& name, hsize_t row0, hsize_t nrows, hsize_t col0,
                                hsize_t ncols, hsize_t comp0, hsize_t ncomp, std::span<double> values) {
-  return read_box(group, name, 3, H5T_FLOAT, H5T_NATIVE_DOUBLE, {row0, col0, comp0}, {nrows, ncols, ncomp},
-                  values);
+  return read_box(group, name, 3, H5T_FLOAT, H5T_NATIVE_DOUBLE, {row0, col0, comp0}, {nrows, ncols, ncomp}, values);
 }
 
 // ---------------------------------------------------------------------------
@@ -317,8 +315,7 @@ int xftSelectDset2DPoints(hid_t space, int count, std::span<const hsize_t> row0s
     if (nrowss[i] == 0 || ncolss[i] == 0) continue;
     const hsize_t start[2] = {row0s[i], col0s[i]};
     const hsize_t size[2] = {nrowss[i], ncolss[i]};
-    const herr_t s =
-        H5Sselect_hyperslab(space, first ? H5S_SELECT_SET : H5S_SELECT_OR, start, nullptr, size, nullptr);
+    const herr_t s = H5Sselect_hyperslab(space, first ? H5S_SELECT_SET : H5S_SELECT_OR, start, nullptr, size, nullptr);
     if (s < 0) return s;
     first = false;
   }
@@ -399,8 +396,7 @@ int xftWriteDset2DFloatPortion(hid_t group, const std::string& name, hsize_t row
   return xfpWriteDset2DFloatPortion(group, name, row0, nrows, col0, ncols, values);
 }
 
-int xftPutRows(hid_t group, const std::string& name, hsize_t row, hsize_t nrows, hid_t memType,
-               const void* values) {
+int xftPutRows(hid_t group, const std::string& name, hsize_t row, hsize_t nrows, hid_t memType, const void* values) {
   Target t;
   if (const int s = open_target(group, name, t); s < 0) return s;
   if (row + nrows < row || !admits(t.maxdims[0], row + nrows)) return bad;

@@ -33,9 +33,8 @@ hsize_t xftLimitRows(hsize_t stored, long long limit);
 // Rank, extents and maximum extents of a dataset, the first extent limited by
 // "NumTimes" (minus one with decrement: the row where the next time step goes
 // once "NumTimes" has been raised for it). 0, or the failing open's status.
-[[nodiscard]] int xftGetSimpleDataspaceInfoFromName(hid_t group, const std::string& name, bool decrement,
-                                                    int& rank, std::vector<hsize_t>& dims,
-                                                    std::vector<hsize_t>& maxdims);
+[[nodiscard]] int xftGetSimpleDataspaceInfoFromName(hid_t group, const std::string& name, bool decrement, int& rank,
+                                                    std::vector<hsize_t>& dims, std::vector<hsize_t>& maxdims);
 
 // ---------------------------------------------------------------------------
 // Readers. Missing dataset, other class, dataspace not simple or other rank:

@@ -117,7 +117,7 @@ TEST_F(XmdfSteps, TenScalarAndVectorStepsWrittenAndReadBack) {
       for (int i = 0; i < n; ++i) {
         v[2 * i] = 0.001f * i * k;
         v[2 * i + 1] = 1.0f - 0.002f * i;
-        if (i % 100 == k) v[2 * i + 1] = null_value;           // one component null
+        if (i % 100 == k) v[2 * i + 1] = null_value;                           // one component null
         if (k % 2 == 1 && i == 500 + k) v[2 * i] = v[2 * i + 1] = null_value;  // both null: magnitude 0
       }
       XF_WRITE_VECTOR_TIMESTEP(velocity, 0.25 * k, n, 2, v, err);
@@ -472,9 +472,9 @@ TEST_F(XmdfSteps, NumTimesHidesStepsAndPlacesTheNextOneInItsRow) {
   const std::vector<double> t = h5_read_doubles(raw, "Datasets/S/Times");
   EXPECT_EQ(t, (std::vector<double>{50.0, 3.0, 4.5, 6.0, 7.5, 9.0, 10.5, 99.0, 13.5, 15.0}));
   const std::vector<double> v = h5_read_doubles(raw, "Datasets/S/Values");
-  EXPECT_EQ(v[0], -1.0);       // row 0: the last step
+  EXPECT_EQ(v[0], -1.0);          // row 0: the last step
   EXPECT_EQ(v[7 * 5 + 4], -5.0);  // row 7
-  EXPECT_EQ(v[8 * 5], 9.0);    // row 8 untouched
+  EXPECT_EQ(v[8 * 5], 9.0);       // row 8 untouched
   EXPECT_EQ(h5_read_doubles(raw, "Datasets/S/Mins")[0], 0.5);
   EXPECT_EQ(h5_read_doubles(raw, "Datasets/S/Maxs")[7], -1.0);
   EXPECT_EQ(h5_attr_info(raw, "Datasets/S", "NumTimes").numbers, std::vector<double>{1});

@@ -22,7 +22,8 @@ TEST_F(XmdfDatasets, CreatingOverAnExistingGroupLeavesANewEmptyOne) {
   hid_t folder = -1, did = -1;
   ASSERT_GT(xfCreateGenericGroup(fid_, "Datasets", folder), 0);
   // At a path of two components and at a path of one component below the file.
-  for (const auto& [parent, path] : {std::pair{fid_, std::string("Datasets/Eta")}, std::pair{fid_, std::string("Top")}}) {
+  for (const auto& [parent, path] :
+       {std::pair{fid_, std::string("Datasets/Eta")}, std::pair{fid_, std::string("Top")}}) {
     SCOPED_TRACE(path);
     XfStatus err = -1;
     XF_CREATE_SCALAR_DATASET(parent, path, "m", "Hours", -1, did, err);

@@ -1,9 +1,10 @@
 // Time-step storage primitives: the "NumTimes" limit, readers, scattered
 // cells, appenders and extenders.
+#include "datafile/xmdf_timestep.h"
+
 #include <regex>
 
 #include "datafile/xmdf_fixture.h"
-#include "datafile/xmdf_timestep.h"
 
 namespace hov::test {
 namespace {
