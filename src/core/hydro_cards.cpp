@@ -44,7 +44,7 @@ void YDAY_TO_JULIAN(int& year, int& month, int& day, int hour, std::array<int, 1
     if (mo > 1) day -= cumdays[mo - 2];
     month = mo;
   }
-  int status = 0;
+  XfStatus status = 0;  // not looked at
   XF_CALENDAR_TO_JULIAN(1, year, month, day, hour, 0, 0, julian, status);
 }
 

@@ -22,6 +22,7 @@ int days_in_month(int y, int mo, bool gregorian) {
 
 int xfCalendarToJulian(int era, int yr, int mo, int day, int hr, int mi, int sec, double& julian) {
   if (yr == 0) return -1;
+  era = era != 0 ? 1 : 0;
   if (era == 1 && yr == 1582 && mo == 10 && day >= 5 && day <= 14) return -1;
   const int y = era == 1 ? yr : 1 - yr;
   if (mo < 1 || mo > 12 || day < 1) return -1;
@@ -54,19 +55,18 @@ int xfCalendarToJulian(int era, int yr, int mo, int day, int hr, int mi, int sec
 }
 
 int xfJulianToCalendar(int& era, int& yr, int& mo, int& day, int& hr, int& mi, int& sec, double julian) {
-  const double z = std::floor(julian);
-  double f = julian - z;
-  double a;
+  // Civil days begin at midnight, half a day after the Julian day's noon: the
+  // day number z and the fraction f of the civil day. Whether the Gregorian
+  // correction applies is decided on the civil day itself, so the first
+  // Gregorian day (15 October 1582, from 2299160.5) and the midnights at which
+  // the correction grows (1 March 1700, 1800, 1900, ...) convert correctly.
+  const double jd = julian + 0.5;
+  const double z = std::floor(jd);
+  const double f = jd - z;
+  double a = z;
   if (z >= 2299161.0) {
     const double alpha = std::floor((z - 1867216.0 - 0.25) / 36524.25);
     a = z + 1.0 + alpha - std::floor(0.25 * alpha);
-  } else {
-    a = z;
-  }
-  f += 0.5;
-  if (f >= 1.0) {
-    f -= 1.0;
-    a += 1.0;
   }
   const double b = a + 1524.0;
   const double c = std::floor(6680.0 + (b - 2439870.0 - 122.1) / 365.25);
@@ -123,12 +123,13 @@ int xfJulianToCalendar(int& era, int& yr, int& mo, int& day, int& hr, int& mi, i
   return 1;
 }
 
-void XF_CALENDAR_TO_JULIAN(int era, int yr, int mo, int day, int hr, int mi, int sec, double& julian, int& error) {
+void XF_CALENDAR_TO_JULIAN(int era, int yr, int mo, int day, int hr, int mi, int sec, double& julian,
+                           XfStatus& error) {
   error = xfCalendarToJulian(era != 0 ? 1 : 0, yr, mo, day, hr, mi, sec, julian);
 }
 
 void XF_JULIAN_TO_CALENDAR(int& era, int& yr, int& mo, int& day, int& hr, int& mi, int& sec, double julian,
-                           int& error) {
+                           XfStatus& error) {
   error = xfJulianToCalendar(era, yr, mo, day, hr, mi, sec, julian);
 }
 

@@ -12,6 +12,9 @@
 
 #include "datafile/xmdf_coordinates.h"
 #include "datafile/xmdf_cross_sections.h"
+#include "datafile/xmdf_dataset_readers.h"
+#include "datafile/xmdf_dataset_writers.h"
+#include "datafile/xmdf_datasets.h"
 #include "datafile/xmdf_files.h"
 #include "datafile/xmdf_geom_paths.h"
 #include "datafile/xmdf_grids.h"
@@ -21,4 +24,5 @@
 #include "datafile/xmdf_metadata.h"
 #include "datafile/xmdf_multi_datasets.h"
 #include "datafile/xmdf_properties.h"
+#include "datafile/xmdf_reftime.h"
 #include "datafile/xmdf_status.h"
