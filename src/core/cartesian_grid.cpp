@@ -85,6 +85,10 @@ bool read_first_step(const ReadOnlyDataFile& data, const std::string& path, Arra
 
 }  // namespace
 
+std::string friction_read_failure(const std::string& file, const std::string& path) {
+  return read_failure_message("Bottom friction", file, "time step 1 of the bottom friction dataset \"" + path + "\"");
+}
+
 // Reads: m.run.gridfile, m.flow (celltypespath, bathypath, lfricconst,
 // fricconst, fricfile, fricpath) and the grid file. Writes: through
 // build_cartesian_grid.
@@ -126,14 +130,12 @@ void READ_CARTGRID(Model& m) {
     cart.fricrec.assign(ncellsfull, f.fricconst);
   } else if (!f.fricpath.empty()) {
     cart.fricrec.assign(ncellsfull, 0.0f);
-    ReadOnlyDataFile fricdata(f.fricfile);
-    if (!fricdata.ok())
-      fatal(m.io, "ERROR: Bottom friction file " + f.fricfile + " " + open_failure_cause(f.fricfile, fricdata.status()),
-            f.fricfile);
-    if (!read_first_step(fricdata, f.fricpath, cart.fricrec))
-      fatal(m.io,
-            "ERROR: Could not read time step 1 of the bottom friction dataset \"" + f.fricpath + "\" of " + f.fricfile,
-            f.fricfile);
+    bool read = false;
+    {
+      const ReadOnlyDataFile fricdata(f.fricfile);
+      read = fricdata.ok() && read_first_step(fricdata, f.fricpath, cart.fricrec);
+    }
+    if (!read) fatal(m.io, friction_read_failure(f.fricfile, f.fricpath), f.fricfile);
   }
 
   build_cartesian_grid(m, cart);

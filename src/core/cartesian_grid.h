@@ -39,6 +39,10 @@ struct CartGridRecords {
 // (console and diagnostics file) and a non-zero exit status.
 void READ_CARTGRID(Model& m);
 
+// The message of a bottom friction dataset that cannot be read: names the file
+// and the dataset path (and why the file cannot be opened, when it cannot).
+std::string friction_read_failure(const std::string& file, const std::string& path);
+
 // Checks the grid's shape, numbers the cells and fills the geometry: sets
 // m.grid.ncoordi and ncoordj, then CELL_MAPPING. Stops the run with
 // "MAPPING ERROR: Grid structure is not understood by this code" when

@@ -33,6 +33,12 @@ std::string open_failure_cause(const std::string& name, XfStatus status) {
   return "could not be opened (status " + std::to_string(status) + ")";
 }
 
+std::string read_failure_message(const std::string& label, const std::string& file, const std::string& item) {
+  const ReadOnlyDataFile data(file);
+  if (!data.ok()) return "ERROR: " + label + " file " + file + " " + open_failure_cause(file, data.status());
+  return "ERROR: Could not read " + item + " of " + file;
+}
+
 std::string group_of_dataset(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);

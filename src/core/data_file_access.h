@@ -40,6 +40,11 @@ class ReadOnlyDataFile {
 // an HDF5 file", ...
 std::string open_failure_cause(const std::string& name, XfStatus status);
 
+// The message of a dataset that could not be read: "ERROR: <label> file <file>
+// <cause>" when the file cannot be opened, else "ERROR: Could not read <item>
+// of <file>" (item names the dataset and its path).
+std::string read_failure_message(const std::string& label, const std::string& file, const std::string& item);
+
 // The text of a dataset path up to and including its last "/" (empty when it
 // has none): the group that holds a named dataset.
 std::string group_of_dataset(const std::string& path);

@@ -5,6 +5,7 @@ namespace hov {
 
 struct SedimentState {
   bool lsediment = false;  // sediment transport on (CALC_SEDIMENT_TRANSPORT)
+  bool singlesize = true;  // one grain size only; with several the run also has sediment and bed files
 };
 
 }  // namespace hov
