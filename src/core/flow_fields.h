@@ -31,6 +31,7 @@ struct FlowFields {
   Array1<float> cmann, cfrict, uelwc, taub, ustar;
   Array2<float> cwall;
   Array1<float> drydist, z0;
+  Array1<float> us, vs;  // Stokes (wave mass-flux) velocities, m/s
 };
 
 }  // namespace hov

@@ -12,6 +12,8 @@ struct GridState {
   int ncells = 0;      // active cells
   int ncellsD = 0;     // active and ghost cells
   int ncellsfull = 0;  // grid records (active and inactive)
+  Array1<int> mapid;         // grid record of each active cell (printed as the cell id)
+  Array1<int> icell, jcell;  // column and row of a Cartesian-grid cell
 
   // Face tables, (ncellsD, 6) unless noted.
   Array1<int> ncface;     // faces of the cell (up to 6)
