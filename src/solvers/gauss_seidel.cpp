@@ -2,29 +2,202 @@
 
 #include <omp.h>
 
+#include <algorithm>
+#include <climits>
+#include <vector>
+
 #include "model.h"
 #include "platform/threads.h"
+#include "solvers/cell_equation.h"
 
 namespace hov {
 
 namespace {
 
+constexpr int kLanes = 4;  // independent cells updated per step
+
+// The equation of a sweep as 1-based views of its columns (ncface, cell2cell and
+// acoef by face slot, su, ap, φ): the hot loop indexes plain memory.
+struct SweepRows {
+  solvers::Vec<const int> ncface;
+  solvers::Vec<const int> nbr[6];
+  solvers::Vec<const float> a[6];
+  solvers::Vec<const float> su, ap;
+  solvers::Vec<float> phi;
+  float wsor;
+
+  SweepRows(const Model& m, Array1<float>& x, const Array1<float>& diag)
+      : ncface(m.grid.ncface),
+        nbr{col(m.grid.cell2cell, 1), col(m.grid.cell2cell, 2), col(m.grid.cell2cell, 3),
+            col(m.grid.cell2cell, 4), col(m.grid.cell2cell, 5), col(m.grid.cell2cell, 6)},
+        a{col(m.flow.acoef, 1), col(m.flow.acoef, 2), col(m.flow.acoef, 3), col(m.flow.acoef, 4),
+          col(m.flow.acoef, 5), col(m.flow.acoef, 6)},
+        su(m.flow.su),
+        ap(diag),
+        phi(x),
+        wsor(m.flow.wsor) {}
+
+  template <class T>
+  static solvers::Vec<const T> col(const Array2<T>& arr, int k) {
+    return arr.extent(2) >= k ? solvers::Vec<const T>(arr.column(k), arr.extent(1))
+                              : solvers::Vec<const T>(nullptr, 0);
+  }
+};
+
 // One cell update: φ(i) := (Σ_k acoef(i,k)·φ(nb_k) + su(i)) / ap(i), or over-relaxed
-// φ(i) := (1 − wsor)·φ(i) + wsor·(Σ + su(i)) / ap(i). An empty row (ap = 0) keeps its value.
-// `nb` returns the value to use for neighbour cell c.
+// φ(i) := (1 − wsor)·φ(i) + wsor·(Σ + su(i)) / ap(i). An empty row (ap = 0) keeps its
+// value. `nb` gives the value to use for neighbour cell c.
 template <bool kSor, class Nb>
-inline void update_cell(const GridState& g, const Array2<float>& acoef, const Array1<float>& su,
-                        const Array1<float>& ap, float wsor, Array1<float>& phi, int i, const Nb& nb) {
-  const float api = ap(i);
+inline void update_cell(const SweepRows& r, int i, const Nb& nb) {
+  const float api = r.ap(i);
   if (api == 0.0f) return;
   float s = 0.0f;
-  const int nf = g.ncface(i);
-  for (int k = 1; k <= nf; ++k) s += acoef(i, k) * nb(g.cell2cell(i, k));
-  if constexpr (kSor) {
-    phi(i) = (1.0f - wsor) * phi(i) + wsor * (s + su(i)) / api;
+  const int nf = r.ncface(i);
+  if (nf == 4) {
+    // The common four-face cell written out (same order of additions): one load
+    // instruction per face column keeps each column a stream the hardware prefetches.
+    s += r.a[0](i) * nb(r.nbr[0](i));
+    s += r.a[1](i) * nb(r.nbr[1](i));
+    s += r.a[2](i) * nb(r.nbr[2](i));
+    s += r.a[3](i) * nb(r.nbr[3](i));
   } else {
-    phi(i) = (s + su(i)) / api;
+    for (int k = 0; k < nf; ++k) s += r.a[k](i) * nb(r.nbr[k](i));
   }
+  if constexpr (kSor) {
+    r.phi(i) = (1.0f - r.wsor) * r.phi(i) + r.wsor * (s + r.su(i)) / api;
+  } else {
+    r.phi(i) = (s + r.su(i)) / api;
+  }
+}
+
+// Lane delays of the group starting at `first` with segments of `seglen` cells in
+// the block ending before cell e. A cell p of lane j that is coupled to a cell q of
+// an earlier lane j' (q < p) must come at a later step than q, so that p reads q's
+// new value and q reads p's old one, exactly as in an in-order sweep:
+//   (q − start(j')) + delay(j') < (p − start(j)) + delay(j).
+// Couplings are taken from both cells' neighbour lists.
+GsGroup make_group(const GridState& g, int first, int seglen, int b, int e) {
+  GsGroup grp;
+  grp.first = first;
+  grp.seglen = seglen;
+  const int end = std::min(e, first + kLanes * seglen);
+  for (int x = first; x < end; ++x)
+    for (int k = 1; k <= g.ncface(x); ++k) {
+      const int c = g.cell2cell(x, k);
+      if (c <= g.ncells && (c < b || c >= e)) grp.foreign = true;
+    }
+  const auto lane = [&](int c) { return c >= first && c < end ? (c - first) / seglen : -1; };
+  for (int j = 1; j < kLanes; ++j) {
+    const int sj = first + j * seglen;
+    if (sj >= end) break;
+    int d = 0;
+    for (int x = first; x < std::min(end, sj + seglen); ++x) {
+      const int lx = lane(x);
+      const int nf = g.ncface(x);
+      for (int k = 1; k <= nf; ++k) {
+        const int y = g.cell2cell(x, k);
+        const int ly = lane(y);
+        int q, p, lq;
+        if (lx == j && ly >= 0 && ly < j) {
+          q = y, p = x, lq = ly;
+        } else if (lx < j && ly == j) {
+          q = x, p = y, lq = lx;
+        } else {
+          continue;
+        }
+        d = std::max(d, grp.delay[static_cast<std::size_t>(lq)] + (q - (first + lq * seglen)) - (p - sj) + 1);
+      }
+    }
+    grp.delay[static_cast<std::size_t>(j)] = d;
+  }
+  return grp;
+}
+
+// The blocks of a team of `team` threads (the static schedule), the cells each
+// block must publish for the others, and the lane groups of each block. The
+// segment length of a block is its largest coupling distance, the width of a
+// grid row on a Cartesian grid, which lets the lanes run one step apart.
+void build_schedule(const GridState& g, int team, GsSchedule& s) {
+  const int n = g.ncells;
+  s.team = team;
+  s.ncells = n;
+  s.ncellsD = g.ncellsD;
+  s.block.assign(team + 1);
+  s.group_first.assign(team + 1);
+  s.edge_first.assign(team + 1);
+  s.groups.clear();
+  std::vector<int> owner(static_cast<std::size_t>(n) + 1, 0);
+  for (int t = 0; t < team; ++t) {
+    std::ptrdiff_t b, e;
+    threads::static_block(1, n + 1, t, team, b, e);
+    s.block(t + 1) = static_cast<int>(b);
+    for (auto i = b; i < e; ++i) owner[static_cast<std::size_t>(i)] = t;
+  }
+  const auto block_end = [&](int t) { return t + 1 < team ? s.block(t + 2) : n + 1; };
+
+  // Cells another block reads (from the readers' lists, so every read is covered).
+  std::vector<char> shared(static_cast<std::size_t>(n) + 1, 0);
+  for (int i = 1; i <= n; ++i)
+    for (int k = 1; k <= g.ncface(i); ++k) {
+      const int c = g.cell2cell(i, k);
+      if (c >= 1 && c <= n && owner[static_cast<std::size_t>(c)] != owner[static_cast<std::size_t>(i)])
+        shared[static_cast<std::size_t>(c)] = 1;
+    }
+  int nedge = 0;
+  for (int i = 1; i <= n; ++i) nedge += shared[static_cast<std::size_t>(i)];
+  s.edge.assign(nedge);
+  int q = 0;
+  for (int t = 0; t < team; ++t) {
+    s.edge_first(t + 1) = q + 1;
+    for (int i = s.block(t + 1); i < block_end(t); ++i)
+      if (shared[static_cast<std::size_t>(i)]) s.edge(++q) = i;
+  }
+
+  for (int t = 0; t < team; ++t) {
+    const int b = s.block(t + 1), e = block_end(t);
+    int width = 1;
+    for (int i = b; i < e; ++i)
+      for (int k = 1; k <= g.ncface(i); ++k) {
+        const int c = g.cell2cell(i, k);
+        if (c >= b && c < i) width = std::max(width, i - c);
+      }
+    s.group_first(t + 1) = static_cast<int>(s.groups.size());
+    for (int first = b; first < e; first += kLanes * width) s.groups.push_back(make_group(g, first, width, b, e));
+  }
+  s.snap.assign(n, 2, 0.0f);
+}
+
+// Sweeps one group: at step t lane j updates cell start(j) + t − delay(j). While
+// every lane is inside its segment the four updates are written out, so the
+// processor overlaps four independent chains of dependent operations.
+template <bool kSor, class Nb>
+void sweep_group(const SweepRows& r, const GsGroup& grp, int e, const Nb& nb) {
+  int s[kLanes], len[kLanes], d[kLanes];
+  int tend = 0, tlo = 0, thi = INT_MAX;
+  for (int j = 0; j < kLanes; ++j) {
+    s[j] = grp.first + j * grp.seglen;
+    len[j] = std::clamp(e - s[j], 0, grp.seglen);
+    d[j] = grp.delay[static_cast<std::size_t>(j)];
+    tend = std::max(tend, len[j] + d[j]);
+    tlo = std::max(tlo, d[j]);
+    thi = std::min(thi, len[j] > 0 ? len[j] + d[j] : 0);
+  }
+  const auto some = [&](int t) {
+    for (int j = 0; j < kLanes; ++j) {
+      const int o = t - d[j];
+      if (o >= 0 && o < len[j]) update_cell<kSor>(r, s[j] + o, nb);
+    }
+  };
+  if (thi <= tlo) {
+    for (int t = 0; t < tend; ++t) some(t);
+    return;
+  }
+  for (int t = 0; t < tlo; ++t) some(t);
+  for (int t = tlo; t < thi; ++t) {
+#pragma GCC unroll 8
+    for (int j = 0; j < kLanes; ++j) update_cell<kSor>(r, s[j] + t - d[j], nb);
+  }
+  for (int t = thi; t < tend; ++t) some(t);
 }
 
 template <bool kSor>
@@ -32,63 +205,64 @@ void gauss_seidel_sweeps(Model& m, Array1<float>& phi, const Array1<float>& ap, 
   const int nsweep = m.solver.itlim[static_cast<std::size_t>(ieq - 1)];
   if (nsweep < 1) return;
   const GridState& g = m.grid;
-  const auto& acoef = m.flow.acoef;
-  const auto& su = m.flow.su;
-  const float wsor = m.flow.wsor;
   const int n = g.ncells;
-  const int nt = threads::max_threads();
+  GsSchedule& sch = m.solver.gs;
+  const SweepRows rows(m, phi, ap);
+  const solvers::Vec<float> x = rows.phi;
 
-  if (nt == 1 || n < 2 * nt) {
-    // One block: true Gauss-Seidel in ascending cell order.
-    const auto own = [&phi](int c) { return phi(c); };
-    for (int sweep = 1; sweep <= nsweep; ++sweep)
-      for (int i = 1; i <= n; ++i) update_cell<kSor>(g, acoef, su, ap, wsor, phi, i, own);
-    return;
-  }
+  int team = omp_in_parallel() ? 1 : threads::max_threads();
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (sch.team != team || sch.ncells != n || sch.ncellsD != g.ncellsD) build_schedule(g, team, sch);
 
-  // One contiguous block of cells per thread, each swept in ascending order in
-  // place. A neighbour in another block is read from gs_snap, the copy of the
-  // block edges taken at the start of the sweep: no thread reads a value that
-  // another may be writing, and the result depends only on the thread count.
-  SolverState& st = m.solver;
-  if (st.gs_snap.size() != n) st.gs_snap.assign(n);
-  if (st.gs_edge.size() != n) st.gs_edge.assign(n);
-  Array1<float>& snap = st.gs_snap;
-  Array1<int>& edge = st.gs_edge;
+    if (team == 1) {
+      // One block: in-order Gauss-Seidel over all active cells.
+      const auto own = [x](int c) { return x(c); };
+      for (int sweep = 1; sweep <= nsweep; ++sweep)
+        for (const GsGroup& grp : sch.groups) sweep_group<kSor>(rows, grp, n + 1, own);
+      return;
+    }
 
-#pragma omp parallel num_threads(nt)
-  {
-    const int t = omp_get_thread_num();
-    const int team = omp_get_num_threads();
-    std::ptrdiff_t b0, e0;
-    threads::static_block(1, n + 1, t, team, b0, e0);
-    const int b = static_cast<int>(b0), e = static_cast<int>(e0);
-
-    // Edge cells of this block: those with an active neighbour in another block.
-    // They are listed in edge(b..b+nedge-1), inside this block's own range.
-    int nedge = 0;
-    for (int i = b; i < e; ++i) {
-      const int nf = g.ncface(i);
-      for (int k = 1; k <= nf; ++k) {
-        const int c = g.cell2cell(i, k);
-        if (c <= n && (c < b || c >= e)) {
-          edge(b + nedge) = i;
-          ++nedge;
-          break;
+    // One block per thread, swept in place. A cell of another block is read from
+    // snap, where its owner published it at the end of the previous sweep (the
+    // values at the start of this sweep; two buffers, even and odd sweeps), so no
+    // thread reads a value another may be writing and the result depends on the
+    // thread count only.
+    bool complete = true;
+#pragma omp parallel num_threads(team)
+    {
+      if (omp_get_num_threads() != team) {
+#pragma omp single
+        complete = false;
+      } else {
+        const int t = omp_get_thread_num();
+        const int b = sch.block(t + 1), e = t + 1 < team ? sch.block(t + 2) : n + 1;
+        const int e0 = sch.edge_first(t + 1);
+        const int e1 = t + 1 < team ? sch.edge_first(t + 2) : static_cast<int>(sch.edge.size()) + 1;
+        const int g0 = sch.group_first(t + 1);
+        const int g1 = t + 1 < team ? sch.group_first(t + 2) : static_cast<int>(sch.groups.size());
+        const solvers::Vec<float> snap[2] = {solvers::Vec<float>(sch.snap.column(1), n),
+                                             solvers::Vec<float>(sch.snap.column(2), n)};
+        for (int q = e0; q < e1; ++q) snap[0](sch.edge(q)) = x(sch.edge(q));
+#pragma omp barrier
+        for (int sweep = 1; sweep <= nsweep; ++sweep) {
+          const solvers::Vec<float> cur = snap[(sweep - 1) % 2], next = snap[sweep % 2];
+          const auto nb = [x, cur, b, e, n](int c) { return c <= n && (c < b || c >= e) ? cur(c) : x(c); };
+          const auto own = [x](int c) { return x(c); };
+          for (int k = g0; k < g1; ++k) {
+            const GsGroup& grp = sch.groups[static_cast<std::size_t>(k)];
+            if (grp.foreign) {
+              sweep_group<kSor>(rows, grp, e, nb);
+            } else {
+              sweep_group<kSor>(rows, grp, e, own);
+            }
+          }
+          for (int q = e0; q < e1; ++q) next(sch.edge(q)) = x(sch.edge(q));
+#pragma omp barrier
         }
       }
     }
-    const auto nb = [&phi, &snap, b, e, n](int c) { return (c < b || c >= e) && c <= n ? snap(c) : phi(c); };
-
-    for (int sweep = 1; sweep <= nsweep; ++sweep) {
-      for (int q = 0; q < nedge; ++q) {
-        const int c = edge(b + q);
-        snap(c) = phi(c);
-      }
-#pragma omp barrier
-      for (int i = b; i < e; ++i) update_cell<kSor>(g, acoef, su, ap, wsor, phi, i, nb);
-#pragma omp barrier
-    }
+    if (complete) return;
+    team = 1;  // the run time gave a smaller team: sweep on one thread instead
   }
 }
 

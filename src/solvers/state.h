@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "platform/arrays.h"
 
@@ -53,6 +54,28 @@ struct CsrMatrix {
 // Called by the solvers after a failed solve; the output subsystem installs it.
 using DebugOutputHook = void (*)(Model&);
 
+// The Gauss-Seidel sweep schedule for one thread count, built once per grid.
+// Each thread's block of cells is cut into groups of four consecutive segments
+// (lanes) of `seglen` cells; lane j runs `delay[j]` steps behind the group start, so
+// that at every step the four cells being updated are independent of each other
+// while every cell still sees exactly the values of an in-order sweep of its block.
+struct GsGroup {
+  int first = 0;                    // first cell of the group
+  int seglen = 0;                   // cells per lane
+  std::array<int, 4> delay{};       // steps each lane waits
+  bool foreign = false;             // a cell of the group reads a cell of another block
+};
+
+struct GsSchedule {
+  int team = 0, ncells = 0, ncellsD = 0;  // what the schedule was built for (team 0: none)
+  Array1<int> block;       // (team+1): block t is cells block(t+1)..block(t+2)-1
+  Array1<int> group_first;  // (team+1): groups of block t are group_first(t+1)..group_first(t+2)-1
+  Array1<int> edge_first;   // (team+1): edge cells of block t are edge(edge_first(t+1)..edge_first(t+2)-1)
+  Array1<int> edge;         // cells read by another block, block by block
+  std::vector<GsGroup> groups;
+  Array2<float> snap;       // (ncells, 2): edge values at the start of even and odd sweeps
+};
+
 struct SolverState {
   // Iteration limit per equation number 1..5 (index e-1): Gauss-Seidel sweeps,
   // BiCGSTAB iterations, GMRES restart cycles. Set by the iteration cards and the
@@ -78,10 +101,9 @@ struct SolverState {
   DebugOutputHook DEBUG_OUTPUT = nullptr;
 
   // Work storage, sized on first use.
-  Array1<float> ap;       // diagonal of the current SOLVER call (ncells)
-  Array1<float> gs_snap;  // Gauss-Seidel: block-edge values at the start of a sweep (ncells)
-  Array1<int> gs_edge;    // Gauss-Seidel: each block's edge cells, stored inside the block's range (ncells)
-  Array2<float> kv;       // Krylov vectors (ncellsD, 8): BiCGSTAB r, rh, p, v, t, y, y2, x; GMRES basis and z
+  Array1<float> ap;   // diagonal of the current SOLVER call (ncells)
+  GsSchedule gs;      // Gauss-Seidel sweep schedule of the current thread count
+  Array2<float> kv;   // Krylov vectors (ncellsD, 8): BiCGSTAB r, rh, p, v, t, y1, y2, new φ; GMRES basis and z
 };
 
 }  // namespace hov

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
+#include <random>
+#include <vector>
+
 #include "equation_fixtures.h"
 #include "model.h"
 #include "platform/threads.h"
@@ -85,6 +90,76 @@ TEST(GaussSeidel, EdgeCases) {
   GSITER2D(p.m, p.phi, p.ap, 1);
   EXPECT_EQ(p.phi(c), 2.0f);
   for (int i = p.m.grid.ncells + 1; i <= p.m.grid.ncellsD; ++i) ASSERT_EQ(p.phi(i), start(i));
+}
+
+// Renumbers the active cells: new number perm[old − 1] (ghosts keep theirs), moving
+// the neighbour table, coefficients, sources, diagonal and values along.
+void renumber(Model& m, Array1<float>& phi, Array1<float>& ap, const std::vector<int>& perm) {
+  GridState& g = m.grid;
+  FlowState& f = m.flow;
+  const int n = g.ncells;
+  const auto to = [&](int c) { return c <= n ? perm[static_cast<std::size_t>(c - 1)] : c; };
+  const GridState g0 = g;
+  const Array2<float> a0 = f.acoef;
+  const Array1<float> su0 = f.su, ap0 = ap, phi0 = phi;
+  for (int i = 1; i <= g.ncellsD; ++i) {
+    const int ni = to(i);
+    g.ncface(ni) = g0.ncface(i);
+    for (int k = 1; k <= 6; ++k) {
+      g.cell2cell(ni, k) = g0.cell2cell(i, k) == 0 ? 0 : to(g0.cell2cell(i, k));
+      f.acoef(ni, k) = a0(i, k);
+    }
+    f.su(ni) = su0(i);
+    phi(ni) = phi0(i);
+    if (i <= n) ap(ni) = ap0(i);
+  }
+}
+
+// Sweeps of each thread's block in ascending order, other blocks' cells read as
+// they stood at the start of the sweep: what GSITER2D promises for nt threads.
+void reference_block_sweeps(const Model& m, Array1<float>& phi, const Array1<float>& ap, int nsweep, int nt) {
+  const int n = m.grid.ncells;
+  for (int s = 0; s < nsweep; ++s) {
+    const Array1<float> start = phi;
+    for (int t = 0; t < nt; ++t) {
+      std::ptrdiff_t b, e;
+      threads::static_block(1, n + 1, t, nt, b, e);
+      for (auto i = b; i < e; ++i) {
+        float sum = 0.0f;
+        for (int k = 1; k <= m.grid.ncface(i); ++k) {
+          const int c = m.grid.cell2cell(i, k);
+          sum += m.flow.acoef(i, k) * (c <= n && (c < b || c >= e) ? start(c) : phi(c));
+        }
+        phi(i) = (sum + m.flow.su(i)) / ap(i);
+      }
+    }
+  }
+}
+
+// Whatever the numbering (here: a random one, and local exchanges that keep the
+// couplings short), the sweeps give exactly the values of the definition.
+TEST(GaussSeidel, ExactForAnyCellNumbering) {
+  std::mt19937 gen(11);
+  for (int variant = 0; variant < 2; ++variant) {
+    for (int nt : {1, 3}) {
+      SCOPED_TRACE(testing::Message() << "variant " << variant << ", threads " << nt);
+      threads::set_count(nt);
+      Poisson p(24);
+      std::vector<int> perm(static_cast<std::size_t>(p.m.grid.ncells));
+      std::iota(perm.begin(), perm.end(), 1);
+      if (variant == 0) {
+        std::shuffle(perm.begin(), perm.end(), gen);
+      } else {
+        for (std::size_t i = 0; i + 7 < perm.size(); i += 3) std::swap(perm[i], perm[i + gen() % 7]);
+      }
+      renumber(p.m, p.phi, p.ap, perm);
+      Array1<float> want = p.phi;
+      p.m.solver.itlim[0] = 5;
+      GSITER2D(p.m, p.phi, p.ap, 1);
+      reference_block_sweeps(p.m, want, p.ap, 5, nt);
+      for (int i = 1; i <= p.m.grid.ncellsD; ++i) ASSERT_EQ(p.phi(i), want(i)) << "cell " << i;
+    }
+  }
 }
 
 // Several threads: each block reads its neighbours' values from the start of the
