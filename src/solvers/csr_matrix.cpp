@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "model.h"
+#include "solvers/lane_schedule.h"
 
 namespace hov {
 
@@ -52,24 +53,81 @@ void reset_permutation(CsrMatrix& A, int n) {
 
 // Forward and backward substitution in the pivoted numbering:
 //   y(i) = rhs(i) − Σ_L alu(q)·y(jlu(q)),   y(i) = alu(i)·(y(i) − Σ_U alu(q)·y(jlu(q)))
-// each product in 64 bits, the running value rounded to 32 bits after every term.
+// each product in 64 bits, the running value rounded to 32 bits after every term,
+// the terms of a row in storage order. Rows run in the lane groups of the factors
+// (four independent rows at a time), which gives the same values as rows in order.
 void substitute(const CsrMatrix& A, int n, Vec<const float> rhs, Vec<float> y) {
-  const auto& alu = A.alu;
+  HOV_ASSERT(n == 0 || (!A.fwd.empty() && !A.bwd.empty()), "LU_SOLVE without factors");
+  const Vec<const double> alu(A.alu);
+  const Vec<const int> jlu(A.jlu), ju(A.ju);
+  // x := x − alu(q)·y(jlu(q)) for the terms q of [q, qe) in order.
+  const auto terms = [&](float x, int q, int qe) {
+    for (; q < qe; ++q) x = static_cast<float>(static_cast<double>(x) - alu(q) * static_cast<double>(y(jlu(q))));
+    return x;
+  };
+  // The term loops of the rows of one step advance together, so the processor keeps
+  // their independent chains in flight however long the rows are.
+  const auto interleaved = [&](float* x, int* q, const int* qe) {
+    int common = qe[0] - q[0];
+    for (int j = 1; j < kLanes; ++j) common = std::min(common, qe[j] - q[j]);
+    for (int k = 0; k < common; ++k)
+      for (int j = 0; j < kLanes; ++j) {
+        const int qj = q[j] + k;
+        x[j] = static_cast<float>(static_cast<double>(x[j]) - alu(qj) * static_cast<double>(y(jlu(qj))));
+      }
+    for (int j = 0; j < kLanes; ++j) x[j] = terms(x[j], q[j] + common, qe[j]);
+  };
+
+  const auto forward = [&](int i) { y(i) = terms(rhs(i), jlu(i), ju(i)); };
+  const auto forward4 = [&](const int* row) {
+    float x[kLanes];
+    int q[kLanes], qe[kLanes];
+    for (int j = 0; j < kLanes; ++j) {
+      x[j] = rhs(row[j]);
+      q[j] = jlu(row[j]);
+      qe[j] = ju(row[j]);
+    }
+    interleaved(x, q, qe);
+    for (int j = 0; j < kLanes; ++j) y(row[j]) = x[j];
+  };
+  const auto backward = [&](int r) {
+    const int i = n + 1 - r;
+    y(i) = static_cast<float>(alu(i) * static_cast<double>(terms(y(i), ju(i), jlu(i + 1))));
+  };
+  const auto backward4 = [&](const int* rev) {
+    float x[kLanes];
+    int row[kLanes], q[kLanes], qe[kLanes];
+    for (int j = 0; j < kLanes; ++j) {
+      row[j] = n + 1 - rev[j];
+      x[j] = y(row[j]);
+      q[j] = ju(row[j]);
+      qe[j] = jlu(row[j] + 1);
+    }
+    interleaved(x, q, qe);
+    for (int j = 0; j < kLanes; ++j) y(row[j]) = static_cast<float>(alu(row[j]) * static_cast<double>(x[j]));
+  };
+  for (const LaneGroup& grp : A.fwd) run_lane_group(grp, n + 1, forward, forward4);
+  for (const LaneGroup& grp : A.bwd) run_lane_group(grp, n + 1, backward, backward4);
+}
+
+// Lane groups of the substitutions for the current factors: a row depends on the
+// rows of its L entries going forward and of its U entries going backward (rows
+// counted from the last). Segments are as long as the matrix's band, a grid row of a
+// Cartesian grid, so lanes fall on consecutive grid rows and run a few steps apart.
+void build_substitution_lanes(CsrMatrix& A, int n) {
+  const int seg = std::max(1, A.band);
+  A.fwd.clear();
+  A.bwd.clear();
   const auto& jlu = A.jlu;
   const auto& ju = A.ju;
-  for (int i = 1; i <= n; ++i) {
-    float xi = rhs(i);
-    const int qe = ju(i);
-    for (int q = jlu(i); q < qe; ++q)
-      xi = static_cast<float>(static_cast<double>(xi) - alu(q) * static_cast<double>(y(jlu(q))));
-    y(i) = xi;
-  }
-  for (int i = n; i >= 1; --i) {
-    float xi = y(i);
-    const int qe = jlu(i + 1);
-    for (int q = ju(i); q < qe; ++q)
-      xi = static_cast<float>(static_cast<double>(xi) - alu(q) * static_cast<double>(y(jlu(q))));
-    y(i) = static_cast<float>(alu(i) * static_cast<double>(xi));
+  for (int first = 1; first <= n; first += kLanes * seg) {
+    A.fwd.push_back(make_lane_group<false>(first, seg, n + 1, [&](int i, const auto& fn) {
+      for (int q = jlu(i); q < ju(i); ++q) fn(jlu(q));
+    }));
+    A.bwd.push_back(make_lane_group<false>(first, seg, n + 1, [&](int r, const auto& fn) {
+      const int i = n + 1 - r;
+      for (int q = ju(i); q < jlu(i + 1); ++q) fn(n + 1 - jlu(q));
+    }));
   }
 }
 
@@ -140,7 +198,7 @@ void ilutp_factor(CsrMatrix& A, int n, int lfil, float droptol, float permtol) {
     w(ii) = 0.0f;
     jr(ii) = ii;
     for (int q = j1; q <= j2; ++q) {
-      const int k = iperm(n + ja(q));
+      const int k = permuted ? iperm(n + ja(q)) : ja(q);
       const float t = static_cast<float>(a(q));
       if (k < ii) {
         ++lenl;
@@ -183,7 +241,7 @@ void ilutp_factor(CsrMatrix& A, int n, int lfil, float droptol, float permtol) {
       const int qe = jlu(jrow + 1);
       for (int q = ju(jrow); q < qe; ++q) {
         const float s = static_cast<float>(static_cast<double>(fact) * alu(q));
-        const int j = iperm(n + jlu(q));
+        const int j = permuted ? iperm(n + jlu(q)) : jlu(q);  // iperm is the identity until a pivot moves
         const int jpos = jr(j);
         if (jpos != 0) {
           w(jpos) -= s;
@@ -270,6 +328,7 @@ void ilutp_factor(CsrMatrix& A, int n, int lfil, float droptol, float permtol) {
     for (int q = jlu(1); q < jlu(n + 1); ++q) jlu(q) = iperm(n + jlu(q));
   }
   A.permuted = permuted;
+  build_substitution_lanes(A, n);
 }
 
 void lu_solve(CsrMatrix& A, int n, Vec<const float> rhs, Vec<float> x) {
@@ -365,6 +424,9 @@ void CSR_BUILD(Model& m) {
     A.ia(i + 1) = pos + 1;
   }
   A.nnz = pos;
+  A.band = 1;
+  for (int i = 1; i <= n; ++i)
+    for (int q = A.ia(i); q < A.ia(i + 1); ++q) A.band = std::max(A.band, std::abs(A.ja(q) - i));
   CSR_DIAGONALS(m);
 }
 
@@ -456,6 +518,7 @@ void ILU0(Model& m, int n) {
     iw(ii) = 0;
     for (int q = js; q < ju0; ++q) iw(jlu(q)) = 0;
   }
+  solvers::build_substitution_lanes(A, n);
 }
 
 }  // namespace hov

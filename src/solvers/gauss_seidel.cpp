@@ -3,18 +3,16 @@
 #include <omp.h>
 
 #include <algorithm>
-#include <climits>
 #include <vector>
 
 #include "model.h"
 #include "platform/threads.h"
 #include "solvers/cell_equation.h"
+#include "solvers/lane_schedule.h"
 
 namespace hov {
 
 namespace {
-
-constexpr int kLanes = 4;  // independent cells updated per step
 
 // The equation of a sweep as 1-based views of its columns (ncface, cell2cell and
 // acoef by face slot, su, ap, φ): the hot loop indexes plain memory.
@@ -70,46 +68,18 @@ inline void update_cell(const SweepRows& r, int i, const Nb& nb) {
   }
 }
 
-// Lane delays of the group starting at `first` with segments of `seglen` cells in
-// the block ending before cell e. A cell p of lane j that is coupled to a cell q of
-// an earlier lane j' (q < p) must come at a later step than q, so that p reads q's
-// new value and q reads p's old one, exactly as in an in-order sweep:
-//   (q − start(j')) + delay(j') < (p − start(j)) + delay(j).
-// Couplings are taken from both cells' neighbour lists.
-GsGroup make_group(const GridState& g, int first, int seglen, int b, int e) {
-  GsGroup grp;
-  grp.first = first;
-  grp.seglen = seglen;
-  const int end = std::min(e, first + kLanes * seglen);
-  for (int x = first; x < end; ++x)
+// The lane group of a block's cells from `first`; it is marked when one of its cells
+// reads a cell outside the block [b, e).
+LaneGroup make_group(const GridState& g, int first, int seglen, int b, int e) {
+  LaneGroup grp = solvers::make_lane_group<true>(first, seglen, e, [&g](int x, const auto& fn) {
+    for (int k = 1; k <= g.ncface(x); ++k) fn(g.cell2cell(x, k));
+  });
+  const int last = std::min(e, first + solvers::kLanes * seglen);
+  for (int x = first; x < last; ++x)
     for (int k = 1; k <= g.ncface(x); ++k) {
       const int c = g.cell2cell(x, k);
       if (c <= g.ncells && (c < b || c >= e)) grp.foreign = true;
     }
-  const auto lane = [&](int c) { return c >= first && c < end ? (c - first) / seglen : -1; };
-  for (int j = 1; j < kLanes; ++j) {
-    const int sj = first + j * seglen;
-    if (sj >= end) break;
-    int d = 0;
-    for (int x = first; x < std::min(end, sj + seglen); ++x) {
-      const int lx = lane(x);
-      const int nf = g.ncface(x);
-      for (int k = 1; k <= nf; ++k) {
-        const int y = g.cell2cell(x, k);
-        const int ly = lane(y);
-        int q, p, lq;
-        if (lx == j && ly >= 0 && ly < j) {
-          q = y, p = x, lq = ly;
-        } else if (lx < j && ly == j) {
-          q = x, p = y, lq = lx;
-        } else {
-          continue;
-        }
-        d = std::max(d, grp.delay[static_cast<std::size_t>(lq)] + (q - (first + lq * seglen)) - (p - sj) + 1);
-      }
-    }
-    grp.delay[static_cast<std::size_t>(j)] = d;
-  }
   return grp;
 }
 
@@ -162,42 +132,15 @@ void build_schedule(const GridState& g, int team, GsSchedule& s) {
         if (c >= b && c < i) width = std::max(width, i - c);
       }
     s.group_first(t + 1) = static_cast<int>(s.groups.size());
-    for (int first = b; first < e; first += kLanes * width) s.groups.push_back(make_group(g, first, width, b, e));
+    for (int first = b; first < e; first += solvers::kLanes * width) s.groups.push_back(make_group(g, first, width, b, e));
   }
   s.snap.assign(n, 2, 0.0f);
 }
 
-// Sweeps one group: at step t lane j updates cell start(j) + t − delay(j). While
-// every lane is inside its segment the four updates are written out, so the
-// processor overlaps four independent chains of dependent operations.
+// Sweeps one lane group of a block ending before cell e.
 template <bool kSor, class Nb>
-void sweep_group(const SweepRows& r, const GsGroup& grp, int e, const Nb& nb) {
-  int s[kLanes], len[kLanes], d[kLanes];
-  int tend = 0, tlo = 0, thi = INT_MAX;
-  for (int j = 0; j < kLanes; ++j) {
-    s[j] = grp.first + j * grp.seglen;
-    len[j] = std::clamp(e - s[j], 0, grp.seglen);
-    d[j] = grp.delay[static_cast<std::size_t>(j)];
-    tend = std::max(tend, len[j] + d[j]);
-    tlo = std::max(tlo, d[j]);
-    thi = std::min(thi, len[j] > 0 ? len[j] + d[j] : 0);
-  }
-  const auto some = [&](int t) {
-    for (int j = 0; j < kLanes; ++j) {
-      const int o = t - d[j];
-      if (o >= 0 && o < len[j]) update_cell<kSor>(r, s[j] + o, nb);
-    }
-  };
-  if (thi <= tlo) {
-    for (int t = 0; t < tend; ++t) some(t);
-    return;
-  }
-  for (int t = 0; t < tlo; ++t) some(t);
-  for (int t = tlo; t < thi; ++t) {
-#pragma GCC unroll 8
-    for (int j = 0; j < kLanes; ++j) update_cell<kSor>(r, s[j] + t - d[j], nb);
-  }
-  for (int t = thi; t < tend; ++t) some(t);
+inline void sweep_group(const SweepRows& r, const LaneGroup& grp, int e, const Nb& nb) {
+  solvers::run_lane_group(grp, e, [&](int i) { update_cell<kSor>(r, i, nb); });
 }
 
 template <bool kSor>
@@ -218,7 +161,7 @@ void gauss_seidel_sweeps(Model& m, Array1<float>& phi, const Array1<float>& ap, 
       // One block: in-order Gauss-Seidel over all active cells.
       const auto own = [x](int c) { return x(c); };
       for (int sweep = 1; sweep <= nsweep; ++sweep)
-        for (const GsGroup& grp : sch.groups) sweep_group<kSor>(rows, grp, n + 1, own);
+        for (const LaneGroup& grp : sch.groups) sweep_group<kSor>(rows, grp, n + 1, own);
       return;
     }
 
@@ -249,7 +192,7 @@ void gauss_seidel_sweeps(Model& m, Array1<float>& phi, const Array1<float>& ap, 
           const auto nb = [x, cur, b, e, n](int c) { return c <= n && (c < b || c >= e) ? cur(c) : x(c); };
           const auto own = [x](int c) { return x(c); };
           for (int k = g0; k < g1; ++k) {
-            const GsGroup& grp = sch.groups[static_cast<std::size_t>(k)];
+            const LaneGroup& grp = sch.groups[static_cast<std::size_t>(k)];
             if (grp.foreign) {
               sweep_group<kSor>(rows, grp, e, nb);
             } else {

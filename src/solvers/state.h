@@ -13,6 +13,18 @@ namespace hov {
 
 struct Model;
 
+// A group of four consecutive segments (lanes) of `seglen` cells or rows, run
+// interleaved: lane j runs `delay[j]` steps behind the group start, chosen so that
+// the four items of a step never depend on each other while each item still sees
+// exactly what an in-order pass would show it (Gauss-Seidel sweeps, triangular
+// solves). The processor then overlaps four chains of dependent operations.
+struct LaneGroup {
+  int first = 0;               // first item of the group
+  int seglen = 0;              // items per lane
+  std::array<int, 4> delay{};  // steps each lane waits
+  bool foreign = false;        // Gauss-Seidel: an item reads a cell of another thread's block
+};
+
 // The active cells' equations in compressed-row form and their incomplete LU
 // factors: the preconditioner of BICGSTAB2D and GMRES2D. Row and column c stand
 // for active cell c; couplings with ghost cells are not stored.
@@ -23,8 +35,9 @@ struct Model;
 // jlu(1) = n+2; row i's L entries are at jlu(i)..ju(i)-1, its U entries at
 // ju(i)..jlu(i+1)-1; jlu(q) of an entry is its column in the pivoted numbering.
 struct CsrMatrix {
-  int n = 0;    // rows of the structure (ncells at CSR_ALLOC)
-  int nnz = 0;  // stored entries, ia(n+1) - 1
+  int n = 0;     // rows of the structure (ncells at CSR_ALLOC)
+  int nnz = 0;   // stored entries, ia(n+1) - 1
+  int band = 1;  // largest distance between a row and a column it couples to
 
   Array1<double> a;                     // value of each stored entry (nnz)
   Array1<int> ia;                       // row pointers (n+1), ia(1) = 1
@@ -44,6 +57,9 @@ struct CsrMatrix {
   // was exchanged (iperm is then the identity and LU_SOLVE works in place).
   Array1<int> iperm;
   bool permuted = false;
+  // Lane groups of the forward (rows ascending) and backward (rows descending,
+  // counted from the last) substitutions of the latest factors.
+  std::vector<LaneGroup> fwd, bwd;
 
   // Work storage of ILUTP and LU_SOLVE (sized by CSR_ALLOC).
   Array1<float> w;     // working row (n)
@@ -54,25 +70,16 @@ struct CsrMatrix {
 // Called by the solvers after a failed solve; the output subsystem installs it.
 using DebugOutputHook = void (*)(Model&);
 
-// The Gauss-Seidel sweep schedule for one thread count, built once per grid.
-// Each thread's block of cells is cut into groups of four consecutive segments
-// (lanes) of `seglen` cells; lane j runs `delay[j]` steps behind the group start, so
-// that at every step the four cells being updated are independent of each other
-// while every cell still sees exactly the values of an in-order sweep of its block.
-struct GsGroup {
-  int first = 0;                    // first cell of the group
-  int seglen = 0;                   // cells per lane
-  std::array<int, 4> delay{};       // steps each lane waits
-  bool foreign = false;             // a cell of the group reads a cell of another block
-};
-
+// The Gauss-Seidel sweep schedule for one thread count, built once per grid: the
+// static blocks of the threads, the cells each block publishes for the others, and
+// the lane groups of each block.
 struct GsSchedule {
   int team = 0, ncells = 0, ncellsD = 0;  // what the schedule was built for (team 0: none)
   Array1<int> block;       // (team+1): block t is cells block(t+1)..block(t+2)-1
   Array1<int> group_first;  // (team+1): groups of block t are group_first(t+1)..group_first(t+2)-1
   Array1<int> edge_first;   // (team+1): edge cells of block t are edge(edge_first(t+1)..edge_first(t+2)-1)
   Array1<int> edge;         // cells read by another block, block by block
-  std::vector<GsGroup> groups;
+  std::vector<LaneGroup> groups;
   Array2<float> snap;       // (ncells, 2): edge values at the start of even and odd sweeps
 };
 

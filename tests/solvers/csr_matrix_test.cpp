@@ -260,6 +260,84 @@ TEST(CsrMatrix, QuickSplitOrdersAroundTheCut) {
   EXPECT_EQ(idx(1), 0);
 }
 
+// Substitution row by row in order, from the stored factors, with the stated
+// arithmetic (64-bit products, running value rounded to 32 bits after each term),
+// mapped back through the pivoting permutation.
+std::vector<float> in_order_solve(const CsrMatrix& A, int n, const Array1<float>& rhs) {
+  std::vector<float> y(static_cast<std::size_t>(n) + 1), x(static_cast<std::size_t>(n) + 1);
+  for (int i = 1; i <= n; ++i) {
+    float xi = rhs(i);
+    for (int q = A.jlu(i); q < A.ju(i); ++q)
+      xi = static_cast<float>(static_cast<double>(xi) - A.alu(q) * static_cast<double>(y[A.jlu(q)]));
+    y[i] = xi;
+  }
+  for (int i = n; i >= 1; --i) {
+    float xi = y[i];
+    for (int q = A.ju(i); q < A.jlu(i + 1); ++q)
+      xi = static_cast<float>(static_cast<double>(xi) - A.alu(q) * static_cast<double>(y[A.jlu(q)]));
+    y[i] = static_cast<float>(A.alu(i) * static_cast<double>(xi));
+  }
+  for (int k = 1; k <= n; ++k) x[A.permuted ? A.iperm(k) : k] = y[k];
+  return x;
+}
+
+// LU_SOLVE runs rows of several grid rows interleaved; every value must still be the
+// one of the in-order substitution, for each fill, a pivoting matrix and an
+// irregular cell numbering.
+TEST(CsrMatrix, LuSolveEqualsInOrderSubstitution) {
+  struct Case {
+    const char* what;
+    int nsolv;
+    bool shuffle, weak_diagonal;
+  };
+  const Case cases[] = {{"fill 8", 4, false, false},
+                        {"fill 35", 3, false, false},
+                        {"pivoting", 3, false, true},
+                        {"shuffled numbering", 4, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Model m;
+    test::make_cartesian_grid(m, 23, 17);
+    Array1<float> phi;
+    test::assemble_convection_diffusion(m, phi);
+    Array1<float> ap = test::plain_diagonal(m);
+    if (c.weak_diagonal)
+      for (int i = 1; i <= m.grid.ncells; i += 3) ap(i) = 0.05f;
+    if (c.shuffle) {
+      // Exchange cells a few apart: the structure stays banded but irregular.
+      std::mt19937 gen(5);
+      GridState& g = m.grid;
+      const int n = g.ncells;
+      std::vector<int> perm(static_cast<std::size_t>(n));
+      for (int i = 0; i < n; ++i) perm[static_cast<std::size_t>(i)] = i + 1;
+      for (int i = 0; i + 9 < n; i += 4) std::swap(perm[static_cast<std::size_t>(i)], perm[i + gen() % 9]);
+      const GridState g0 = g;
+      const Array2<float> a0 = m.flow.acoef;
+      const Array1<float> ap0 = ap;
+      const auto to = [&](int x) { return x <= n ? perm[static_cast<std::size_t>(x - 1)] : x; };
+      for (int i = 1; i <= g.ncellsD; ++i)
+        for (int k = 1; k <= 6; ++k) {
+          g.cell2cell(to(i), k) = g0.cell2cell(i, k) == 0 ? 0 : to(g0.cell2cell(i, k));
+          m.flow.acoef(to(i), k) = a0(i, k);
+        }
+      for (int i = 1; i <= n; ++i) ap(to(i)) = ap0(i);
+    }
+    m.flow.nsolv = c.nsolv;
+    CSR_ALLOC(m);
+    CSR_BUILD(m);
+    CSR_FILL_VALUES(m, ap);
+    int ierr = 0;
+    ILUTP(m, m.grid.ncells, ierr);
+    EXPECT_EQ(m.solver.csr.permuted, c.weak_diagonal);
+    const int n = m.grid.ncells;
+    Array1<float> rhs(n), x(n);
+    for (int i = 1; i <= n; ++i) rhs(i) = std::sin(0.37f * static_cast<float>(i)) + 0.2f;
+    LU_SOLVE(m, n, rhs, x);
+    const std::vector<float> want = in_order_solve(m.solver.csr, n, rhs);
+    for (int i = 1; i <= n; ++i) ASSERT_EQ(x(i), want[static_cast<std::size_t>(i)]) << "row " << i;
+  }
+}
+
 TEST(CsrMatrix, Ilu0OfATridiagonalMatrixIsExact) {
   Model m;
   Array1<float> ap;
