@@ -1,5 +1,6 @@
 // Kernel benchmarks of the linear solvers on generated Cartesian grids of 10^5 and
-// 10^6 cells with 1, 2, 4 and 8 threads: one Gauss-Seidel sweep, one ILUTP
+// 10^6 cells with 1, 2, 4 and 8 threads: one Gauss-Seidel sweep (a call of one
+// sweep, and a sweep within a call of ten, as the solvers run them), one ILUTP
 // factorisation (fill 8 and 35), one LU_SOLVE, one GMRES2D call at itlim 20, all
 // on a pressure-correction-like equation.
 //
@@ -169,15 +170,29 @@ double measure_triad(int n, int nt) {
   return 12.0 * n / best;
 }
 
-void BM_GaussSeidelSweep(benchmark::State& state) {
+// One call of `sweeps` Gauss-Seidel sweeps; the figures are per sweep.
+void BM_GaussSeidel(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0)), nt = static_cast<int>(state.range(1));
+  const int sweeps = static_cast<int>(state.range(2));
   Problem& p = problem(n);
   hov::threads::set_count(nt);
-  p.m.solver.itlim[0] = 1;
-  // Per cell: ncface, cell2cell and acoef of each face, su, ap, φ read and written.
+  p.m.solver.itlim[0] = sweeps;
+  hov::GSITER2D(p.m, p.phi, p.ap, 1);  // builds the sweep schedule outside the timing
+  // Per cell and sweep: ncface, cell2cell and acoef of each face, su, ap, φ read and written.
   double bytes = 0.0;
   for (int i = 1; i <= n; ++i) bytes += 4.0 + 8.0 * p.m.grid.ncface(i) + 16.0;
-  timed(state, "GS sweep", n, nt, bytes, [&] { hov::GSITER2D(p.m, p.phi, p.ap, 1); });
+  const std::string name = sweeps == 1 ? "GS sweep" : "GS sweep in " + std::to_string(sweeps);
+  std::vector<double> sec;
+  double triad_best = 1e30;
+  for (auto _ : state) {
+    triad_best = std::min(triad_best, triad_call(n));
+    const auto t0 = Clock::now();
+    hov::GSITER2D(p.m, p.phi, p.ap, 1);
+    const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+    state.SetIterationTime(s);
+    sec.push_back(s / sweeps);
+  }
+  record(state, name, n, nt, bytes, sec, triad_best);
 }
 
 // Entries stored by the latest factorisation.
@@ -234,8 +249,9 @@ void register_all() {
   const auto reg = [](const char* name, void (*fn)(benchmark::State&), std::vector<int64_t> args) {
     benchmark::RegisterBenchmark(name, fn)->Args(args)->UseManualTime()->Unit(benchmark::kMillisecond);
   };
-  for (int n : kSizes)
-    for (int nt : kThreads) reg("GaussSeidelSweep", BM_GaussSeidelSweep, {n, nt});
+  for (int sweeps : {1, 10})
+    for (int n : kSizes)
+      for (int nt : kThreads) reg("GaussSeidel", BM_GaussSeidel, {n, nt, sweeps});
   for (int n : kSizes)
     for (int fill : {8, 35})
       for (int nt : kThreads) reg("Ilutp", BM_Ilutp, {n, fill, nt});

@@ -15,7 +15,7 @@ namespace hov {
 namespace {
 
 // The equation of a sweep as 1-based views of its columns (ncface, cell2cell and
-// acoef by face slot, su, ap, φ): the hot loop indexes plain memory.
+// acoef by face slot, su, ap, φ), so the hot loop indexes plain memory.
 struct SweepRows {
   solvers::Vec<const int> ncface;
   solvers::Vec<const int> nbr[6];
@@ -68,18 +68,36 @@ inline void update_cell(const SweepRows& r, int i, const Nb& nb) {
   }
 }
 
+// A cell with four faces and a diagonal that is not zero, without the checks.
+template <bool kSor, class Nb>
+inline void update_plain_cell(const SweepRows& r, int i, const Nb& nb) {
+  float s = 0.0f;
+  s += r.a[0](i) * nb(r.nbr[0](i));
+  s += r.a[1](i) * nb(r.nbr[1](i));
+  s += r.a[2](i) * nb(r.nbr[2](i));
+  s += r.a[3](i) * nb(r.nbr[3](i));
+  if constexpr (kSor) {
+    r.phi(i) = (1.0f - r.wsor) * r.phi(i) + r.wsor * (s + r.su(i)) / r.ap(i);
+  } else {
+    r.phi(i) = (s + r.su(i)) / r.ap(i);
+  }
+}
+
 // The lane group of a block's cells from `first`; it is marked when one of its cells
-// reads a cell outside the block [b, e).
+// reads a cell outside the block [b, e), and when all its cells have four faces.
 LaneGroup make_group(const GridState& g, int first, int seglen, int b, int e) {
   LaneGroup grp = solvers::make_lane_group<true>(first, seglen, e, [&g](int x, const auto& fn) {
     for (int k = 1; k <= g.ncface(x); ++k) fn(g.cell2cell(x, k));
   });
   const int last = std::min(e, first + solvers::kLanes * seglen);
-  for (int x = first; x < last; ++x)
+  grp.four = true;
+  for (int x = first; x < last; ++x) {
+    if (g.ncface(x) != 4) grp.four = false;
     for (int k = 1; k <= g.ncface(x); ++k) {
       const int c = g.cell2cell(x, k);
       if (c <= g.ncells && (c < b || c >= e)) grp.foreign = true;
     }
+  }
   return grp;
 }
 
@@ -103,7 +121,8 @@ void build_schedule(const GridState& g, int team, GsSchedule& s) {
     s.block(t + 1) = static_cast<int>(b);
     for (auto i = b; i < e; ++i) owner[static_cast<std::size_t>(i)] = t;
   }
-  const auto block_end = [&](int t) { return t + 1 < team ? s.block(t + 2) : n + 1; };
+  s.block(team + 1) = n + 1;
+  for (int i = 1; i <= n; ++i) HOV_VERIFY(g.ncface(i) <= 6, "Gauss-Seidel: a cell has more than six faces");
 
   // Cells another block reads (from the readers' lists, so every read is covered).
   std::vector<char> shared(static_cast<std::size_t>(n) + 1, 0);
@@ -119,12 +138,13 @@ void build_schedule(const GridState& g, int team, GsSchedule& s) {
   int q = 0;
   for (int t = 0; t < team; ++t) {
     s.edge_first(t + 1) = q + 1;
-    for (int i = s.block(t + 1); i < block_end(t); ++i)
+    for (int i = s.block(t + 1); i < s.block(t + 2); ++i)
       if (shared[static_cast<std::size_t>(i)]) s.edge(++q) = i;
   }
+  s.edge_first(team + 1) = q + 1;
 
   for (int t = 0; t < team; ++t) {
-    const int b = s.block(t + 1), e = block_end(t);
+    const int b = s.block(t + 1), e = s.block(t + 2);
     int width = 1;
     for (int i = b; i < e; ++i)
       for (int k = 1; k <= g.ncface(i); ++k) {
@@ -132,15 +152,34 @@ void build_schedule(const GridState& g, int team, GsSchedule& s) {
         if (c >= b && c < i) width = std::max(width, i - c);
       }
     s.group_first(t + 1) = static_cast<int>(s.groups.size());
-    for (int first = b; first < e; first += solvers::kLanes * width) s.groups.push_back(make_group(g, first, width, b, e));
+    for (int first = b; first < e; first += solvers::kLanes * width)
+      s.groups.push_back(make_group(g, first, width, b, e));
   }
+  s.group_first(team + 1) = static_cast<int>(s.groups.size());
   s.snap.assign(n, 2, 0.0f);
 }
 
-// Sweeps one lane group of a block ending before cell e.
+// Sweeps one lane group of a block ending before cell e; `plain` when every cell
+// has four faces and a diagonal that is not zero.
 template <bool kSor, class Nb>
-inline void sweep_group(const SweepRows& r, const LaneGroup& grp, int e, const Nb& nb) {
-  solvers::run_lane_group(grp, e, [&](int i) { update_cell<kSor>(r, i, nb); });
+inline void sweep_group(const SweepRows& r, const LaneGroup& grp, int e, bool plain, const Nb& nb) {
+  if (plain) {
+    solvers::run_lane_group(grp, e, [&](int i) { update_plain_cell<kSor>(r, i, nb); });
+  } else {
+    solvers::run_lane_group(grp, e, [&](int i) { update_cell<kSor>(r, i, nb); });
+  }
+}
+
+// Marks, for this call's diagonal, the groups [g0, g1) of the block ending before e
+// whose cells all have four faces and a diagonal that is not zero.
+void mark_plain_groups(GsSchedule& sch, const solvers::Vec<const float>& ap, int g0, int g1, int e) {
+  for (int k = g0; k < g1; ++k) {
+    const LaneGroup& grp = sch.groups[static_cast<std::size_t>(k)];
+    bool plain = grp.four;
+    const int last = std::min(e, grp.first + solvers::kLanes * grp.seglen);
+    for (int i = grp.first; plain && i < last; ++i) plain = ap(i) != 0.0f;
+    sch.plain[static_cast<std::size_t>(k)] = plain;
+  }
 }
 
 template <bool kSor>
@@ -157,11 +196,14 @@ void gauss_seidel_sweeps(Model& m, Array1<float>& phi, const Array1<float>& ap, 
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (sch.team != team || sch.ncells != n || sch.ncellsD != g.ncellsD) build_schedule(g, team, sch);
 
+    sch.plain.resize(sch.groups.size());
     if (team == 1) {
       // One block: in-order Gauss-Seidel over all active cells.
       const auto own = [x](int c) { return x(c); };
+      mark_plain_groups(sch, rows.ap, 0, static_cast<int>(sch.groups.size()), n + 1);
       for (int sweep = 1; sweep <= nsweep; ++sweep)
-        for (const LaneGroup& grp : sch.groups) sweep_group<kSor>(rows, grp, n + 1, own);
+        for (std::size_t k = 0; k < sch.groups.size(); ++k)
+          sweep_group<kSor>(rows, sch.groups[k], n + 1, sch.plain[k], own);
       return;
     }
 
@@ -178,14 +220,13 @@ void gauss_seidel_sweeps(Model& m, Array1<float>& phi, const Array1<float>& ap, 
         complete = false;
       } else {
         const int t = omp_get_thread_num();
-        const int b = sch.block(t + 1), e = t + 1 < team ? sch.block(t + 2) : n + 1;
-        const int e0 = sch.edge_first(t + 1);
-        const int e1 = t + 1 < team ? sch.edge_first(t + 2) : static_cast<int>(sch.edge.size()) + 1;
-        const int g0 = sch.group_first(t + 1);
-        const int g1 = t + 1 < team ? sch.group_first(t + 2) : static_cast<int>(sch.groups.size());
+        const int b = sch.block(t + 1), e = sch.block(t + 2);
+        const int e0 = sch.edge_first(t + 1), e1 = sch.edge_first(t + 2);
+        const int g0 = sch.group_first(t + 1), g1 = sch.group_first(t + 2);
         const solvers::Vec<float> snap[2] = {solvers::Vec<float>(sch.snap.column(1), n),
                                              solvers::Vec<float>(sch.snap.column(2), n)};
         for (int q = e0; q < e1; ++q) snap[0](sch.edge(q)) = x(sch.edge(q));
+        mark_plain_groups(sch, rows.ap, g0, g1, e);
 #pragma omp barrier
         for (int sweep = 1; sweep <= nsweep; ++sweep) {
           const solvers::Vec<float> cur = snap[(sweep - 1) % 2], next = snap[sweep % 2];
@@ -193,10 +234,11 @@ void gauss_seidel_sweeps(Model& m, Array1<float>& phi, const Array1<float>& ap, 
           const auto own = [x](int c) { return x(c); };
           for (int k = g0; k < g1; ++k) {
             const LaneGroup& grp = sch.groups[static_cast<std::size_t>(k)];
+            const bool plain = sch.plain[static_cast<std::size_t>(k)];
             if (grp.foreign) {
-              sweep_group<kSor>(rows, grp, e, nb);
+              sweep_group<kSor>(rows, grp, e, plain, nb);
             } else {
-              sweep_group<kSor>(rows, grp, e, own);
+              sweep_group<kSor>(rows, grp, e, plain, own);
             }
           }
           for (int q = e0; q < e1; ++q) next(sch.edge(q)) = x(sch.edge(q));

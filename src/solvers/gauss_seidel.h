@@ -9,9 +9,11 @@ struct Model;
 
 // itlim(ieq) sweeps of φ(i) := (Σ_k acoef(i,k)·φ(cell2cell(i,k)) + su(i)) / ap(i)
 // over the active cells. Each thread sweeps its own contiguous block of cells in
-// ascending order in place; a neighbour in another thread's block is read as it
-// stood at the start of the sweep. With one thread a sweep is exact Gauss-Seidel
-// in cell order; for a given thread count every run gives the same result.
+// place with exactly the values of an ascending sweep of the block (it interleaves
+// cells that do not depend on each other); a neighbour in another thread's block is
+// read as it stood at the start of the sweep. With one thread a sweep is exact
+// Gauss-Seidel in cell order; for a given thread count every run gives the same
+// result. An empty row (ap = 0) keeps its value.
 // Reads: m.flow acoef, su; m.grid ncells, ncface, cell2cell; m.solver itlim.
 // Writes: phi over the active cells (ghost values are never changed).
 void GSITER2D(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq);

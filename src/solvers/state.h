@@ -23,6 +23,7 @@ struct LaneGroup {
   int seglen = 0;              // items per lane
   std::array<int, 4> delay{};  // steps each lane waits
   bool foreign = false;        // Gauss-Seidel: an item reads a cell of another thread's block
+  bool four = false;           // Gauss-Seidel: every cell of the group has four faces
 };
 
 // The active cells' equations in compressed-row form and their incomplete LU
@@ -75,12 +76,14 @@ using DebugOutputHook = void (*)(Model&);
 // the lane groups of each block.
 struct GsSchedule {
   int team = 0, ncells = 0, ncellsD = 0;  // what the schedule was built for (team 0: none)
-  Array1<int> block;       // (team+1): block t is cells block(t+1)..block(t+2)-1
-  Array1<int> group_first;  // (team+1): groups of block t are group_first(t+1)..group_first(t+2)-1
-  Array1<int> edge_first;   // (team+1): edge cells of block t are edge(edge_first(t+1)..edge_first(t+2)-1)
-  Array1<int> edge;         // cells read by another block, block by block
+  // Thread t = 0..team-1: cells block(t+1)..block(t+2)-1, its edge cells (those another
+  // block reads) edge(edge_first(t+1)..edge_first(t+2)-1), its lane groups
+  // groups[group_first(t+1)..group_first(t+2)-1]; each array has team+1 entries.
+  Array1<int> block, edge_first, group_first;
+  Array1<int> edge;
   std::vector<LaneGroup> groups;
-  Array2<float> snap;       // (ncells, 2): edge values at the start of even and odd sweeps
+  std::vector<char> plain;  // per group, this call: four faces and no empty row in every cell
+  Array2<float> snap;  // (ncells, 2): edge values published at the end of odd and even sweeps
 };
 
 struct SolverState {
