@@ -137,7 +137,8 @@ void reference_block_sweeps(const Model& m, Array1<float>& phi, const Array1<flo
 }
 
 // Whatever the numbering (here: a random one, and local exchanges that keep the
-// couplings short), the sweeps give exactly the values of the definition.
+// couplings short) and the face counts, the sweeps give exactly the values of the
+// definition.
 TEST(GaussSeidel, ExactForAnyCellNumbering) {
   std::mt19937 gen(11);
   for (int variant = 0; variant < 2; ++variant) {
@@ -145,6 +146,16 @@ TEST(GaussSeidel, ExactForAnyCellNumbering) {
       SCOPED_TRACE(testing::Message() << "variant " << variant << ", threads " << nt);
       threads::set_count(nt);
       Poisson p(24);
+      // Five-face cells as on a telescoping grid: two far-apart cells coupled by a
+      // fifth face, and one with a fifth face to a ghost cell.
+      GridState& g = p.m.grid;
+      const int c1 = 40, c2 = 300, c3 = 200;
+      for (auto [c, nb] : {std::pair{c1, c2}, std::pair{c2, c1}, std::pair{c3, g.ncells + 1}}) {
+        g.ncface(c) = 5;
+        g.cell2cell(c, 5) = nb;
+        p.m.flow.acoef(c, 5) = 0.5f;
+        p.ap(c) += 0.5f;
+      }
       std::vector<int> perm(static_cast<std::size_t>(p.m.grid.ncells));
       std::iota(perm.begin(), perm.end(), 1);
       if (variant == 0) {
