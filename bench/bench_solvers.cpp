@@ -198,32 +198,39 @@ void BM_GaussSeidel(benchmark::State& state) {
 // Entries stored by the latest factorisation.
 double factor_entries(const hov::CsrMatrix& A) { return A.jlu(A.n + 1) - A.jlu(1); }
 
+// The problem of a factorisation benchmark (cells, fill, threads), factorised once.
+struct Factorised {
+  int n, fill, nt;
+  Problem& p;
+  hov::CsrMatrix& A;
+  explicit Factorised(const benchmark::State& state)
+      : n(static_cast<int>(state.range(0))),
+        fill(static_cast<int>(state.range(1))),
+        nt(static_cast<int>(state.range(2))),
+        p(problem(n)),
+        A(p.m.solver.csr) {
+    hov::threads::set_count(nt);
+    hov::solvers::ilutp_factor(A, n, fill, 0.001f, 0.5f);
+  }
+};
+
 void BM_Ilutp(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0)), fill = static_cast<int>(state.range(1));
-  const int nt = static_cast<int>(state.range(2));
-  Problem& p = problem(n);
-  hov::threads::set_count(nt);
-  hov::CsrMatrix& A = p.m.solver.csr;
-  hov::solvers::ilutp_factor(A, n, fill, 0.001f, 0.5f);
+  Factorised f(state);
   // Reads a, ja, ia; writes the factor entries, inverse pivots and row pointers.
-  const double bytes = 12.0 * A.nnz + 4.0 * n + 12.0 * factor_entries(A) + 16.0 * n;
-  storage[{n, fill}] = static_cast<double>(hov::solvers::csr_bytes(A)) / n;
-  timed(state, "ILUTP fill " + std::to_string(fill), n, nt, bytes,
-        [&] { hov::solvers::ilutp_factor(A, n, fill, 0.001f, 0.5f); });
+  const double bytes = 12.0 * f.A.nnz + 4.0 * f.n + 12.0 * factor_entries(f.A) + 16.0 * f.n;
+  storage[{f.n, f.fill}] = static_cast<double>(hov::solvers::csr_bytes(f.A)) / f.n;
+  timed(state, "ILUTP fill " + std::to_string(f.fill), f.n, f.nt, bytes,
+        [&] { hov::solvers::ilutp_factor(f.A, f.n, f.fill, 0.001f, 0.5f); });
 }
 
 void BM_LuSolve(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0)), fill = static_cast<int>(state.range(1));
-  const int nt = static_cast<int>(state.range(2));
-  Problem& p = problem(n);
-  hov::threads::set_count(nt);
-  hov::CsrMatrix& A = p.m.solver.csr;
-  hov::solvers::ilutp_factor(A, n, fill, 0.001f, 0.5f);
-  Array1<float> rhs(n, 1.0f), x(n, 0.0f);
+  Factorised f(state);
+  Array1<float> rhs(f.n, 1.0f), x(f.n, 0.0f);
   // Factor entries with their columns, pivots and row pointers, rhs read, x written,
   // read and written again by the backward pass.
-  const double bytes = 12.0 * factor_entries(A) + 16.0 * n + 16.0 * n;
-  timed(state, "LU_SOLVE fill " + std::to_string(fill), n, nt, bytes, [&] { hov::LU_SOLVE(p.m, n, rhs, x); });
+  const double bytes = 12.0 * factor_entries(f.A) + 16.0 * f.n + 16.0 * f.n;
+  timed(state, "LU_SOLVE fill " + std::to_string(f.fill), f.n, f.nt, bytes,
+        [&] { hov::LU_SOLVE(f.p.m, f.n, rhs, x); });
 }
 
 void BM_Gmres(benchmark::State& state) {

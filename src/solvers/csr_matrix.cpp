@@ -106,8 +106,8 @@ void substitute(const CsrMatrix& A, int n, Vec<const float> rhs, Vec<float> y) {
     interleaved(x, q, qe);
     for (int j = 0; j < kLanes; ++j) y(row[j]) = static_cast<float>(alu(row[j]) * static_cast<double>(x[j]));
   };
-  for (const LaneGroup& grp : A.fwd) run_lane_group(grp, n + 1, forward, forward4);
-  for (const LaneGroup& grp : A.bwd) run_lane_group(grp, n + 1, backward, backward4);
+  for (const LaneGroup& grp : A.fwd) run_lane_group(grp, forward, forward4);
+  for (const LaneGroup& grp : A.bwd) run_lane_group(grp, backward, backward4);
 }
 
 // Lane groups of the substitutions for the current factors: a row depends on the

@@ -83,15 +83,15 @@ inline void update_plain_cell(const SweepRows& r, int i, const Nb& nb) {
   }
 }
 
-// The lane group of a block's cells from `first`; it is marked when one of its cells
-// reads a cell outside the block [b, e), and when all its cells have four faces.
-LaneGroup make_group(const GridState& g, int first, int seglen, int b, int e) {
-  LaneGroup grp = solvers::make_lane_group<true>(first, seglen, e, [&g](int x, const auto& fn) {
+// The lane group of cells from `first` (before `end`) of the block [b, e); it is
+// marked when one of its cells reads a cell outside the block, and when all its
+// cells have four faces.
+LaneGroup make_group(const GridState& g, int first, int seglen, int end, int b, int e) {
+  LaneGroup grp = solvers::make_lane_group<true>(first, seglen, end, [&g](int x, const auto& fn) {
     for (int k = 1; k <= g.ncface(x); ++k) fn(g.cell2cell(x, k));
   });
-  const int last = std::min(e, first + solvers::kLanes * seglen);
   grp.four = true;
-  for (int x = first; x < last; ++x) {
+  for (int x = first; x < grp.last; ++x) {
     if (g.ncface(x) != 4) grp.four = false;
     for (int k = 1; k <= g.ncface(x); ++k) {
       const int c = g.cell2cell(x, k);
@@ -143,6 +143,11 @@ void build_schedule(const GridState& g, int team, GsSchedule& s) {
   }
   s.edge_first(team + 1) = q + 1;
 
+  const auto coupled = [&g](int i, int c) {
+    for (int k = 1; k <= g.ncface(i); ++k)
+      if (g.cell2cell(i, k) == c) return true;
+    return false;
+  };
   for (int t = 0; t < team; ++t) {
     const int b = s.block(t + 1), e = s.block(t + 2);
     int width = 1;
@@ -151,33 +156,42 @@ void build_schedule(const GridState& g, int team, GsSchedule& s) {
         const int c = g.cell2cell(i, k);
         if (c >= b && c < i) width = std::max(width, i - c);
       }
+    // Lanes should start where a grid row starts (a cell not coupled to the cell
+    // before it); a block that begins inside a row first sweeps the rest of that row
+    // as a group of one lane.
+    int start = b;
+    for (int i = b + 1; i < std::min(e, b + width); ++i)
+      if (!coupled(i, i - 1) && !coupled(i - 1, i)) {
+        start = i;
+        break;
+      }
     s.group_first(t + 1) = static_cast<int>(s.groups.size());
-    for (int first = b; first < e; first += solvers::kLanes * width)
-      s.groups.push_back(make_group(g, first, width, b, e));
+    if (start > b) s.groups.push_back(make_group(g, b, start - b, start, b, e));
+    for (int first = start; first < e; first += solvers::kLanes * width)
+      s.groups.push_back(make_group(g, first, width, e, b, e));
   }
   s.group_first(team + 1) = static_cast<int>(s.groups.size());
   s.snap.assign(n, 2, 0.0f);
 }
 
-// Sweeps one lane group of a block ending before cell e; `plain` when every cell
-// has four faces and a diagonal that is not zero.
+// Sweeps one lane group; `plain` when every cell has four faces and a diagonal that
+// is not zero.
 template <bool kSor, class Nb>
-inline void sweep_group(const SweepRows& r, const LaneGroup& grp, int e, bool plain, const Nb& nb) {
+inline void sweep_group(const SweepRows& r, const LaneGroup& grp, bool plain, const Nb& nb) {
   if (plain) {
-    solvers::run_lane_group(grp, e, [&](int i) { update_plain_cell<kSor>(r, i, nb); });
+    solvers::run_lane_group(grp, [&](int i) { update_plain_cell<kSor>(r, i, nb); });
   } else {
-    solvers::run_lane_group(grp, e, [&](int i) { update_cell<kSor>(r, i, nb); });
+    solvers::run_lane_group(grp, [&](int i) { update_cell<kSor>(r, i, nb); });
   }
 }
 
-// Marks, for this call's diagonal, the groups [g0, g1) of the block ending before e
-// whose cells all have four faces and a diagonal that is not zero.
-void mark_plain_groups(GsSchedule& sch, const solvers::Vec<const float>& ap, int g0, int g1, int e) {
+// Marks, for this call's diagonal, the groups [g0, g1) whose cells all have four
+// faces and a diagonal that is not zero.
+void mark_plain_groups(GsSchedule& sch, const solvers::Vec<const float>& ap, int g0, int g1) {
   for (int k = g0; k < g1; ++k) {
     const LaneGroup& grp = sch.groups[static_cast<std::size_t>(k)];
     bool plain = grp.four;
-    const int last = std::min(e, grp.first + solvers::kLanes * grp.seglen);
-    for (int i = grp.first; plain && i < last; ++i) plain = ap(i) != 0.0f;
+    for (int i = grp.first; plain && i < grp.last; ++i) plain = ap(i) != 0.0f;
     sch.plain[static_cast<std::size_t>(k)] = plain;
   }
 }
@@ -200,10 +214,10 @@ void gauss_seidel_sweeps(Model& m, Array1<float>& phi, const Array1<float>& ap, 
     if (team == 1) {
       // One block: in-order Gauss-Seidel over all active cells.
       const auto own = [x](int c) { return x(c); };
-      mark_plain_groups(sch, rows.ap, 0, static_cast<int>(sch.groups.size()), n + 1);
+      mark_plain_groups(sch, rows.ap, 0, static_cast<int>(sch.groups.size()));
       for (int sweep = 1; sweep <= nsweep; ++sweep)
         for (std::size_t k = 0; k < sch.groups.size(); ++k)
-          sweep_group<kSor>(rows, sch.groups[k], n + 1, sch.plain[k], own);
+          sweep_group<kSor>(rows, sch.groups[k], sch.plain[k], own);
       return;
     }
 
@@ -226,7 +240,7 @@ void gauss_seidel_sweeps(Model& m, Array1<float>& phi, const Array1<float>& ap, 
         const solvers::Vec<float> snap[2] = {solvers::Vec<float>(sch.snap.column(1), n),
                                              solvers::Vec<float>(sch.snap.column(2), n)};
         for (int q = e0; q < e1; ++q) snap[0](sch.edge(q)) = x(sch.edge(q));
-        mark_plain_groups(sch, rows.ap, g0, g1, e);
+        mark_plain_groups(sch, rows.ap, g0, g1);
 #pragma omp barrier
         for (int sweep = 1; sweep <= nsweep; ++sweep) {
           const solvers::Vec<float> cur = snap[(sweep - 1) % 2], next = snap[sweep % 2];
@@ -236,9 +250,9 @@ void gauss_seidel_sweeps(Model& m, Array1<float>& phi, const Array1<float>& ap, 
             const LaneGroup& grp = sch.groups[static_cast<std::size_t>(k)];
             const bool plain = sch.plain[static_cast<std::size_t>(k)];
             if (grp.foreign) {
-              sweep_group<kSor>(rows, grp, e, plain, nb);
+              sweep_group<kSor>(rows, grp, plain, nb);
             } else {
-              sweep_group<kSor>(rows, grp, e, plain, own);
+              sweep_group<kSor>(rows, grp, plain, own);
             }
           }
           for (int q = e0; q < e1; ++q) next(sch.edge(q)) = x(sch.edge(q));

@@ -29,6 +29,7 @@ LaneGroup make_lane_group(int first, int seglen, int end, const Deps& deps) {
   grp.first = first;
   grp.seglen = seglen;
   const int last = std::min(end, first + kLanes * seglen);
+  grp.last = last;
   const auto lane = [&](int c) { return c >= first && c < last ? (c - first) / seglen : -1; };
   for (int j = 1; j < kLanes; ++j) {
     const int sj = first + j * seglen;
@@ -53,15 +54,15 @@ LaneGroup make_lane_group(int first, int seglen, int end, const Deps& deps) {
   return grp;
 }
 
-// Calls f(item) for the items of the group (before `end`) in lane order, and
-// f4(items) with the kLanes items of a step while every lane is inside its segment.
+// Calls f(item) for the items of the group in lane order, and f4(items) with the
+// kLanes items of a step while every lane is inside its segment.
 template <class F, class F4>
-inline void run_lane_group(const LaneGroup& grp, int end, const F& f, const F4& f4) {
+inline void run_lane_group(const LaneGroup& grp, const F& f, const F4& f4) {
   int s[kLanes], len[kLanes], d[kLanes];
   int tend = 0, tlo = 0, thi = INT_MAX;
   for (int j = 0; j < kLanes; ++j) {
     s[j] = grp.first + j * grp.seglen;
-    len[j] = std::clamp(end - s[j], 0, grp.seglen);
+    len[j] = std::clamp(grp.last - s[j], 0, grp.seglen);
     d[j] = grp.delay[static_cast<std::size_t>(j)];
     tend = std::max(tend, len[j] + d[j]);
     tlo = std::max(tlo, d[j]);
@@ -88,8 +89,8 @@ inline void run_lane_group(const LaneGroup& grp, int end, const F& f, const F4& 
 
 // The same with the items of a full step handed to f one by one.
 template <class F>
-inline void run_lane_group(const LaneGroup& grp, int end, const F& f) {
-  run_lane_group(grp, end, f, [&f](const int* item) {
+inline void run_lane_group(const LaneGroup& grp, const F& f) {
+  run_lane_group(grp, f, [&f](const int* item) {
 #pragma GCC unroll 4
     for (int j = 0; j < kLanes; ++j) f(item[j]);
   });

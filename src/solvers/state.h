@@ -20,6 +20,7 @@ struct Model;
 // solves). The processor then overlaps four chains of dependent operations.
 struct LaneGroup {
   int first = 0;               // first item of the group
+  int last = 0;                // one past its last item
   int seglen = 0;              // items per lane
   std::array<int, 4> delay{};  // steps each lane waits
   bool foreign = false;        // Gauss-Seidel: an item reads a cell of another thread's block

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "model.h"
@@ -11,17 +12,23 @@
 
 namespace hov::test {
 
+// Far edges (x, y) of a grid of unit cells from make_cartesian_grid.
+inline std::pair<float, float> grid_extent(const GridState& g) {
+  float xmax = 0.0f, ymax = 0.0f;
+  for (int i = 1; i <= g.ncells; ++i) {
+    xmax = std::max(xmax, g.x(i) + 0.5f);
+    ymax = std::max(ymax, g.y(i) + 0.5f);
+  }
+  return {xmax, ymax};
+}
+
 // Poisson problem on an nx x ny grid (unit cells): acoef = 1 on every face,
 // sp = 0, su(i) = 0.01·sin(3x/nx)·cos(2y/ny); ghost values (Dirichlet)
 // 1 + x/nx + 0.5·y/ny; active cells start at 0. φ has ncellsD values.
 inline void assemble_poisson(Model& m, Array1<float>& phi) {
   const GridState& g = m.grid;
   FlowState& f = m.flow;
-  float xmax = 0.0f, ymax = 0.0f;
-  for (int i = 1; i <= g.ncells; ++i) {
-    xmax = std::max(xmax, g.x(i) + 0.5f);
-    ymax = std::max(ymax, g.y(i) + 0.5f);
-  }
+  const auto [xmax, ymax] = grid_extent(g);
   if (phi.size() != g.ncellsD) phi.assign(g.ncellsD, 0.0f);
   for (int i = 1; i <= g.ncells; ++i) {
     for (int k = 1; k <= 4; ++k) f.acoef(i, k) = 1.0f;
@@ -39,11 +46,7 @@ inline void assemble_poisson(Model& m, Array1<float>& phi) {
 inline void assemble_convection_diffusion(Model& m, Array1<float>& phi) {
   const GridState& g = m.grid;
   FlowState& f = m.flow;
-  float xmax = 0.0f, ymax = 0.0f;
-  for (int i = 1; i <= g.ncells; ++i) {
-    xmax = std::max(xmax, g.x(i) + 0.5f);
-    ymax = std::max(ymax, g.y(i) + 0.5f);
-  }
+  const auto [xmax, ymax] = grid_extent(g);
   const float xc = 0.5f * xmax, yc = 0.5f * ymax, len = 0.25f * std::max(xmax, ymax);
   if (phi.size() != g.ncellsD) phi.assign(g.ncellsD, 0.0f);
   for (int i = 1; i <= g.ncells; ++i) {

@@ -136,16 +136,16 @@ void reference_block_sweeps(const Model& m, Array1<float>& phi, const Array1<flo
   }
 }
 
-// Whatever the numbering (here: a random one, and local exchanges that keep the
-// couplings short) and the face counts, the sweeps give exactly the values of the
-// definition.
+// Whatever the numbering (here: a random one, local exchanges that keep the
+// couplings short, and row by row) and the face counts, the sweeps give exactly the
+// values of the definition.
 TEST(GaussSeidel, ExactForAnyCellNumbering) {
   std::mt19937 gen(11);
-  for (int variant = 0; variant < 2; ++variant) {
+  for (int variant = 0; variant < 3; ++variant) {
     for (int nt : {1, 3}) {
       SCOPED_TRACE(testing::Message() << "variant " << variant << ", threads " << nt);
       threads::set_count(nt);
-      Poisson p(24);
+      Poisson p(25);  // with 3 threads the blocks begin inside grid rows
       // Five-face cells as on a telescoping grid: two far-apart cells coupled by a
       // fifth face, and one with a fifth face to a ghost cell.
       GridState& g = p.m.grid;
@@ -160,7 +160,7 @@ TEST(GaussSeidel, ExactForAnyCellNumbering) {
       std::iota(perm.begin(), perm.end(), 1);
       if (variant == 0) {
         std::shuffle(perm.begin(), perm.end(), gen);
-      } else {
+      } else if (variant == 1) {
         for (std::size_t i = 0; i + 7 < perm.size(); i += 3) std::swap(perm[i], perm[i + gen() % 7]);
       }
       renumber(p.m, p.phi, p.ap, perm);
