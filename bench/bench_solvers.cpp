@@ -94,7 +94,7 @@ std::map<Key, Result> results;
 // floats and on arrays of 4n floats (48 bytes per cell per call, about the traffic
 // of a sweep, so it runs from the same level of the memory as the kernels).
 std::map<std::pair<int, int>, double> triad_bw, triad4_bw;
-std::map<std::pair<int, int>, double> storage;   // (cells, fill) -> bytes per cell of matrix and factors
+std::map<std::pair<int, int>, double> storage;  // (cells, fill) -> bytes per cell of matrix and factors
 
 // Triad arrays of 4n floats per size, allocated once.
 struct TriadArrays {
@@ -125,8 +125,8 @@ double triad_call(int n) {
 // Records a kernel's call times (on a shared machine the best call shows what the
 // kernel can do, the median what a run meets) and the best of the triad calls made
 // between them.
-void record(benchmark::State& state, const std::string& kernel, int n, int nt, double bytes,
-            std::vector<double>& sec, double triad_best) {
+void record(benchmark::State& state, const std::string& kernel, int n, int nt, double bytes, std::vector<double>& sec,
+            double triad_best) {
   std::sort(sec.begin(), sec.end());
   Result r{sec.front(), sec[sec.size() / 2], bytes, 48.0 * n / triad_best};
   results[{kernel, n, nt}] = r;
@@ -229,8 +229,7 @@ void BM_LuSolve(benchmark::State& state) {
   // Factor entries with their columns, pivots and row pointers, rhs read, x written,
   // read and written again by the backward pass.
   const double bytes = 12.0 * factor_entries(f.A) + 16.0 * f.n + 16.0 * f.n;
-  timed(state, "LU_SOLVE fill " + std::to_string(f.fill), f.n, f.nt, bytes,
-        [&] { hov::LU_SOLVE(f.p.m, f.n, rhs, x); });
+  timed(state, "LU_SOLVE fill " + std::to_string(f.fill), f.n, f.nt, bytes, [&] { hov::LU_SOLVE(f.p.m, f.n, rhs, x); });
 }
 
 void BM_Gmres(benchmark::State& state) {
@@ -296,8 +295,9 @@ void print_summary(const std::string& load_before) {
     for (int nt : kThreads) std::printf("  %d thr %7.1f", nt, triad4_bw[{n, nt}] / 1e9);
     std::printf("\n");
   }
-  std::printf("\nKernels (best and median call; bandwidth of the best call as a fraction of the best\n"
-              "triad on 4n floats run between the kernel's calls, and of the start-up triad on n floats):\n");
+  std::printf(
+      "\nKernels (best and median call; bandwidth of the best call as a fraction of the best\n"
+      "triad on 4n floats run between the kernel's calls, and of the start-up triad on n floats):\n");
   std::printf("%-18s %8s %4s %10s %10s %9s %8s %8s %8s %8s\n", "kernel", "cells", "thr", "best ms", "median ms",
               "ns/cell", "speed-up", "GB/s", "/triad4n", "/triad n");
   for (const auto& [key, r] : results) {

@@ -343,11 +343,9 @@ void lu_solve(CsrMatrix& A, int n, Vec<const float> rhs, Vec<float> x) {
 }
 
 std::size_t csr_bytes(const CsrMatrix& A) {
-  const auto bytes = [](const auto& arr) {
-    return static_cast<std::size_t>(arr.size()) * sizeof(*arr.data());
-  };
-  return bytes(A.a) + bytes(A.ia) + bytes(A.ja) + bytes(A.kdiag) + bytes(A.nlow) + bytes(A.nup) +
-         bytes(A.lowface) + bytes(A.upface) + bytes(A.alu) + bytes(A.jlu) + bytes(A.ju) + bytes(A.iperm);
+  const auto bytes = [](const auto& arr) { return static_cast<std::size_t>(arr.size()) * sizeof(*arr.data()); };
+  return bytes(A.a) + bytes(A.ia) + bytes(A.ja) + bytes(A.kdiag) + bytes(A.nlow) + bytes(A.nup) + bytes(A.lowface) +
+         bytes(A.upface) + bytes(A.alu) + bytes(A.jlu) + bytes(A.ju) + bytes(A.iperm);
 }
 
 }  // namespace solvers

@@ -50,7 +50,7 @@ class FreeLine {
   }
   FreeLine& of(const Array3<float>& a, std::ptrdiff_t i, std::ptrdiff_t j, std::ptrdiff_t k) {
     return i >= 1 && i <= a.extent(1) && j >= 1 && j <= a.extent(2) && k >= 1 && k <= a.extent(3) ? value(a(i, j, k))
-                                                                                                    : *this;
+                                                                                                  : *this;
   }
   // The record as written: one leading blank, then the line.
   std::string record() const { return " " + s_; }

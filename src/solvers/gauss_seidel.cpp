@@ -28,8 +28,8 @@ struct SweepRows {
       : ncface(m.grid.ncface),
         nbr{col(m.grid.cell2cell, 1), col(m.grid.cell2cell, 2), col(m.grid.cell2cell, 3),
             col(m.grid.cell2cell, 4), col(m.grid.cell2cell, 5), col(m.grid.cell2cell, 6)},
-        a{col(m.flow.acoef, 1), col(m.flow.acoef, 2), col(m.flow.acoef, 3), col(m.flow.acoef, 4),
-          col(m.flow.acoef, 5), col(m.flow.acoef, 6)},
+        a{col(m.flow.acoef, 1), col(m.flow.acoef, 2), col(m.flow.acoef, 3),
+          col(m.flow.acoef, 4), col(m.flow.acoef, 5), col(m.flow.acoef, 6)},
         su(m.flow.su),
         ap(diag),
         phi(x),
@@ -37,8 +37,7 @@ struct SweepRows {
 
   template <class T>
   static solvers::Vec<const T> col(const Array2<T>& arr, int k) {
-    return arr.extent(2) >= k ? solvers::Vec<const T>(arr.column(k), arr.extent(1))
-                              : solvers::Vec<const T>(nullptr, 0);
+    return arr.extent(2) >= k ? solvers::Vec<const T>(arr.column(k), arr.extent(1)) : solvers::Vec<const T>(nullptr, 0);
   }
 };
 
@@ -216,8 +215,7 @@ void gauss_seidel_sweeps(Model& m, Array1<float>& phi, const Array1<float>& ap, 
       const auto own = [x](int c) { return x(c); };
       mark_plain_groups(sch, rows.ap, 0, static_cast<int>(sch.groups.size()));
       for (int sweep = 1; sweep <= nsweep; ++sweep)
-        for (std::size_t k = 0; k < sch.groups.size(); ++k)
-          sweep_group<kSor>(rows, sch.groups[k], sch.plain[k], own);
+        for (std::size_t k = 0; k < sch.groups.size(); ++k) sweep_group<kSor>(rows, sch.groups[k], sch.plain[k], own);
       return;
     }
 

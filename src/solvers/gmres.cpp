@@ -131,8 +131,6 @@ void gmres(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq) {
 
 void GMRES2D(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq) { gmres<true>(m, phi, ap, ieq); }
 
-void GMRES2D_SERIAL(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq) {
-  gmres<false>(m, phi, ap, ieq);
-}
+void GMRES2D_SERIAL(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq) { gmres<false>(m, phi, ap, ieq); }
 
 }  // namespace hov

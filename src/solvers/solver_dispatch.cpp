@@ -16,9 +16,7 @@ namespace {
 
 // HYBRID: the pressure correction goes to GMRES during the first outer iterations
 // and whenever its norm is already small; everything else to Gauss-Seidel.
-bool hybrid_uses_gmres(const Model& m, int ieq) {
-  return ieq == 1 && (m.solver.iter < 5 || m.flow.rnorm[0] < 0.001f);
-}
+bool hybrid_uses_gmres(const Model& m, int ieq) { return ieq == 1 && (m.solver.iter < 5 || m.flow.rnorm[0] < 0.001f); }
 
 // Gauss-Seidel under HYBRID: four times the base sweeps for equations 1..3 and
 // three times those of U and V for equations 4 and 5; 1..3 are restored after the

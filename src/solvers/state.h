@@ -41,11 +41,11 @@ struct CsrMatrix {
   int nnz = 0;   // stored entries, ia(n+1) - 1
   int band = 1;  // largest distance between a row and a column it couples to
 
-  Array1<double> a;                     // value of each stored entry (nnz)
-  Array1<int> ia;                       // row pointers (n+1), ia(1) = 1
-  Array1<int> ja;                       // column of each stored entry (nnz); never renumbered
-  Array1<int> kdiag;                    // storage position of the diagonal of each row (n)
-  Array1<int> nlow, nup;                // entries left and right of the diagonal in each row (n)
+  Array1<double> a;                      // value of each stored entry (nnz)
+  Array1<int> ia;                        // row pointers (n+1), ia(1) = 1
+  Array1<int> ja;                        // column of each stored entry (nnz); never renumbered
+  Array1<int> kdiag;                     // storage position of the diagonal of each row (n)
+  Array1<int> nlow, nup;                 // entries left and right of the diagonal in each row (n)
   Array2<std::uint8_t> lowface, upface;  // (n, 6): face slot of the m-th lower / upper entry
 
   Array1<double> alu;  // factors: inverse pivots, then off-diagonal entries
@@ -84,7 +84,7 @@ struct GsSchedule {
   Array1<int> edge;
   std::vector<LaneGroup> groups;
   std::vector<char> plain;  // per group, this call: four faces and no empty row in every cell
-  Array2<float> snap;  // (ncells, 2): edge values published at the end of odd and even sweeps
+  Array2<float> snap;       // (ncells, 2): edge values at the start of odd (1) and even (2) sweeps
 };
 
 struct SolverState {
@@ -112,9 +112,9 @@ struct SolverState {
   DebugOutputHook DEBUG_OUTPUT = nullptr;
 
   // Work storage, sized on first use.
-  Array1<float> ap;   // diagonal of the current SOLVER call (ncells)
-  GsSchedule gs;      // Gauss-Seidel sweep schedule of the current thread count
-  Array2<float> kv;   // Krylov vectors (ncellsD, 8): BiCGSTAB r, rh, p, v, t, y1, y2, new φ; GMRES basis and z
+  Array1<float> ap;  // diagonal of the current SOLVER call (ncells)
+  GsSchedule gs;     // Gauss-Seidel sweep schedule of the current thread count
+  Array2<float> kv;  // Krylov vectors (ncellsD, 8): BiCGSTAB r, rh, p, v, t, y1, y2, new φ; GMRES basis and z
 };
 
 }  // namespace hov

@@ -19,9 +19,12 @@ struct ConvergenceCase {
 };
 
 const ConvergenceCase kCases[] = {
-    {"GAUSS-SEIDEL", 1, 300, 20, 1},   {"GAUSS-SEIDEL, 4 threads", 1, 300, 20, 4},
-    {"GAUSS-SEIDEL-SOR", 2, 200, 5, 2}, {"BICGSTAB", 3, 40, 8, 2},
-    {"GMRES", 4, 50, 8, 4},             {"HYBRID", 5, 20, 12, 2},
+    {"GAUSS-SEIDEL", 1, 300, 20, 1},
+    {"GAUSS-SEIDEL, 4 threads", 1, 300, 20, 4},
+    {"GAUSS-SEIDEL-SOR", 2, 200, 5, 2},
+    {"BICGSTAB", 3, 40, 8, 2},
+    {"GMRES", 4, 50, 8, 4},
+    {"HYBRID", 5, 20, 12, 2},
 };
 
 // 64 x 64 Poisson problem with Dirichlet ghost values: repeated SOLVER calls for the

@@ -1,3 +1,5 @@
+#include "solvers/csr_matrix.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include "equation_fixtures.h"
 #include "model.h"
 #include "platform/threads.h"
-#include "solvers/csr_matrix.h"
 #include "support/simple_grid.h"
 
 namespace hov {

@@ -54,8 +54,8 @@ struct HandCase {
 //   unrelaxed (α = 1, and equation 5 always): ap1 = 5, su1 = 1, ap2 = 1, su2 = 0.5;
 //     r1 = 1 − 10 + 7 = −2, e1 = 4/25 = 0.16; rnorm = sqrt(0.16/2) = 0.28284271
 const HandCase kHandCases[] = {
-    {1, 5.0f, 1.0f, 1.0f, 0.5f, 0.28284271f},     {2, 6.25f, 3.5f, 1.25f, 1.0f, 0.22627417f},
-    {3, 6.25f, 3.5f, 1.25f, 1.0f, 0.22627417f},   {4, 6.25f, 3.5f, 1.25f, 1.0f, 0.22627417f},
+    {1, 5.0f, 1.0f, 1.0f, 0.5f, 0.28284271f},   {2, 6.25f, 3.5f, 1.25f, 1.0f, 0.22627417f},
+    {3, 6.25f, 3.5f, 1.25f, 1.0f, 0.22627417f}, {4, 6.25f, 3.5f, 1.25f, 1.0f, 0.22627417f},
     {5, 5.0f, 1.0f, 1.0f, 0.5f, 0.28284271f},
 };
 
@@ -89,8 +89,10 @@ TEST(SolverDispatch, RelaxationSimplecFactorsAndNormsMatchHandComputation) {
       EXPECT_EQ(m.flow.rapv(1), 0.0f);
     }
     // Normalised residuals stored for equations 1..3; the dry cell holds 0.
-    const Array1<float>* resn = c.ieq == 1 ? &m.flow.resnp : c.ieq == 2 ? &m.flow.resnu : c.ieq == 3 ? &m.flow.resnv
-                                                                                                      : nullptr;
+    const Array1<float>* resn = c.ieq == 1   ? &m.flow.resnp
+                                : c.ieq == 2 ? &m.flow.resnu
+                                : c.ieq == 3 ? &m.flow.resnv
+                                             : nullptr;
     if (resn != nullptr) {
       EXPECT_FLOAT_EQ((*resn)(1), c.ieq == 1 ? 0.16f : 0.1024f);
       EXPECT_EQ((*resn)(2), 0.0f);

@@ -1,3 +1,5 @@
+#include "solvers/failure_report.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -6,7 +8,6 @@
 
 #include "model.h"
 #include "platform/threads.h"
-#include "solvers/failure_report.h"
 #include "solvers/solver_dispatch.h"
 #include "support/simple_grid.h"
 #include "support/temp_dir.h"
@@ -137,7 +138,9 @@ std::string report_after_equation_line(const std::string& su_text) {
          " (acoef(i,k),k=1,ncface(i))\n"
          " 0.5 1.5 2.5 3.5\n"
          " su(i),sp(i)\n"
-         " " + su_text + " -1\n"
+         " " +
+         su_text +
+         " -1\n"
          " cfrict(i),forcex(i),forcey(i)\n"
          " 0.0025 0.001 -0.002\n"
          " idry(i),idry1(i)\n"
@@ -227,7 +230,7 @@ TEST(FailureReport, SingleSizeSedimentBlockAndOptionalLines) {
   EXPECT_EQ(text.find(" i: "), std::string::npos);
 
   Fixture other;
-  other.m.run.lcardin = false;  // flow input not from a card file: no row and column either
+  other.m.run.lcardin = false;           // flow input not from a card file: no row and column either
   SOLVER_FAILURE_REPORT(other.m, 5, 9);  // no equation line for an unknown equation
   EXPECT_EQ(other.out.str().rfind("\n Iteration: 3\n Cell ID: 5\n Coordinates: 970 2015\n u(i)", 0), 0u)
       << other.out.str();
