@@ -23,7 +23,9 @@ testbuild: deps
 demo: release
 	scripts/run-demo build/release/app/hov
 
-test: testbuild
+# The release build is built too, so that a warning only the optimiser finds
+# cannot break `make demo` unnoticed.
+test: testbuild release
 	ctest --test-dir build/test --output-on-failure -j $(JOBS) < /dev/null
 
 bench: deps

@@ -54,7 +54,6 @@ struct FlowFields {
   // Derived by the flow initialisation.
   float cvisarea = 0.0f;          // areamean * cvishor^2
   float cvisarea2 = 0.0f;         // cvisarea^2
-  std::array<float, 5> rnorm0{};  // initial residual norm by equation number (index e-1)
 
   HydroHooks hydro_hooks;
 };

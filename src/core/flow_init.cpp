@@ -70,10 +70,10 @@ void init_solver_limits(Model& m) {
   if (f.nsolv >= 1 && f.nsolv <= 5) {
     const Limits& t = table[static_cast<std::size_t>(f.nsolv)];
     for (std::size_t e = 0; e < 5; ++e)
-      if (e >= 3 || f.itlim0[e] == 0) f.itlim[e] = t.itlim[e];
+      if (e >= 3 || f.itlim0[e] == 0) m.solver.itlim[e] = t.itlim[e];
     if (f.maxit0 == 0) f.maxit = m.grid.ncells / t.divisor + t.base;
   }
-  f.itlim0 = f.itlim;
+  f.itlim0 = m.solver.itlim;
 }
 
 }  // namespace
@@ -120,11 +120,11 @@ void FLOW_INIT(Model& m) {
   }
 
   init_solver_limits(m);
-  f.rnorm0.fill(1e10f);
+  m.solver.rnorm0.fill(1e10f);
   f.rnorm.fill(0.0f);
   r.ntime = 0;
   r.nquiet = 0;
-  m.hydro.isolvstat = 1;
+  m.solver.isolvstat = 1;
 
   if (f.nthreads > 0) threads::set_count(f.nthreads);
 

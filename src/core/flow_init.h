@@ -26,7 +26,7 @@ namespace hov {
 // Reads m.run (dtime, rampdur, timehrs), m.flow settings, m.grid (ncells, ncellsD,
 // areamean, geometry); writes m.run (rampdur, ramp, timesec, timehrs, ntime,
 // nquiet), m.flow (nramp, fields above, fcoriolis, cvisarea, cvisarea2, turbul,
-// itlim, itlim0, maxit, rnorm, rnorm0, isolvstat, frict1, us, vs).
+// itlim0, maxit, rnorm, frict1, us, vs), m.solver (itlim, rnorm0, isolvstat).
 void FLOW_INIT(Model& m);
 
 }  // namespace hov

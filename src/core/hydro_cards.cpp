@@ -293,13 +293,13 @@ const HydroCard hydro_cards[] = {
      }},
     {{"PRESSURE_ITERATIONS"},
      [](Model& m, std::string_view c) {
-       m.flow.itlim[0] = card_int(m, c);  // pressure correction (equation 1)
-       m.flow.itlim0[0] = m.flow.itlim[0];
+       m.solver.itlim[0] = card_int(m, c);  // pressure correction (equation 1)
+       m.flow.itlim0[0] = m.solver.itlim[0];
      }},
     {{"VELOCITY_ITERATIONS"},
      [](Model& m, std::string_view c) {
        const int n = card_int(m, c);  // U and V momentum (equations 2 and 3)
-       m.flow.itlim[1] = m.flow.itlim[2] = n;
+       m.solver.itlim[1] = m.solver.itlim[2] = n;
        m.flow.itlim0[1] = m.flow.itlim0[2] = n;
      }},
     {{"OPENMP_THREADS", "NUM_THREADS"}, read_threads},

@@ -75,7 +75,6 @@ struct HydroSettings {
   float cwfric = 0.5f;
   float wsor = 1.8f;
   int maxit = 0, maxit0 = 0;
-  std::array<int, 5> itlim{};        // iteration limit by equation number 1..5 (index e-1)
   std::array<int, 5> itlim0{};       // by equation number 1..5 (index e-1); 0 = not given
   std::array<float, 5> rnorm{};      // residual norm by equation number (index e-1)
   int iimplicit = 1;

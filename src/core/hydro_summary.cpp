@@ -152,8 +152,8 @@ void HYDRO_SUMMARY(Model& m) {
   put(m, "  Matrix Solver:             " + option_word(f.solvername, f.nsolv));
   if (f.nsolv == 2 || f.nsolv == 5) put(m, "  SOR Constant:          " + fw::F(f.wsor, 9, 3));
   put(m, "  Maximum Solver Iterations: " + fw::I(f.maxit, 3));
-  put(m, "  Pressure Iterations:       " + fw::I(f.itlim[0], 3));
-  put(m, "  Velocity Iterations:       " + fw::I(f.itlim[1], 3));
+  put(m, "  Pressure Iterations:       " + fw::I(m.solver.itlim[0], 3));
+  put(m, "  Velocity Iterations:       " + fw::I(m.solver.itlim[1], 3));
   put(m, "  Maximum Number of Threads  " + fw::I(f.maxthreads, 3));
   put(m, "  Number of Threads used     " + fw::I(f.nthreads, 3));
 }

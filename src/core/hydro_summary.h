@@ -17,7 +17,7 @@ namespace hov {
 // exit); a time step below 1 s draws "WARNING: Extremely small time step for
 // implicit scheme" twice, each followed by a wait for RETURN (at once when
 // standard input is not a terminal), and the run goes on.
-// Reads m.run, m.flow settings, m.grid counts, m.out (ldebug, lobscells,
+// Reads m.run, m.flow settings, m.solver.itlim, m.grid counts, m.out (ldebug, lobscells,
 // obsgroup); writes nothing but the two outputs.
 void HYDRO_SUMMARY(Model& m);
 

@@ -59,11 +59,7 @@ std::string numbered_name(const char* prefix, int index) { return prefix + std::
 H5Group open_place(hid_t xsecId, XsecPlace place, int index) {
   const PlaceName at = place_name(place);
   std::string path = at.group->name;
-  if (at.numbered != nullptr) {
-    // Appended piece by piece: "/" + name trips a false -Wrestrict of g++ 12 at -O3.
-    path += '/';
-    path += numbered_name(at.numbered, index);
-  }
+  if (at.numbered != nullptr) path += "/" + numbered_name(at.numbered, index);
   return H5Group(H5Gopen2(xsecId, path.c_str(), H5P_DEFAULT));
 }
 

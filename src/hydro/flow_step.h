@@ -6,7 +6,7 @@
 namespace hov {
 
 // One implicit flow step from the old-time arrays to the clock m.run.timesec that
-// TIMESTEP has just set; leaves m.hydro.isolvstat.
+// TIMESTEP has just set; leaves m.solver.isolvstat.
 void FLOW_IMP(Model& m);
 
 // Copies the new-time state into the old-time arrays; once at the end of every step.

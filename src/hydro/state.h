@@ -4,9 +4,8 @@
 namespace hov {
 
 struct HydroState {
-  // Status the implicit step leaves: 1 success, 0 failure, 3 step accepted but the
-  // time step is to be reduced (the next TIMESTEP halves it).
-  int isolvstat = 1;
+  // The status the implicit step leaves (1 success, 0 failure, 3 reduce the time
+  // step) is m.solver.isolvstat, shared with the solvers that set it.
   bool lveg = false;  // vegetation drag on (INCLUDE_VEGETATION)
 };
 

@@ -48,7 +48,7 @@ void TIMESTEP(Model& m) {
     return;
   }
 
-  if (m.hydro.isolvstat == 3) {
+  if (m.solver.isolvstat == 3) {
     const float half = 0.5f * r.dtime;
     if (half <= r.dtcard / 1024.0f) stop_model_divergent(m);
     m.io.con.say("Time Step Reduced");

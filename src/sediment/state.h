@@ -1,11 +1,20 @@
 // State of the sediment subsystem.
 #pragma once
 
+#include "platform/arrays.h"
+
 namespace hov {
 
 struct SedimentState {
   bool lsediment = false;  // sediment transport on (CALC_SEDIMENT_TRANSPORT)
-  bool singlesize = true;  // one grain size only; with several the run also has sediment and bed files
+  // Sediment fields read by the solver failure report; (cell, size class) unless noted.
+  bool singlesize = true;  // the bed is modelled with a single grain size
+  int nsed = 0;            // number of size classes
+  Array1<float> wsfall;    // fall velocity per size class, m/s
+  Array1<float> alphat, dz, dbmin0;  // per cell: adaptation coefficient, bed change (m), mixing-layer thickness (m)
+  Array2<float> Ctk, Ctk1, Ctkstar, CtstarP, btk, btk1, varsigma, Sb, dzk, pbk1;
+  Array3<float> pbk;     // (cell, size class, bed layer) bed-material fractions
+  Array2<float> db, db1;  // (cell, bed layer) layer thickness now and before, m
 };
 
 }  // namespace hov

@@ -1,8 +1,120 @@
-// State of the solvers subsystem.
+// State of the linear solvers (m.solver): iteration limits, the solver status,
+// the compressed-row matrix with its incomplete factors, and the work vectors of
+// the solvers (sized once, on first use, so no time step allocates).
 #pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/arrays.h"
 
 namespace hov {
 
-struct SolverState {};
+struct Model;
+
+// A group of four consecutive segments (lanes) of `seglen` cells or rows, run
+// interleaved: lane j runs `delay[j]` steps behind the group start, chosen so that
+// the four items of a step never depend on each other while each item still sees
+// exactly what an in-order pass would show it (Gauss-Seidel sweeps, triangular
+// solves). The processor then overlaps four chains of dependent operations.
+struct LaneGroup {
+  int first = 0;               // first item of the group
+  int last = 0;                // one past its last item
+  int seglen = 0;              // items per lane
+  std::array<int, 4> delay{};  // steps each lane waits
+  bool foreign = false;        // Gauss-Seidel: an item reads a cell of another thread's block
+  bool four = false;           // Gauss-Seidel: every cell of the group has four faces
+};
+
+// The active cells' equations in compressed-row form and their incomplete LU
+// factors: the preconditioner of BICGSTAB2D and GMRES2D. Row and column c stand
+// for active cell c; couplings with ghost cells are not stored.
+//
+// Row layout: the lower neighbours in ascending cell number, the diagonal, the
+// upper active neighbours in ascending cell number.
+// Factor layout (modified sparse row, n rows): alu(i) = 1/pivot of row i;
+// jlu(1) = n+2; row i's L entries are at jlu(i)..ju(i)-1, its U entries at
+// ju(i)..jlu(i+1)-1; jlu(q) of an entry is its column in the pivoted numbering.
+struct CsrMatrix {
+  int n = 0;     // rows of the structure (ncells at CSR_ALLOC)
+  int nnz = 0;   // stored entries, ia(n+1) - 1
+  int band = 1;  // largest distance between a row and a column it couples to
+
+  Array1<double> a;                      // value of each stored entry (nnz)
+  Array1<int> ia;                        // row pointers (n+1), ia(1) = 1
+  Array1<int> ja;                        // column of each stored entry (nnz); never renumbered
+  Array1<int> kdiag;                     // storage position of the diagonal of each row (n)
+  Array1<int> nlow, nup;                 // entries left and right of the diagonal in each row (n)
+  Array2<std::uint8_t> lowface, upface;  // (n, 6): face slot of the m-th lower / upper entry
+
+  Array1<double> alu;  // factors: inverse pivots, then off-diagonal entries
+  Array1<int> jlu;     // factor row pointers, then columns
+  Array1<int> ju;      // start of the U part of each factor row (n)
+  int lfil_room = 0;   // fill limit the factor storage is sized for
+
+  // Column permutation of the latest factorisation (2n): iperm(k), k <= n, is the
+  // cell at pivoted position k; iperm(n+c) the pivoted position of cell c.
+  // LU_SOLVE maps its result back with it. `permuted` is false when no pivot
+  // was exchanged (iperm is then the identity and LU_SOLVE works in place).
+  Array1<int> iperm;
+  bool permuted = false;
+  // Lane groups of the forward (rows ascending) and backward (rows descending,
+  // counted from the last) substitutions of the latest factors.
+  std::vector<LaneGroup> fwd, bwd;
+
+  // Work storage of ILUTP and LU_SOLVE (sized by CSR_ALLOC).
+  Array1<float> w;     // working row (n)
+  Array1<int> jw, jr;  // working row columns (n) and column -> place map (n, 0 = absent)
+  Array1<float> xtmp;  // result in the pivoted numbering before it is mapped back (n)
+};
+
+// Called by the solvers after a failed solve; the output subsystem installs it.
+using DebugOutputHook = void (*)(Model&);
+
+// The Gauss-Seidel sweep schedule for one thread count, built once per grid: the
+// static blocks of the threads, the cells each block publishes for the others, and
+// the lane groups of each block.
+struct GsSchedule {
+  int team = 0, ncells = 0, ncellsD = 0;  // what the schedule was built for (team 0: none)
+  // Thread t = 0..team-1: cells block(t+1)..block(t+2)-1, its edge cells (those another
+  // block reads) edge(edge_first(t+1)..edge_first(t+2)-1), its lane groups
+  // groups[group_first(t+1)..group_first(t+2)-1]; each array has team+1 entries.
+  Array1<int> block, edge_first, group_first;
+  Array1<int> edge;
+  std::vector<LaneGroup> groups;
+  std::vector<char> plain;  // per group, this call: four faces and no empty row in every cell
+  Array2<float> snap;       // (ncells, 2): edge values at the start of odd (1) and even (2) sweeps
+};
+
+struct SolverState {
+  // Iteration limit per equation number 1..5 (index e-1): Gauss-Seidel sweeps,
+  // BiCGSTAB iterations, GMRES restart cycles. Set by the iteration cards and the
+  // flow initialisation; the HYBRID dispatch scales it (base copy m.flow.itlim0).
+  std::array<int, 5> itlim{};
+  // Residual norm per equation number at the start of the step's iterations (the
+  // flow initialisation sets 1e10; the convergence test maintains it).
+  std::array<float, 5> rnorm0{};
+
+  // Solver status of the implicit step: 1 success, 0 failure (a non-finite
+  // solution or a NaN in an equation), 3 step accepted but the time step is to
+  // be reduced. SOLVER and SOLVER_NANCHECK set 1 or 0.
+  int isolvstat = 1;
+  // Outer-iteration counter of the flow step (FLOW_IMP sets it); the HYBRID rule
+  // and the failure report read it.
+  int iter = 0;
+
+  CsrMatrix csr;
+
+  // DEBUG_OUTPUT of the output subsystem: writes the debug datasets after a
+  // failed solve. Installed at start-up (m.solver.DEBUG_OUTPUT = &DEBUG_OUTPUT);
+  // the solvers skip the call while it is not installed.
+  DebugOutputHook DEBUG_OUTPUT = nullptr;
+
+  // Work storage, sized on first use.
+  Array1<float> ap;  // diagonal of the current SOLVER call (ncells)
+  GsSchedule gs;     // Gauss-Seidel sweep schedule of the current thread count
+  Array2<float> kv;  // Krylov vectors (ncellsD, 8): BiCGSTAB r, rh, p, v, t, y1, y2, new φ; GMRES basis and z
+};
 
 }  // namespace hov

@@ -129,9 +129,9 @@ TEST(FlowInit, ClockRampCoriolisAndStartValues) {
   }
   ASSERT_EQ(m.flow.us.size(), m.grid.ncellsD);
   EXPECT_EQ(m.flow.vs(m.grid.ncellsD), 0.0f);
-  EXPECT_EQ(m.flow.rnorm0[4], 1e10f);
+  EXPECT_EQ(m.solver.rnorm0[4], 1e10f);
   EXPECT_EQ(m.run.ntime, 0);
-  EXPECT_EQ(m.hydro.isolvstat, 1);
+  EXPECT_EQ(m.solver.isolvstat, 1);
   EXPECT_FLOAT_EQ(m.flow.cvisarea, 100.0f * 0.2f * 0.2f);
   EXPECT_TRUE(m.flow.frict1.empty());  // no bed-slope card
 
@@ -178,7 +178,7 @@ TEST(FlowInit, SolverLimitsBySolverAndCellCount) {
     build_grid(t.m, 3, 3);
     t.m.flow.nsolv = c.nsolv;
     FLOW_INIT(t.m);
-    EXPECT_EQ(t.m.flow.itlim, c.itlim) << c.nsolv;
+    EXPECT_EQ(t.m.solver.itlim, c.itlim) << c.nsolv;
     EXPECT_EQ(t.m.flow.itlim0, c.itlim) << c.nsolv;
     EXPECT_EQ(t.m.flow.maxit, c.maxit_small) << c.nsolv;
     big.m.flow.nsolv = c.nsolv;
@@ -193,12 +193,12 @@ TEST(FlowInit, SolverLimitsBySolverAndCellCount) {
   build_grid(t.m, 3, 3);
   t.m.flow.nsolv = 4;
   t.m.flow.itlim0 = {50, 7, 0, 9, 9};
-  t.m.flow.itlim = {50, 7, 0, 9, 9};
+  t.m.solver.itlim = {50, 7, 0, 9, 9};
   t.m.flow.maxit0 = 12;
   t.m.flow.maxit = 12;
   FLOW_INIT(t.m);
-  EXPECT_EQ(t.m.flow.itlim, (std::array<int, 5>{50, 7, 5, 3, 2}));
-  EXPECT_EQ(t.m.flow.itlim0, t.m.flow.itlim);
+  EXPECT_EQ(t.m.solver.itlim, (std::array<int, 5>{50, 7, 5, 3, 2}));
+  EXPECT_EQ(t.m.flow.itlim0, t.m.solver.itlim);
   EXPECT_EQ(t.m.flow.maxit, 12);
 }
 

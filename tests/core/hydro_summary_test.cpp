@@ -46,7 +46,7 @@ void plain_run(Model& m) {
   f.ndsch = 2;
   f.nsolv = 4;
   f.maxit = 21;
-  f.itlim = {20, 5, 5, 3, 2};
+  m.solver.itlim = {20, 5, 5, 3, 2};
   f.maxthreads = 8;
   f.nthreads = 2;
 }

@@ -241,7 +241,7 @@ TEST(HydroCards, EveryCardAndAliasSetsItsVariables) {
       {"SOLVER_MAX_ITER 14", [](const Model& m, auto&) { EXPECT_EQ(m.flow.maxit0, 14); }},
       {"PRESSURE_ITERATIONS 9\nVELOCITY_ITERATIONS 7",
        [](const Model& m, auto&) {
-         EXPECT_EQ(m.flow.itlim, (std::array<int, 5>{9, 7, 7, 0, 0}));
+         EXPECT_EQ(m.solver.itlim, (std::array<int, 5>{9, 7, 7, 0, 0}));
          EXPECT_EQ(m.flow.itlim0, (std::array<int, 5>{9, 7, 7, 0, 0}));
        }},
       {"OPENMP_THREADS 8",

@@ -18,7 +18,7 @@ void card_step_60(Model& m) {
   m.run.dtime = 60.0f;
   m.run.rampdur = 1.0f;
   m.run.nspinup = 0;
-  m.hydro.isolvstat = 1;
+  m.solver.isolvstat = 1;
 }
 
 TEST(Timestep, SpinUpGrowsTheStepWithTheClockHeld) {
@@ -70,11 +70,11 @@ TEST(Timestep, HalvesOnRequestAndDoublesBackOnTheStepGrid) {
     card_step_60(m);
     m.run.timesec = c.start;
     m.run.nquiet = 20;
-    m.hydro.isolvstat = 3;
+    m.solver.isolvstat = 3;
     TIMESTEP(m);
     EXPECT_EQ(m.run.dtime, 30.0f);
     EXPECT_NE(t.console().find("\n Time Step Reduced\n"), std::string::npos);
-    m.hydro.isolvstat = 1;
+    m.solver.isolvstat = 1;
     for (std::size_t k = 0; k < c.clocks.size(); ++k) {
       if (k > 0) TIMESTEP(m);
       EXPECT_EQ(m.run.timesec, c.clocks[k]) << "start " << c.start << ", step " << k;
@@ -87,7 +87,7 @@ TEST(Timestep, RepeatedRequestsKeepHalving) {
   TestModel t;
   Model& m = t.m;
   card_step_60(m);
-  m.hydro.isolvstat = 3;
+  m.solver.isolvstat = 3;
   for (float expected : {30.0f, 15.0f, 7.5f}) {
     TIMESTEP(m);
     EXPECT_EQ(m.run.dtime, expected);
@@ -130,7 +130,7 @@ TEST(Timestep, HalvingToOneThousandTwentyFourthOfTheCardStepStopsTheRun) {
     Model& m = t.m;
     card_step_60(m);
     m.run.dtime = 60.0f / 256.0f;  // halves to 60/512: still allowed
-    m.hydro.isolvstat = 3;
+    m.solver.isolvstat = 3;
     TIMESTEP(m);
     EXPECT_EQ(m.run.dtime, 60.0f / 512.0f);
   }
@@ -139,7 +139,7 @@ TEST(Timestep, HalvingToOneThousandTwentyFourthOfTheCardStepStopsTheRun) {
   card_step_60(m);
   m.run.dtime = 60.0f / 512.0f;  // would halve to 60/1024
   m.run.timesec = 500.0;
-  m.hydro.isolvstat = 3;
+  m.solver.isolvstat = 3;
   try {
     TIMESTEP(m);
     FAIL() << "no stop";

@@ -1,0 +1,276 @@
+#include "solvers/gauss_seidel.h"
+
+#include <omp.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "model.h"
+#include "platform/threads.h"
+#include "solvers/cell_equation.h"
+#include "solvers/lane_schedule.h"
+
+namespace hov {
+
+namespace {
+
+// The equation of a sweep as 1-based views of its columns (ncface, cell2cell and
+// acoef by face slot, su, ap, φ), so the hot loop indexes plain memory.
+struct SweepRows {
+  solvers::Vec<const int> ncface;
+  solvers::Vec<const int> nbr[6];
+  solvers::Vec<const float> a[6];
+  solvers::Vec<const float> su, ap;
+  solvers::Vec<float> phi;
+  float wsor;
+
+  SweepRows(const Model& m, Array1<float>& x, const Array1<float>& diag)
+      : ncface(m.grid.ncface),
+        nbr{col(m.grid.cell2cell, 1), col(m.grid.cell2cell, 2), col(m.grid.cell2cell, 3),
+            col(m.grid.cell2cell, 4), col(m.grid.cell2cell, 5), col(m.grid.cell2cell, 6)},
+        a{col(m.flow.acoef, 1), col(m.flow.acoef, 2), col(m.flow.acoef, 3),
+          col(m.flow.acoef, 4), col(m.flow.acoef, 5), col(m.flow.acoef, 6)},
+        su(m.flow.su),
+        ap(diag),
+        phi(x),
+        wsor(m.flow.wsor) {}
+
+  template <class T>
+  static solvers::Vec<const T> col(const Array2<T>& arr, int k) {
+    return arr.extent(2) >= k ? solvers::Vec<const T>(arr.column(k), arr.extent(1)) : solvers::Vec<const T>(nullptr, 0);
+  }
+};
+
+// One cell update: φ(i) := (Σ_k acoef(i,k)·φ(nb_k) + su(i)) / ap(i), or over-relaxed
+// φ(i) := (1 − wsor)·φ(i) + wsor·(Σ + su(i)) / ap(i). An empty row (ap = 0) keeps its
+// value. `nb` gives the value to use for neighbour cell c.
+template <bool kSor, class Nb>
+inline void update_cell(const SweepRows& r, int i, const Nb& nb) {
+  const float api = r.ap(i);
+  if (api == 0.0f) return;
+  float s = 0.0f;
+  const int nf = r.ncface(i);
+  if (nf == 4) {
+    // The common four-face cell written out (same order of additions): one load
+    // instruction per face column keeps each column a stream the hardware prefetches.
+    s += r.a[0](i) * nb(r.nbr[0](i));
+    s += r.a[1](i) * nb(r.nbr[1](i));
+    s += r.a[2](i) * nb(r.nbr[2](i));
+    s += r.a[3](i) * nb(r.nbr[3](i));
+  } else {
+    for (int k = 0; k < nf; ++k) s += r.a[k](i) * nb(r.nbr[k](i));
+  }
+  if constexpr (kSor) {
+    r.phi(i) = (1.0f - r.wsor) * r.phi(i) + r.wsor * (s + r.su(i)) / api;
+  } else {
+    r.phi(i) = (s + r.su(i)) / api;
+  }
+}
+
+// A cell with four faces and a diagonal that is not zero, without the checks.
+template <bool kSor, class Nb>
+inline void update_plain_cell(const SweepRows& r, int i, const Nb& nb) {
+  float s = 0.0f;
+  s += r.a[0](i) * nb(r.nbr[0](i));
+  s += r.a[1](i) * nb(r.nbr[1](i));
+  s += r.a[2](i) * nb(r.nbr[2](i));
+  s += r.a[3](i) * nb(r.nbr[3](i));
+  if constexpr (kSor) {
+    r.phi(i) = (1.0f - r.wsor) * r.phi(i) + r.wsor * (s + r.su(i)) / r.ap(i);
+  } else {
+    r.phi(i) = (s + r.su(i)) / r.ap(i);
+  }
+}
+
+// The lane group of cells from `first` (before `end`) of the block [b, e); it is
+// marked when one of its cells reads a cell outside the block, and when all its
+// cells have four faces.
+LaneGroup make_group(const GridState& g, int first, int seglen, int end, int b, int e) {
+  LaneGroup grp = solvers::make_lane_group<true>(first, seglen, end, [&g](int x, const auto& fn) {
+    for (int k = 1; k <= g.ncface(x); ++k) fn(g.cell2cell(x, k));
+  });
+  grp.four = true;
+  for (int x = first; x < grp.last; ++x) {
+    if (g.ncface(x) != 4) grp.four = false;
+    for (int k = 1; k <= g.ncface(x); ++k) {
+      const int c = g.cell2cell(x, k);
+      if (c <= g.ncells && (c < b || c >= e)) grp.foreign = true;
+    }
+  }
+  return grp;
+}
+
+// The blocks of a team of `team` threads (the static schedule), the cells each
+// block must publish for the others, and the lane groups of each block. The
+// segment length of a block is its largest coupling distance, the width of a
+// grid row on a Cartesian grid, which lets the lanes run one step apart.
+void build_schedule(const GridState& g, int team, GsSchedule& s) {
+  const int n = g.ncells;
+  s.team = team;
+  s.ncells = n;
+  s.ncellsD = g.ncellsD;
+  s.block.assign(team + 1);
+  s.group_first.assign(team + 1);
+  s.edge_first.assign(team + 1);
+  s.groups.clear();
+  std::vector<int> owner(static_cast<std::size_t>(n) + 1, 0);
+  for (int t = 0; t < team; ++t) {
+    std::ptrdiff_t b, e;
+    threads::static_block(1, n + 1, t, team, b, e);
+    s.block(t + 1) = static_cast<int>(b);
+    for (auto i = b; i < e; ++i) owner[static_cast<std::size_t>(i)] = t;
+  }
+  s.block(team + 1) = n + 1;
+  for (int i = 1; i <= n; ++i) HOV_VERIFY(g.ncface(i) <= 6, "Gauss-Seidel: a cell has more than six faces");
+
+  // Cells another block reads (from the readers' lists, so every read is covered).
+  std::vector<char> shared(static_cast<std::size_t>(n) + 1, 0);
+  for (int i = 1; i <= n; ++i)
+    for (int k = 1; k <= g.ncface(i); ++k) {
+      const int c = g.cell2cell(i, k);
+      if (c >= 1 && c <= n && owner[static_cast<std::size_t>(c)] != owner[static_cast<std::size_t>(i)])
+        shared[static_cast<std::size_t>(c)] = 1;
+    }
+  int nedge = 0;
+  for (int i = 1; i <= n; ++i) nedge += shared[static_cast<std::size_t>(i)];
+  s.edge.assign(nedge);
+  int q = 0;
+  for (int t = 0; t < team; ++t) {
+    s.edge_first(t + 1) = q + 1;
+    for (int i = s.block(t + 1); i < s.block(t + 2); ++i)
+      if (shared[static_cast<std::size_t>(i)]) s.edge(++q) = i;
+  }
+  s.edge_first(team + 1) = q + 1;
+
+  const auto coupled = [&g](int i, int c) {
+    for (int k = 1; k <= g.ncface(i); ++k)
+      if (g.cell2cell(i, k) == c) return true;
+    return false;
+  };
+  for (int t = 0; t < team; ++t) {
+    const int b = s.block(t + 1), e = s.block(t + 2);
+    int width = 1;
+    for (int i = b; i < e; ++i)
+      for (int k = 1; k <= g.ncface(i); ++k) {
+        const int c = g.cell2cell(i, k);
+        if (c >= b && c < i) width = std::max(width, i - c);
+      }
+    // Lanes should start where a grid row starts (a cell not coupled to the cell
+    // before it); a block that begins inside a row first sweeps the rest of that row
+    // as a group of one lane.
+    int start = b;
+    for (int i = b + 1; i < std::min(e, b + width); ++i)
+      if (!coupled(i, i - 1) && !coupled(i - 1, i)) {
+        start = i;
+        break;
+      }
+    s.group_first(t + 1) = static_cast<int>(s.groups.size());
+    if (start > b) s.groups.push_back(make_group(g, b, start - b, start, b, e));
+    for (int first = start; first < e; first += solvers::kLanes * width)
+      s.groups.push_back(make_group(g, first, width, e, b, e));
+  }
+  s.group_first(team + 1) = static_cast<int>(s.groups.size());
+  s.snap.assign(n, 2, 0.0f);
+}
+
+// Sweeps one lane group; `plain` when every cell has four faces and a diagonal that
+// is not zero.
+template <bool kSor, class Nb>
+inline void sweep_group(const SweepRows& r, const LaneGroup& grp, bool plain, const Nb& nb) {
+  if (plain) {
+    solvers::run_lane_group(grp, [&](int i) { update_plain_cell<kSor>(r, i, nb); });
+  } else {
+    solvers::run_lane_group(grp, [&](int i) { update_cell<kSor>(r, i, nb); });
+  }
+}
+
+// Marks, for this call's diagonal, the groups [g0, g1) whose cells all have four
+// faces and a diagonal that is not zero.
+void mark_plain_groups(GsSchedule& sch, const solvers::Vec<const float>& ap, int g0, int g1) {
+  for (int k = g0; k < g1; ++k) {
+    const LaneGroup& grp = sch.groups[static_cast<std::size_t>(k)];
+    bool plain = grp.four;
+    for (int i = grp.first; plain && i < grp.last; ++i) plain = ap(i) != 0.0f;
+    sch.plain[static_cast<std::size_t>(k)] = plain;
+  }
+}
+
+template <bool kSor>
+void gauss_seidel_sweeps(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq) {
+  const int nsweep = m.solver.itlim[static_cast<std::size_t>(ieq - 1)];
+  if (nsweep < 1) return;
+  const GridState& g = m.grid;
+  const int n = g.ncells;
+  GsSchedule& sch = m.solver.gs;
+  const SweepRows rows(m, phi, ap);
+  const solvers::Vec<float> x = rows.phi;
+
+  int team = omp_in_parallel() ? 1 : threads::max_threads();
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (sch.team != team || sch.ncells != n || sch.ncellsD != g.ncellsD) build_schedule(g, team, sch);
+
+    sch.plain.resize(sch.groups.size());
+    if (team == 1) {
+      // One block: in-order Gauss-Seidel over all active cells.
+      const auto own = [x](int c) { return x(c); };
+      mark_plain_groups(sch, rows.ap, 0, static_cast<int>(sch.groups.size()));
+      for (int sweep = 1; sweep <= nsweep; ++sweep)
+        for (std::size_t k = 0; k < sch.groups.size(); ++k) sweep_group<kSor>(rows, sch.groups[k], sch.plain[k], own);
+      return;
+    }
+
+    // One block per thread, swept in place. A cell of another block is read from
+    // snap, where its owner published it at the end of the previous sweep (the
+    // values at the start of this sweep; two buffers, even and odd sweeps), so no
+    // thread reads a value another may be writing and the result depends on the
+    // thread count only.
+    bool complete = true;
+#pragma omp parallel num_threads(team)
+    {
+      if (omp_get_num_threads() != team) {
+#pragma omp single
+        complete = false;
+      } else {
+        const int t = omp_get_thread_num();
+        const int b = sch.block(t + 1), e = sch.block(t + 2);
+        const int e0 = sch.edge_first(t + 1), e1 = sch.edge_first(t + 2);
+        const int g0 = sch.group_first(t + 1), g1 = sch.group_first(t + 2);
+        const solvers::Vec<float> snap[2] = {solvers::Vec<float>(sch.snap.column(1), n),
+                                             solvers::Vec<float>(sch.snap.column(2), n)};
+        for (int q = e0; q < e1; ++q) snap[0](sch.edge(q)) = x(sch.edge(q));
+        mark_plain_groups(sch, rows.ap, g0, g1);
+#pragma omp barrier
+        for (int sweep = 1; sweep <= nsweep; ++sweep) {
+          const solvers::Vec<float> cur = snap[(sweep - 1) % 2], next = snap[sweep % 2];
+          const auto nb = [x, cur, b, e, n](int c) { return c <= n && (c < b || c >= e) ? cur(c) : x(c); };
+          const auto own = [x](int c) { return x(c); };
+          for (int k = g0; k < g1; ++k) {
+            const LaneGroup& grp = sch.groups[static_cast<std::size_t>(k)];
+            const bool plain = sch.plain[static_cast<std::size_t>(k)];
+            if (grp.foreign) {
+              sweep_group<kSor>(rows, grp, plain, nb);
+            } else {
+              sweep_group<kSor>(rows, grp, plain, own);
+            }
+          }
+          for (int q = e0; q < e1; ++q) next(sch.edge(q)) = x(sch.edge(q));
+#pragma omp barrier
+        }
+      }
+    }
+    if (complete) return;
+    team = 1;  // the run time gave a smaller team: sweep on one thread instead
+  }
+}
+
+}  // namespace
+
+void GSITER2D(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq) {
+  gauss_seidel_sweeps<false>(m, phi, ap, ieq);
+}
+
+void GSITER2D_SOR(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq) {
+  gauss_seidel_sweeps<true>(m, phi, ap, ieq);
+}
+
+}  // namespace hov

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "equation_fixtures.h"
+#include "model.h"
+#include "platform/threads.h"
+#include "solvers/bicgstab.h"
+#include "solvers/csr_matrix.h"
+#include "solvers/gmres.h"
+#include "solvers/solver_dispatch.h"
+#include "support/simple_grid.h"
+
+namespace hov {
+namespace {
+
+struct ConvectionDiffusion {
+  Model m;
+  Array1<float> phi, ap;
+  explicit ConvectionDiffusion(int nsolv, int n = 32) {
+    test::make_cartesian_grid(m, n, n);
+    test::assemble_convection_diffusion(m, phi);
+    ap = test::plain_diagonal(m);
+    m.flow.nsolv = nsolv;
+    CSR_ALLOC(m);
+    CSR_BUILD(m);
+  }
+};
+
+// One call reduces the true residual as the stopping rules say: GMRES's 2-norm to
+// 0.001 of the first cycle's, BiCGSTAB's 1-norm to 0.001 of the start residual's
+// (small slack for 32-bit rounding of the recurrences).
+TEST(KrylovSolvers, OneCallReducesTheTrueResidualOfANonSymmetricEquation) {
+  threads::set_count(2);
+  {
+    ConvectionDiffusion p(4);
+    const double r0 = test::true_residual(p.m, p.ap, p.phi, 2);
+    p.m.solver.itlim[1] = 200;
+    GMRES2D(p.m, p.phi, p.ap, 2);
+    EXPECT_LE(test::true_residual(p.m, p.ap, p.phi, 2), 1.05e-3 * r0);
+  }
+  {
+    ConvectionDiffusion p(3);
+    const double r0 = test::true_residual(p.m, p.ap, p.phi, 1);
+    p.m.solver.itlim[1] = 200;
+    BICGSTAB2D(p.m, p.phi, p.ap, 2);
+    EXPECT_LE(test::true_residual(p.m, p.ap, p.phi, 1), 1.05e-3 * r0);
+  }
+}
+
+// Through the dispatcher, as the momentum equation is solved (relaxation 0.8),
+// repeated calls agree with the float64 direct solution of the unrelaxed equation.
+TEST(KrylovSolvers, AgreeWithADirectSolveOfTheMomentumLikeEquation) {
+  threads::set_count(4);
+  for (int nsolv : {3, 4}) {
+    SCOPED_TRACE(nsolv);
+    ConvectionDiffusion p(nsolv);
+    const std::vector<double> want = test::direct_solve(p.m, p.ap, p.phi);
+    p.m.solver.itlim = {20, 20, 20, 20, 20};
+    for (int call = 0; call < 30; ++call) {
+      test::assemble_convection_diffusion(p.m, p.phi);
+      SOLVER(p.m, p.phi, 2);
+    }
+    EXPECT_LT(test::relative_error(p.phi, want), 1e-4);
+  }
+}
+
+TEST(KrylovSolvers, NoIterationWhenTheLimitIsZero) {
+  threads::set_count(1);
+  for (int nsolv : {3, 4}) {
+    ConvectionDiffusion p(nsolv);
+    const Array1<float> start = p.phi;
+    p.m.solver.itlim[1] = 0;
+    p.m.flow.rnorm[1] = -1.0f;
+    if (nsolv == 3) {
+      BICGSTAB2D(p.m, p.phi, p.ap, 2);
+      EXPECT_GT(p.m.flow.rnorm[1], 0.0f);  // the start norm is still written
+    } else {
+      GMRES2D(p.m, p.phi, p.ap, 2);
+      EXPECT_EQ(p.m.flow.rnorm[1], -1.0f);  // GMRES writes no norm
+    }
+    for (int i = 1; i <= p.m.grid.ncellsD; ++i) ASSERT_EQ(p.phi(i), start(i));
+  }
+}
+
+// The serial form computes the same; with one thread to the last bit.
+TEST(KrylovSolvers, SerialGmresMatchesTheParallelOne) {
+  for (int nt : {1, 4}) {
+    threads::set_count(nt);
+    ConvectionDiffusion a(4), b(4);
+    a.m.solver.itlim[1] = 3;
+    b.m.solver.itlim[1] = 3;
+    GMRES2D(a.m, a.phi, a.ap, 2);
+    GMRES2D_SERIAL(b.m, b.phi, b.ap, 2);
+    for (int i = 1; i <= a.m.grid.ncells; ++i) {
+      if (nt == 1) {
+        ASSERT_EQ(a.phi(i), b.phi(i));
+      } else {
+        ASSERT_NEAR(a.phi(i), b.phi(i), 1e-5);
+      }
+    }
+  }
+}
+
+// A residual too large to square breaks BiCGSTAB down at once: it stops and keeps
+// the last finite values, so the dispatcher sees a finite solution.
+TEST(KrylovSolvers, BicgstabBreakdownKeepsTheLastFiniteIterate) {
+  threads::set_count(2);
+  ConvectionDiffusion p(3, 8);
+  for (int i = 1; i <= p.m.grid.ncells; ++i) p.m.flow.su(i) = 1e25f;
+  p.phi(3) = 0.75f;
+  const Array1<float> start = p.phi;
+  p.m.solver.itlim[1] = 10;
+  BICGSTAB2D(p.m, p.phi, p.ap, 2);
+  for (int i = 1; i <= p.m.grid.ncellsD; ++i) ASSERT_EQ(p.phi(i), start(i));
+}
+
+}  // namespace
+}  // namespace hov
