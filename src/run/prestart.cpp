@@ -23,6 +23,7 @@
 #include "run/wave_start.h"
 #include "salinity/salinity_setup.h"
 #include "sediment/sediment_setup.h"
+#include "solvers/csr_matrix.h"
 #include "steering/roller.h"
 #include "wind/wind_setup.h"
 
@@ -52,8 +53,9 @@ void PRESTART(Model& m) {
   if (o.lobscells) OBS_FILES_SETUP(m);
   DRYWET(m, 0);
   if (f.nsolv >= 3) {
-    // Not yet here: the compressed-row matrix of BICGSTAB, GMRES and HYBRID
-    // (CSR_ALLOC, then CSR_BUILD) comes with the linear solvers.
+    // The compressed-row matrix of BICGSTAB, GMRES and HYBRID.
+    CSR_ALLOC(m);
+    CSR_BUILD(m);
   }
   FLOW_INIT(m);
   HYDRO_SUMMARY(m);
