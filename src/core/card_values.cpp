@@ -4,8 +4,17 @@
 #include <limits>
 
 #include "platform/format.h"
+#include "platform/paths.h"
 
 namespace hov {
+
+CardFileScope::CardFileScope(Model& m, const std::string& name) : m_(m) {
+  m.run.cards = std::make_unique<RecordReader>(native_path(name));
+}
+
+CardFileScope::~CardFileScope() { m_.run.cards.reset(); }
+
+bool CardFileScope::ok() const { return m_.run.cards->ok(); }
 
 RecordReader& card_values(Model& m) {
   HOV_VERIFY(m.run.cards != nullptr, "no card file is open");

@@ -14,6 +14,20 @@
 
 namespace hov {
 
+// Opens a card file as m.run.cards (the card-file handle) for the life of the
+// scope, and closes it again when the scope ends, also when a run stop passes.
+class CardFileScope {
+ public:
+  CardFileScope(Model& m, const std::string& name);
+  ~CardFileScope();
+  CardFileScope(const CardFileScope&) = delete;
+  CardFileScope& operator=(const CardFileScope&) = delete;
+  bool ok() const;
+
+ private:
+  Model& m_;
+};
+
 // The card file's reader, positioned after the card word of its current line.
 RecordReader& card_values(Model& m);
 

@@ -16,6 +16,19 @@ std::string place(const std::string& body, int w) {
   return std::string(static_cast<std::size_t>(w) - body.size(), ' ') + body;
 }
 
+// A number's text in w columns; the optional leading zero of "0." or "-0." is
+// dropped when the field is too narrow for it.
+std::string place_number(std::string body, int w) {
+  if (w > 0 && static_cast<int>(body.size()) > w) {
+    if (body.rfind("0.", 0) == 0) {
+      body.erase(0, 1);
+    } else if (body.rfind("-0.", 0) == 0) {
+      body.erase(1, 1);
+    }
+  }
+  return place(body, w);
+}
+
 std::string non_finite(double value, int w) {
   std::string body;
   if (std::isnan(value)) {
@@ -67,15 +80,7 @@ std::string F(double value, int w, int d) {
   char buf[512];
   std::snprintf(buf, sizeof buf, "%.*f", d, value);
   std::string body = buf;
-  // Drop the optional leading zero when the field is too narrow for it.
-  if (w > 0 && static_cast<int>(body.size()) > w) {
-    if (body.rfind("0.", 0) == 0) {
-      body.erase(0, 1);
-    } else if (body.rfind("-0.", 0) == 0) {
-      body.erase(1, 1);
-    }
-  }
-  return place(body, w);
+  return place_number(std::move(body), w);
 }
 
 std::string ES(double value, int w, int d, int e) {
@@ -113,14 +118,7 @@ std::string E(double value, int w, int d, int e) {
   std::string ex;
   if (!exponent_text(exp10, e, ex)) return stars(w);
   std::string body = mant + ex;
-  if (w > 0 && static_cast<int>(body.size()) > w) {
-    if (body.rfind("0.", 0) == 0) {
-      body.erase(0, 1);
-    } else if (body.rfind("-0.", 0) == 0) {
-      body.erase(1, 1);
-    }
-  }
-  return place(body, w);
+  return place_number(std::move(body), w);
 }
 
 std::string A(std::string_view text, int w) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "boundary/boundary_cards.h"
+#include "core/card_values.h"
 #include "core/hydro_cards.h"
 #include "core/steering_card_list.h"
 #include "hydro/vegetation_cards.h"
@@ -33,12 +34,6 @@ constexpr CardTopic topics[] = {
     {"statistics", STATS_DEFAULTS, READ_STATS_CARDS, nullptr},
 };
 
-// Closes the card file when reading ends, normally or by a run stop.
-struct CardFileCloser {
-  Model& m;
-  ~CardFileCloser() { m.run.cards.reset(); }
-};
-
 }  // namespace
 
 std::span<const CardTopic> card_topics() { return topics; }
@@ -61,9 +56,8 @@ void READ_CARDS(Model& m) {
 
   for (const CardTopic& t : topics) t.defaults(m);
 
-  run.cards = std::make_unique<RecordReader>(native_path(run.cardfile));
-  CardFileCloser closer{m};
-  if (!run.cards->ok()) fatal(m.io, "ERROR: Could not open the card file " + run.cardfile, run.cardfile);
+  CardFileScope cards(m, run.cardfile);
+  if (!cards.ok()) fatal(m.io, "ERROR: Could not open the card file " + run.cardfile, run.cardfile);
 
   // Blank lines are passed over and not counted; remark lines count.
   run.iline = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/card_values.h"
 #include "core/file_names.h"
 #include "platform/paths.h"
 #include "platform/records.h"
@@ -46,12 +47,8 @@ void require_file(Model& m, const std::string& name) {
 // Reads every record of the card file and offers its first item to the steering
 // card reader, which re-reads the record's values when the word is one of its cards.
 void prescan_steering_cards(Model& m, const std::string& name) {
-  m.run.cards = std::make_unique<RecordReader>(native_path(name));
-  struct CloseCards {
-    RunState& r;
-    ~CloseCards() { r.cards.reset(); }
-  } close{m.run};
-  if (!m.run.cards->ok()) stop_after_wait(m, {"ERROR: Could not open " + name}, name);
+  CardFileScope cards(m, name);
+  if (!cards.ok()) stop_after_wait(m, {"ERROR: Could not open " + name}, name);
   m.run.iline = 1;
   while (m.run.cards->next_record()) {
     const auto& items = m.run.cards->items();
