@@ -195,5 +195,21 @@ TEST(OldOutput, FailedDeletionStopsWithoutWaitingWhenInputIsNotATerminal) {
   EXPECT_TRUE(OldOutput::exists(f.m.run.solfile));
 }
 
+TEST(TecplotHistory, OpensTheFileFromItsStartButNeverOverAnInput) {
+  OldOutput f;
+  f.m.run.hisfile = f.file("bay.his");
+  open_tecplot_history(f.m);
+  ASSERT_NE(f.m.out.hisunit, nullptr);
+  *f.m.out.hisunit << "zone\n";
+  f.m.out.hisunit->flush();
+  EXPECT_EQ(test::read_text(f.m.run.hisfile), "zone\n");  // the old text is gone
+
+  f.m.run.cardfile = f.file("bay.hvcards");
+  f.m.run.hisfile = f.m.run.cardfile;
+  const RunStop s = test::expect_stop([&] { open_tecplot_history(f.m); });
+  EXPECT_NE(s.status(), 0);
+  EXPECT_EQ(test::read_text(f.m.run.cardfile), "old bay.hvcards\n");
+}
+
 }  // namespace
 }  // namespace hov
