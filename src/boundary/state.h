@@ -3,6 +3,8 @@
 
 namespace hov {
 
-struct BoundaryState {};
+struct BoundaryState {
+  int ntide = 0;  // tidal constituents read from the card file (0 when none)
+};
 
 }  // namespace hov

@@ -1,20 +1,150 @@
 #include "core/cartesian_grid.h"
 
+#include <span>
+
 #include "core/cell_numbering.h"
+#include "core/data_file_access.h"
 #include "core/file_names.h"
+#include "datafile/xmdf.h"
 #include "platform/format.h"
 
 namespace hov {
 
+namespace {
+
+// Stops the run when the columns and rows do not make the records.
+void check_grid_shape(Model& m, std::ptrdiff_t ncoordi, std::ptrdiff_t ncoordj, std::ptrdiff_t ncellsfull) {
+  if (ncoordi * ncoordj == ncellsfull) return;
+  const std::string msg = "MAPPING ERROR: Grid structure is not understood by this code";
+  m.io.say_both(msg);
+  m.io.say_both("Grid file " + m.run.gridfile + ": \"CellTypes\" holds " + std::to_string(ncellsfull) +
+                " values, \"CoordsI\" and \"CoordsJ\" describe " + std::to_string(ncoordi) + " x " +
+                std::to_string(ncoordj) + " cells");
+  m.io.con.wait_for_return();
+  throw RunStop(msg, 1, m.run.gridfile);
+}
+
+// The grid file's reading steps; every failure stops the run naming file and path.
+class GridFileReader {
+ public:
+  GridFileReader(Model& m, const std::string& file) : m_(m), file_(file), data_(file) {
+    if (!data_.ok()) stop("ERROR: Grid file " + file + " " + open_failure_cause(file, data_.status()));
+  }
+
+  hid_t group(const std::string& path) {
+    hid_t id = -1;
+    if (data_.open_group(path, id) < 0)
+      stop("ERROR: Could not open group \"" + (path.empty() ? std::string("/") : path) + "\" in grid file " + file_);
+    return id;
+  }
+
+  int count(hid_t group, const std::string& where, const char* name) {
+    int n = 0;
+    XfStatus err = 0;
+    XF_GET_PROPERTY_NUMBER(group, name, n, err);
+    if (err < 0) unreadable(where + name);
+    return n;
+  }
+
+  void floats(hid_t group, const std::string& where, const char* name, Array1<float>& values) {
+    XfStatus err = 0;
+    XF_READ_PROPERTY_FLOAT(group, name, static_cast<int>(values.size()), std::span(values.data(), values.size()), err);
+    if (err < 0) unreadable(where + name);
+  }
+
+  void ints(hid_t group, const std::string& where, const char* name, Array1<int>& values) {
+    XfStatus err = 0;
+    XF_READ_PROPERTY_INT(group, name, static_cast<int>(values.size()), std::span(values.data(), values.size()), err);
+    if (err < 0) unreadable(where + name);
+  }
+
+  void close() { (void)data_.close(); }
+
+  [[noreturn]] void unreadable(const std::string& path) {
+    stop("ERROR: Could not read dataset \"" + path + "\" of grid file " + file_);
+  }
+  [[noreturn]] void stop(const std::string& message) { fatal(m_.io, message, file_); }
+
+  const ReadOnlyDataFile& data() const { return data_; }
+
+ private:
+  Model& m_;
+  std::string file_;
+  ReadOnlyDataFile data_;
+};
+
+// Time step 1 of the scalar dataset at path, n values, into values; false when
+// the group cannot be opened or the step not read (values then unchanged).
+bool read_first_step(const ReadOnlyDataFile& data, const std::string& path, Array1<float>& values) {
+  hid_t id = -1;
+  if (path.empty() || data.open_group(path, id) < 0) return false;
+  XfStatus err = 0;
+  XF_READ_SCALAR_VALUES_TIMESTEP(id, 1, static_cast<int>(values.size()), std::span(values.data(), values.size()), err);
+  return err >= 0;
+}
+
+}  // namespace
+
+std::string friction_read_failure(const std::string& file, const std::string& path) {
+  return read_failure_message("Bottom friction", file, "time step 1 of the bottom friction dataset \"" + path + "\"");
+}
+
+// Reads: m.run.gridfile, m.flow (celltypespath, bathypath, lfricconst,
+// fricconst, fricfile, fricpath) and the grid file. Writes: through
+// build_cartesian_grid.
+void READ_CARTGRID(Model& m) {
+  const FlowState& f = m.flow;
+  const std::string& file = m.run.gridfile;
+  GridFileReader grid(m, file);
+  // The depth dataset's path also names the grid group.
+  if (f.bathypath.empty())
+    grid.stop("ERROR: The card file has no BATHYMETRY_DATASET card: no depth dataset in grid file " + file);
+
+  const std::string typesgroup = group_of_dataset(f.celltypespath);
+  const hid_t types = grid.group(typesgroup);
+  const int ncellsfull = grid.count(types, typesgroup, "CellTypes");
+
+  const std::string gridgroup = first_path_component(f.bathypath);
+  const hid_t coords = grid.group(gridgroup);
+  const std::string where = gridgroup.empty() ? std::string() : gridgroup + "/";
+  const int ncoordi = grid.count(coords, where, "CoordsI");
+  const int ncoordj = grid.count(coords, where, "CoordsJ");
+  check_grid_shape(m, ncoordi, ncoordj, ncellsfull);
+
+  CartGridRecords cart;
+  cart.coordi.assign(ncoordi, 0.0f);
+  cart.coordj.assign(ncoordj, 0.0f);
+  cart.depthrec.assign(ncellsfull, 0.0f);
+  cart.celltype.assign(ncellsfull, 0);
+  grid.floats(coords, where, "CoordsI", cart.coordi);
+  grid.floats(coords, where, "CoordsJ", cart.coordj);
+
+  if (!read_first_step(grid.data(), f.bathypath, cart.depthrec))
+    grid.stop("ERROR: Could not read time step 1 of the depth dataset \"" + f.bathypath + "\" of grid file " + file);
+
+  grid.ints(types, typesgroup, "CellTypes", cart.celltype);
+  // Closed before the friction is read: the friction dataset often lies in the grid file.
+  grid.close();
+
+  if (f.lfricconst) {
+    cart.fricrec.assign(ncellsfull, f.fricconst);
+  } else if (!f.fricpath.empty()) {
+    cart.fricrec.assign(ncellsfull, 0.0f);
+    bool read = false;
+    {
+      const ReadOnlyDataFile fricdata(f.fricfile);
+      read = fricdata.ok() && read_first_step(fricdata, f.fricpath, cart.fricrec);
+    }
+    if (!read) fatal(m.io, friction_read_failure(f.fricfile, f.fricpath), f.fricfile);
+  }
+
+  build_cartesian_grid(m, cart);
+}
+
 void build_cartesian_grid(Model& m, const CartGridRecords& cart) {
   const std::ptrdiff_t ncoordi = cart.coordi.size();
   const std::ptrdiff_t ncoordj = cart.coordj.size();
-  if (ncoordi * ncoordj != cart.celltype.size()) {
-    const std::string msg = "MAPPING ERROR: Grid structure is not understood by this code";
-    m.io.say_both(msg);
-    m.io.con.wait_for_return();
-    throw RunStop(msg, 1, m.run.gridfile);
-  }
+  check_grid_shape(m, ncoordi, ncoordj, cart.celltype.size());
   m.grid.ncoordi = static_cast<int>(ncoordi);
   m.grid.ncoordj = static_cast<int>(ncoordj);
   CELL_MAPPING(m, cart);

@@ -8,7 +8,7 @@
 // its cell type is greater than 0.
 //
 // READ_CARTGRID reads these arrays from the grid file into CartGridRecords and
-// hands them to build_cartesian_grid(); everything after the reading is here.
+// hands them to build_cartesian_grid(), which does everything after the reading.
 #pragma once
 
 #include "model.h"
@@ -22,6 +22,26 @@ struct CartGridRecords {
   Array1<float> depthrec;  // depth per record (time step 1 of the bathymetry dataset), m, positive down
   Array1<float> fricrec;   // friction value per record; empty when the grid has none
 };
+
+// Reads the Cartesian grid of the grid file m.run.gridfile and numbers its cells:
+// - "CellTypes" (integers) from the group named by m.flow.celltypespath up to
+//   its last "/" (the root when it has none); ncellsfull = its number of values;
+// - "CoordsI" and "CoordsJ" from the grid group, m.flow.bathypath before its
+//   first "/";
+// - the shape check (as build_cartesian_grid) before anything else is read;
+// - the depth: time step 1 of the scalar dataset at m.flow.bathypath;
+// - the friction per record: m.flow.fricconst when lfricconst, else time step 1
+//   of the dataset m.flow.fricpath in m.flow.fricfile when a path is given
+//   (without a friction card fricrec stays empty);
+// then closes the file and calls build_cartesian_grid.
+// A grid file, group or dataset, or a friction file or dataset, that cannot be
+// opened or read stops the run with a message naming the file and the path
+// (console and diagnostics file) and a non-zero exit status.
+void READ_CARTGRID(Model& m);
+
+// The message of a bottom friction dataset that cannot be read: names the file
+// and the dataset path (and why the file cannot be opened, when it cannot).
+std::string friction_read_failure(const std::string& file, const std::string& path);
 
 // Checks the grid's shape, numbers the cells and fills the geometry: sets
 // m.grid.ncoordi and ncoordj, then CELL_MAPPING. Stops the run with

@@ -6,7 +6,8 @@
 
 namespace hov {
 
-// Reads: the current card line, m.run.flowpath, m.run.gridfile.
+// Reads: the current card line, m.run.flowpath, m.run.gridfile. Writes: file,
+// path, m.run.inputfiles (the file is added).
 void READ_DATASET_CARD(Model& m, std::string& file, std::string& path) {
   card_values(m);
   const std::string card = m.run.cards->items().front();
@@ -19,6 +20,7 @@ void READ_DATASET_CARD(Model& m, std::string& file, std::string& path) {
     file = m.run.gridfile;
     path = first;
   }
+  m.run.inputfiles.push_back(file);
 }
 
 }  // namespace hov

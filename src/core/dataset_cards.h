@@ -13,7 +13,8 @@ namespace hov {
 // is it and `path` the card's second value (an input error when it is missing).
 // Otherwise the first value names a dataset path inside the grid file: `file`
 // is m.run.gridfile and `path` that first value. Nothing is reported here; a
-// path that names nothing shows when the dataset is read.
+// path that names nothing shows when the dataset is read. The file is added to
+// m.run.inputfiles, the run's inputs that are never deleted.
 void READ_DATASET_CARD(Model& m, std::string& file, std::string& path);
 
 }  // namespace hov

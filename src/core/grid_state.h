@@ -48,6 +48,9 @@ struct GridState {
   // The steering layer's copies of the grid orientation (degrees, as held) and
   // origin (m), set by the grid readers.
   float anglefl = 0.0f, xoriginfl = 0.0f, yoriginfl = 0.0f;
+
+  // Cell latitudes, degrees; exists only while the flow start-up averages them.
+  Array1<float> latcell;
 };
 
 }  // namespace hov

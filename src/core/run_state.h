@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/records.h"
 
@@ -27,6 +28,9 @@ struct RunState {
   // Names derived from the card file by the dispatcher.
   std::string gridfile, paramsfile, solfile, telfile, hisfile, datfile, sedfile, bedfile;
   bool ltelgrid = false;
+  // Data files named on dataset cards (READ_DATASET_CARD adds them): inputs of
+  // the run, which the removal of old output never deletes.
+  std::vector<std::string> inputfiles;
 
   // Model clock. Held in 64-bit reals: a 32-bit clock stops advancing on long runs.
   double timesec = 0.0;  // s

@@ -1,12 +1,110 @@
 #include "run/prestart.h"
 
+#include "boundary/boundary_setup.h"
+#include "core/cartesian_grid.h"
+#include "core/face_geometry.h"
+#include "core/flow_init.h"
+#include "core/hydro_summary.h"
+#include "core/telescoping_grid.h"
+#include "hydro/bed_shear.h"
+#include "hydro/eddy_viscosity.h"
+#include "hydro/face_fluxes.h"
+#include "hydro/face_gradients.h"
+#include "hydro/vegetation.h"
+#include "hydro/wet_dry.h"
+#include "output/hot_start.h"
+#include "output/output_setup.h"
+#include "output/statistics.h"
+#include "run/card_dispatcher.h"
+#include "run/flow_start.h"
+#include "run/hydro_hooks.h"
+#include "run/old_output.h"
 #include "run/run_reports.h"
+#include "run/wave_start.h"
+#include "salinity/salinity_setup.h"
+#include "sediment/sediment_setup.h"
+#include "solvers/csr_matrix.h"
+#include "steering/roller.h"
+#include "wind/wind_setup.h"
 
 namespace hov {
 
-// Placeholder: replaced when the flow start-up sequence is built. Of the
-// sequence it only stamps the start, so that the end-of-run report measures the
-// run from here.
-void PRESTART(Model& m) { START_STAMP(m); }
+void PRESTART(Model& m) {
+  RunState& r = m.run;
+  FlowState& f = m.flow;
+  const OutputState& o = m.out;
+  install_hydro_hooks(m);
+
+  READ_CARDS(m);
+  require_time_step(m);
+  if (r.ltelgrid) {
+    READ_TELGRID(m);
+  } else {
+    READ_CARTGRID(m);
+  }
+  fill_bottom_friction(m);
+  average_latitude(m);
+
+  READ_BND_DATA(m);
+  BND_SETUP(m);
+  FACEGEOM_SETUP(m);
+  if (o.lwrtascii) WRITE_ASCII_INPUT(m);
+  OUTPUT_LISTS_SETUP(m);
+  if (o.lobscells) OBS_FILES_SETUP(m);
+  DRYWET(m, 0);
+  if (f.nsolv >= 3) {
+    // The compressed-row matrix of BICGSTAB, GMRES and HYBRID.
+    CSR_ALLOC(m);
+    CSR_BUILD(m);
+  }
+  FLOW_INIT(m);
+  HYDRO_SUMMARY(m);
+  if (m.bnd.ntide > 0) TIDE_PREPARE(m);
+
+  WIND_ALLOC(m);
+  if (m.wind.lwindcurve) READ_WIND_CURVE(m);
+  if (m.wind.lprescurve) READ_PRES_CURVE(m);
+  if (m.wind.lwindfld || m.wind.lpresfld) WIND_SETUP(m);
+  WIND_SUMMARY(m);
+  if (m.sed.lsediment) SED_INIT(m);
+  SED_SUMMARY(m);
+  if (r.lcardin && m.sal.lsalinity) SAL_INIT(m);
+  SAL_SUMMARY(m);
+  if (m.hydro.lveg) VEG_INIT(m);
+  ROLLER_PRINT(m);
+  STATS_INIT(m);
+  STATS_SUMMARY(m);
+  HOTSTART_SUMMARY(m);
+
+  if (o.coldstart) {
+    remove_old_output(m);
+  } else {
+    READ_HOTSTART(m);
+  }
+  START_STAMP(m);
+  if (r.irunmode == 3) steering_start(m);
+  if (r.irunmode == 4) wave_dataset_start(m);
+  if (!o.coldstart) HOTSTART_INIT(m);
+
+  // Start state of the fields.
+  DRYWET(m, 0);
+  start_water_level(m);
+  ponding_if_all_dry(m);
+  INTERP2FACEGRAD(m, f.p, f.dpx, f.dpy, f.pk);
+  INTERP2FACEGRAD(m, f.h, f.dhx, f.dhy, f.hk);
+  INTERP2FACEGRAD(m, f.u, f.dux, f.duy, f.uk);
+  INTERP2FACEGRAD(m, f.v, f.dvx, f.dvy, f.vk);
+  UV_BEDSHEAR(m);
+  EDDYVIS(m);
+  CONVFLUX(m);
+  f.idry1 = f.idry;
+
+  if (o.lsuper) {
+    WRITE_SUPER_FILE(m);
+    WRITE_SUPER_XY(m);
+  }
+  if (o.ltecplot) open_tecplot_history(m);
+  if (r.timehrs > static_cast<double>(o.hottime)) initial_output(m);
+}
 
 }  // namespace hov

@@ -1,5 +1,6 @@
 // State of the steering subsystem (m.steer): the coupling settings read from
-// the steering cards, and the steering cycle counter.
+// the steering cards, the steering cycle counter, the times of the two wave
+// forcing levels and the wave forcing fields on the flow grid.
 //
 // The run mode, the coupling switches, the steering interval and the
 // water-level method are start-up choices and live in m.run (irunmode, waveon,
@@ -8,6 +9,8 @@
 
 #include <array>
 #include <string>
+
+#include "platform/arrays.h"
 
 namespace hov {
 
@@ -30,6 +33,24 @@ struct SteeringState {
   std::string wavprojname;  // base name of the ".sim" file named on HOV-WAVE_SIM_FILE
   // Dataset paths inside the grid file of the wave dataset cards (run mode 4), by WaveDatasetSlot.
   std::array<std::string, kWaveDsetCount> wvdsetpath;
+
+  // The two wave forcing levels: their times (s, on the model clock) and the
+  // water levels of the water-level boundary at those times (m).
+  double tswave1 = 0.0, tswave2 = 0.0;
+  float tide1 = 0.0f, tide2 = 0.0f;
+
+  // Wave forcing on the flow grid, ncellsD each (ALLOC_WAVE_FORCING): the current
+  // values and levels 1 and 2. Height (m), period (s), radiation-stress forcing x
+  // and y, unit direction vector x and y, breaking index, dissipation.
+  Array1<float> waveh, waveh1, waveh2;
+  Array1<float> wavet, wavet1, wavet2;
+  Array1<float> wavestrx, wavestrx1, wavestrx2;
+  Array1<float> wavestry, wavestry1, wavestry2;
+  Array1<float> wunitx, wunitx1, wunitx2;
+  Array1<float> wunity, wunity1, wunity2;
+  Array1<float> wbrk, wbrk1, wbrk2;
+  Array1<float> wavediss, wavediss1, wavediss2;
+  Array1<float> waveangle;  // wave direction, degrees
 };
 
 }  // namespace hov

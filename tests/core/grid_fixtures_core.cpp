@@ -44,39 +44,17 @@ CartesianLayout pattern_5x4(std::vector<double> coordi, std::vector<double> coor
   return c;
 }
 
-TelRecord cell(long id, double x, double y, double size, std::array<long, 8> slot, double depth = 5.0) {
-  TelRecord r;
-  r.id = id;
-  r.x = x;
-  r.y = y;
-  r.dx = r.dy = size;
-  r.slot = slot;
-  r.depth = depth;
-  return r;
-}
-
 }  // namespace
 
 CartesianLayout nonuniform_5x4() { return pattern_5x4({3, 7, 12, 20, 30}, {2, 5, 9, 14}); }
 
 CartesianLayout uniform_5x4(double h) { return pattern_5x4({h, 2 * h, 3 * h, 4 * h, 5 * h}, {h, 2 * h, 3 * h, 4 * h}); }
 
-std::vector<TelRecord> refined_2to1() {
-  //  slots: N(w) N(e) E(n) E(s) S(e) S(w) W(s) W(n)
-  return {
-      cell(1, 10, 10, 20, {3, 4, 2, 0, 0, 0, 0, 0}),  cell(2, 30, 10, 20, {5, 6, 0, 0, 0, 0, 1, 0}),
-      cell(3, 5, 25, 10, {7, 0, 4, 0, 1, 0, 0, 0}),   cell(4, 15, 25, 10, {8, 0, 5, 0, 1, 0, 3, 0}),
-      cell(5, 25, 25, 10, {9, 0, 6, 0, 2, 0, 4, 0}),  cell(6, 35, 25, 10, {10, 0, 0, 0, 2, 0, 5, 0}, -999.0),
-      cell(7, 5, 35, 10, {0, 0, 8, 0, 3, 0, 0, 0}),   cell(8, 15, 35, 10, {0, 0, 9, 0, 4, 0, 7, 0}),
-      cell(9, 25, 35, 10, {0, 0, 10, 0, 5, 0, 8, 0}), cell(10, 35, 35, 10, {0, 0, 0, 0, 6, 0, 9, 0}),
-  };
-}
-
 std::vector<TelRecord> fifth_face_only() {
   return {
-      cell(1, 20, 20, 20, {0, 0, 0, 0, 0, 0, 2, 3}),
-      cell(2, 5, 15, 10, {3, 0, 1, 0, 0, 0, 0, 0}, -999.0),
-      cell(3, 5, 25, 10, {0, 0, 1, 0, 2, 0, 0, 0}),
+      tel_cell(1, 20, 20, 20, {0, 0, 0, 0, 0, 0, 2, 3}),
+      tel_cell(2, 5, 15, 10, {3, 0, 1, 0, 0, 0, 0, 0}, -999.0),
+      tel_cell(3, 5, 25, 10, {0, 0, 1, 0, 2, 0, 0, 0}),
   };
 }
 

@@ -11,6 +11,7 @@
 
 #include "core/cartesian_grid.h"
 #include "model.h"
+#include "support/expect_stop.h"
 #include "support/grid_fixtures.h"
 #include "support/temp_dir.h"
 
@@ -31,17 +32,6 @@ struct TestModel {
   std::string diag() const { return read_text(m.io.diag.path()); }
 };
 
-// Runs f, which must stop the run; returns the stop.
-inline RunStop expect_stop(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const RunStop& s) {
-    return s;
-  }
-  ADD_FAILURE() << "the run did not stop";
-  return RunStop("none", 0);
-}
-
 // Writes the records to a ".tel" file in the model's folder and reads it as the
 // model's telescoping grid (READ_TELGRID).
 void read_tel(TestModel& t, const std::vector<TelRecord>& records);
@@ -55,11 +45,6 @@ CartGridRecords cart_records(const CartesianLayout& c);
 CartesianLayout nonuniform_5x4();
 // The same active pattern on a uniform grid of cells h x h.
 CartesianLayout uniform_5x4(double h);
-
-// A 2:1 refinement, h = 10: two cells of 20 x 20 (records 1, 2; y 0..20) below
-// two rows of four cells of 10 x 10 (records 3..6 at y 25, records 7..10 at y 35);
-// record 6 (x 35, y 25) is inactive.
-std::vector<TelRecord> refined_2to1();
 
 // A cell of 20 x 20 (record 1) whose west side borders an inactive cell of
 // 10 x 10 on its south half (record 2) and an active one on its north half

@@ -158,13 +158,18 @@ TEST(CartesianGrid, AllActiveGridGetsGhostsOnEveryOutsideSide) {
 TEST(CartesianGrid, ShapeMismatchStopsBeforeAllocation) {
   for (const int extra : {-1, 1}) {
     TestModel t;
+    t.m.run.gridfile = "bay_grid.h5";
     CartesianLayout c = test::uniform_5x4(10);
     CartGridRecords r = test::cart_records(c);
     r.celltype.assign(20 + extra, 1);
     const RunStop s = test::expect_stop([&] { build_cartesian_grid(t.m, r); });
     EXPECT_NE(s.status(), 0);
-    EXPECT_EQ(t.out.str(), " MAPPING ERROR: Grid structure is not understood by this code\n");
-    EXPECT_EQ(t.diag(), " MAPPING ERROR: Grid structure is not understood by this code\n");
+    const std::string expected =
+        " MAPPING ERROR: Grid structure is not understood by this code\n Grid file bay_grid.h5: "
+        "\"CellTypes\" holds " +
+        std::to_string(20 + extra) + " values, \"CoordsI\" and \"CoordsJ\" describe 5 x 4 cells\n";
+    EXPECT_EQ(t.out.str(), expected);
+    EXPECT_EQ(t.diag(), expected);
     EXPECT_TRUE(t.m.grid.cell2cell.empty());
     EXPECT_TRUE(t.m.flow.u.empty());
   }

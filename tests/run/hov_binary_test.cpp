@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/projects.h"
 #include "support/run_hov.h"
 #include "support/temp_dir.h"
 #include "test_model.h"
@@ -28,6 +29,9 @@ struct Project {
     std::filesystem::create_directory(proj);
     write_text(proj + "/inlet.hvcards", "HYDRO_TIMESTEP 60\nDURATION_RUN 1\nEND_PARAMETERS\n");
     write_text(proj + "/steered.hvcards", "HOV-WAVE_SIM_FILE waves.sim\nHYDRO_TIMESTEP 60\n");
+    // Both projects on a small telescoping grid.
+    for (const char* name : {"inlet", "steered"})
+      test::write_tel_file(proj + "/" + name + ".tel", test::tel_from_cartesian(test::channel(4, 3, 10.0)));
     write_text(proj + "/waves.sim", "wave simulation\n");
   }
 };

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "run/flow_driver.h"
+#include "support/projects.h"
+#include "support/temp_dir.h"
 #include "test_model.h"
 
 namespace hov {
@@ -151,24 +153,26 @@ TEST(Timestep, HalvingToOneThousandTwentyFourthOfTheCardStepStopsTheRun) {
 TEST(FlowDriver, StepsWhileTheClockIsBelowTheEndTime) {
   struct Case {
     const char* what;
-    int nspinup;
-    float stimet;
-    double start;
+    std::string spinup;  // SPIN_UP_ITERATIONS
+    std::string hours;   // DURATION_RUN
     int steps;
     double end;
   };
   const Case cases[] = {
-      {"an end time off the step grid is overshot", 0, 150.0f, 0.0, 3, 180.0},
-      {"spin-up steps hold the clock", 2, 120.0f, 0.0, 4, 120.0},
-      {"a clock at the end time runs no step", 0, 3600.0f, 3600.0, 0, 3600.0},
+      {"an end time off the step grid is overshot", "0", "0.0625", 4, 240.0},  // 225 s
+      {"spin-up steps hold the clock", "2", "0.03125", 4, 120.0},              // 112.5 s
+      {"a clock at the end time runs no step", "0", "0", 0, 0.0},
   };
   for (const auto& c : cases) {
+    test::TempDir dir;
+    test::write_telescoping_project(dir.path(), "bay", test::tel_from_cartesian(test::channel(4, 3, 10.0)),
+                                    {"HYDRO_TIMESTEP 60", "SPIN_UP_ITERATIONS " + c.spinup, "DURATION_RUN " + c.hours});
     TestModel t;
     Model& m = t.m;
-    card_step_60(m);
-    m.run.nspinup = c.nspinup;
-    m.run.stimet = c.stimet;
-    m.run.timesec = c.start;
+    m.run.flowpath = dir.path() + "/";
+    m.run.projname = "bay";
+    m.run.cardfile = "bay.hvcards";
+    m.run.irunmode = 2;
     FLOW_DRIVER(m);
     EXPECT_EQ(m.run.ntime, c.steps) << c.what;
     EXPECT_EQ(m.run.timesec, c.end) << c.what;

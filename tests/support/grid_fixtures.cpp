@@ -59,4 +59,26 @@ std::vector<TelRecord> tel_from_cartesian(const CartesianLayout& c) {
   return out;
 }
 
+TelRecord tel_cell(long id, double x, double y, double size, std::array<long, 8> slot, double depth) {
+  TelRecord r;
+  r.id = id;
+  r.x = x;
+  r.y = y;
+  r.dx = r.dy = size;
+  r.slot = slot;
+  r.depth = depth;
+  return r;
+}
+
+std::vector<TelRecord> refined_2to1() {
+  //  slots: N(w) N(e) E(n) E(s) S(e) S(w) W(s) W(n)
+  return {
+      tel_cell(1, 10, 10, 20, {3, 4, 2, 0, 0, 0, 0, 0}),  tel_cell(2, 30, 10, 20, {5, 6, 0, 0, 0, 0, 1, 0}),
+      tel_cell(3, 5, 25, 10, {7, 0, 4, 0, 1, 0, 0, 0}),   tel_cell(4, 15, 25, 10, {8, 0, 5, 0, 1, 0, 3, 0}),
+      tel_cell(5, 25, 25, 10, {9, 0, 6, 0, 2, 0, 4, 0}),  tel_cell(6, 35, 25, 10, {10, 0, 0, 0, 2, 0, 5, 0}, -999.0),
+      tel_cell(7, 5, 35, 10, {0, 0, 8, 0, 3, 0, 0, 0}),   tel_cell(8, 15, 35, 10, {0, 0, 9, 0, 4, 0, 7, 0}),
+      tel_cell(9, 25, 35, 10, {0, 0, 10, 0, 5, 0, 8, 0}), tel_cell(10, 35, 35, 10, {0, 0, 0, 0, 6, 0, 9, 0}),
+  };
+}
+
 }  // namespace hov::test

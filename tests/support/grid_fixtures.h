@@ -44,4 +44,12 @@ void write_tel_file(const std::string& path, const std::vector<TelRecord>& recor
 // with depth -999.
 std::vector<TelRecord> tel_from_cartesian(const CartesianLayout& c);
 
+// A 2:1 refinement, h = 10: two cells of 20 x 20 (records 1, 2; y 0..20) below
+// two rows of four cells of 10 x 10 (records 3..6 at y 25, records 7..10 at y 35);
+// record 6 (x 35, y 25) is inactive.
+std::vector<TelRecord> refined_2to1();
+
+// A telescoping record of a square cell of the given size.
+TelRecord tel_cell(long id, double x, double y, double size, std::array<long, 8> slot, double depth = 5.0);
+
 }  // namespace hov::test

@@ -1,0 +1,24 @@
+// The hydrodynamic summary: the flow model's settings as the cards, the grid and
+// the flow initialisation left them, with its two checks.
+#pragma once
+
+#include "model.h"
+
+namespace hov {
+
+// Writes the summary, line by line to the console and then the same line to the
+// diagnostics file: debug mode, input version, files, grid parameters and cell
+// counts, bottom friction, wall and bed-slope friction, drying depth, timing,
+// observation-cell increments, the wave-current settings (with waves), the
+// turbulence model and its coefficients, and the numerical methods. Numbers that
+// do not fit their fields are shown as asterisks.
+// Checks: a linear bottom friction given as a dataset writes "ERROR: Linear
+// bottom friction must be spatially constant" and stops the run (non-zero
+// exit); a time step below 1 s draws "WARNING: Extremely small time step for
+// implicit scheme" twice, each followed by a wait for RETURN (at once when
+// standard input is not a terminal), and the run goes on.
+// Reads m.run, m.flow settings, m.solver.itlim, m.grid counts, m.out (ldebug, lobscells,
+// obsgroup); writes nothing but the two outputs.
+void HYDRO_SUMMARY(Model& m);
+
+}  // namespace hov

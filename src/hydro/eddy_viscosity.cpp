@@ -1,0 +1,8 @@
+#include "hydro/eddy_viscosity.h"
+
+namespace hov {
+
+// Placeholder: replaced when the implicit hydrodynamics are built.
+void EDDYVIS(Model& /*m*/) {}
+
+}  // namespace hov

@@ -1,0 +1,12 @@
+// Vegetation drag.
+#pragma once
+
+#include "model.h"
+
+namespace hov {
+
+// Creates the per-cell stem-density array and reads its dataset (called by the
+// flow start-up when m.hydro.lveg is on).
+void VEG_INIT(Model& m);
+
+}  // namespace hov

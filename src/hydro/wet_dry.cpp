@@ -1,0 +1,8 @@
+#include "hydro/wet_dry.h"
+
+namespace hov {
+
+// Placeholder: replaced when the implicit hydrodynamics are built.
+void DRYWET(Model& /*m*/, int /*imode*/) {}
+
+}  // namespace hov

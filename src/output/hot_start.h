@@ -1,0 +1,16 @@
+// Starting from an initial-condition (hot-start) file.
+#pragma once
+
+#include "model.h"
+
+namespace hov {
+
+// Prints the hot-start settings to the console and the diagnostics file.
+void HOTSTART_SUMMARY(Model& m);
+// Reads the initial condition of a hot start and sets timesec, timehrs and hottime.
+void READ_HOTSTART(Model& m);
+// Completes a hot start after READ_HOTSTART (statistics, wet and dry state,
+// velocities in dry cells, boundary ghost cells, sediment).
+void HOTSTART_INIT(Model& m);
+
+}  // namespace hov

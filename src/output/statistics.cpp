@@ -1,0 +1,9 @@
+#include "output/statistics.h"
+
+namespace hov {
+
+// Placeholders: each is replaced when output, statistics and hot start are built.
+void STATS_INIT(Model& /*m*/) {}
+void STATS_SUMMARY(Model& /*m*/) {}
+
+}  // namespace hov

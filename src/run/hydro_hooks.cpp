@@ -1,0 +1,13 @@
+#include "run/hydro_hooks.h"
+
+#include "hydro/bed_shear.h"
+#include "hydro/face_gradients.h"
+
+namespace hov {
+
+void install_hydro_hooks(Model& m) {
+  m.flow.hydro_hooks.cell_gradient = CELL_GRADIENT;
+  m.flow.hydro_hooks.wcstress_coefs = WCSTRESS_COEFS;
+}
+
+}  // namespace hov

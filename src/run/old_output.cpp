@@ -1,0 +1,51 @@
+#include "run/old_output.h"
+
+#include "platform/paths.h"
+
+namespace hov {
+
+std::vector<std::string> run_input_files(const Model& m) {
+  const RunState& r = m.run;
+  std::vector<std::string> files{r.cardfile, r.gridfile, r.paramsfile, r.telfile, m.flow.fricfile};
+  files.insert(files.end(), r.inputfiles.begin(), r.inputfiles.end());
+  std::erase_if(files, [](const std::string& f) { return f.empty(); });
+  return files;
+}
+
+bool is_run_input(const Model& m, std::string_view name) {
+  for (const std::string& input : run_input_files(m))
+    if (same_file(name, input)) return true;
+  return false;
+}
+
+void remove_old_output(Model& m, FileRemover remove) {
+  if (remove == nullptr) remove = remove_file;
+  const RunState& r = m.run;
+  std::vector<std::string> old{r.solfile};
+  for (int k = 1; k <= m.out.outgroup.size(); ++k)
+    if (m.out.outgroup(k).active) old.push_back(m.out.outgroup(k).file);
+  if (!m.sed.singlesize) {
+    old.push_back(r.sedfile);
+    old.push_back(r.bedfile);
+  }
+
+  for (const std::string& name : old) {
+    if (!file_exists(name)) continue;
+    if (is_run_input(m, name)) {
+      m.io.say_both("WARNING: Old output file not deleted: " + name + " is an input of this run");
+      continue;
+    }
+    if (!remove(name)) {
+      const std::string msg = "ERROR: Could not access: " + name;
+      m.io.line_both("");
+      m.io.say_both(msg);
+      m.io.line_both("");
+      m.io.con.say("Press <RETURN> to continue");
+      m.io.con.wait_for_return();
+      throw RunStop(msg, 1, name);
+    }
+    m.io.diag.say("Deleted old output file " + name);
+  }
+}
+
+}  // namespace hov

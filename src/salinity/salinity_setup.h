@@ -1,0 +1,14 @@
+// Salinity set-up at the start of a flow run.
+#pragma once
+
+#include "model.h"
+
+namespace hov {
+
+// Initial salinity field and salinity boundary series (called when the run reads
+// a card file and m.sal.lsalinity).
+void SAL_INIT(Model& m);
+// Prints the salinity settings to the console and the diagnostics file.
+void SAL_SUMMARY(Model& m);
+
+}  // namespace hov

@@ -1,0 +1,9 @@
+#include "sediment/sediment_setup.h"
+
+namespace hov {
+
+// Placeholders: each is replaced when sediment input and bed composition are built.
+void SED_INIT(Model& /*m*/) {}
+void SED_SUMMARY(Model& /*m*/) {}
+
+}  // namespace hov

@@ -1,0 +1,9 @@
+#include "steering/roller.h"
+
+namespace hov {
+
+// Placeholders: each is replaced when the surface roller is built.
+void ROLLER_PRINT(Model& /*m*/) {}
+void ROLLER_ALLOC(Model& /*m*/) {}
+
+}  // namespace hov

@@ -1,0 +1,26 @@
+// The steering start: set-up after the first wave run, interpolation between
+// the grids, and the wave forcing fields on the flow grid.
+#pragma once
+
+#include "model.h"
+
+namespace hov {
+
+// Steering set-up after the first wave run: interpolation cache names,
+// ALLOC_WAVE_FORCING, the wave grid and each grid's coordinates in the other's frame.
+void STEER_SETUP(Model& m);
+// Flow-to-wave and wave-to-flow interpolation coefficients (from their cache
+// files when these match the grids, else computed and saved).
+void INTPCOEF_FLWAV(Model& m);
+void INTPCOEF_WAVFL(Model& m);
+// The wave model's results interpolated to the flow grid into the level-2 wave
+// forcing fields (waveh2, wavet2, wavestrx2, wavestry2, wunitx2, wunity2, wbrk2,
+// wavediss2), turned into the flow grid's frame.
+void GETWAVE(Model& m);
+// The water level (m) of the water-level boundary forcing at time t (s).
+void TIDE_LEVEL(Model& m, double t, float& wl);
+// Creates the wave forcing fields on the flow grid: the current values and the
+// two levels, m.grid.ncellsD each, all 0.
+void ALLOC_WAVE_FORCING(Model& m);
+
+}  // namespace hov

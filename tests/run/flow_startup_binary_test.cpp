@@ -1,0 +1,196 @@
+// End-to-end runs of the hov binary through the flow start-up, standard input closed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/grid_files.h"
+#include "support/projects.h"
+#include "support/run_hov.h"
+#include "support/temp_dir.h"
+
+namespace hov {
+namespace {
+
+using test::read_text;
+using test::run_hov;
+using test::TempDir;
+
+// A run folder with the project folder "proj" below it.
+struct ProjectRun {
+  TempDir dir;
+  std::string proj = dir.path() + "/proj";
+  ProjectRun() { std::filesystem::create_directory(proj); }
+  test::RunResult hov(int timeout = 120) { return run_hov({"proj/bay.hvcards"}, dir.path(), std::nullopt, timeout); }
+  std::string diag() const { return read_text(proj + "/HOV_DIAG.txt"); }
+};
+
+std::vector<std::string> with(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// The positions of the texts in s, in order; -1 for a text that is missing.
+void expect_in_order(const std::string& s, const std::vector<std::string>& texts) {
+  std::size_t from = 0;
+  for (const auto& t : texts) {
+    const std::size_t p = s.find(t, from);
+    ASSERT_NE(p, std::string::npos) << "missing (or out of order): " << t << "\n" << s;
+    from = p + t.size();
+  }
+}
+
+void expect_normal_end(const test::RunResult& r) {
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+}
+
+TEST(FlowStartup, CartesianProjectRunsToItsEndTime) {
+  ProjectRun run;
+  test::write_cartesian_project(run.proj, "bay", test::channel(6, 4, 25.0),
+                                with(test::basic_cards(), {"MANNINGS_N_CONSTANT 0.03"}));
+  const auto r = run.hov();
+  expect_normal_end(r);
+  // 24 cells, 2 x 6 + 2 x 4 ghost cells.
+  expect_in_order(run.diag(),
+                  {" HOV-Flow Card File:  bay.hvcards", "Grid File:           proj/bay_grid.h5",
+                   "  Total cells:         44\n", "  Active cells:        24\n", "  Telescoping:     OFF\n",
+                   "Mannings N:       0.030 \n", "  START OF SIMULATION ", "  END OF SIMULATION ", "  - CPU time: "});
+  EXPECT_EQ(r.out.find("WARNING"), std::string::npos) << r.out;
+}
+
+TEST(FlowStartup, TelescopingProjectRunsToItsEndTime) {
+  ProjectRun run;
+  test::write_telescoping_project(run.proj, "bay", test::refined_2to1(),
+                                  with(test::basic_cards(), {"DURATION_RUN 0.5", "MANNINGS_N_CONSTANT 0.03"}));
+  const auto r = run.hov();
+  expect_normal_end(r);
+  // 9 active cells and 14 ghost cells; the 5 cells along the refinement are joint.
+  expect_in_order(run.diag(), {" HOV-Flow Card File:  bay.hvcards", "  Total cells:         23\n",
+                               "  Active cells:         9\n", "  Telescoping:     ON\n", "  Regular cells:       4\n",
+                               "  Joint cells:         5\n", "  START OF SIMULATION ", "  END OF SIMULATION "});
+}
+
+TEST(FlowStartup, WithoutAnyFrictionCardTheRunWarnsAndUsesManning0025) {
+  ProjectRun run;
+  test::write_cartesian_project(run.proj, "bay", test::channel(4, 3, 10.0), test::basic_cards());
+  const auto r = run.hov();
+  expect_normal_end(r);
+  const std::string warnings =
+      " WARNING: Invalid bottom friction specification\n Using a constant Manning's N equal to 0.025\n";
+  EXPECT_NE(r.out.find(warnings), std::string::npos) << r.out;
+  expect_in_order(run.diag(), {warnings, "Mannings N:       0.025 \n"});
+}
+
+TEST(FlowStartup, CellLatitudesGiveTheMeanOfTheActiveCellsAndNoneKeepsTheCard) {
+  // Record 12 is inactive: its latitude 89 does not count.
+  test::CartesianLayout c = test::channel(4, 3, 10.0);
+  c.celltype[11] = 0;
+  std::vector<float> lats;
+  for (int k = 1; k <= 12; ++k) lats.push_back(30.0f + 0.1f * static_cast<float>(k));
+  lats[11] = 89.0f;
+  struct Case {
+    const char* card;
+    const char* line;
+  };
+  // Records 1..11 with record 1 taking record 2's 30.2: (330 + 6.6 + 0.1) / 11 = 30.609.
+  const Case cases[] = {{"CELL_LATITUDES bay_mp.h5 Geo/Lats", "  Average Latitude:  30.61 deg\n"},
+                        {"CELL_LATITUDES bay_mp.h5 NONE", "  Average Latitude:  12.50 deg\n"}};
+  for (const Case& k : cases) {
+    ProjectRun run;
+    test::write_property_floats(run.proj + "/bay_mp.h5", "Geo", "Lats", lats);
+    test::write_cartesian_project(
+        run.proj, "bay", c, with(test::basic_cards(), {"MANNINGS_N_CONSTANT 0.03", "AVERAGE_LATITUDE 12.5", k.card}));
+    const auto r = run.hov();
+    expect_normal_end(r);
+    EXPECT_NE(run.diag().find(k.line), std::string::npos) << run.diag();
+  }
+}
+
+TEST(FlowStartup, InputThatCannotBeUsedStopsWithItsCauseAndNonZeroStatus) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& proj)> write;
+    std::string message;
+  };
+  const std::vector<std::string> cards = with(test::basic_cards(), {"MANNINGS_N_CONSTANT 0.03"});
+  test::CartesianLayout wrong_shape = test::channel(4, 3, 10.0);
+  wrong_shape.celltype.push_back(1);
+  std::vector<test::TelRecord> bad_slot = test::tel_from_cartesian(test::channel(4, 3, 10.0));
+  bad_slot[4].slot[2] = 13;
+  test::CartesianLayout with_fric = test::channel(4, 3, 10.0);
+  with_fric.fric.assign(12, 0.02);
+  const Case cases[] = {
+      {"missing grid file",
+       [&](const std::string& p) {
+         test::write_cartesian_project(p, "bay", test::channel(4, 3, 10.0), cards);
+         std::filesystem::remove(p + "/bay_grid.h5");
+       },
+       " ERROR: Grid file proj/bay_grid.h5 does not exist\n"},
+      {"grid file that is not HDF5",
+       [&](const std::string& p) {
+         test::write_cartesian_project(p, "bay", test::channel(4, 3, 10.0), cards);
+         test::write_text(p + "/bay_grid.h5", "not a data file\n");
+       },
+       " ERROR: Grid file proj/bay_grid.h5 is not an HDF5 file\n"},
+      {"shape that disagrees with the cell types",
+       [&](const std::string& p) { test::write_cartesian_project(p, "bay", wrong_shape, cards); },
+       " MAPPING ERROR: Grid structure is not understood by this code\n"},
+      {"telescoping neighbour beyond N",
+       [&](const std::string& p) { test::write_telescoping_project(p, "bay", bad_slot, cards); },
+       " Record 5 (line 7): neighbour slot 3 holds 13; it must be 0 or a record number 1 to 12\n"},
+      {"friction path that does not exist",
+       [&](const std::string& p) {
+         test::write_cartesian_project(p, "bay", test::channel(4, 3, 10.0),
+                                       with(test::basic_cards(), {"MANNINGS_N_DATASET bay_grid.h5 Grid/Datasets/N"}));
+       },
+       " ERROR: Could not read time step 1 of the bottom friction dataset \"Grid/Datasets/N\" of proj/bay_grid.h5\n"},
+      {"friction path that does not exist, telescoping grid",
+       [&](const std::string& p) {
+         test::write_scalar_dataset(p + "/fric.h5", "F/Manning", {0.0}, {std::vector<float>(12, 0.02f)});
+         test::write_telescoping_project(p, "bay", test::tel_from_cartesian(test::channel(4, 3, 10.0)),
+                                         with(test::basic_cards(), {"MANNINGS_N_DATASET fric.h5 F/N"}));
+       },
+       " ERROR: Could not read time step 1 of the bottom friction dataset \"F/N\" of proj/fric.h5\n"},
+      {"linear friction given as a dataset",
+       [&](const std::string& p) {
+         test::write_cartesian_project(
+             p, "bay", with_fric,
+             with(test::basic_cards(),
+                  {"MANNINGS_N_DATASET bay_grid.h5 Grid/Datasets/Friction", "BED_FRICTION_COEF 4"}));
+       },
+       "\nERROR: Linear bottom friction must be spatially constant\n"},
+      {"no time step",
+       [&](const std::string& p) {
+         test::write_cartesian_project(p, "bay", test::channel(4, 3, 10.0), {"MANNINGS_N_CONSTANT 0.03"});
+       },
+       " ERROR: No time step: the card file proj/bay.hvcards has no HYDRO_TIMESTEP card\n"},
+  };
+  for (const Case& c : cases) {
+    ProjectRun run;
+    c.write(run.proj);
+    const auto r = run.hov(60);
+    EXPECT_EQ(r.signal, 0) << c.name;
+    EXPECT_NE(r.exit_status, 0) << c.name;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << c.name << "\n" << r.out << r.err;
+    EXPECT_NE(run.diag().find(c.message), std::string::npos) << c.name << "\n" << run.diag();
+    EXPECT_EQ(r.out.find("END OF SIMULATION"), std::string::npos) << c.name;
+  }
+}
+
+TEST(FlowStartup, ColdStartDeletesTheOldSolutionFile) {
+  ProjectRun run;
+  test::write_cartesian_project(run.proj, "bay", test::channel(4, 3, 10.0),
+                                with(test::basic_cards(), {"MANNINGS_N_CONSTANT 0.03"}));
+  test::write_text(run.proj + "/bay_sol.h5", "an earlier run's solution\n");
+  const auto r = run.hov();
+  expect_normal_end(r);
+  EXPECT_FALSE(std::filesystem::exists(run.proj + "/bay_sol.h5"));
+  EXPECT_TRUE(std::filesystem::exists(run.proj + "/bay_grid.h5"));
+  expect_in_order(run.diag(), {" Deleted old output file proj/bay_sol.h5\n", "  START OF SIMULATION "});
+}
+
+}  // namespace
+}  // namespace hov
