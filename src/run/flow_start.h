@@ -13,9 +13,8 @@ namespace hov {
 void require_time_step(Model& m);
 
 // Bottom friction after the grid:
-// - no friction dataset path and no constant: the warnings "WARNING: Invalid
-//   bottom friction specification" and "Using a constant Manning's N equal to
-//   0.025" (console and diagnostics file), then a constant Manning's n 0.025;
+// - no friction dataset path and no constant: two warning lines (console and
+//   diagnostics file), then a constant Manning's n 0.025;
 // - a constant fills every cell of cfrict (type 1), cmann (type 2) or z0 (type
 //   3; the height as given); a linear constant (type 4) fills nothing;
 // - a dataset (fricfile, fricpath) is read onto the active cells of cfrict, cmann
