@@ -90,6 +90,13 @@ RecordReader::RecordReader(const std::string& path) : file_(std::make_unique<std
 }
 
 bool RecordReader::next_record() {
+  if (again_) {
+    again_ = false;
+    ++recno_;
+    items_ = split_items(line_);
+    pos_ = 0;
+    return true;
+  }
   line_.clear();
   items_.clear();
   pos_ = 0;
@@ -104,6 +111,46 @@ bool RecordReader::next_nonblank_record() {
   while (next_record())
     if (!items_.empty()) return true;
   return false;
+}
+
+void RecordReader::backspace() {
+  if (recno_ == 0 || again_) return;
+  again_ = true;
+  --recno_;
+}
+
+namespace {
+template <class T, class Parse>
+ListRead read_list(RecordReader& r, std::span<T> out, bool go_on, Parse parse) {
+  ListRead res;
+  const auto n = static_cast<std::ptrdiff_t>(out.size());
+  bool first = true;
+  while (res.count < n) {
+    const bool take_current = first && go_on;
+    first = false;
+    if (!take_current && !r.next_record()) {
+      res.status = ListStatus::end_of_input;
+      return res;
+    }
+    while (res.count < n && r.items_left() > 0) {
+      const auto v = parse(r);
+      if (!v) {
+        res.status = ListStatus::bad_value;
+        return res;
+      }
+      out[static_cast<std::size_t>(res.count++)] = *v;
+    }
+  }
+  return res;
+}
+}  // namespace
+
+ListRead RecordReader::read_reals(std::span<double> out, bool go_on) {
+  return read_list(*this, out, go_on, [](RecordReader& r) { return r.next_real(); });
+}
+
+ListRead RecordReader::read_integers(std::span<long long> out, bool go_on) {
+  return read_list(*this, out, go_on, [](RecordReader& r) { return r.next_integer(); });
 }
 
 std::optional<std::string> RecordReader::next_item() {

@@ -11,6 +11,7 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,14 @@ std::vector<std::string> split_items(std::string_view record);
 // Fortran forms such as "1.5", "1.", ".5", "1e3", "1.5D-2" and "6".
 std::optional<long long> parse_integer(std::string_view item);
 std::optional<double> parse_real(std::string_view item);
+
+// Outcome of a list-directed read of several values.
+enum class ListStatus { ok, end_of_input, bad_value };
+struct ListRead {
+  ListStatus status = ListStatus::ok;
+  std::ptrdiff_t count = 0;  // values stored before the read ended
+  bool ok() const { return status == ListStatus::ok; }
+};
 
 class RecordReader {
  public:
@@ -41,6 +50,17 @@ class RecordReader {
   bool next_nonblank_record();
   // Starts the items of the current record again from the first.
   void reread() { pos_ = 0; }
+  // Steps back one record: the next next_record() returns the current record again.
+  void backspace();
+
+  // A list-directed read of out.size() values that starts at the next record and
+  // may span records (blank records are passed over); the items left on its last
+  // record are not read. Values stored before an end of input or a value that is
+  // not a number stay in `out`; record() is then the record where the read ended.
+  // With `go_on` the read first takes the items left on the current record (the
+  // next part of one read statement that reads values of several types).
+  ListRead read_reals(std::span<double> out, bool go_on = false);
+  ListRead read_integers(std::span<long long> out, bool go_on = false);
 
   long record_number() const { return recno_; }
   const std::string& record() const { return line_; }
@@ -58,6 +78,7 @@ class RecordReader {
   bool open_failed_ = false;
   std::string name_;
   std::string line_;
+  bool again_ = false;  // backspace(): hand out line_ once more
   std::vector<std::string> items_;
   std::size_t pos_ = 0;
   long recno_ = 0;
