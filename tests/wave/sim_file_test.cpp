@@ -40,6 +40,8 @@ TEST(SimFile, NamesPlacementAndDataFileName) {
        "b.dep", "spec.in", "options.std", "other_out.h5", 0.0f},
       {"XMDF line last", sim_header() + sim_key_line("SPEC", "s.eng") + sim_key_line("XMDF", "result.h5"), "dep.in",
        "s.eng", "options.std", "result_out.h5", 0.0f},
+      {"blank lines are no key lines", sim_header() + "\n" + dep_spec + "   \n\n", "bathy.dep", "run1.eng",
+       "options.std", "run1_out.h5", 0.0f},
       {"header only", sim_header("HOV", 1, 2, 3), "dep.in", "spec.in", "options.std", "hov-wave_out.h5", 3.0f},
       {"keyword in lower case is not accepted", sim_header("hov") + dep_spec, "dep.in", "spec.in", "options.std",
        "hov-wave_out.h5", 0.0f},
