@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -36,7 +38,7 @@ ListStatus read_plain_header(WaveState& w, RecordReader& in) {
 
 // Reads the nfreq x ndir matrix, frequency by frequency.
 ListStatus read_matrix(WaveState& w, RecordReader& in) {
-  std::vector<double> v(static_cast<std::size_t>(w.nfreq * w.ndir));
+  std::span<double> v(w.readbuf.data(), static_cast<std::size_t>(w.nfreq * w.ndir));
   const ListRead r = in.read_reals(v);
   if (!r.ok()) return r.status;
   std::size_t k = 0;
@@ -66,6 +68,27 @@ bool read_nested_header(WaveState& w, RecordReader& in, int k) {
   return true;
 }
 
+// After the header line of a record: a windless record with iprp 1, the console lines,
+// and the grid back in its file orientation.
+void announce_record(Model& m) {
+  WaveState& w = m.wave;
+  if (w.iprpw == 1) w.wspd = 0.0f;
+  wave_console(m, " Wave Input Index = " + free_num(w.istamp));
+  wave_console(m, " ");
+  if (w.imod == 1 || w.imod == 3) std::swap(w.ni, w.nj);
+  w.imod = 0;
+}
+
+// The matrix of a record: nothing when it was read, the end of input inside it
+// otherwise; a value that is not a number stops the run.
+std::optional<SpectrumRead> read_matrix_of_record(Model& m) {
+  WaveState& w = m.wave;
+  const ListStatus s = read_matrix(w, *w.specin);
+  if (s == ListStatus::bad_value) unreadable(m, *w.specin, "the spectrum matrix");
+  if (s == ListStatus::end_of_input) return SpectrumRead::end_message;
+  return std::nullopt;
+}
+
 // Opens the spectrum file again and reads past its two leading records.
 void rewind_spectrum(Model& m) {
   WaveState& w = m.wave;
@@ -73,7 +96,7 @@ void rewind_spectrum(Model& m) {
   w.specin = std::make_unique<RecordReader>(name);
   if (!w.specin->ok()) fatal(m.io, "ERROR: Could not open the spectrum file " + name + " again", name);
   if (!w.specin->next_record()) unreadable(m, *w.specin, "the counts");
-  std::vector<double> f(static_cast<std::size_t>(w.nfreq));
+  std::span<double> f(w.readbuf.data(), static_cast<std::size_t>(w.nfreq));
   if (!w.specin->read_reals(f).ok()) unreadable(m, *w.specin, "the frequencies");
 }
 
@@ -115,7 +138,8 @@ void WAVE_SPECTRUM_HEADER(Model& m) {
   };
   limit("nfreq", w.nfreq);
   limit("ndir", w.ndir);
-  std::vector<double> f(static_cast<std::size_t>(w.nfreq));
+  w.readbuf.assign(static_cast<std::size_t>(kMaxWaveBins * kMaxWaveBins), 0.0);
+  std::span<double> f(w.readbuf.data(), static_cast<std::size_t>(w.nfreq));
   if (!in.read_reals(f).ok()) unreadable(m, in, "the frequencies");
   w.freq.fill(0.0f);
   for (int k = 1; k <= w.nfreq; ++k) w.freq(k) = static_cast<float>(f[static_cast<std::size_t>(k - 1)]);
@@ -129,32 +153,23 @@ SpectrumRead WAVE_READ_SPECTRUM(Model& m) {
   // first pass's record.
   if (w.ipass == 2) return SpectrumRead::record;
 
-  ListStatus s = ListStatus::ok;
   if (w.ibnd >= 1) {
     // Nested input: the first nest point's record. (Placeholder: the skip of earlier
     // cycles, the reset of "nest.dat" and the combination of the other points are
     // replaced by the nested boundary spectra; until then the other points are read past.)
     if (!read_nested_header(w, *w.specin, 1)) return w.lnest ? SpectrumRead::end_message : SpectrumRead::end_quietly;
-    if (w.iprpw == 1) w.wspd = 0.0f;
-    wave_console(m, " Wave Input Index = " + free_num(w.istamp));
-    wave_console(m, " ");
-    if (w.imod == 1 || w.imod == 3) std::swap(w.ni, w.nj);
-    w.imod = 0;
-    s = read_matrix(w, *w.specin);
-    if (s == ListStatus::bad_value) unreadable(m, *w.specin, "the spectrum matrix");
-    if (s == ListStatus::end_of_input) return SpectrumRead::end_message;
-    const Array2<float> first = w.spec;
+    announce_record(m);
+    if (const auto end = read_matrix_of_record(m)) return *end;
+    w.specwork = w.spec;
     for (int k = 2; k <= w.nnest; ++k) {
       if (!read_nested_header(w, *w.specin, k)) return SpectrumRead::end_message;
-      s = read_matrix(w, *w.specin);
-      if (s == ListStatus::bad_value) unreadable(m, *w.specin, "the spectrum matrix");
-      if (s == ListStatus::end_of_input) return SpectrumRead::end_message;
+      if (const auto end = read_matrix_of_record(m)) return *end;
     }
-    w.spec = first;
+    w.spec = w.specwork;
     return SpectrumRead::record;
   }
 
-  s = read_plain_header(w, *w.specin);
+  ListStatus s = read_plain_header(w, *w.specin);
   if (s == ListStatus::end_of_input && m.run.irunmode == 3) {
     wave_console(m, " ");
     wave_console(m, " *** Reset Input Spectrum ***");
@@ -167,15 +182,8 @@ SpectrumRead WAVE_READ_SPECTRUM(Model& m) {
   if (s == ListStatus::end_of_input) return SpectrumRead::end_quietly;
   if (s == ListStatus::bad_value) unreadable(m, *w.specin, "the spectrum record header");
 
-  if (w.iprpw == 1) w.wspd = 0.0f;
-  wave_console(m, " Wave Input Index = " + free_num(w.istamp));
-  wave_console(m, " ");
-  if (w.imod == 1 || w.imod == 3) std::swap(w.ni, w.nj);
-  w.imod = 0;
-
-  s = read_matrix(w, *w.specin);
-  if (s == ListStatus::end_of_input) return SpectrumRead::end_message;
-  if (s == ListStatus::bad_value) unreadable(m, *w.specin, "the spectrum matrix");
+  announce_record(m);
+  if (const auto end = read_matrix_of_record(m)) return *end;
   return SpectrumRead::record;
 }
 

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/arrays.h"
 #include "platform/records.h"
@@ -92,6 +93,8 @@ struct WaveState {
   Array1<float> freqw = Array1<float>(kMaxWaveBins);
   Array1<float> dfreq = Array1<float>(kMaxWaveBins);
   Array2<float> spec = Array2<float>(kMaxWaveBins, kMaxWaveBins);  // spec(frequency, direction bin)
+  Array2<float> specwork = Array2<float>(kMaxWaveBins, kMaxWaveBins);  // scratch copy of spec
+  std::vector<double> readbuf;  // values of one list-directed read of the spectrum input
   int nfw = 0, jd1 = 0, jd2 = 0, ifast = 0, iprpw = 0;
   float dth = 0.0f;
   int istamp = 0;
