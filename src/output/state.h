@@ -16,6 +16,7 @@ struct OutputGroup {
   std::string name;
   bool active = false;  // the group has a non-empty schedule
   std::string file;     // data file of the group's datasets (with the flow folder once set up)
+  int listno = 0;       // number of the output time list that drives the group; 0 = no list
 };
 
 // One observation-cell group (4 of them: 1 time series, 2 flow rate, 3 transport,
