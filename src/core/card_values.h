@@ -66,4 +66,14 @@ int option_code(std::span<const std::string> table, std::string_view word);
 void card_option(Model& m, std::string_view card, std::string_view word, std::span<const std::string> table,
                  int& setting);
 
+// The row of a card table (rows with an array `names` of card names, blank
+// names unused) one of whose names equals the word exactly; nullptr when none does.
+template <class Card>
+const Card* find_card(std::span<const Card> table, std::string_view word) {
+  for (const Card& card : table)
+    for (std::string_view name : card.names)
+      if (!name.empty() && name == word) return &card;
+  return nullptr;
+}
+
 }  // namespace hov

@@ -387,13 +387,6 @@ const SedCard sed_cards[] = {
     {{"ADAPTATION_TIME_SUSPENDED"}, read_real<&SedimentSettings::adapttimes>},
 };
 
-const SedCard* find_sed_card(std::string_view word) {
-  for (const SedCard& card : sed_cards)
-    for (std::string_view name : card.names)
-      if (!name.empty() && name == word) return &card;
-  return nullptr;
-}
-
 }  // namespace
 
 // Reads: the card's line of the card file. Writes: the setting(s) of the card
@@ -402,7 +395,7 @@ const SedCard* find_sed_card(std::string_view word) {
 void SED_CARDS(Model& m, std::string& cardname, bool& foundcard) {
   foundcard = true;
   const std::string_view word = fw::rtrim(cardname);
-  const SedCard* card = find_sed_card(word);
+  const SedCard* card = find_card<SedCard>(sed_cards, word);
   if (card == nullptr) {
     foundcard = false;
     return;

@@ -12,35 +12,13 @@
 
 #include "model.h"
 #include "run/card_dispatcher.h"
+#include "support/card_run.h"
 #include "support/temp_dir.h"
 
 namespace hov {
 namespace {
 
-// A project "bay" whose card file is written into a temporary folder and read
-// by the real dispatcher on a fresh Model, with the console and the
-// diagnostics file captured.
-struct CardRun {
-  test::TempDir dir;
-  std::istringstream in;
-  std::ostringstream out;
-  Model m;
-  std::string folder = dir.path() + "/";
-
-  CardRun() {
-    m.io.con = Console(in, out);
-    m.io.diag.set_path(dir.file("HOV_DIAG.txt"));
-    m.run.flowpath = folder;
-    m.run.projname = "bay";
-    m.run.cardfile = "bay.hvcards";
-  }
-  void read(const std::string& cards) {
-    test::write_text(dir.file("bay.hvcards"), cards);
-    READ_CARDS(m);
-  }
-  std::string diag() const { return test::read_text(dir.file("HOV_DIAG.txt")); }
-  std::string cardfile() const { return folder + "bay.hvcards"; }
-};
+using test::CardRun;
 
 // Every setting exactly as the defaults give it, option tables included.
 void expect_defaults(const Model& m) {
