@@ -88,9 +88,8 @@ void read_start_date(Model& m, std::string_view card) {
   const int year = full_year(yy);
   const int ndays = is_leap_year(year) ? 366 : 365;
   if (day < 1 || day > ndays)
-    card_error(m, card,
-               "Day " + std::to_string(day) + " of the start date lies outside 1.." + std::to_string(ndays) +
-                   " of the year " + std::to_string(year));
+    card_error(m, card, "Day " + std::to_string(day) + " of the start date lies outside 1.." + std::to_string(ndays) +
+                            " of the year " + std::to_string(year));
   m.flow.iyr = yy;
   m.flow.iday = day;
   m.flow.lstartdate = true;
@@ -312,13 +311,20 @@ const HydroCard hydro_cards[] = {
     {{"VELOCITY_MAX_RESIDUAL", "VELOCITY_MIN_RESIDUAL", "VELOCITY_TARGET_RESIDUAL"}, read_nothing},
 };
 
+const HydroCard* find_hydro_card(std::string_view word) {
+  for (const HydroCard& card : hydro_cards)
+    for (std::string_view name : card.names)
+      if (!name.empty() && name == word) return &card;
+  return nullptr;
+}
+
 }  // namespace
 
 // Reads: the card's line of the card file. Writes: the setting(s) of the card.
 void READ_HYDRO_CARD(Model& m, std::string& cardname, bool& foundcard) {
   foundcard = true;
   const std::string_view word = fw::rtrim(cardname);
-  const HydroCard* card = find_card<HydroCard>(hydro_cards, word);
+  const HydroCard* card = find_hydro_card(word);
   if (card == nullptr) {
     foundcard = false;
     return;

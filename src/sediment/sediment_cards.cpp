@@ -27,15 +27,6 @@ int sed_option_code(std::span<const std::string> table, std::string_view word, i
 
 namespace {
 
-using CardRead = void (*)(Model& m, std::string_view card);
-
-// One card with its other names and what it does with its values; a card
-// without a reader is known and its line is not read.
-struct SedCard {
-  std::array<std::string_view, 2> names;
-  CardRead read;
-};
-
 // The warning of a word that takes no effect.
 void word_ignored(Model& m, std::string_view card, std::string_view word) {
   card_warning(m, card, "Unknown word " + std::string(fw::rtrim(word)) + " ignored, the setting is unchanged");
@@ -271,6 +262,11 @@ void set_wave(Model& m, float& value, float v) {
   m.sed.lwaveconst = true;
 }
 
+// SED_TRAN_CALC_INTERVAL, MORPH_UPDATE_INTERVAL: known, their values are not read.
+void read_interval(Model& m, std::string_view card) {
+  card_warning(m, card, "The card is ignored: sediment transport and bed change use the flow time step");
+}
+
 // The list number of output group k.
 void read_list_number(Model& m, std::string_view card, int k) { m.out.outgroup(k).listno = card_int(m, card); }
 
@@ -282,7 +278,7 @@ void read_real(Model& m, std::string_view card) {
 
 // The sediment cards of transport, formulas, adaptation, waves, avalanching,
 // inflow and numerics. Card names are compared exactly (case-sensitive, at full length).
-const SedCard sed_cards[] = {
+const TopicCard sed_cards[] = {
     // Transport and formulas.
     {{"CALC_SEDIMENT_TRANSPORT"}, read_transport_switch},
     {{"SED_TRAN_FORMULATION"}, read_formulation},
@@ -290,8 +286,7 @@ const SedCard sed_cards[] = {
      [](Model& m, std::string_view c) { read_option(m, c, m.sed.formulawords, 2, m.sed.isedform); }},
     {{"CONCENTRATION_PROFILE"}, read_profile},
     {{"TOTAL_LOAD_CORR_FACTOR_CONSTANT"}, read_correction_constant},
-    {{"SED_TRAN_CALC_INTERVAL"}, nullptr},
-    {{"MORPH_UPDATE_INTERVAL"}, nullptr},
+    {{"SED_TRAN_CALC_INTERVAL", "MORPH_UPDATE_INTERVAL"}, read_interval},
     {{"BED_LOAD_SCALE_FACTOR"}, read_real<&SedimentSettings::bedscale>},
     {{"SUSP_LOAD_SCALE_FACTOR"}, read_real<&SedimentSettings::suspscale>},
     {{"MORPH_ACCEL_FACTOR"}, read_real<&SedimentSettings::morfac>},
@@ -392,21 +387,7 @@ const SedCard sed_cards[] = {
 // Reads: the card's line of the card file. Writes: the setting(s) of the card
 // in m.sed, the list numbers of the sediment output groups in m.out, and
 // m.run.inputfiles for the files the run will read.
-void SED_CARDS(Model& m, std::string& cardname, bool& foundcard) {
-  foundcard = true;
-  const std::string_view word = fw::rtrim(cardname);
-  const SedCard* card = find_card<SedCard>(sed_cards, word);
-  if (card == nullptr) {
-    foundcard = false;
-    return;
-  }
-  if (card->read == nullptr) {
-    card_warning(m, word, "The card is ignored: sediment transport and bed change use the flow time step");
-    return;
-  }
-  card_values(m);
-  card->read(m, word);
-}
+void SED_CARDS(Model& m, std::string& cardname, bool& foundcard) { read_topic_card(m, sed_cards, cardname, foundcard); }
 
 namespace {
 

@@ -5,18 +5,13 @@
 
 #include "platform/threads.h"
 #include "run/card_dispatcher.h"
-#include "support/card_run.h"
-#include "support/temp_dir.h"
+#include "card_run.h"
 
 namespace hov {
 namespace {
 
 using test::CardRun;
-
-// The " not found" line of a word: one blank, the word in 34 columns, " not found".
-std::string not_found(const std::string& word) {
-  return " " + word + std::string(word.size() < 34 ? 34 - word.size() : 0, ' ') + " not found\n";
-}
+using test::not_found;
 
 using Check = std::function<void(const Model&, const std::string& folder)>;
 struct CardCase {

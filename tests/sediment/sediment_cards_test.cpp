@@ -12,13 +12,15 @@
 
 #include "model.h"
 #include "run/card_dispatcher.h"
-#include "support/card_run.h"
+#include "run/card_run.h"
 #include "support/temp_dir.h"
 
 namespace hov {
 namespace {
 
 using test::CardRun;
+
+std::string cardfile(const CardRun& run) { return run.folder + "bay.hvcards"; }
 
 // Every setting exactly as the defaults give it, option tables included.
 void expect_defaults(const Model& m) {
@@ -540,7 +542,7 @@ TEST(SedimentCards, WordsWithoutEffectKeepTheSettingAndWarnNamingCardLineAndWord
     c.check(run.m, run.folder);
     const int line = static_cast<int>(std::count(c.cards.begin(), c.cards.end(), '\n')) + 1;
     const std::string expected = " WARNING: " + c.warning + ": card " + c.card + " on line " + std::to_string(line) +
-                                 " of " + run.cardfile() + "\n";
+                                 " of " + cardfile(run) + "\n";
     EXPECT_EQ(run.out.str(), expected);
     EXPECT_EQ(run.diag(), expected);
   }
@@ -594,9 +596,9 @@ TEST(SedimentCards, RefusedAndUnreadableValuesStopNamingCardLineAndFile) {
       ADD_FAILURE() << "no stop";
     } catch (const RunStop& s) {
       EXPECT_NE(s.status(), 0);
-      EXPECT_EQ(s.file(), run.cardfile());
+      EXPECT_EQ(s.file(), cardfile(run));
     }
-    const std::string message = c.message + run.cardfile();
+    const std::string message = c.message + cardfile(run);
     EXPECT_NE(run.out.str().find(message), std::string::npos) << run.out.str();
     EXPECT_NE(run.diag().find(message), std::string::npos) << run.diag();
     EXPECT_EQ(run.m.run.cards, nullptr);  // the card file is closed
@@ -620,13 +622,13 @@ TEST(SedimentCards, AdModelStopsWithoutWaitingWhenInputIsClosed) {
     ADD_FAILURE() << "no stop";
   } catch (const RunStop& s) {
     EXPECT_NE(s.status(), 0);
-    EXPECT_EQ(s.file(), run.cardfile());
+    EXPECT_EQ(s.file(), cardfile(run));
     EXPECT_EQ(s.record(), 2);
   }
   const std::string lines =
       " ERROR: A-D model is currently not supported in the inline model\n"
       " Check card SED_TRAN_FORMULATION on line 2 of " +
-      run.cardfile() + "\n";
+      cardfile(run) + "\n";
   EXPECT_EQ(run.out.str(), lines + " Press <RETURN> to continue\n");
   EXPECT_EQ(run.diag(), lines);
   EXPECT_EQ(run.m.run.cards, nullptr);

@@ -1,4 +1,5 @@
-// A card file read by the real card dispatcher, for the tests of topic cards.
+// A card file read by the real dispatcher: the project "bay" in a temporary
+// folder, with the console and the diagnostics file captured.
 #pragma once
 
 #include <sstream>
@@ -14,7 +15,7 @@ namespace hov::test {
 // by the real dispatcher on a fresh Model, with the console and the
 // diagnostics file captured.
 struct CardRun {
-  TempDir dir;
+  test::TempDir dir;
   std::istringstream in;
   std::ostringstream out;
   Model m;
@@ -28,11 +29,15 @@ struct CardRun {
     m.run.cardfile = "bay.hvcards";
   }
   void read(const std::string& cards) {
-    write_text(dir.file("bay.hvcards"), cards);
+    test::write_text(dir.file("bay.hvcards"), cards);
     READ_CARDS(m);
   }
-  std::string diag() const { return read_text(dir.file("HOV_DIAG.txt")); }
-  std::string cardfile() const { return folder + "bay.hvcards"; }
+  std::string diag() const { return test::read_text(dir.file("HOV_DIAG.txt")); }
 };
+
+// The " not found" line of a word: one blank, the word in 34 columns, " not found".
+inline std::string not_found(const std::string& word) {
+  return " " + word + std::string(word.size() < 34 ? 34 - word.size() : 0, ' ') + " not found\n";
+}
 
 }  // namespace hov::test
