@@ -56,7 +56,7 @@ void init_bed_slope_factor(Model& m) {
 void init_solver_limits(Model& m) {
   FlowState& f = m.flow;
   struct Limits {
-    std::array<int, 5> itlim;
+    FixedArray1<int, 5> itlim;
     int divisor, base;  // default maxit = ncells/divisor + base
   };
   static constexpr std::array<Limits, 6> table{{
@@ -69,8 +69,8 @@ void init_solver_limits(Model& m) {
   }};
   if (f.nsolv >= 1 && f.nsolv <= 5) {
     const Limits& t = table[static_cast<std::size_t>(f.nsolv)];
-    for (std::size_t e = 0; e < 5; ++e)
-      if (e >= 3 || f.itlim0[e] == 0) m.solver.itlim[e] = t.itlim[e];
+    for (int e = 1; e <= 5; ++e)
+      if (e >= 4 || f.itlim0(e) == 0) m.solver.itlim(e) = t.itlim(e);
     if (f.maxit0 == 0) f.maxit = m.grid.ncells / t.divisor + t.base;
   }
   f.itlim0 = m.solver.itlim;

@@ -32,16 +32,16 @@ int full_year(int yy) { return yy <= 69 ? 2000 + yy : 1900 + yy; }
 
 bool is_leap_year(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
-void YDAY_TO_JULIAN(int& year, int& month, int& day, int hour, std::array<int, 12>& cumdays, double& julian) {
-  static constexpr std::array<int, 12> common{31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
+void YDAY_TO_JULIAN(int& year, int& month, int& day, int hour, FixedArray1<int, 12>& cumdays, double& julian) {
+  static constexpr FixedArray1<int, 12> common{31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
   year = full_year(year);
   const int leap = is_leap_year(year) ? 1 : 0;
-  for (int k = 0; k < 12; ++k) cumdays[k] = common[k] + (k >= 1 ? leap : 0);
+  for (int k = 1; k <= 12; ++k) cumdays(k) = common(k) + (k >= 2 ? leap : 0);
   if (day > 0) {
     // Month: the first whose cumulative days reach the day; December takes the rest.
     int mo = 1;
-    while (mo < 12 && day > cumdays[mo - 1]) ++mo;
-    if (mo > 1) day -= cumdays[mo - 2];
+    while (mo < 12 && day > cumdays(mo)) ++mo;
+    if (mo > 1) day -= cumdays(mo - 1);
     month = mo;
   }
   XfStatus status = 0;  // not looked at
@@ -283,8 +283,8 @@ const HydroCard hydro_cards[] = {
     {{"VELOCITY_RELAXATION"},
      [](Model& m, std::string_view c) {
        const float w = card_real(m, c);
-       m.flow.relax[1] = w;  // U momentum (equation 2)
-       m.flow.relax[2] = w;  // V momentum (equation 3)
+       m.flow.relax(2) = w;  // U momentum (equation 2)
+       m.flow.relax(3) = w;  // V momentum (equation 3)
      }},
     {{"HYDRO_MAX_ITER", "HYDRO_MAX_ITERATIONS", "SOLVER_MAX_ITER"},
      [](Model& m, std::string_view c) {
@@ -293,14 +293,14 @@ const HydroCard hydro_cards[] = {
      }},
     {{"PRESSURE_ITERATIONS"},
      [](Model& m, std::string_view c) {
-       m.solver.itlim[0] = card_int(m, c);  // pressure correction (equation 1)
-       m.flow.itlim0[0] = m.solver.itlim[0];
+       m.solver.itlim(1) = card_int(m, c);  // pressure correction (equation 1)
+       m.flow.itlim0(1) = m.solver.itlim(1);
      }},
     {{"VELOCITY_ITERATIONS"},
      [](Model& m, std::string_view c) {
        const int n = card_int(m, c);  // U and V momentum (equations 2 and 3)
-       m.solver.itlim[1] = m.solver.itlim[2] = n;
-       m.flow.itlim0[1] = m.flow.itlim0[2] = n;
+       m.solver.itlim(2) = m.solver.itlim(3) = n;
+       m.flow.itlim0(2) = m.flow.itlim0(3) = n;
      }},
     {{"OPENMP_THREADS", "NUM_THREADS"}, read_threads},
     {{"MAKE_FLOW_1D"}, [](Model& m, std::string_view c) { m.flow.imake1d = card_int(m, c); }},

@@ -31,7 +31,7 @@ void finish_hydro_cards(Model& m);
 // checks the range). Out: year the full year, month and day the date, cumdays
 // the day of the year at the end of each month, julian the Julian date of the
 // start (hour whole hours after midnight).
-void YDAY_TO_JULIAN(int& year, int& month, int& day, int hour, std::array<int, 12>& cumdays, double& julian);
+void YDAY_TO_JULIAN(int& year, int& month, int& day, int hour, FixedArray1<int, 12>& cumdays, double& julian);
 
 // The full year of a two-digit year (00-69 are 2000-2069, 70-99 are 1970-1999),
 // and whether a year is a leap year.

@@ -8,6 +8,8 @@
 #include <array>
 #include <string>
 
+#include "platform/arrays.h"
+
 namespace hov {
 
 struct HydroSettings {
@@ -47,7 +49,7 @@ struct HydroSettings {
   bool lstarthour = false;  // STARTING_JDATE_HOUR given
   float starthour = 0.0f;   // STARTING_JDATE_HOUR, h
   int iyr = 0, imonth = 0, iday = 0, ihour = 0;
-  std::array<int, 12> cumdays{};  // day of the year at the end of each month
+  FixedArray1<int, 12> cumdays{};  // day of the year at the end of each month
   double reftime = 0.0;           // Julian date of the start (reference time of the output datasets)
   int jhour0 = 0;                 // start in whole hours on the JULIAN_DAY scale
   int jhouryear = 0;              // 1 January of the start year, h on the JULIAN_DAY scale
@@ -75,8 +77,8 @@ struct HydroSettings {
   float cwfric = 0.5f;
   float wsor = 1.8f;
   int maxit = 0, maxit0 = 0;
-  std::array<int, 5> itlim0{};       // by equation number 1..5 (index e-1); 0 = not given
-  std::array<float, 5> rnorm{};      // residual norm by equation number (index e-1)
+  FixedArray1<int, 5> itlim0{};   // by equation number 1..5; 0 = not given
+  FixedArray1<float, 5> rnorm{};  // residual norm by equation number 1..5
   int iimplicit = 1;
   bool lexplicit = false;
   int iexplorder = 2, iriemann = 1, ilimiter = 1;
@@ -87,8 +89,8 @@ struct HydroSettings {
   int nprtiter = 10;
   float adtolwse = 0.01f, adtolu = 0.01f, adtolv = 0.01f;
 
-  // Under-relaxation factors by equation number 1..10 (index e-1).
-  std::array<float, 10> relax{1.0f, 0.8f, 0.8f, 0.8f, 0.8f, 0.6f, 0.6f, 0.8f, 0.6f, 0.6f};
+  // Under-relaxation factors by equation number 1..10.
+  FixedArray1<float, 10> relax{1.0f, 0.8f, 0.8f, 0.8f, 0.8f, 0.6f, 0.6f, 0.8f, 0.6f, 0.6f};
 
   // Option word tables: the code of a word is its index (advname and turbname start at 0,
   // the others at 1; entry 0 of those is unused and blank).

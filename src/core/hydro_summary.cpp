@@ -122,11 +122,11 @@ void HYDRO_SUMMARY(Model& m) {
   put(m, "  Simulation Duration:   " + fw::F(r.durrun, 10, 3) + " hours");
   put(m, "  Ramp Duration:         " + fw::F(r.rampdur, 10, 3) + " hours");
   if (o.lobscells) {
-    static constexpr const char* increments[] = {
+    static constexpr FixedArray1<const char*, 4> increments{
         "    Time series increment: ", "    Flow rate increment: ", "    Transport increment: ", "    Bed increment: "};
     put(m, "  Observation Cells");
     for (int k = 1; k <= 4; ++k)
-      if (o.obsgroup(k).active) put(m, increments[k - 1] + fw::F(o.obsgroup(k).increment, 10, 3) + " sec");
+      if (o.obsgroup(k).active) put(m, increments(k) + fw::F(o.obsgroup(k).increment, 10, 3) + " sec");
   }
   if (r.waveon) {
     put(m, "");
@@ -152,8 +152,8 @@ void HYDRO_SUMMARY(Model& m) {
   put(m, "  Matrix Solver:             " + option_word(f.solvername, f.nsolv));
   if (f.nsolv == 2 || f.nsolv == 5) put(m, "  SOR Constant:          " + fw::F(f.wsor, 9, 3));
   put(m, "  Maximum Solver Iterations: " + fw::I(f.maxit, 3));
-  put(m, "  Pressure Iterations:       " + fw::I(m.solver.itlim[0], 3));
-  put(m, "  Velocity Iterations:       " + fw::I(m.solver.itlim[1], 3));
+  put(m, "  Pressure Iterations:       " + fw::I(m.solver.itlim(1), 3));
+  put(m, "  Velocity Iterations:       " + fw::I(m.solver.itlim(2), 3));
   put(m, "  Maximum Number of Threads  " + fw::I(f.maxthreads, 3));
   put(m, "  Number of Threads used     " + fw::I(f.nthreads, 3));
 }

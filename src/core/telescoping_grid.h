@@ -30,7 +30,7 @@ namespace hov {
 void READ_TELGRID(Model& m);
 
 // The records of a telescoping grid file, checked as READ_TELGRID describes;
-// line_of[k-1] is the line of the file that holds record k.
-GridRecords read_tel_records(Model& m, const std::string& path, std::vector<long>& line_of);
+// line_of(k) is the line of the file that holds record k.
+GridRecords read_tel_records(Model& m, const std::string& path, Array1<long>& line_of);
 
 }  // namespace hov

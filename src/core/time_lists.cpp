@@ -82,7 +82,7 @@ void READ_TIME_LIST(Model& m, int k) {
   OutputTimeList& list = m.out.timelist(k);
   list.count = static_cast<int>(kept.size());
   list.times.assign(list.count);
-  for (int i = 1; i <= list.count; ++i) list.times(i) = kept[static_cast<std::size_t>(i - 1)];
+  std::copy(kept.begin(), kept.end(), list.times.begin());
 }
 
 // Reads and writes: values(1..n).

@@ -26,7 +26,6 @@ void BICGSTAB2D(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq) 
   const auto& idry = f.idry;
 
   Array2<float>& kv = solvers::krylov_work(m);
-  using solvers::Vec;
   const Vec<float> r = solvers::column(kv, 1, n), rh = solvers::column(kv, 2, n), p = solvers::column(kv, 3, n),
                    v = solvers::column(kv, 4, n), t = solvers::column(kv, 5, n), y1 = solvers::column(kv, 6, nd),
                    y2 = solvers::column(kv, 7, nd), phin = solvers::column(kv, 8, n);
@@ -46,7 +45,7 @@ void BICGSTAB2D(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq) 
     rh(i) = r(i);
     rho0 += std::fabs(rh(i));
   }
-  m.flow.rnorm[static_cast<std::size_t>(ieq - 1)] = n > 0 ? std::sqrt(snorm / static_cast<float>(n)) : 0.0f;
+  m.flow.rnorm(ieq) = n > 0 ? std::sqrt(snorm / static_cast<float>(n)) : 0.0f;
 
   // 4. Preconditioner.
   CSR_FILL_VALUES(m, ap);
@@ -60,7 +59,7 @@ void BICGSTAB2D(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq) 
   for (int i = 1; i <= nd; ++i) y1(i) = y2(i) = 0.0f;
   float rhoold = 1.0f, alpha = 1.0f, omega = 1.0f;
 
-  const int itmax = m.solver.itlim[static_cast<std::size_t>(ieq - 1)];
+  const int itmax = m.solver.itlim(ieq);
   for (int it = 1; it <= itmax; ++it) {
     const float rho = solvers::dot(rh, r, n);
     const float beta = (rho * alpha) / (rhoold * omega + tiny);

@@ -464,11 +464,11 @@ void ILUTP(Model& m, int n, int& ierr) {
 
 void LU_SOLVE(Model& m, int n, const Array1<float>& rhs, Array1<float>& x) {
   HOV_VERIFY(rhs.size() >= n && x.size() >= n, "LU_SOLVE: vectors shorter than the matrix");
-  solvers::lu_solve(m.solver.csr, n, solvers::Vec<const float>(rhs), solvers::Vec<float>(x));
+  solvers::lu_solve(m.solver.csr, n, Vec<const float>(rhs), Vec<float>(x));
 }
 
 void QUICK_SPLIT(Array1<float>& values, Array1<int>& index, int n, int ncut) {
-  solvers::quick_split(solvers::Vec<float>(values), solvers::Vec<int>(index), n, ncut);
+  solvers::quick_split(Vec<float>(values), Vec<int>(index), n, ncut);
 }
 
 // Row by row: copy the row into the factor storage (diagonal to alu(ii), L then U

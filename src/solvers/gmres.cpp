@@ -37,11 +37,10 @@ void gmres(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq) {
   int ierr = 0;
   ILUTP(m, n, ierr);
   CsrMatrix& csr = m.solver.csr;
-  const int ncycle = m.solver.itlim[static_cast<std::size_t>(ieq - 1)];
+  const int ncycle = m.solver.itlim(ieq);
   if (ncycle <= 0) return;
 
   Array2<float>& kv = solvers::krylov_work(m);
-  using solvers::Vec;
   const Vec<float> vb[kKrylov + 2] = {Vec<float>(nullptr, 0), solvers::column(kv, 1, n), solvers::column(kv, 2, n),
                                       solvers::column(kv, 3, n), solvers::column(kv, 4, n)};
   const Vec<float> z = solvers::column(kv, 5, nd);

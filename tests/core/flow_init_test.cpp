@@ -129,7 +129,7 @@ TEST(FlowInit, ClockRampCoriolisAndStartValues) {
   }
   ASSERT_EQ(m.flow.us.size(), m.grid.ncellsD);
   EXPECT_EQ(m.flow.vs(m.grid.ncellsD), 0.0f);
-  EXPECT_EQ(m.solver.rnorm0[4], 1e10f);
+  EXPECT_EQ(m.solver.rnorm0(5), 1e10f);
   EXPECT_EQ(m.run.ntime, 0);
   EXPECT_EQ(m.solver.isolvstat, 1);
   EXPECT_FLOAT_EQ(m.flow.cvisarea, 100.0f * 0.2f * 0.2f);
@@ -163,7 +163,7 @@ TEST(FlowInit, SubgridTurbulenceWithoutHorizontalCoefficientRunsParabolic) {
 TEST(FlowInit, SolverLimitsBySolverAndCellCount) {
   struct Case {
     int nsolv;
-    std::array<int, 5> itlim;
+    FixedArray1<int, 5> itlim;
     int maxit_small, maxit_25000;
   };
   const Case cases[] = {
@@ -197,7 +197,7 @@ TEST(FlowInit, SolverLimitsBySolverAndCellCount) {
   t.m.flow.maxit0 = 12;
   t.m.flow.maxit = 12;
   FLOW_INIT(t.m);
-  EXPECT_EQ(t.m.solver.itlim, (std::array<int, 5>{50, 7, 5, 3, 2}));
+  EXPECT_EQ(t.m.solver.itlim, (FixedArray1<int, 5>{50, 7, 5, 3, 2}));
   EXPECT_EQ(t.m.flow.itlim0, t.m.solver.itlim);
   EXPECT_EQ(t.m.flow.maxit, 12);
 }

@@ -227,10 +227,10 @@ TEST(HydroCards, EveryCardAndAliasSetsItsVariables) {
       {"SOR_CONSTANT 1.2", [](const Model& m, auto&) { EXPECT_FLOAT_EQ(m.flow.wsor, 1.2f); }},
       {"VELOCITY_RELAXATION 0.5",
        [](const Model& m, auto&) {
-         EXPECT_EQ(m.flow.relax[0], 1.0f);
-         EXPECT_EQ(m.flow.relax[1], 0.5f);
-         EXPECT_EQ(m.flow.relax[2], 0.5f);
-         EXPECT_EQ(m.flow.relax[3], 0.8f);
+         EXPECT_EQ(m.flow.relax(1), 1.0f);
+         EXPECT_EQ(m.flow.relax(2), 0.5f);
+         EXPECT_EQ(m.flow.relax(3), 0.5f);
+         EXPECT_EQ(m.flow.relax(4), 0.8f);
        }},
       {"HYDRO_MAX_ITER 12",
        [](const Model& m, auto&) {
@@ -241,8 +241,8 @@ TEST(HydroCards, EveryCardAndAliasSetsItsVariables) {
       {"SOLVER_MAX_ITER 14", [](const Model& m, auto&) { EXPECT_EQ(m.flow.maxit0, 14); }},
       {"PRESSURE_ITERATIONS 9\nVELOCITY_ITERATIONS 7",
        [](const Model& m, auto&) {
-         EXPECT_EQ(m.solver.itlim, (std::array<int, 5>{9, 7, 7, 0, 0}));
-         EXPECT_EQ(m.flow.itlim0, (std::array<int, 5>{9, 7, 7, 0, 0}));
+         EXPECT_EQ(m.solver.itlim, (FixedArray1<int, 5>{9, 7, 7, 0, 0}));
+         EXPECT_EQ(m.flow.itlim0, (FixedArray1<int, 5>{9, 7, 7, 0, 0}));
        }},
       {"OPENMP_THREADS 8",
        [](const Model& m, auto&) {
@@ -289,7 +289,7 @@ TEST(HydroCards, DefaultsWithAnEmptyCardFile) {
   EXPECT_EQ(f.iimplicit, 1);
   EXPECT_FLOAT_EQ(f.hmin, 0.02f);
   EXPECT_EQ(f.simlabel, "Simulation");
-  EXPECT_EQ(f.relax[0], 1.0f);
+  EXPECT_EQ(f.relax(1), 1.0f);
   EXPECT_EQ(f.nthreads, 1);
   EXPECT_FLOAT_EQ(f.earthrot, 7.2722054e-5f);
   EXPECT_FALSE(f.lstartdate);
