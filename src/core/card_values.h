@@ -10,9 +10,11 @@
 #include <string>
 #include <string_view>
 
-#include "model.h"
+#include "platform/records.h"
 
 namespace hov {
+
+struct Model;
 
 // Opens a card file as m.run.cards (the card-file handle) for the life of the
 // scope, and closes it again when the scope ends, also when a run stop passes.

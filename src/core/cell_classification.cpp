@@ -1,5 +1,7 @@
 #include "core/cell_classification.h"
 
+#include "model.h"
+
 #include <algorithm>
 
 namespace hov {

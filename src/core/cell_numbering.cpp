@@ -4,6 +4,7 @@
 
 #include "core/flow_arrays.h"
 #include "core/hydro_settings.h"
+#include "model.h"
 
 namespace hov {
 

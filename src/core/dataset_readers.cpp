@@ -9,6 +9,7 @@
 
 #include "core/data_file_access.h"
 #include "datafile/xmdf.h"
+#include "model.h"
 #include "platform/format.h"
 
 namespace hov {

@@ -5,6 +5,7 @@
 
 #include "core/boundary_faces.h"
 #include "core/cell_classification.h"
+#include "model.h"
 
 namespace hov {
 

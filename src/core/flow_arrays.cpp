@@ -1,5 +1,7 @@
 #include "core/flow_arrays.h"
 
+#include "model.h"
+
 namespace hov {
 
 void ALLOC_FLOW_ARRAYS(Model& m) {

@@ -1,9 +1,9 @@
 // Creation of the flow model's per-cell arrays.
 #pragma once
 
-#include "model.h"
-
 namespace hov {
+
+struct Model;
 
 // Creates every per-cell array of the grid geometry (m.grid face tables, centres,
 // sizes, areas) and of the flow state (m.flow fields) with max(ncellsD, 0)

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/friction.h"
+#include "model.h"
 #include "platform/threads.h"
 
 namespace hov {

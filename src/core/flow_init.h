@@ -1,9 +1,9 @@
 // Start state of the flow model.
 #pragma once
 
-#include "model.h"
-
 namespace hov {
+
+struct Model;
 
 // Prepares the time loop once the cards, grid, boundaries, face geometry and
 // matrix structure are in place:

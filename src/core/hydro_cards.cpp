@@ -9,6 +9,7 @@
 #include "core/numeric_helpers.h"
 #include "core/text_and_dates.h"
 #include "datafile/calendar.h"
+#include "model.h"
 #include "platform/format.h"
 #include "platform/threads.h"
 

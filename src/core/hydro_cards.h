@@ -5,9 +5,11 @@
 #include <array>
 #include <string>
 
-#include "model.h"
+#include "platform/arrays.h"
 
 namespace hov {
+
+struct Model;
 
 // Gives every general and hydrodynamic setting its default (m.flow's settings
 // and the clock and time-step settings of m.run) before the card file is read.

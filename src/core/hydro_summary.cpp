@@ -3,6 +3,7 @@
 #include <span>
 #include <string>
 
+#include "model.h"
 #include "platform/format.h"
 
 namespace hov {

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/file_names.h"
+#include "model.h"
 #include "platform/format.h"
 #include "platform/paths.h"
 #include "platform/records.h"

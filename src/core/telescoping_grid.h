@@ -15,9 +15,10 @@
 #include <vector>
 
 #include "core/cell_numbering.h"
-#include "model.h"
 
 namespace hov {
+
+struct Model;
 
 // Reads the telescoping grid m.run.telfile and numbers its cells (number_cells):
 // fills m.grid and m.flow.zb; icell and jcell stay 0 and cmann is left to the

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/card_values.h"
+#include "model.h"
 
 namespace hov {
 

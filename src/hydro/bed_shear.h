@@ -1,9 +1,9 @@
 // Bed shear stress from currents and waves.
 #pragma once
 
-#include "model.h"
-
 namespace hov {
+
+struct Model;
 
 // Bed friction coefficients by friction type, current speed uv and bed shear
 // stress taub per cell (with the wave-current stress model in steered runs).

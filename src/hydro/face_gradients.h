@@ -1,9 +1,11 @@
 // Cell gradients and face values of per-cell variables.
 #pragma once
 
-#include "model.h"
+#include "platform/arrays.h"
 
 namespace hov {
+
+struct Model;
 
 // The x and y gradients of phi per cell (dphix, dphiy) and its values at every
 // cell face (phik).

@@ -1,9 +1,9 @@
 // Starting from an initial-condition (hot-start) file.
 #pragma once
 
-#include "model.h"
-
 namespace hov {
+
+struct Model;
 
 // Prints the hot-start settings to the console and the diagnostics file.
 void HOTSTART_SUMMARY(Model& m);

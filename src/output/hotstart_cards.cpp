@@ -1,5 +1,7 @@
 #include "output/hotstart_cards.h"
 
+#include "model.h"
+
 namespace hov {
 
 // Placeholder until the hot start topic is built: no defaults of its own yet.

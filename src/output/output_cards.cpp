@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "core/time_lists.h"
+#include "model.h"
 #include "platform/format.h"
 
 namespace hov {

@@ -1,9 +1,9 @@
 // Flow, sediment and salinity statistics: set-up.
 #pragma once
 
-#include "model.h"
-
 namespace hov {
+
+struct Model;
 
 // Sets the statistics windows and creates and zeroes their accumulators.
 void STATS_INIT(Model& m);

@@ -1,5 +1,7 @@
 #include "output/stats_cards.h"
 
+#include "model.h"
+
 namespace hov {
 
 // Placeholder until the statistics topic is built: no defaults of its own yet.

@@ -2,6 +2,7 @@
 
 #include "hydro/bed_shear.h"
 #include "hydro/face_gradients.h"
+#include "model.h"
 
 namespace hov {
 

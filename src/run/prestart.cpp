@@ -12,6 +12,7 @@
 #include "hydro/face_gradients.h"
 #include "hydro/vegetation.h"
 #include "hydro/wet_dry.h"
+#include "model.h"
 #include "output/hot_start.h"
 #include "output/output_setup.h"
 #include "output/statistics.h"

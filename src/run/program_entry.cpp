@@ -1,5 +1,6 @@
 #include "run/program_entry.h"
 
+#include "model.h"
 #include "platform/fpcontrol.h"
 #include "platform/threads.h"
 #include "run/flow_driver.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/text_and_dates.h"
+#include "model.h"
 #include "platform/format.h"
 
 namespace hov {

@@ -1,5 +1,7 @@
 #include "salinity/salinity_cards.h"
 
+#include "model.h"
+
 namespace hov {
 
 // Placeholder until the salinity transport topic is built: no defaults of its own yet.

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "model.h"
-
 namespace hov {
+
+struct Model;
 
 // Sets the defaults of the salinity transport topic before the card file is read.
 void SAL_DEFAULTS(Model& m);

@@ -1,5 +1,7 @@
 #include "salinity/salinity_setup.h"
 
+#include "model.h"
+
 namespace hov {
 
 // Placeholders: each is replaced when salinity transport is built.

@@ -1,5 +1,7 @@
 #include "sediment/sediment_cards.h"
 
+#include "model.h"
+
 namespace hov {
 
 // Placeholder until the sediment transport topic is built: no defaults of its own yet.

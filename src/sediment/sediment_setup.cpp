@@ -1,5 +1,7 @@
 #include "sediment/sediment_setup.h"
 
+#include "model.h"
+
 namespace hov {
 
 // Placeholders: each is replaced when sediment input and bed composition are built.

@@ -1,9 +1,9 @@
 // Sediment set-up at the start of a flow run.
 #pragma once
 
-#include "model.h"
-
 namespace hov {
+
+struct Model;
 
 // Sediment initialisation: grain sizes, size classes, bed composition and
 // layers, sediment arrays, fall velocities, hard bottom, sediment boundary

@@ -1,5 +1,7 @@
 #include "steering/roller.h"
 
+#include "model.h"
+
 namespace hov {
 
 // Placeholders: each is replaced when the surface roller is built.

@@ -1,9 +1,9 @@
 // The surface roller: settings print-out and arrays.
 #pragma once
 
-#include "model.h"
-
 namespace hov {
+
+struct Model;
 
 // Prints the surface roller settings to the console and the diagnostics file.
 void ROLLER_PRINT(Model& m);

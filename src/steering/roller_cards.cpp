@@ -1,5 +1,7 @@
 #include "steering/roller_cards.h"
 
+#include "model.h"
+
 namespace hov {
 
 // Placeholder until the surface roller topic is built: no defaults of its own yet.

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "model.h"
-
 namespace hov {
+
+struct Model;
 
 // Sets the defaults of the surface roller topic before the card file is read.
 void ROLLER_DEFAULTS(Model& m);

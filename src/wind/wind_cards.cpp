@@ -1,5 +1,7 @@
 #include "wind/wind_cards.h"
 
+#include "model.h"
+
 namespace hov {
 
 // Placeholder until the wind and atmospheric pressure topic is built: no defaults of its own yet.

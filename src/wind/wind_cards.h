@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "model.h"
-
 namespace hov {
+
+struct Model;
 
 // Sets the defaults of the wind and atmospheric pressure topic before the card file is read.
 void WIND_DEFAULTS(Model& m);

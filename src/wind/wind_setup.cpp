@@ -1,5 +1,7 @@
 #include "wind/wind_setup.h"
 
+#include "model.h"
+
 namespace hov {
 
 // Placeholders: each is replaced when wind and atmospheric pressure forcing is built.

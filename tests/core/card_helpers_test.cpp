@@ -9,6 +9,7 @@
 #include "core/numeric_helpers.h"
 #include "core/steering_card_list.h"
 #include "core/time_lists.h"
+#include "model.h"
 #include "support/temp_dir.h"
 
 namespace hov {

@@ -9,6 +9,7 @@
 #include "core/cartesian_grid.h"
 #include "core/telescoping_grid.h"
 #include "grid_fixtures_core.h"
+#include "model.h"
 
 namespace hov {
 namespace {

@@ -8,6 +8,7 @@
 #include "core/face_geometry.h"
 #include "core/friction.h"
 #include "grid_fixtures_core.h"
+#include "model.h"
 #include "platform/threads.h"
 
 namespace hov {

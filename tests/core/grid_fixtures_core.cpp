@@ -1,6 +1,7 @@
 #include "grid_fixtures_core.h"
 
 #include "core/telescoping_grid.h"
+#include "model.h"
 
 namespace hov::test {
 

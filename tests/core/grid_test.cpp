@@ -8,6 +8,7 @@
 #include "core/flow_arrays.h"
 #include "core/telescoping_grid.h"
 #include "grid_fixtures_core.h"
+#include "model.h"
 
 namespace hov {
 namespace {

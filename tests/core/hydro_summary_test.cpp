@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "grid_fixtures_core.h"
+#include "model.h"
 
 namespace hov {
 namespace {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <sstream>
 
+#include "model.h"
 #include "platform/threads.h"
 #include "run/card_dispatcher.h"
 #include "support/temp_dir.h"

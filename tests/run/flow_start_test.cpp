@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "model.h"
 #include "run/old_output.h"
 #include "start_fixture.h"
 #include "support/grid_files.h"

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model.h"
 #include "support/projects.h"
 #include "support/temp_dir.h"
 #include "test_model.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model.h"
 #include "support/temp_dir.h"
 #include "test_model.h"
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "model.h"
 #include "run/flow_driver.h"
 #include "support/projects.h"
 #include "support/temp_dir.h"

@@ -1,3 +1,4 @@
+#include "model.h"
 #include "steering/coupling_cards.h"
 
 #include <gtest/gtest.h>

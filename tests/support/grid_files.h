@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model.h"
 #include "support/grid_fixtures.h"
 
 namespace hov::test {

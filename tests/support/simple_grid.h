@@ -1,3 +1,5 @@
+
+#include "model.h"
 // A small Cartesian grid built in memory, for solver tests and benchmarks.
 #pragma once
 
