@@ -1,8 +1,8 @@
 #include "core/cell_classification.h"
 
-#include "model.h"
-
 #include <algorithm>
+
+#include "model.h"
 
 namespace hov {
 

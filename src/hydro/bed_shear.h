@@ -10,8 +10,7 @@ struct Model;
 void UV_BEDSHEAR(Model& m);
 
 // The coefficients of the parametric wave-current mean-stress fit chosen by
-// iwcstress. Reached from the flow initialisation through
-// m.flow.hydro_hooks.wcstress_coefs.
+// iwcstress.
 void WCSTRESS_COEFS(Model& m);
 
 }  // namespace hov

@@ -11,8 +11,7 @@ struct Model;
 // cell face (phik).
 void INTERP2FACEGRAD(Model& m, Array1<float>& phi, Array1<float>& dphix, Array1<float>& dphiy, Array2<float>& phik);
 
-// The x and y derivatives of phi at cell i. Reached from the flow initialisation
-// through m.flow.hydro_hooks.cell_gradient.
+// The x and y derivatives of phi at cell i.
 void CELL_GRADIENT(const Model& m, int i, const Array1<float>& phi, float& dphidx, float& dphidy);
 
 }  // namespace hov

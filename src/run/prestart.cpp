@@ -3,7 +3,7 @@
 #include "boundary/boundary_setup.h"
 #include "core/cartesian_grid.h"
 #include "core/face_geometry.h"
-#include "core/flow_init.h"
+#include "hydro/flow_init.h"
 #include "core/hydro_summary.h"
 #include "core/telescoping_grid.h"
 #include "hydro/bed_shear.h"
@@ -18,7 +18,6 @@
 #include "output/statistics.h"
 #include "run/card_dispatcher.h"
 #include "run/flow_start.h"
-#include "run/hydro_hooks.h"
 #include "run/old_output.h"
 #include "run/run_reports.h"
 #include "run/wave_start.h"
@@ -34,7 +33,6 @@ void PRESTART(Model& m) {
   RunState& r = m.run;
   FlowState& f = m.flow;
   const OutputState& o = m.out;
-  install_hydro_hooks(m);
 
   READ_CARDS(m);
   require_time_step(m);

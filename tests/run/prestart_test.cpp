@@ -50,7 +50,6 @@ TEST(Prestart, StartStateIsReadyForTheFirstStep) {
   }
   EXPECT_EQ(m.run.timesec, 0.0);
   EXPECT_GT(m.run.clockstart, 0.0);  // the start is stamped
-  EXPECT_NE(m.flow.hydro_hooks.cell_gradient, nullptr);
 }
 
 }  // namespace

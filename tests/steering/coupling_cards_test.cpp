@@ -1,4 +1,3 @@
-#include "model.h"
 #include "steering/coupling_cards.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +5,8 @@
 #include <functional>
 #include <sstream>
 #include <string>
+
+#include "model.h"
 
 namespace hov {
 namespace {

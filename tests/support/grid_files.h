@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "model.h"
 #include "support/grid_fixtures.h"
 
 namespace hov::test {

@@ -1,5 +1,3 @@
-
-#include "model.h"
 // A small Cartesian grid built in memory, for solver tests and benchmarks.
 #pragma once
 

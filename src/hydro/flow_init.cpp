@@ -1,9 +1,11 @@
-#include "core/flow_init.h"
+#include "hydro/flow_init.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "core/friction.h"
+#include "hydro/bed_shear.h"
+#include "hydro/face_gradients.h"
 #include "model.h"
 #include "platform/threads.h"
 
@@ -41,18 +43,6 @@ void init_bottom_friction(Model& m) {
   }
 }
 
-// frict1 = sqrt(1 + |grad zb|^2) in active cells, 1 in ghost cells.
-void init_bed_slope_factor(Model& m) {
-  FlowState& f = m.flow;
-  HOV_VERIFY(f.hydro_hooks.cell_gradient != nullptr, "CELL_GRADIENT is not installed");
-  f.frict1.assign(m.grid.ncellsD, 1.0f);
-  for (int i = 1; i <= m.grid.ncells; ++i) {
-    float gx = 0.0f, gy = 0.0f;
-    f.hydro_hooks.cell_gradient(m, i, f.zb, gx, gy);
-    f.frict1(i) = std::sqrt(1.0f + gx * gx + gy * gy);
-  }
-}
-
 // Iteration limits by matrix solver where no card gave them.
 void init_solver_limits(Model& m) {
   FlowState& f = m.flow;
@@ -78,6 +68,15 @@ void init_solver_limits(Model& m) {
 }
 
 }  // namespace
+
+void bed_slope_factor(const Model& m, CellGradient gradient, Array1<float>& frict1) {
+  frict1.assign(m.grid.ncellsD, 1.0f);
+  for (int i = 1; i <= m.grid.ncells; ++i) {
+    float gx = 0.0f, gy = 0.0f;
+    gradient(m, i, m.flow.zb, gx, gy);
+    frict1(i) = std::sqrt(1.0f + gx * gx + gy * gy);
+  }
+}
 
 void FLOW_INIT(Model& m) {
   RunState& r = m.run;
@@ -108,7 +107,7 @@ void FLOW_INIT(Model& m) {
 
   f.fcoriolis = 2.0f * f.earthrot * std::sin(f.avglat * f.deg2rad);
 
-  if (f.lbedslope) init_bed_slope_factor(m);
+  if (f.lbedslope) bed_slope_factor(m, CELL_GRADIENT, f.frict1);
 
   // Eddy-viscosity constants; subgrid models need a horizontal coefficient.
   f.cvisarea = m.grid.areamean * f.cvishor * f.cvishor;
@@ -116,8 +115,7 @@ void FLOW_INIT(Model& m) {
   if (f.turbul >= 3 && f.cvishor < 1e-6f) f.turbul = 2;
 
   if (f.iwcstress > 1) {
-    HOV_VERIFY(f.hydro_hooks.wcstress_coefs != nullptr, "WCSTRESS_COEFS is not installed");
-    f.hydro_hooks.wcstress_coefs(m);
+    WCSTRESS_COEFS(m);
   }
 
   init_solver_limits(m);
