@@ -1,5 +1,5 @@
-// Hydrodynamic settings: physical constants, card-set values, option word
-// tables and the face-direction table (part of m.flow).
+// Hydrodynamic settings: physical constants, card-set values and option word
+// tables (part of m.flow).
 //
 // The member initialisers are the defaults: HYDRO_DEFAULTS resets the whole
 // struct to a default-constructed one, so each default is written once, here.
@@ -101,15 +101,6 @@ struct HydroSettings {
   std::array<std::string, 4> fricname{"", "DRAG_COEF", "MANNING_COEF", "ROUGHNESS_HEIGHT"};
   std::array<std::string, 4> riemannname{"", "ROE", "HLL", "HLLC"};
   std::array<std::string, 7> limitername{"", "MINMOD", "SUPERBEE", "FROMM", "VAN_LEER", "VAN_ALBADA", "DOUBLE_MINMOD"};
-};
-
-// Face directions 1 north, 2 east, 3 south, 4 west.
-struct FaceDirTable {
-  static constexpr std::array<float, 5> sign{0, 1, 1, -1, -1};    // outward normal along its axis
-  static constexpr std::array<float, 5> xnormal{0, 0, 1, 0, 1};   // magnitude of the x component
-  static constexpr std::array<float, 5> ynormal{0, 1, 0, 1, 0};   // magnitude of the y component
-  static constexpr std::array<int, 5> axis{0, 2, 1, 2, 1};        // 1 x, 2 y
-  static constexpr std::array<int, 5> iopposite{0, 3, 4, 1, 2};   // direction of the opposite face
 };
 
 }  // namespace hov

@@ -114,7 +114,7 @@ GridRecords read_tel_records(Model& m, const std::string& path, Array1<long>& li
       plan_side(rec.active, a, b);
       faces += (a != 0) + (b != 0);
     }
-    if (faces > 6) {
+    if (faces > kMaxFaces) {
       const long line = line_of(k);
       tel_error(m, path, line,
                 record_at(k, line) + ": the cell would have " + std::to_string(faces) +

@@ -18,8 +18,8 @@ namespace {
 // acoef by face slot, su, ap, φ), so the hot loop indexes plain memory.
 struct SweepRows {
   Vec<const int> ncface;
-  Vec<const int> nbr[6];
-  Vec<const float> a[6];
+  Vec<const int> nbr[kMaxFaces];
+  Vec<const float> a[kMaxFaces];
   Vec<const float> su, ap;
   Vec<float> phi;
   float wsor;
@@ -121,7 +121,7 @@ void build_schedule(const GridState& g, int team, GsSchedule& s) {
     for (auto i = b; i < e; ++i) owner[static_cast<std::size_t>(i)] = t;
   }
   s.block(team + 1) = n + 1;
-  for (int i = 1; i <= n; ++i) HOV_VERIFY(g.ncface(i) <= 6, "Gauss-Seidel: a cell has more than six faces");
+  for (int i = 1; i <= n; ++i) HOV_VERIFY(g.ncface(i) <= kMaxFaces, "Gauss-Seidel: a cell has more than six faces");
 
   // Cells another block reads (from the readers' lists, so every read is covered).
   std::vector<char> shared(static_cast<std::size_t>(n) + 1, 0);

@@ -46,7 +46,7 @@ struct CsrMatrix {
   Array1<int> ja;                        // column of each stored entry (nnz); never renumbered
   Array1<int> kdiag;                     // storage position of the diagonal of each row (n)
   Array1<int> nlow, nup;                 // entries left and right of the diagonal in each row (n)
-  Array2<std::uint8_t> lowface, upface;  // (n, 6): face slot of the m-th lower / upper entry
+  Array2<std::uint8_t> lowface, upface;  // (n, kMaxFaces): face slot of the m-th lower / upper entry
 
   Array1<double> alu;  // factors: inverse pivots, then off-diagonal entries
   Array1<int> jlu;     // factor row pointers, then columns

@@ -57,7 +57,7 @@ struct Fixture {
     set(f.pp, 0.125f);
     set(f.h, 4.0f);
     set(f.h1, 3.5f);
-    f.cdflux.assign(nd, 6, 0.0f);
+    f.cdflux.assign(nd, kMaxFaces, 0.0f);
     for (int k = 1; k <= 4; ++k) {
       f.cdflux(5, k) = static_cast<float>(k);
       f.acoef(5, k) = static_cast<float>(k) - 0.5f;
