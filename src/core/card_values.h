@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/records.h"
 
@@ -67,5 +68,14 @@ int option_code(std::span<const std::string> table, std::string_view word);
 // entry leaves the setting unchanged and draws a warning naming card and word.
 void card_option(Model& m, std::string_view card, std::string_view word, std::span<const std::string> table,
                  int& setting);
+// The same for a setting held as an enumeration of the table's codes.
+template <class E>
+requires std::is_enum_v<E>
+void card_option(Model& m, std::string_view card, std::string_view word, std::span<const std::string> table,
+                 E& setting) {
+  int code = static_cast<int>(setting);
+  card_option(m, card, word, table, code);
+  setting = static_cast<E>(code);
+}
 
 }  // namespace hov

@@ -64,14 +64,14 @@ void read_switch(Model& m, std::string_view card, bool& sw) { sw = word_is_on(ca
 // File cards: a bare name lies in the card file's folder.
 std::string read_file_name(Model& m, std::string_view card) { return in_card_folder(m, card_text(m, card)); }
 
-void friction_dataset(Model& m, std::string_view card, int type) {
+void friction_dataset(Model& m, std::string_view card, FrictionType type) {
   m.flow.fricfile = read_file_name(m, card);
   m.flow.fricpath = card_text(m, card);
   m.flow.ifrictype = type;
   m.flow.lfricconst = false;
 }
 
-void friction_constant(Model& m, std::string_view card, int type) {
+void friction_constant(Model& m, std::string_view card, FrictionType type) {
   m.flow.fricconst = card_real(m, card);
   m.flow.ifrictype = type;
   m.flow.lfricconst = true;
@@ -204,22 +204,22 @@ const HydroCard hydro_cards[] = {
 
     // Bottom friction: 1 drag coefficient, 2 Manning's n, 3 roughness height, 4 linear.
     {{"BOTTOM_FRICTION_COEF_DATASET", "BOTTOM_FRICTION_DATASET"},
-     [](Model& m, std::string_view c) { friction_dataset(m, c, 1); }},
-    {{"MANNINGS_N_DATASET"}, [](Model& m, std::string_view c) { friction_dataset(m, c, 2); }},
+     [](Model& m, std::string_view c) { friction_dataset(m, c, FrictionType::drag); }},
+    {{"MANNINGS_N_DATASET"}, [](Model& m, std::string_view c) { friction_dataset(m, c, FrictionType::manning); }},
     {{"ROUGHNESS_HEIGHT_DATASET", "ROUGHNESS_DATASET"},
-     [](Model& m, std::string_view c) { friction_dataset(m, c, 3); }},
+     [](Model& m, std::string_view c) { friction_dataset(m, c, FrictionType::roughness); }},
     {{"BOTTOM_FRICTION_COEF_CONSTANT", "BOTTOM_FRICTION_CONSTANT"},
-     [](Model& m, std::string_view c) { friction_constant(m, c, 1); }},
-    {{"MANNINGS_N_CONSTANT"}, [](Model& m, std::string_view c) { friction_constant(m, c, 2); }},
+     [](Model& m, std::string_view c) { friction_constant(m, c, FrictionType::drag); }},
+    {{"MANNINGS_N_CONSTANT"}, [](Model& m, std::string_view c) { friction_constant(m, c, FrictionType::manning); }},
     {{"ROUGHNESS_HEIGHT_CONSTANT", "ROUGHNESS_CONSTANT"},
-     [](Model& m, std::string_view c) { friction_constant(m, c, 3); }},
+     [](Model& m, std::string_view c) { friction_constant(m, c, FrictionType::roughness); }},
     {{"LINEAR_BOTTOM_FRICTION_COEF_CONSTANT", "LINEAR_FRICTION_COEF_CONSTANT"},
-     [](Model& m, std::string_view c) { friction_constant(m, c, 4); }},
+     [](Model& m, std::string_view c) { friction_constant(m, c, FrictionType::linear); }},
     {{"BED_FRICTION_COEF"},
      [](Model& m, std::string_view c) {
        const int type = card_int(m, c);
        if (type < 1 || type > 4) card_error(m, c, "The friction input type must be 1 to 4");
-       m.flow.ifrictype = type;
+       m.flow.ifrictype = static_cast<FrictionType>(type);
      }},
     {{"BOTTOM_FRICTION_INPUT"},
      [](Model& m, std::string_view c) { card_option(m, c, card_text(m, c), m.flow.fricname, m.flow.ifrictype); }},

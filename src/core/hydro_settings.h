@@ -12,6 +12,25 @@
 
 namespace hov {
 
+// Matrix solver (m.flow.nsolv): the code of its word in solvername.
+enum class MatrixSolver {
+  none = 0,  // no solve: the dispatcher relaxes the equation only
+  gauss_seidel = 1,
+  gauss_seidel_sor = 2,
+  bicgstab = 3,
+  gmres = 4,
+  hybrid = 5,  // GMRES for the pressure correction early and near convergence, Gauss-Seidel otherwise
+};
+
+// Bottom friction input (m.flow.ifrictype): the code of its word in fricname.
+enum class FrictionType {
+  none = 0,       // not given
+  drag = 1,       // drag coefficient
+  manning = 2,    // Manning's n
+  roughness = 3,  // roughness height
+  linear = 4,     // linear friction coefficient (a constant only)
+};
+
 struct HydroSettings {
   // Physical and numerical constants (only rhow and viskin change, by their cards).
   float grav = 9.81f;
@@ -61,13 +80,13 @@ struct HydroSettings {
   bool lwallfric = false;   // wall friction terms
   float fcoriolis = 0.0f;   // Coriolis parameter, 1/s (set by the flow initialisation)
   int xfcompress = 0;       // dataset compression level of the data-file writers
-  int ifrictype = 0;        // 0 not given, 1 drag, 2 Manning, 3 roughness height, 4 linear
+  FrictionType ifrictype = FrictionType::none;  // code of fricname (4 linear has no word)
   bool lfricconst = false;
   float fricconst = 0.0f;
   std::string fricfile, fricpath;
   bool lbedslope = false;
   int ndsch = 2;            // advection scheme, code of advname
-  int nsolv = 4;            // matrix solver, code of solvername
+  MatrixSolver nsolv = MatrixSolver::gmres;  // matrix solver, code of solvername
   int turbul = 5;           // turbulence model, code of turbname
   int iwcstress = 1;        // wave-current mean stress, code of wcstressname
   int iwavflux = 0;

@@ -20,19 +20,19 @@ void init_bottom_friction(Model& m) {
   for (int i = 1; i <= m.grid.ncellsD; ++i) {
     const float h = f.h(i);
     switch (f.ifrictype) {
-      case 1:  // drag coefficient
+      case FrictionType::drag:
         f.cmann(i) = manning_from_drag(f.cfrict(i), h, f.grav);
         f.z0(i) = roughness_from_drag(f.cfrict(i), h);
         break;
-      case 2:  // Manning's n
+      case FrictionType::manning:
         f.cfrict(i) = drag_from_manning(f.cmann(i), h, f.grav, f.tiny);
         f.z0(i) = roughness_from_drag(f.cfrict(i), h);
         break;
-      case 3:  // roughness height
+      case FrictionType::roughness:
         f.cfrict(i) = drag_from_roughness(h, f.z0(i));
         f.cmann(i) = manning_from_drag(f.cfrict(i), h, f.grav);
         break;
-      case 4:  // linear
+      case FrictionType::linear:
         f.cfrict(i) = f.fricconst;
         f.cmann(i) = manning_from_drag(f.fricconst, h, f.grav);
         f.z0(i) = roughness_from_drag(f.fricconst, h);
@@ -58,8 +58,8 @@ void init_solver_limits(Model& m) {
       {{20, 5, 5, 3, 2}, 10000, 20},      // GMRES
       {{20, 5, 5, 3, 2}, 10000, 20},      // HYBRID
   }};
-  if (f.nsolv >= 1 && f.nsolv <= 5) {
-    const Limits& t = table[static_cast<std::size_t>(f.nsolv)];
+  if (const int code = static_cast<int>(f.nsolv); code >= 1 && code <= 5) {
+    const Limits& t = table[static_cast<std::size_t>(code)];
     for (int e = 1; e <= 5; ++e)
       if (e >= 4 || f.itlim0(e) == 0) m.solver.itlim(e) = t.itlim(e);
     if (f.maxit0 == 0) f.maxit = m.grid.ncells / t.divisor + t.base;

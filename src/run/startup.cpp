@@ -78,7 +78,7 @@ void take_sim_file(Model& m, const std::string& name) {
   m.run.simdir = dir;
   require_file(m, name);
   m.run.waveon = true;
-  m.run.irunmode = 3;
+  m.run.irunmode = RunMode::flow_with_waves;
 }
 
 // A name from the command line or the first prompt, recognised by its extension
@@ -97,7 +97,8 @@ void take_name(Model& m, const std::string& name, bool& named_card, bool& named_
   } else if (ext == "flp") {
     // No reader of the legacy parameter-file form is part of a run.
     stop_after_wait(
-        m.io, {"ERROR: Legacy .flp parameter files are not read: " + name, "Name a HOV-Flow Card File (.hvcards) instead"},
+        m.io,
+        {"ERROR: Legacy .flp parameter files are not read: " + name, "Name a HOV-Flow Card File (.hvcards) instead"},
         name);
   } else {
     stop_after_wait(m.io, {"File not found: " + name}, name);
@@ -144,19 +145,19 @@ void STARTUP(Model& m, const std::vector<std::string>& args) {
   const bool f = r.flowon, w = r.waveon;
   bool coupled = true;
   if (w && !f && n <= 1) {
-    r.irunmode = 1;
+    r.irunmode = RunMode::wave_alone;
     coupled = false;
   } else if (f && !w && n <= 1) {
-    r.irunmode = 2;
+    r.irunmode = RunMode::flow_alone;
     coupled = false;
   } else if (f && w && n >= 2) {
-    r.irunmode = 3;
+    r.irunmode = RunMode::flow_with_waves;
   }  // otherwise as the names and the steering cards left it (3, or 4 with wave datasets)
 
   if (coupled) {
     // Steering interval.
     if (n >= 3) r.dtsteer = read_hours(m, args[2]) * 3600.0f;
-    if (r.irunmode == 3 && r.dtsteer < 0.0f) {
+    if (r.irunmode == RunMode::flow_with_waves && r.dtsteer < 0.0f) {
       if (n == 0) {
         con.say("Type the steering interval");
         con.say("in hours and Press <RETURN>");
@@ -167,7 +168,7 @@ void STARTUP(Model& m, const std::vector<std::string>& args) {
     }
     // Flow-to-wave water-level method (only exactly four arguments give it).
     if (n == 4) r.iwsemeth = read_method(m, args[3]);
-    if (r.irunmode == 3 && r.iwsemeth < 1) {
+    if (r.irunmode == RunMode::flow_with_waves && r.iwsemeth < 1) {
       if (n == 0) {
         con.say("Select the method for estimating the wave ");
         con.say("water levels from below and Press <RETURN>");

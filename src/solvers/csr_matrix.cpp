@@ -131,7 +131,7 @@ void build_substitution_lanes(CsrMatrix& A, int n) {
 
 }  // namespace
 
-int ilutp_fill(int nsolv) { return nsolv == 4 ? 8 : 35; }
+int ilutp_fill(MatrixSolver nsolv) { return nsolv == MatrixSolver::gmres ? 8 : 35; }
 
 void quick_split(Vec<float> values, Vec<int> index, int n, int ncut) {
   int first = 1, last = n;

@@ -235,8 +235,7 @@ void gauss_seidel_sweeps(Model& m, Array1<float>& phi, const Array1<float>& ap, 
         const int b = sch.block(t + 1), e = sch.block(t + 2);
         const int e0 = sch.edge_first(t + 1), e1 = sch.edge_first(t + 2);
         const int g0 = sch.group_first(t + 1), g1 = sch.group_first(t + 2);
-        const Vec<float> snap[2] = {Vec<float>(sch.snap.column(1), n),
-                                             Vec<float>(sch.snap.column(2), n)};
+        const Vec<float> snap[2] = {Vec<float>(sch.snap.column(1), n), Vec<float>(sch.snap.column(2), n)};
         for (int q = e0; q < e1; ++q) snap[0](sch.edge(q)) = x(sch.edge(q));
         mark_plain_groups(sch, rows.ap, g0, g1);
 #pragma omp barrier

@@ -31,8 +31,8 @@ inline float dot(Vec<const float> x, Vec<const float> y, int n) {
 }
 
 // out = A·x over the active cells (x holds zeros at the ghost cells).
-inline void apply_operator(const GridState& g, const Array2<float>& acoef, const Array1<float>& ap,
-                           Vec<const float> x, Vec<float> out, bool par) {
+inline void apply_operator(const GridState& g, const Array2<float>& acoef, const Array1<float>& ap, Vec<const float> x,
+                           Vec<float> out, bool par) {
   const int n = g.ncells;
 #pragma omp parallel for schedule(static) if (par)
   for (int i = 1; i <= n; ++i) out(i) = cell_operator(g, acoef, ap(i), x, i);

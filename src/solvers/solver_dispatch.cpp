@@ -85,23 +85,23 @@ void SOLVER(Model& m, Array1<float>& phi, int ieq) {
   f.rnorm(ieq) = n > 0 ? std::sqrt(esum / static_cast<float>(n)) : 0.0f;
 
   switch (f.nsolv) {
-    case 1:
+    case MatrixSolver::gauss_seidel:
       GSITER2D(m, phi, ap, ieq);
       break;
-    case 2:
+    case MatrixSolver::gauss_seidel_sor:
       if (ieq == 1) {
         GSITER2D_SOR(m, phi, ap, ieq);
       } else {
         GSITER2D(m, phi, ap, ieq);
       }
       break;
-    case 3:
+    case MatrixSolver::bicgstab:
       BICGSTAB2D(m, phi, ap, ieq);
       break;
-    case 4:
+    case MatrixSolver::gmres:
       GMRES2D(m, phi, ap, ieq);
       break;
-    case 5:
+    case MatrixSolver::hybrid:
       if (hybrid_uses_gmres(m, ieq)) {
         GMRES2D(m, phi, ap, ieq);
       } else {

@@ -48,7 +48,7 @@ TEST(FlowInit, DerivesTheFrictionMeasuresNotGiven) {
     TestModel t;
     Model& m = t.m;
     build_grid(m, 3, 2);
-    m.flow.ifrictype = c.type;
+    m.flow.ifrictype = static_cast<FrictionType>(c.type);
     m.flow.fricconst = c.fricconst;
     m.flow.cfrict.fill(c.cfrict);
     m.flow.cmann.fill(c.cmann);
@@ -63,7 +63,7 @@ TEST(FlowInit, DerivesTheFrictionMeasuresNotGiven) {
   // Any other type derives nothing.
   TestModel t;
   build_grid(t.m, 2, 2);
-  t.m.flow.ifrictype = 0;
+  t.m.flow.ifrictype = FrictionType::none;
   t.m.flow.cmann.fill(0.03f);
   FLOW_INIT(t.m);
   EXPECT_EQ(t.m.flow.cmann(1), 0.03f);
@@ -146,12 +146,12 @@ TEST(FlowInit, SolverLimitsBySolverAndCellCount) {
   for (const Case& c : cases) {
     TestModel t;
     build_grid(t.m, 3, 3);
-    t.m.flow.nsolv = c.nsolv;
+    t.m.flow.nsolv = static_cast<MatrixSolver>(c.nsolv);
     FLOW_INIT(t.m);
     EXPECT_EQ(t.m.solver.itlim, c.itlim) << c.nsolv;
     EXPECT_EQ(t.m.flow.itlim0, c.itlim) << c.nsolv;
     EXPECT_EQ(t.m.flow.maxit, c.maxit_small) << c.nsolv;
-    big.m.flow.nsolv = c.nsolv;
+    big.m.flow.nsolv = static_cast<MatrixSolver>(c.nsolv);
     big.m.flow.itlim0 = {};
     big.m.flow.maxit0 = 0;
     FLOW_INIT(big.m);
@@ -161,7 +161,7 @@ TEST(FlowInit, SolverLimitsBySolverAndCellCount) {
   // 1-3 and the outer limit; equations 4 and 5 always take the solver's.
   TestModel t;
   build_grid(t.m, 3, 3);
-  t.m.flow.nsolv = 4;
+  t.m.flow.nsolv = MatrixSolver::gmres;
   t.m.flow.itlim0 = {50, 7, 0, 9, 9};
   t.m.solver.itlim = {50, 7, 0, 9, 9};
   t.m.flow.maxit0 = 12;

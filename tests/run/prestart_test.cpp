@@ -21,7 +21,7 @@ struct Started {
     m.run.flowpath = dir.path() + "/";
     m.run.projname = "bay";
     m.run.cardfile = "bay.hvcards";
-    m.run.irunmode = 2;
+    m.run.irunmode = RunMode::flow_alone;
     PRESTART(m);
   }
 };

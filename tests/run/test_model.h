@@ -11,7 +11,6 @@
 
 namespace hov::test {
 
-
 // The lines, each ended by a newline.
 inline std::string join(const std::vector<std::string>& lines) {
   std::string s;

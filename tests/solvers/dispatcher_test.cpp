@@ -33,7 +33,7 @@ void two_cells(Model& m, Array1<float>& phi) {
   f.su(1) = 1.0f;
   f.su(2) = 0.5f;
   f.idry(2) = 0;
-  f.nsolv = 0;  // no solve: the dispatcher's own arithmetic alone
+  f.nsolv = MatrixSolver::none;  // no solve: the dispatcher's own arithmetic alone
   phi.assign(m.grid.ncellsD, 0.0f);
   phi(1) = 2.0f;
   phi(2) = 2.0f;
@@ -115,7 +115,7 @@ TEST(SolverDispatch, EveryCellDryGivesNormZero) {
 void poisson_model(Model& m, Array1<float>& phi, int nsolv) {
   test::make_cartesian_grid(m, 16, 16);
   test::assemble_poisson(m, phi);
-  m.flow.nsolv = nsolv;
+  m.flow.nsolv = static_cast<MatrixSolver>(nsolv);
   m.flow.itlim0 = {20, 5, 5, 3, 2};
   m.solver.itlim = m.flow.itlim0;
   CSR_ALLOC(m);
@@ -136,7 +136,7 @@ Array1<float> reference(int nsolv, int ieq, int iter, Direct solver, int limit, 
     for (int i = 1; i <= r.grid.ncells; ++i) phi(i) = static_cast<float>(x[static_cast<std::size_t>(i - 1)]);
   }
   SOLVER(r, phi, ieq);
-  r.flow.nsolv = nsolv;
+  r.flow.nsolv = static_cast<MatrixSolver>(nsolv);
   r.solver.itlim(ieq) = limit;
   if (solver == Direct::kGaussSeidel) GSITER2D(r, phi, r.solver.ap, ieq);
   if (solver == Direct::kSor) GSITER2D_SOR(r, phi, r.solver.ap, ieq);

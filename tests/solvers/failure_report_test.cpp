@@ -201,7 +201,7 @@ TEST(FailureReport, NanInTheSedimentEquation) {
   threads::set_count(2);
   Fixture fx;
   fx.sediment();
-  fx.m.flow.nsolv = 0;
+  fx.m.flow.nsolv = MatrixSolver::none;
   Array1<float> phi(fx.m.grid.ncellsD, 1.0f);
   phi(5) = kNaN;  // the relaxation term carries it into su(5) too
   SOLVER(fx.m, phi, 4);

@@ -21,7 +21,7 @@ struct ConvectionDiffusion {
     test::make_cartesian_grid(m, n, n);
     test::assemble_convection_diffusion(m, phi);
     ap = test::plain_diagonal(m);
-    m.flow.nsolv = nsolv;
+    m.flow.nsolv = static_cast<MatrixSolver>(nsolv);
     CSR_ALLOC(m);
     CSR_BUILD(m);
   }
