@@ -1,5 +1,3 @@
-#include "run/card_dispatcher.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,39 +5,14 @@
 
 #include "model.h"
 #include "platform/threads.h"
-#include "support/temp_dir.h"
+#include "run/card_dispatcher.h"
+#include "card_run.h"
 
 namespace hov {
 namespace {
 
-// A project "bay" whose card file is written into a temporary folder and read
-// by the real dispatcher on a fresh Model, with the console and the
-// diagnostics file captured.
-struct CardRun {
-  test::TempDir dir;
-  std::istringstream in;
-  std::ostringstream out;
-  Model m;
-  std::string folder = dir.path() + "/";
-
-  CardRun() {
-    m.io.con = Console(in, out);
-    m.io.diag.set_path(dir.file("HOV_DIAG.txt"));
-    m.run.flowpath = folder;
-    m.run.projname = "bay";
-    m.run.cardfile = "bay.hvcards";
-  }
-  void read(const std::string& cards) {
-    test::write_text(dir.file("bay.hvcards"), cards);
-    READ_CARDS(m);
-  }
-  std::string diag() const { return test::read_text(dir.file("HOV_DIAG.txt")); }
-};
-
-// The " not found" line of a word: one blank, the word in 34 columns, " not found".
-std::string not_found(const std::string& word) {
-  return " " + word + std::string(word.size() < 34 ? 34 - word.size() : 0, ' ') + " not found\n";
-}
+using test::CardRun;
+using test::not_found;
 
 using Check = std::function<void(const Model&, const std::string& folder)>;
 struct CardCase {
@@ -368,9 +341,8 @@ TEST(HydroCards, UnknownOptionWordWarnsAndKeepsTheSetting) {
   CardRun run;
   run.read("MATRIX_SOLVER BICGSTAB\nMATRIX_SOLVER gmres\n");
   EXPECT_EQ(run.m.flow.nsolv, MatrixSolver::bicgstab);
-  const std::string line =
-      " WARNING: Unknown word gmres ignored, the setting is unchanged: card MATRIX_SOLVER on line 2 of " + run.folder +
-      "bay.hvcards\n";
+  const std::string line = " WARNING: Unknown word gmres ignored, the setting is unchanged: card MATRIX_SOLVER on line 2 of " +
+                           run.folder + "bay.hvcards\n";
   EXPECT_EQ(run.out.str(), line);
   EXPECT_EQ(run.diag(), line);
 }
