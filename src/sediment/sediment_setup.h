@@ -9,7 +9,5 @@ struct Model;
 // layers, sediment arrays, fall velocities, hard bottom, sediment boundary
 // conditions (called when m.sed.lsediment).
 void SED_INIT(Model& m);
-// Prints the sediment settings to the console and the diagnostics file.
-void SED_SUMMARY(Model& m);
 
 }  // namespace hov
