@@ -135,7 +135,7 @@ void WAVE_DEPTH_GRID(Model& m, RecordReader& dep) {
   // Water level of the first step (in run mode 3 the level comes from the steering).
   w.leta = false;
   w.etaunit.reset();
-  if (m.run.irunmode != 3 && file_exists(native_path(w.names.etafile))) {
+  if (!steered(m) && file_exists(native_path(w.names.etafile))) {
     auto eta = std::make_unique<RecordReader>(native_path(w.names.etafile));
     if (eta->ok() && read_first_levels(w, *eta)) {
       fill_level_gaps(w);
@@ -161,7 +161,7 @@ void WAVE_DEPTH_GRID(Model& m, RecordReader& dep) {
       for (int i = 1; i <= w.ni; ++i) w.dxa(i) = static_cast<float>(dxs[static_cast<std::size_t>(i - 1)]);
       for (int j = 1; j <= w.nj; ++j) w.dya(j) = static_cast<float>(dys[static_cast<std::size_t>(j - 1)]);
       m.io.con.say("*** Variable dx and dy arrays ***");
-      if (m.run.irunmode == 3) m.io.diag.append({std::string_view(""), std::string_view(" *** Variable dx and dy arrays ***")});
+      if (steered(m)) m.io.diag.append({std::string_view(""), std::string_view(" *** Variable dx and dy arrays ***")});
     } else {
       m.io.con.line("*** Incomplete dx & dy arrays ***");
       m.io.con.line("  So switch to square cell grid");

@@ -21,7 +21,7 @@ void wave_pass_reset(Model& m) {
   }
   m.io.con.line(" ");
   m.io.con.line(" inside time loop, itms = " + free_num(w.itms));
-  if (m.run.irunmode == 3) m.io.diag.say("inside time loop, itms = " + free_num(w.itms));
+  if (steered(m)) m.io.diag.say("inside time loop, itms = " + free_num(w.itms));
   m.io.con.line(" ");
   w.nfw = w.nfreq;
   w.jd2 = w.ndir;
@@ -31,7 +31,7 @@ void wave_pass_reset(Model& m) {
 void wave_step_depth(Model& m) {
   WaveState& w = m.wave;
   if (w.ipass == 2) return;
-  if (m.run.irunmode == 3) {
+  if (steered(m)) {
     for (int j = 1; j <= w.nj; ++j)
       for (int i = 1; i <= w.ni; ++i) {
         float level = w.etain(i, j);

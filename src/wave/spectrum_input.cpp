@@ -170,7 +170,7 @@ SpectrumRead WAVE_READ_SPECTRUM(Model& m) {
   }
 
   ListStatus s = read_plain_header(w, *w.specin);
-  if (s == ListStatus::end_of_input && m.run.irunmode == 3) {
+  if (s == ListStatus::end_of_input && steered(m)) {
     wave_console(m, " ");
     wave_console(m, " *** Reset Input Spectrum ***");
     wave_console(m, " ");

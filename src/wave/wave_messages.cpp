@@ -6,14 +6,16 @@
 
 namespace hov {
 
+bool steered(const Model& m) { return m.run.irunmode == RunMode::flow_with_waves; }
+
 void wave_line(Model& m, std::string_view text) {
   m.io.con.line(text);
-  if (m.run.irunmode == 3) m.io.diag.append(text);
+  if (steered(m)) m.io.diag.append(text);
 }
 
 void wave_say(Model& m, std::string_view text) {
   m.io.con.say(text);
-  if (m.run.irunmode == 3) m.io.diag.say(text);
+  if (steered(m)) m.io.diag.say(text);
 }
 
 void wave_console(Model& m, std::string_view text) { m.io.con.line(text); }

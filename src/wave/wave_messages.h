@@ -10,6 +10,9 @@ namespace hov {
 
 struct Model;
 
+// True in run mode 3, where the wave model runs inside a flow run.
+bool steered(const Model& m);
+
 // A line exactly as given.
 void wave_line(Model& m, std::string_view text);
 // A free-format record (one blank, then the text).

@@ -105,7 +105,7 @@ std::unique_ptr<RecordReader> full_setup(Model& m) {
   w.setup_done = false;
 
   // File names.
-  if (m.run.irunmode == 3) {
+  if (steered(m)) {
     w.simname = STEER_WAVE_NAMES(m);
   } else {
     banner(m);
@@ -160,13 +160,13 @@ void end_of_input(Model& m, bool message) {
 void HOV_WAVE(Model& m) {
   WaveState& w = m.wave;
   std::unique_ptr<RecordReader> opts;
-  if (!(m.run.irunmode == 3 && m.steer.ncycle >= 2 && w.setup_done)) opts = full_setup(m);
+  if (!(steered(m) && m.steer.ncycle >= 2 && w.setup_done)) opts = full_setup(m);
 
   // Step loop: one step per input spectrum; a run-mode-3 call runs one step.
   while (!w.input_ended) {
     w.imod = 0;
     w.iwvbk = 2;  // every step breaks by formula 2
-    if (m.run.irunmode == 3 && w.irs == 0) w.irs = 1;
+    if (steered(m) && w.irs == 0) w.irs = 1;
     w.itms += 1;
     if (w.lnest && w.itms >= 2) {
       // A nested run does one step: the second step ends it normally.
@@ -204,7 +204,7 @@ void HOV_WAVE(Model& m) {
     }
     if (ended) break;
     if (w.ixmdf >= 1) WAVE_XMDF_OUT(m);
-    if (m.run.irunmode == 3) break;
+    if (steered(m)) break;
   }
   wave_return(m);
 }

@@ -156,7 +156,7 @@ void WAVE_OPTIONS(Model& m, RecordReader& opts) {
   if (w.isolv != 0) w.iproc = 1;
   const int team = WAVE_THREAD_COUNT();
   if (w.iproc >= 2 && team >= 2) w.iproc = std::min(w.iproc, team);
-  if (m.run.irunmode != 3 && w.iproc >= 1) threads::set_count(w.iproc);
+  if (!steered(m) && w.iproc >= 1) threads::set_count(w.iproc);
 
   // Limits of the cell lists.
   if (w.kout > kMaxWaveCells || w.kout < 0)

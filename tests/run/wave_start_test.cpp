@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "model.h"
 #include "start_fixture.h"
 #include "support/wave_projects.h"
 #include "steering/steering_setup.h"
@@ -68,7 +69,7 @@ TEST(WaveRunStart, AtStartTimeZeroTheRampIsZeroAndBothLevelsHoldTheWaveRun) {
 TEST(WaveRunStart, RunsTheWaveModelOnceAndTellsTheConsole) {
   StartFixture f;
   f.m.run.rampdur = 1.0f;
-  f.m.run.irunmode = 3;
+  f.m.run.irunmode = RunMode::flow_with_waves;
   f.m.run.simdir = f.dir.path() + "/";
   f.m.run.wavsimfile = "case.sim";
   test::write_wave_project(f.dir.path());

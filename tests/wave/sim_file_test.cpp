@@ -142,7 +142,7 @@ TEST(SimFile, SteeringNamesHoldTheFolderOnce) {
       {"proj\\sim\\", "../x.dep", "proj\\sim\\x.dep"},
   };
   for (const auto& c : cases) {
-    WaveFixture f(3);
+    WaveFixture f(RunMode::flow_with_waves);
     std::filesystem::create_directories(f.dir.path() + "/proj/sim");
     write_text(f.dir.path() + "/proj/sim/bay.sim",
                sim_header() + sim_key_line("DEP", c.key_name) + sim_key_line("SPEC", "other.eng"));
@@ -162,7 +162,7 @@ TEST(SimFile, SteeringNamesHoldTheFolderOnce) {
 }
 
 TEST(SimFile, ShortSteeringSimNameGivesBareDataFileName) {
-  WaveFixture f(3);
+  WaveFixture f(RunMode::flow_with_waves);
   write_text(f.dir.file(".sim"), sim_header());
   f.take_sim(".sim");
   STEER_WAVE_NAMES(f.m);

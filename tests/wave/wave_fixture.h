@@ -11,20 +11,13 @@
 #include "model.h"
 #include "support/expect_stop.h"
 #include "support/temp_dir.h"
+#include "support/test_model.h"
 #include "support/wave_projects.h"
 
 namespace hov::test {
 
-struct WaveFixture {
-  TempDir dir;
-  std::istringstream in;
-  std::ostringstream out;
-  Model m;
-
-  explicit WaveFixture(int irunmode = 1) {
-    m.io.con = Console(in, out, false);
-    m.io.diag.set_path(dir.file("HOV_DIAG.txt"));
-    m.io.diag.create();
+struct WaveFixture : TestModel {
+  explicit WaveFixture(RunMode irunmode = RunMode::wave_alone) {
     m.run.irunmode = irunmode;
     m.wave.workdir = dir.path() + "/";
   }
@@ -33,8 +26,6 @@ struct WaveFixture {
     m.run.simdir = dir.path() + "/";
     m.run.wavsimfile = sim;
   }
-  std::string console() const { return out.str(); }
-  std::string diag() const { return read_text(m.io.diag.path()); }
   // The console lines.
   std::vector<std::string> lines() const {
     std::vector<std::string> v;

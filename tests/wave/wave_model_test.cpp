@@ -68,7 +68,7 @@ TEST(WaveModel, SpectrumCountsBeyondFiftyStop) {
 // Run mode 3: a stand-in steering sets the cycle counter and the clock, fills
 // depin, etain, uin, vin and calls the wave model once per steering interval.
 struct SteeredWave : WaveFixture {
-  SteeredWave() : WaveFixture(3) {
+  SteeredWave() : WaveFixture(RunMode::flow_with_waves) {
     m.run.dtsteer = 3600.0f;
     m.out.coldstart = true;
   }
