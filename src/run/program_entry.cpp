@@ -4,6 +4,7 @@
 #include "platform/fpcontrol.h"
 #include "platform/threads.h"
 #include "run/flow_driver.h"
+#include "run/hooks.h"
 #include "run/run_reports.h"
 #include "run/startup.h"
 #include "wave/wave_model.h"
@@ -13,6 +14,7 @@ namespace hov {
 int hov_main(Model& m, const std::vector<std::string>& args) {
   set_flush_to_zero();
   (void)threads::max_threads();  // starts the OpenMP run time
+  install_hooks(m);
   STARTUP(m, args);
   RUN_HEADER(m);
   if (m.run.irunmode == RunMode::wave_alone) {

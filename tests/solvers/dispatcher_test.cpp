@@ -227,14 +227,20 @@ TEST(SolverDispatch, ReportsOnlyTheFirstNonFiniteCell) {
   EXPECT_EQ(text.find("Cell ID: 7"), std::string::npos);
   EXPECT_EQ(text.find("isnan", 2), std::string::npos);  // once only
 
-  // Without a hook installed the failure path still completes.
+  // A failure while the debug output hook is not installed is a fault of the
+  // program that names the hook, never a silent skip.
   Model q;
   std::ostringstream out2;
   q.io.con = Console(in, out2);
   Array1<float> phi2;
   poisson_model(q, phi2, 0);
   phi2(5) = std::numeric_limits<float>::quiet_NaN();
-  SOLVER(q, phi2, 2);
+  try {
+    SOLVER(q, phi2, 2);
+    ADD_FAILURE() << "no InternalError";
+  } catch (const InternalError& e) {
+    EXPECT_NE(std::string(e.what()).find("DEBUG_OUTPUT"), std::string::npos) << e.what();
+  }
   EXPECT_EQ(q.solver.isolvstat, 0);
 }
 
