@@ -18,9 +18,10 @@ int hov_main(Model& m, const std::vector<std::string>& args) {
   STARTUP(m, args);
   RUN_HEADER(m);
   if (m.run.irunmode == RunMode::wave_alone) {
-    // The wave model alone; it writes its messages into the diagnostics file.
+    // The wave model alone; it writes its messages into the diagnostics file. Its
+    // steering interval is 3 h, held in seconds as on every other path.
     START_STAMP(m);
-    m.run.dtsteer = 3.0f;
+    m.run.dtsteer = 3.0f * 3600.0f;
     m.run.timesec = 0.0;
     m.out.coldstart = true;
     HOV_WAVE(m);
