@@ -6,6 +6,7 @@
 
 #include "equation_fixtures.h"
 #include "model.h"
+#include "support/test_model.h"
 #include "platform/threads.h"
 #include "solvers/csr_matrix.h"
 #include "solvers/gauss_seidel.h"
@@ -209,10 +210,10 @@ TEST(SolverDispatch, ReportsOnlyTheFirstNonFiniteCell) {
   threads::set_count(4);
   static int hook_calls;
   hook_calls = 0;
-  Model m;
-  std::istringstream in;
-  std::ostringstream out;
-  m.io.con = Console(in, out);
+  test::TestModel t;
+  Model& m = t.m;
+  std::ostringstream& out = t.out;
+  std::istringstream& in = t.in;
   Array1<float> phi;
   poisson_model(m, phi, 0);
   m.solver.DEBUG_OUTPUT = [](Model&) { ++hook_calls; };
