@@ -413,7 +413,7 @@ void check_run_length(Model& m) {
     card_refuse_noted(m, "HYDRO_TIMESTEP",
                       "is too small for the run: DURATION_RUN " + card_number(r.durrun) + " h would take " +
                           card_number(steps) + " steps, more than the step counter holds (" +
-                          card_number(kMaxSteps) + ")");
+                          std::to_string(static_cast<long long>(kMaxSteps)) + ")");
   if (steps + r.nspinup > kMaxSteps)
     card_refuse_noted(m, "SPIN_UP_ITERATIONS",
                       "is too large: with the " + card_number(steps) + " steps of the run the step counter overflows");
