@@ -5,6 +5,7 @@
 
 #include "core/card_values.h"
 #include "core/file_names.h"
+#include "model.h"
 #include "platform/paths.h"
 #include "platform/records.h"
 #include "run/run_stop.h"
@@ -28,14 +29,14 @@ std::string read_answer(Model& m) {
     const auto items = split_items(line);
     if (!items.empty()) return items.front();
   }
-  stop_after_wait(m, {"ERROR: No answer at the console (end of input)"});
+  stop_after_wait(m.io, {"ERROR: No answer at the console (end of input)"});
 }
 
 // The first item of an argument or answer read as a number of hours, or a stop.
 float read_hours(Model& m, const std::string& text) {
   const auto items = split_items(text);
   const auto v = items.empty() ? std::nullopt : parse_real(items.front());
-  if (!v) stop_after_wait(m, {"ERROR: Could not read the steering interval in hours from: " + text});
+  if (!v) stop_after_wait(m.io, {"ERROR: Could not read the steering interval in hours from: " + text});
   return static_cast<float>(*v);
 }
 
@@ -43,20 +44,20 @@ float read_hours(Model& m, const std::string& text) {
 int read_method(Model& m, const std::string& text) {
   const auto items = split_items(text);
   const auto v = items.empty() ? std::nullopt : parse_integer(items.front());
-  if (!v) stop_after_wait(m, {"ERROR: Could not read the flow-to-wave water level method from: " + text});
+  if (!v) stop_after_wait(m.io, {"ERROR: Could not read the flow-to-wave water level method from: " + text});
   return static_cast<int>(std::clamp<long long>(*v, 1, 3));
 }
 
 void require_file(Model& m, const std::string& name) {
-  if (is_folder(name)) stop_after_wait(m, {"ERROR: " + name + " is a folder, not a file"}, name);
-  if (!file_exists(name)) stop_after_wait(m, {"ERROR: " + name + " does not exist"}, name);
+  if (is_folder(name)) stop_after_wait(m.io, {"ERROR: " + name + " is a folder, not a file"}, name);
+  if (!file_exists(name)) stop_after_wait(m.io, {"ERROR: " + name + " does not exist"}, name);
 }
 
 // Reads every record of the card file and offers its first item to the steering
 // card reader, which re-reads the record's values when the word is one of its cards.
 void prescan_steering_cards(Model& m, const std::string& name) {
   CardFileScope cards(m, name);
-  if (!cards.ok()) stop_after_wait(m, {"ERROR: Could not open " + name}, name);
+  if (!cards.ok()) stop_after_wait(m.io, {"ERROR: Could not open " + name}, name);
   clear_card_lines(m);
   m.run.iline = 1;
   while (m.run.cards->next_record()) {
@@ -88,7 +89,7 @@ void take_sim_file(Model& m, const std::string& name, Named& named) {
   require_file(m, name);
   named.simfile = m.run.simdir + m.run.wavsimfile;
   m.run.waveon = true;
-  m.run.irunmode = 3;
+  m.run.irunmode = RunMode::flow_with_waves;
 }
 
 // A name from the command line or the first prompt, recognised by its extension
@@ -97,20 +98,21 @@ void take_name(Model& m, const std::string& name, Named& named) {
   std::string dir, base, ext;
   FILEPARTS(name, dir, base, ext);
   if (ext == "hvcards") {
-    if (named.card) stop_after_wait(m, {"ERROR: Two HOV-Flow Card Files named; the second is " + name}, name);
+    if (named.card) stop_after_wait(m.io, {"ERROR: Two HOV-Flow Card Files named; the second is " + name}, name);
     named.card = true;
     take_card_file(m, name);
   } else if (ext == "sim") {
-    if (named.sim) stop_after_wait(m, {"ERROR: Two HOV-Wave Sim Files named; the second is " + name}, name);
+    if (named.sim) stop_after_wait(m.io, {"ERROR: Two HOV-Wave Sim Files named; the second is " + name}, name);
     named.sim = true;
     take_sim_file(m, name, named);
   } else if (ext == "flp") {
     // No reader of the legacy parameter-file form is part of a run.
     stop_after_wait(
-        m, {"ERROR: Legacy .flp parameter files are not read: " + name, "Name a HOV-Flow Card File (.hvcards) instead"},
+        m.io,
+        {"ERROR: Legacy .flp parameter files are not read: " + name, "Name a HOV-Flow Card File (.hvcards) instead"},
         name);
   } else {
-    stop_after_wait(m, {"File not found: " + name}, name);
+    stop_after_wait(m.io, {"File not found: " + name}, name);
   }
 }
 
@@ -120,7 +122,7 @@ void take_name(Model& m, const std::string& name, Named& named) {
 // command line or at the console was checked when it was named.
 void require_sim_file(Model& m, const Named& named) {
   const RunState& r = m.run;
-  if (r.irunmode != 3 || !r.waveon) return;
+  if (r.irunmode != RunMode::flow_with_waves || !r.waveon) return;
   const std::string sim = (r.simdir.empty() ? r.flowpath : r.simdir) + r.wavsimfile;
   if (!named.simfile.empty() && r.simdir + r.wavsimfile == named.simfile) return;
   if (r.wavsimfile.empty()) {
@@ -128,14 +130,14 @@ void require_sim_file(Model& m, const Named& named) {
       card_refuse_noted(m, "STEERING_INTERVAL",
                         "couples the wave model, but no HOV-Wave Sim File is named (card HOV-WAVE_SIM_FILE or the "
                         "command line)");
-    stop_after_wait(m, {"ERROR: The wave model is coupled, but no HOV-Wave Sim File is named"});
+    stop_after_wait(m.io, {"ERROR: The wave model is coupled, but no HOV-Wave Sim File is named"});
   }
   if (file_exists(sim)) return;
   const bool folder = is_folder(sim);
   if (card_noted(m, "HOV-WAVE_SIM_FILE"))
     card_refuse_noted(m, "HOV-WAVE_SIM_FILE",
                       (folder ? "names a folder, not a HOV-Wave Sim File: " : "names a HOV-Wave Sim File that does not exist: ") + sim);
-  stop_after_wait(m, {"ERROR: " + sim + (folder ? " is a folder, not a file" : " does not exist")}, sim);
+  stop_after_wait(m.io, {"ERROR: " + sim + (folder ? " is a folder, not a file" : " does not exist")}, sim);
 }
 
 // Every name the run may read that the start-up can know: the card file and the
@@ -169,7 +171,7 @@ void require_diagnostics_file_apart(Model& m) {
   if (!std::filesystem::exists(std::filesystem::symlink_status(native_path(diag)))) return;
   for (const std::string& input : start_up_inputs(m)) {
     if (input.empty() || !same_file(diag, input)) continue;
-    stop_after_wait(m,
+    stop_after_wait(m.io,
                     {"ERROR: The diagnostics file " + diag + " is the input file " + input +
                          " of this run; it is not overwritten",
                      "Rename or move the input, or run the project from another folder"},
@@ -217,19 +219,19 @@ void STARTUP(Model& m, const std::vector<std::string>& args) {
   const bool f = r.flowon, w = r.waveon;
   bool coupled = true;
   if (w && !f && n <= 1) {
-    r.irunmode = 1;
+    r.irunmode = RunMode::wave_alone;
     coupled = false;
   } else if (f && !w && n <= 1) {
-    r.irunmode = 2;
+    r.irunmode = RunMode::flow_alone;
     coupled = false;
   } else if (f && w && n >= 2) {
-    r.irunmode = 3;
+    r.irunmode = RunMode::flow_with_waves;
   }  // otherwise as the names and the steering cards left it (3, or 4 with wave datasets)
 
   if (coupled) {
     // Steering interval.
     if (n >= 3) r.dtsteer = read_hours(m, args[2]) * 3600.0f;
-    if (r.irunmode == 3 && r.dtsteer < 0.0f) {
+    if (r.irunmode == RunMode::flow_with_waves && r.dtsteer < 0.0f) {
       if (n == 0) {
         con.say("Type the steering interval");
         con.say("in hours and Press <RETURN>");
@@ -240,7 +242,7 @@ void STARTUP(Model& m, const std::vector<std::string>& args) {
     }
     // Flow-to-wave water-level method (only exactly four arguments give it).
     if (n == 4) r.iwsemeth = read_method(m, args[3]);
-    if (r.irunmode == 3 && r.iwsemeth < 1) {
+    if (r.irunmode == RunMode::flow_with_waves && r.iwsemeth < 1) {
       if (n == 0) {
         con.say("Select the method for estimating the wave ");
         con.say("water levels from below and Press <RETURN>");
