@@ -97,21 +97,16 @@ TEST(Paths, BothSeparatorsEndAFolder) {
   EXPECT_FALSE(file_exists(dir.file("x.txt")));
 }
 
-TEST(Threads, OrderedReductionsAreRepeatable) {
-  threads::set_count(4);
+TEST(Threads, OrderedSumIsAddedInIndexOrderOnEveryThreadCount) {
   auto f = [](std::ptrdiff_t i) { return 1.0f / static_cast<float>(i); };
-  const float a = threads::ordered_sum<float>(1, 100000, f);
-  for (int rep = 0; rep < 5; ++rep) EXPECT_EQ(threads::ordered_sum<float>(1, 100000, f), a);
-  // Same result as summing each static block in order.
   float want = 0.0f;
-  for (int t = 0; t < 4; ++t) {
-    std::ptrdiff_t b, e;
-    threads::static_block(1, 100001, t, 4, b, e);
-    float s = 0.0f;
-    for (auto i = b; i < e; ++i) s += f(i);
-    want += s;
+  for (std::ptrdiff_t i = 1; i <= 100000; ++i) want += f(i);
+  for (const int nt : {1, 2, 3, 4, 8}) {
+    threads::set_count(nt);
+    for (int rep = 0; rep < 3; ++rep) EXPECT_EQ(threads::ordered_sum<float>(1, 100000, f), want) << nt;
   }
-  EXPECT_EQ(a, want);
+  EXPECT_EQ(threads::ordered_sum<float>(5, 4, f), 0.0f);
+  threads::set_count(4);
   EXPECT_EQ(threads::ordered_max<int>(1, 10, -1, [](std::ptrdiff_t i) { return static_cast<int>((i * 7) % 11); }),
             10);
   EXPECT_EQ(threads::ordered_max<int>(1, 0, -1, [](std::ptrdiff_t) { return 5; }), -1);
