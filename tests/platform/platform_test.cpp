@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <memory>
 #include <sstream>
+#include <thread>
 
 #include "platform/arrays.h"
 #include "platform/console.h"
@@ -56,12 +60,40 @@ TEST(Console, WaitReturnsAtOnceWhenNotInteractive) {
   EXPECT_EQ(out.str(), " Press <RETURN> to continue...\n x\n");
 }
 
+// An interactive wait reads one line: at the end of input it returns at once
+// (within a bound, so a wait that blocks fails instead of hanging the suite), and
+// with input it takes only the line it waits for.
 TEST(Console, InteractiveWaitReturnsAtEndOfInput) {
-  std::istringstream in("");
-  std::ostringstream out;
-  Console con(in, out, /*interactive=*/true);
-  con.wait_for_return();
-  SUCCEED();
+  struct Streams {
+    std::istringstream in;
+    std::ostringstream out;
+    Console con{in, out, /*interactive=*/true};
+    explicit Streams(const std::string& text) : in(text) {}
+  };
+  // The wait runs on a thread of its own that owns its streams: if it blocked,
+  // the test would fail at the bound and the thread be left behind.
+  const auto wait_on = [](std::shared_ptr<Streams> s) {
+    std::promise<void> done;
+    std::future<void> finished = done.get_future();
+    std::thread([s, p = std::move(done)]() mutable {
+      s->con.wait_for_return();
+      p.set_value();
+    }).detach();
+    return finished.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  };
+
+  const auto empty = std::make_shared<Streams>("");
+  ASSERT_TRUE(wait_on(empty)) << "the wait did not return at the end of input";
+  EXPECT_TRUE(empty->in.eof());
+  std::string line;
+  EXPECT_FALSE(empty->con.read_line(line));
+  EXPECT_EQ(empty->out.str(), "");
+
+  const auto two = std::make_shared<Streams>("\nnext\n");
+  ASSERT_TRUE(wait_on(two));
+  ASSERT_TRUE(two->con.read_line(line));
+  EXPECT_EQ(line, "next");
+  EXPECT_EQ(two->out.str(), "");
 }
 
 TEST(Io, FatalWritesConsoleAndDiagnosticsAndThrows) {
