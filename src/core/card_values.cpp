@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "model.h"
 #include "platform/format.h"
 #include "platform/paths.h"
 
@@ -112,6 +113,21 @@ void card_option(Model& m, std::string_view card, std::string_view word, std::sp
   } else {
     card_warning(m, card, "Unknown word " + std::string(word) + " ignored, the setting is unchanged");
   }
+}
+
+void read_topic_card(Model& m, std::span<const TopicCard> table, std::string_view cardname, bool& foundcard) {
+  const std::string_view word = fw::rtrim(cardname);
+  for (const TopicCard& card : table) {
+    for (std::string_view name : card.names) {
+      if (!name.empty() && name == word) {
+        foundcard = true;
+        card_values(m);
+        card.read(m, word);
+        return;
+      }
+    }
+  }
+  foundcard = false;
 }
 
 }  // namespace hov

@@ -10,9 +10,17 @@
 
 namespace hov {
 
+// What a run does (m.run.irunmode).
+enum class RunMode {
+  wave_alone = 1,               // the wave model alone
+  flow_alone = 2,               // the flow model alone
+  flow_with_waves = 3,          // flow with the wave model run in line (steered)
+  flow_with_wave_datasets = 4,  // flow with wave datasets
+};
+
 struct RunState {
   // Start-up (set by STARTUP and the steering pre-scan).
-  int irunmode = 3;  // 1 wave alone, 2 flow alone, 3 flow with in-line waves, 4 flow with wave datasets
+  RunMode irunmode = RunMode::flow_with_waves;
   bool flowon = false, waveon = false, lcardin = false;
   std::string cardfile;    // card file name (the dispatcher puts flowpath in front)
   std::string flowpath;    // folder of the card file, with its trailing separator; empty for the working folder
@@ -28,7 +36,7 @@ struct RunState {
   // Names derived from the card file by the dispatcher.
   std::string gridfile, paramsfile, solfile, telfile, hisfile, datfile, sedfile, bedfile;
   bool ltelgrid = false;
-  // Data files named on dataset cards (READ_DATASET_CARD adds them): inputs of
+  // Files named on dataset, wind and salinity cards (their readers add them): inputs of
   // the run, which the removal of old output never deletes.
   std::vector<std::string> inputfiles;
 

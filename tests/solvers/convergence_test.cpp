@@ -39,7 +39,7 @@ TEST(SolverConvergence, EverySolverReachesTheDiscretePoissonSolution) {
     test::assemble_poisson(m, phi);
     const Array1<float> start = phi;
     const std::vector<double> want = test::direct_solve(m, test::plain_diagonal(m), phi);
-    m.flow.nsolv = c.nsolv;
+    m.flow.nsolv = static_cast<MatrixSolver>(c.nsolv);
     m.flow.itlim0 = {c.limit, 5, 5, 3, 2};
     m.solver.itlim = m.flow.itlim0;
     if (c.nsolv >= 3) {
