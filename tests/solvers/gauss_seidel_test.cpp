@@ -195,11 +195,13 @@ TEST(GaussSeidel, ExactForAnyCellNumbering) {
 
 // Several threads: each block reads its neighbours' values from the start of the
 // sweep, so two runs give the same bits, and the sweeps converge to the same answer.
+// On 18 x 18 cells the four blocks of 81 cells start inside grid rows, so both the
+// one-lane groups and the four-lane groups meet the block edges.
 TEST(GaussSeidel, FourThreadsAreRepeatableAndConverge) {
   threads::set_count(4);
-  Poisson a, b;
-  a.m.solver.itlim(1) = 9000;
-  b.m.solver.itlim(1) = 9000;
+  Poisson a(18), b(18);
+  a.m.solver.itlim(1) = 1500;
+  b.m.solver.itlim(1) = 1500;
   GSITER2D(a.m, a.phi, a.ap, 1);
   GSITER2D(b.m, b.phi, b.ap, 1);
   for (int i = 1; i <= a.m.grid.ncellsD; ++i) ASSERT_EQ(a.phi(i), b.phi(i)) << "cell " << i;
