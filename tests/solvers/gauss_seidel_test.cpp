@@ -211,7 +211,8 @@ TEST(GaussSeidel, FourThreadsAreRepeatableAndConverge) {
 // Over-relaxed with the default factor 1.8, in calls of 80 sweeps as the flow step
 // makes them for the pressure correction, on 1, 2, 4 and 8 threads: the residual
 // falls at every call (above round-off) by at least the given factor over the
-// calls, and two runs on one thread count give the same bits.
+// calls, the values reach the discrete solution, and two runs on one thread count
+// give the same bits.
 void expect_sor_converges(int n, int calls, double reduction) {
   constexpr double kRoundOff = 1e-4;  // residual norm of a float solution of order 1 on these grids
   for (const int nt : {1, 2, 4, 8}) {
@@ -237,14 +238,15 @@ void expect_sor_converges(int n, int calls, double reduction) {
       last = r;
     }
     EXPECT_LT(last, std::max(reduction * first, kRoundOff));
+    EXPECT_LT(test::relative_error(a.phi, test::direct_solve(a.m, a.ap, a.phi)), 1e-3);
   }
 }
 
 // Eight threads make blocks of four grid rows of a 32 x 32 grid, where
 // over-relaxing against the start-of-sweep values of the neighbouring blocks diverged.
-TEST(GaussSeidel, OverRelaxedSweepsConvergeOnEveryThreadCount32) { expect_sor_converges(32, 6, 1e-2); }
+TEST(GaussSeidel, OverRelaxedSweepsConvergeOnEveryThreadCount32) { expect_sor_converges(32, 10, 1e-3); }
 
-TEST(GaussSeidel, OverRelaxedSweepsConvergeOnEveryThreadCount64) { expect_sor_converges(64, 4, 0.35); }
+TEST(GaussSeidel, OverRelaxedSweepsConvergeOnEveryThreadCount64) { expect_sor_converges(64, 20, 1e-3); }
 
 }  // namespace
 }  // namespace hov
