@@ -54,6 +54,7 @@ float single_size(Model& m, std::string_view card) {
   s.nsed = 1;
   s.singlesize = true;
   s.diam.assign(1, d / 1000.0f);
+  s.dlim.clear();  // one size is no class list
   return d;
 }
 
