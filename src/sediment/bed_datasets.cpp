@@ -35,8 +35,7 @@ void sediment_setup_stop(Model& m, const std::vector<std::string>& lines, const 
     joined += l;
   }
   m.io.con.say("Press <RETURN> to continue...");
-  m.io.con.wait_for_return();
-  throw RunStop(joined, 1, file);
+  wait_and_stop(m.io, joined, file);
 }
 
 void READ_PERCENTILE_DSET(Model& m, const std::string& file, const std::string& path) {

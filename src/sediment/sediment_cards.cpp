@@ -29,8 +29,7 @@ void sed_card_stop(Model& m, std::string_view card, const std::vector<std::strin
       "Check card " + std::string(card) + " on line " + std::to_string(r.record_number()) + " of " + r.name();
   m.io.say_both(place);
   m.io.con.say("Press <RETURN> to continue");
-  m.io.con.wait_for_return();
-  throw RunStop(joined + place, 1, r.name(), r.record_number());
+  wait_and_stop(m.io, joined + place, r.name(), r.record_number());
 }
 
 int sed_option_code(std::span<const std::string> table, std::string_view word, int width, int first) {
