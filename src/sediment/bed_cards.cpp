@@ -83,25 +83,16 @@ void read_class_number(Model& m, std::string_view card) {
   m.sed.nsed = n >= 2 ? n : 1;
 }
 
-// MULTIPLE_GRAIN_SIZES n d1..dn: sorted diameters (mm), limits from them.
-void read_multiple_sizes(Model& m, std::string_view card) {
+// MULTIPLE_GRAIN_SIZES n d1..dn (sorted) and SEDIMENT_SIZE_CLASS_DIAMETERS n
+// d1..dn (card order, at least as many as the classes already set): the class
+// diameters (mm) and the limits from them.
+void read_diameter_list(Model& m, std::string_view card, bool sorted) {
   auto& s = m.sed;
   const int n = list_count(m, card, true);
+  if (!sorted && n < s.nsed) classes_defined_incorrectly(m, card, true);
   read_list(m, card, n, s.diam);
   check_sizes(m, card, s.diam);
-  SORT_ASCENDING(n, s.diam);
-  s.nsed = n;
-  s.singlesize = false;
-  CLASS_LIMITS(m);
-}
-
-// SEDIMENT_SIZE_CLASS_DIAMETERS n d1..dn: diameters in card order (mm), limits from them.
-void read_class_diameters(Model& m, std::string_view card) {
-  auto& s = m.sed;
-  const int n = list_count(m, card, true);
-  if (n < s.nsed) classes_defined_incorrectly(m, card, true);
-  read_list(m, card, n, s.diam);
-  check_sizes(m, card, s.diam);
+  if (sorted) SORT_ASCENDING(n, s.diam);
   s.nsed = n;
   s.singlesize = false;
   CLASS_LIMITS(m);
@@ -269,8 +260,8 @@ const TopicCard bed_cards[] = {
 
     // Size classes (mm on the cards, kept in mm until the set-up).
     {{"SEDIMENT_SIZE_CLASS_NUMBER"}, read_class_number},
-    {{"MULTIPLE_GRAIN_SIZES"}, read_multiple_sizes},
-    {{"SEDIMENT_SIZE_CLASS_DIAMETERS"}, read_class_diameters},
+    {{"MULTIPLE_GRAIN_SIZES"}, [](Model& m, std::string_view c) { read_diameter_list(m, c, true); }},
+    {{"SEDIMENT_SIZE_CLASS_DIAMETERS"}, [](Model& m, std::string_view c) { read_diameter_list(m, c, false); }},
     {{"SEDIMENT_SIZE_CLASS_LIMITS"}, read_class_limits},
     {{"SEDIMENT_SIZE_CLASS_FRACTIONS"}, read_class_fractions},
     {{"SEDIMENT_STANDARD_DEVIATION"},

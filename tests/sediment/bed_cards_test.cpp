@@ -9,6 +9,7 @@
 
 #include "model.h"
 #include "run/card_run.h"
+#include "sediment/card_cases.h"
 
 namespace hov {
 namespace {
@@ -21,11 +22,7 @@ void expect_list(const Array1<float>& a, const std::vector<float>& expected) {
     EXPECT_FLOAT_EQ(a(static_cast<std::ptrdiff_t>(k) + 1), expected[k]) << k + 1;
 }
 
-struct CardCase {
-  std::string cards;
-  std::function<void(const Model&, const std::string& folder)> check;
-  bool warns = false;
-};
+using test::CardCase;
 
 TEST(BedCards, EveryCardSetsWhatItsRowSays) {
   const CardCase cases[] = {
@@ -216,21 +213,11 @@ TEST(BedCards, EveryCardSetsWhatItsRowSays) {
       {"BED_LAYERS_MAX_THICKNESS 0.6\nBED_LAYER_MAX_THICKNESS 0.7",
        [](const Model& m, auto&) { EXPECT_FLOAT_EQ(m.sed.dbmax, 0.7f); }},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.cards);
-    CardRun run;
-    run.read(c.cards + "\nEND_PARAMETERS\n");
-    c.check(run.m, run.folder);
-    EXPECT_EQ(run.out.str().find("not found"), std::string::npos) << run.out.str();
-    EXPECT_EQ(run.out.str().find("WARNING") != std::string::npos, c.warns) << run.out.str();
-  }
+  test::run_card_cases(cases);
 }
 
 TEST(BedCards, StopsNamingCardLineAndFile) {
-  struct Case {
-    std::string cards, message;
-  };
-  const Case cases[] = {
+  const test::StopCase cases[] = {
       {"SEDIMENT_SIZE_CLASS_NUMBER 4\nSEDIMENT_SIZE_CLASS_DIAMETERS 3 0.1 0.2 0.3",
        " Number of sediment classes is defined incorrectly\n"
        "  Check card: SEDIMENT_SIZE_CLASS_DIAMETER\n"
@@ -262,19 +249,7 @@ TEST(BedCards, StopsNamingCardLineAndFile) {
        "ERROR: Could not read the value(s) of card MULTIPLE_GRAIN_SIZES on line 1 of "},
       {"D50_DATASET", "ERROR: Could not read the value(s) of card D50_DATASET on line 1 of "},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.cards);
-    CardRun run;
-    try {
-      run.read(c.cards + "\n");
-      ADD_FAILURE() << "no stop";
-    } catch (const RunStop& s) {
-      EXPECT_NE(s.status(), 0);
-    }
-    const std::string message = c.message + run.folder + "bay.hvcards";
-    EXPECT_NE(run.out.str().find(message), std::string::npos) << run.out.str();
-    EXPECT_NE(run.diag().find(message), std::string::npos) << run.diag();
-  }
+  test::run_stop_cases(cases);
 }
 
 }  // namespace
