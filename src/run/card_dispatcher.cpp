@@ -23,7 +23,7 @@ namespace {
 
 constexpr CardTopic topics[] = {
     {"hydrodynamics", HYDRO_DEFAULTS, READ_HYDRO_CARD, finish_hydro_cards},
-    {"boundary conditions", BND_DEFAULTS, READ_BND_CARDS, nullptr},
+    {"boundary conditions", BND_DEFAULTS, READ_BND_CARDS, finish_bnd_cards},
     {"hot start", HOTSTART_DEFAULTS, READ_HOTSTART_CARDS, nullptr},
     {"sediment", SED_DEFAULTS, SED_CARDS, nullptr},
     {"salinity", SAL_DEFAULTS, READ_SAL_CARDS, nullptr},
