@@ -260,3 +260,74 @@ void BND_SETUP(Model& m) {
 }
 
 }  // namespace hov
+
+namespace hov {
+
+namespace {
+
+// Concatenates the series of the records: times in seconds, values times the
+// factor of each record (its cell count for discharges, 1 for levels).
+void flatten(const std::vector<BndStr>& recs, int nbnd, bool per_cell, LegacySeries& t) {
+  t.ptr.assign(nbnd + 1, 0, 0);
+  int total = 0;
+  for (const BndStr& s : recs) total += s.ntimes;
+  t.ntimes = total;
+  t.times.assign(total, 0.0f);
+  t.vals.assign(total, 0.0f);
+  int p = 0, j = 0;
+  for (const BndStr& s : recs) {
+    ++j;
+    const float factor = per_cell ? static_cast<float>(s.ncells) : 1.0f;
+    for (int k = 1; k <= s.ntimes; ++k) {
+      ++p;
+      t.times(p) = s.times(k) * 3600.0f;
+      t.vals(p) = s.vals(k) * factor;
+    }
+    t.ptr(j) = p;
+  }
+  // Boundaries without a series of their own (the segments after the level
+  // strings) own no entries.
+  for (int r = j + 1; r <= nbnd; ++r) t.ptr(r) = p;
+}
+
+}  // namespace
+
+// Reads: m.bnd.qbc, wsebc, nqbnd, nwsebnd. Writes: m.bnd.qseries, wseseries,
+// ibndkind(1..nwsestr).
+void BND_SERIES_TABLE(Model& m) {
+  BoundaryState& b = m.bnd;
+  if (b.nqstr > 0) flatten(b.qbc, b.nqbnd, true, b.qseries);
+  if (b.nwsestr > 0) {
+    flatten(b.wsebc, b.nwsebnd, false, b.wseseries);
+    for (int k = 1; k <= b.nwsestr; ++k) b.ibndkind(k) = 1;
+  }
+}
+
+// Reads: m.bnd's wall, flux, water-level and cross-shore lists; m.flow.zb;
+// m.grid.ncells, ncface, cell2cell, idjface. Writes: m.flow.acoef.
+void ZERO_BND_COEF(Model& m, const Array1<float>& hardzb) {
+  const BoundaryState& b = m.bnd;
+  const GridState& g = m.grid;
+  auto& acoef = m.flow.acoef;
+  auto zero = [&](const Array1<int>& cell, const Array1<int>& face) {
+    for (int e = 1; e <= cell.size(); ++e) acoef(cell(e), face(e)) = 0.0f;
+  };
+  zero(b.iwallbnd_cell, b.iwallbnd_face);
+  zero(b.iqbnd_cell, b.iqbnd_face);
+  zero(b.iwsebnd_cell, b.iwsebnd_face);
+  zero(b.icsbnd_cell, b.icsbnd_face);
+  if (hardzb.empty()) return;
+  const auto& zb = m.flow.zb;
+  for (int c = 1; c <= g.ncells; ++c) {
+    if (zb(c) > hardzb(c)) continue;  // not on the hard bottom
+    for (int k = 1; k <= g.ncface(c); ++k) {
+      const int n = g.cell2cell(c, k);
+      if (zb(n) <= hardzb(n) || zb(c) > zb(n)) {
+        acoef(c, k) = 0.0f;
+        acoef(n, g.idjface(c, k)) = 0.0f;
+      }
+    }
+  }
+}
+
+}  // namespace hov

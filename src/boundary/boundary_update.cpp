@@ -141,3 +141,40 @@ void QBND_VELOCITY(Model& m) {
 }
 
 }  // namespace hov
+
+namespace hov {
+
+// Reads: m.bnd.ibndkind, wseseries, the constituents; m.run.timesec, timehrs,
+// ramp. Writes: m.bnd.wsebnd of the segments of kinds 1 and 2.
+//   wsebnd(k) = ramp v_k(t)
+void BND_SERIES_INTERP(Model& m) {
+  BoundaryState& b = m.bnd;
+  const LegacySeries& s = b.wseseries;
+  const float ramp = m.run.ramp;
+  for (int k = 1; k <= b.nwsebnd; ++k) {
+    if (b.ibndkind(k) == 1 && !s.ptr.empty()) {
+      const int first = s.ptr(k - 1) + 1, last = s.ptr(k);
+      if (last < first) continue;
+      const double t = m.run.timesec;
+      float v = s.vals(last);
+      if (t <= s.times(first)) {
+        v = s.vals(first);
+      } else {
+        for (int e = first; e < last; ++e) {
+          if (t <= s.times(e + 1)) {
+            v = INTERP_LINEAR({s.times(e), s.times(e + 1)}, {s.vals(e), s.vals(e + 1)}, static_cast<float>(t));
+            break;
+          }
+        }
+      }
+      b.wsebnd(k) = ramp * v;
+    } else if (b.ibndkind(k) == 2) {
+      double v = 0.0;
+      for (int c = 1; c <= b.ntide; ++c)
+        v += b.tideamp(c) * std::cos(static_cast<double>(b.tidespeed(c)) * m.run.timehrs + b.tidephase(c));
+      b.wsebnd(k) = ramp * static_cast<float>(v);
+    }
+  }
+}
+
+}  // namespace hov

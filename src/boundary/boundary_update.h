@@ -37,3 +37,14 @@ void QBND_UPDATE(Model& m);
 void QBND_VELOCITY(Model& m);
 
 }  // namespace hov
+
+namespace hov {
+
+// The older update of the segments read from the legacy boundary files, by
+// kind: kind 1 the segment's series of the legacy level table (times in s)
+// interpolated linearly at m.run.timesec (first value before the first time,
+// last after the last), kind 2 the constituent sum; each value times the ramp
+// (no blend with a start value). Segments of other kinds keep their values.
+void BND_SERIES_INTERP(Model& m);
+
+}  // namespace hov

@@ -50,6 +50,14 @@ struct CellStringCard {
   long line = 0;  // line of the card file
 };
 
+// The legacy series table: the series of boundaries 1..n concatenated; boundary
+// j owns entries ptr(j-1)+1 .. ptr(j). Times in seconds.
+struct LegacySeries {
+  Array1<int> ptr;  // (0:n)
+  int ntimes = 0;   // all entries
+  Array1<float> times, vals;
+};
+
 // Most tidal constituents a card block holds (the built-in table's size).
 inline constexpr int kMaxTide = 37;
 
@@ -125,6 +133,10 @@ struct BoundaryState {
   // Wall faces: every ghost face that no open boundary uses.
   int nwallbnd = 0;
   Array1<int> iwallbnd_cell, iwallbnd_face, iwallbnd_dir;
+
+  // Legacy series tables of the flux boundaries and the water-level segments
+  // (BND_SERIES_TABLE; BND_SERIES_INTERP evaluates the level table).
+  LegacySeries qseries, wseseries;
 
   // Tidal constituents of the card block, in card order.
   int ntide = 0;

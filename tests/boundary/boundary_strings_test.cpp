@@ -397,5 +397,68 @@ TEST(BoundaryStrings, CrossShoreNeedsTheWaveModelAndAnOffshoreJoin) {
   EXPECT_NE(j.console().find(" Cross-shore bnd No. 1  is not connected to any offshore bnd"), std::string::npos);
 }
 
+
+TEST(BoundaryStrings, LegacySeriesTableAndItsUpdate) {
+  FullProject t;
+  READ_BND_DATA(t.m);
+  BND_SETUP(t.m);
+  BND_SERIES_TABLE(t.m);
+  const BoundaryState& b = t.m.bnd;
+  EXPECT_EQ(cells_of(b.qseries.ptr), (std::vector<int>{0, 2, 4}));
+  EXPECT_EQ(b.qseries.ntimes, 4);
+  EXPECT_FLOAT_EQ(b.qseries.times(2), 36000.0f);  // 10 h in seconds
+  EXPECT_FLOAT_EQ(b.qseries.vals(1), 8.0f);       // 2 m3/s per cell x 4 cells
+  EXPECT_FLOAT_EQ(b.qseries.vals(4), 9.0f);       // 3 x 3 cells
+  EXPECT_EQ(cells_of(b.wseseries.ptr), (std::vector<int>{0, 4, 4, 4, 4, 4, 4, 4}));
+  EXPECT_FLOAT_EQ(b.wseseries.times(3), 7200.0f);
+  EXPECT_EQ(b.ibndkind(1), 1);
+
+  TIDE_PREPARE(t.m);
+  t.m.run.ramp = 0.5f;
+  const std::pair<double, float> cases[] = {{-100.0, 0.0f}, {5400.0, 1.25f}, {20000.0, 4.5f}};
+  for (const auto& [sec, level] : cases) {
+    t.m.run.timesec = sec;
+    t.m.run.timehrs = sec / 3600.0;
+    BND_SERIES_INTERP(t.m);
+    EXPECT_NEAR(b.wsebnd(1), level, 1e-5) << sec;  // linear in seconds, times the ramp
+    EXPECT_NEAR(b.wsebnd(2), 0.5f * 0.5f * std::cos(b.tidespeed(1) * t.m.run.timehrs + b.tidephase(1)), 1e-5);
+  }
+}
+
+TEST(BoundaryStrings, BoundaryAndHardBottomCoefficientsAreZeroed) {
+  FullProject t;
+  READ_BND_DATA(t.m);
+  BND_SETUP(t.m);
+  GridState& g = t.m.grid;
+  t.m.flow.acoef.fill(1.0f);
+  ZERO_BND_COEF(t.m, Array1<float>());
+  EXPECT_EQ(t.m.flow.acoef(1, 4), 0.0f);    // level entry
+  EXPECT_EQ(t.m.flow.acoef(1, 3), 0.0f);    // wall
+  EXPECT_EQ(t.m.flow.acoef(185, 1), 0.0f);  // flux
+  EXPECT_EQ(t.m.flow.acoef(183, 1), 0.0f);  // cross-shore
+  EXPECT_EQ(t.m.flow.acoef(1, 2), 1.0f);    // between two active cells
+
+  // Cell 45 lies on the hard bottom, so does its north neighbour 65; its east
+  // neighbour 46 lies deeper (zb 45 above zb 46), its west neighbour 44 higher.
+  Array1<float> hardzb(g.ncellsD, -10.0f);
+  auto& zb = t.m.flow.zb;
+  zb.fill(-5.0f);
+  zb(45) = -3.0f;
+  hardzb(45) = -3.0f;
+  zb(65) = -2.0f;
+  hardzb(65) = -2.0f;
+  zb(46) = -4.0f;
+  zb(44) = -1.0f;
+  zb(25) = -2.0f;
+  t.m.flow.acoef.fill(1.0f);
+  ZERO_BND_COEF(t.m, hardzb);
+  EXPECT_EQ(t.m.flow.acoef(45, 1), 0.0f);  // north: both on the hard bottom
+  EXPECT_EQ(t.m.flow.acoef(65, 3), 0.0f);
+  EXPECT_EQ(t.m.flow.acoef(45, 2), 0.0f);  // east: the hard cell lies higher
+  EXPECT_EQ(t.m.flow.acoef(46, 4), 0.0f);
+  EXPECT_EQ(t.m.flow.acoef(45, 4), 1.0f);  // west: the neighbour lies higher and is erodible
+  EXPECT_EQ(t.m.flow.acoef(45, 3), 1.0f);  // south: likewise (zb -2 above -3)
+}
+
 }  // namespace
 }  // namespace hov
