@@ -12,6 +12,7 @@
 #include "output/stats_cards.h"
 #include "platform/format.h"
 #include "platform/paths.h"
+#include "run/old_output.h"
 #include "salinity/salinity_cards.h"
 #include "sediment/sediment_cards.h"
 #include "steering/roller_cards.h"
@@ -24,7 +25,7 @@ namespace {
 constexpr CardTopic topics[] = {
     {"hydrodynamics", HYDRO_DEFAULTS, READ_HYDRO_CARD, finish_hydro_cards},
     {"boundary conditions", BND_DEFAULTS, READ_BND_CARDS, finish_bnd_cards},
-    {"hot start", HOTSTART_DEFAULTS, READ_HOTSTART_CARDS, nullptr},
+    {"hot start", HOTSTART_DEFAULTS, READ_HOTSTART_CARDS, refuse_hot_start_over_input},
     {"sediment", SED_DEFAULTS, SED_CARDS, nullptr},
     {"salinity", SAL_DEFAULTS, READ_SAL_CARDS, nullptr},
     {"wind", WIND_DEFAULTS, READ_WIND_CARDS, nullptr},
