@@ -1,5 +1,6 @@
 #include "boundary/boundary_cards.h"
 
+#include <array>
 #include <string_view>
 
 #include "boundary/tidal_constituents.h"
@@ -118,35 +119,35 @@ void read_gate_schedule(Model& m, std::string_view card) {
 using CardRead = void (*)(Model& m, std::string_view card);
 
 struct BndCard {
-  std::string_view name;
+  std::array<std::string_view, 1> names;
   CardRead read;
 };
 
 // The boundary cards in the order in which the reader tests them.
 const BndCard bnd_cards[] = {
-    {"HDRIVER_CELLSTRING",
+    {{"HDRIVER_CELLSTRING"},
      [](Model& m, std::string_view c) { add_cell_string(m, c, m.bnd.wsestrname, m.bnd.nwsestr); }},
-    {"QDRIVER_CELLSTRING", [](Model& m, std::string_view c) { add_cell_string(m, c, m.bnd.qstrname, m.bnd.nqstr); }},
-    {"CROSS-SHORE_CELLSTRING",
+    {{"QDRIVER_CELLSTRING"}, [](Model& m, std::string_view c) { add_cell_string(m, c, m.bnd.qstrname, m.bnd.nqstr); }},
+    {{"CROSS-SHORE_CELLSTRING"},
      [](Model& m, std::string_view c) { add_cell_string(m, c, m.bnd.csstrname, m.bnd.ncsstr); }},
-    {"MULTI_HDRIVER_CELLSTRING",
+    {{"MULTI_HDRIVER_CELLSTRING"},
      [](Model& m, std::string_view c) { add_cell_string(m, c, m.bnd.mwsestrname, m.bnd.nmwsestr); }},
-    {"MULTI_VDRIVER_CELLSTRING",
+    {{"MULTI_VDRIVER_CELLSTRING"},
      [](Model& m, std::string_view c) { add_cell_string(m, c, m.bnd.mvelstrname, m.bnd.nmvelstr); }},
-    {"TIDAL_CONSTITUENTS_BEGIN",
+    {{"TIDAL_CONSTITUENTS_BEGIN"},
      [](Model& m, std::string_view) {
        READ_TIDE_CARDS(m);
        m.bnd.ltidecards = true;
      }},
-    {"TIDAL_CONSTITUENTS_END", [](Model&, std::string_view) {}},
-    {"TIDAL_CELLSTRING",
+    {{"TIDAL_CONSTITUENTS_END"}, [](Model&, std::string_view) {}},
+    {{"TIDAL_CELLSTRING"},
      [](Model& m, std::string_view c) {
        m.bnd.tidestrname = read_cell_string(m, c);
        m.bnd.ltidestr = true;
      }},
-    {"TIDAL_CORRECTIONS", [](Model& m, std::string_view c) { m.bnd.ltidecorr = word_is_on(card_text(m, c)); }},
-    {"TIDAL_GATE_NUMBER_ID", read_gate_card},
-    {"TIDAL_GATE_OPERATE_SCHEME", read_gate_schedule},
+    {{"TIDAL_CORRECTIONS"}, [](Model& m, std::string_view c) { m.bnd.ltidecorr = word_is_on(card_text(m, c)); }},
+    {{"TIDAL_GATE_NUMBER_ID"}, read_gate_card},
+    {{"TIDAL_GATE_OPERATE_SCHEME"}, read_gate_schedule},
 };
 
 }  // namespace
@@ -154,15 +155,12 @@ const BndCard bnd_cards[] = {
 // Reads: the card's line of the card file (and, for the constituent block, the
 // lines up to its end). Writes: the setting(s) of the card in m.bnd.
 void READ_BND_CARDS(Model& m, std::string& cardname, bool& foundcard) {
-  foundcard = false;
   const std::string_view word = fw::rtrim(cardname);
-  for (const BndCard& card : bnd_cards) {
-    if (card.name != word) continue;
-    foundcard = true;
-    card_values(m);
-    card.read(m, card.name);
-    return;
-  }
+  const BndCard* card = find_card<BndCard>(bnd_cards, word);
+  foundcard = card != nullptr;
+  if (card == nullptr) return;
+  card_values(m);
+  card->read(m, word);
 }
 
 // Reads: m.flow.iyr and the constituents. Writes: m.bnd.tidenodef, tideeqarg.
