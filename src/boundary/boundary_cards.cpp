@@ -156,11 +156,14 @@ const BndCard bnd_cards[] = {
 // lines up to its end). Writes: the setting(s) of the card in m.bnd.
 void READ_BND_CARDS(Model& m, std::string& cardname, bool& foundcard) {
   const std::string_view word = fw::rtrim(cardname);
-  const BndCard* card = find_card<BndCard>(bnd_cards, word);
-  foundcard = card != nullptr;
-  if (card == nullptr) return;
-  card_values(m);
-  card->read(m, word);
+  foundcard = false;
+  for (const BndCard& card : bnd_cards) {
+    if (card.names[0] != word) continue;
+    foundcard = true;
+    card_values(m);
+    card.read(m, word);
+    return;
+  }
 }
 
 // Reads: m.flow.iyr and the constituents. Writes: m.bnd.tidenodef, tideeqarg.
