@@ -74,7 +74,8 @@ Row constituents(int year) {
 
   const double fM2 = std::pow(std::cos(0.5 * I), 4) / 0.9154;
   const double fO1 = std::sin(I) * std::pow(std::cos(0.5 * I), 2) / 0.3800;
-  const double fK1 = std::sqrt(0.8965 * std::pow(std::sin(2 * I), 2) + 0.6001 * std::sin(2 * I) * std::cos(nu) + 0.1006);
+  const double fK1 =
+      std::sqrt(0.8965 * std::pow(std::sin(2 * I), 2) + 0.6001 * std::sin(2 * I) * std::cos(nu) + 0.1006);
   const double fK2 =
       std::sqrt(19.0444 * std::pow(std::sin(I), 4) + 2.7702 * std::pow(std::sin(I), 2) * std::cos(2 * nu) + 0.0981);
   const double fOO1 = std::sin(I) * std::pow(std::sin(0.5 * I), 2) / 0.01640;
@@ -105,39 +106,39 @@ Row constituents(int year) {
   set(2, S2, 1.0);
   set(3, N2, fM2);
   set(4, K1, fK1);
-  set(5, 2 * M2, fM2 * fM2);                                              // M4
+  set(5, 2 * M2, fM2 * fM2);  // M4
   set(6, O1, fO1);
-  set(7, 3 * M2, fM2 * fM2 * fM2);                                        // M6
-  set(8, M2 + K1, fM2 * fK1);                                             // MK3
-  set(9, 2 * S2, 1.0);                                                    // S4
-  set(10, M2 + N2, fM2 * fM2);                                            // MN4
-  set(11, 2 * T - 3 * s + 4 * h - p + 2 * x - 2 * n, fM2);                // NU2
-  set(12, 3 * S2, 1.0);                                                   // S6
-  set(13, 2 * T - 4 * s + 4 * h + 2 * x - 2 * n, fM2);                    // MU2
-  set(14, 2 * T - 4 * s + 2 * h + 2 * p + 2 * x - 2 * n, fM2);            // 2N2
-  set(15, T + 2 * s + h - 90 - 2 * x - n, fOO1);                          // OO1
-  set(16, 2 * T - s + p + 180 + 2 * x - 2 * n, fM2);                      // LDA2
-  set(17, T, 1.0);                                                        // S1
-  set(18, T - s + h - 90 + x - n + Q, fM1);                               // M1
-  set(19, T + s + h - p - 90 - n, fJ1);                                   // J1
-  set(20, s - p, fMm);                                                    // MM
-  set(21, 2 * h, 1.0);                                                    // SSA
-  set(22, h, 1.0);                                                        // SA
-  set(23, S2 - M2, fM2);                                                  // MSF
-  set(24, 2 * s - 2 * x, fMf);                                            // MF
-  set(25, T - 3 * s + 3 * h - p + 90 + 2 * x - n, fO1);                   // RHO1
-  set(26, T - 3 * s + h + p + 90 + 2 * x - n, fO1);                       // Q1
-  set(27, 2 * T - h + p1, 1.0);                                           // T2
-  set(28, 2 * T + h - p1 + 180, 1.0);                                     // R2
-  set(29, T - 4 * s + h + 2 * p + 90 + 2 * x - n, fO1);                   // 2Q1
-  set(30, T - h + 90, 1.0);                                               // P1
-  set(31, 2 * S2 - M2, fM2);                                              // 2SM2
-  set(32, 3 * T - 3 * s + 3 * h + 3 * x - 3 * n, std::pow(fM2, 1.5));     // M3
-  set(33, 2 * T - s + 2 * h - p + 180 + 2 * x - 2 * n - R, fL2);          // L2
-  set(34, 2 * M2 - K1, fM2 * fM2 * fK1);                                  // 2MK3
+  set(7, 3 * M2, fM2 * fM2 * fM2);                                     // M6
+  set(8, M2 + K1, fM2 * fK1);                                          // MK3
+  set(9, 2 * S2, 1.0);                                                 // S4
+  set(10, M2 + N2, fM2 * fM2);                                         // MN4
+  set(11, 2 * T - 3 * s + 4 * h - p + 2 * x - 2 * n, fM2);             // NU2
+  set(12, 3 * S2, 1.0);                                                // S6
+  set(13, 2 * T - 4 * s + 4 * h + 2 * x - 2 * n, fM2);                 // MU2
+  set(14, 2 * T - 4 * s + 2 * h + 2 * p + 2 * x - 2 * n, fM2);         // 2N2
+  set(15, T + 2 * s + h - 90 - 2 * x - n, fOO1);                       // OO1
+  set(16, 2 * T - s + p + 180 + 2 * x - 2 * n, fM2);                   // LDA2
+  set(17, T, 1.0);                                                     // S1
+  set(18, T - s + h - 90 + x - n + Q, fM1);                            // M1
+  set(19, T + s + h - p - 90 - n, fJ1);                                // J1
+  set(20, s - p, fMm);                                                 // MM
+  set(21, 2 * h, 1.0);                                                 // SSA
+  set(22, h, 1.0);                                                     // SA
+  set(23, S2 - M2, fM2);                                               // MSF
+  set(24, 2 * s - 2 * x, fMf);                                         // MF
+  set(25, T - 3 * s + 3 * h - p + 90 + 2 * x - n, fO1);                // RHO1
+  set(26, T - 3 * s + h + p + 90 + 2 * x - n, fO1);                    // Q1
+  set(27, 2 * T - h + p1, 1.0);                                        // T2
+  set(28, 2 * T + h - p1 + 180, 1.0);                                  // R2
+  set(29, T - 4 * s + h + 2 * p + 90 + 2 * x - n, fO1);                // 2Q1
+  set(30, T - h + 90, 1.0);                                            // P1
+  set(31, 2 * S2 - M2, fM2);                                           // 2SM2
+  set(32, 3 * T - 3 * s + 3 * h + 3 * x - 3 * n, std::pow(fM2, 1.5));  // M3
+  set(33, 2 * T - s + 2 * h - p + 180 + 2 * x - 2 * n - R, fL2);       // L2
+  set(34, 2 * M2 - K1, fM2 * fM2 * fK1);                               // 2MK3
   set(35, K2, fK2);
-  set(36, 4 * M2, std::pow(fM2, 4));                                      // M8
-  set(37, M2 + S2, fM2);                                                  // MS4
+  set(36, 4 * M2, std::pow(fM2, 4));  // M8
+  set(37, M2 + S2, fM2);              // MS4
   return r;
 }
 

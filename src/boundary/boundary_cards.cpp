@@ -58,8 +58,7 @@ void read_gate_card(Model& m, std::string_view card) {
     c1(j) = card_real(m, card);
     c2(j) = card_real(m, card);
     sill(j) = card_real(m, card);
-    if (dir(j) < 1 || dir(j) > 4)
-      card_error(m, card, "The direction of gate " + std::to_string(j) + " must be 1 to 4");
+    if (dir(j) < 1 || dir(j) > 4) card_error(m, card, "The direction of gate " + std::to_string(j) + " must be 1 to 4");
   }
   b.ngate = n;
   b.igateptr = std::move(ptr);

@@ -48,8 +48,8 @@ class StringGroup {
   Array1<int> cells(int min_cells) {
     const int n = count(group_, "Cells");
     if (n < min_cells)
-      stop("The string has " + std::to_string(n) + " cell(s), it needs at least " + std::to_string(min_cells),
-           group_, "Cells");
+      stop("The string has " + std::to_string(n) + " cell(s), it needs at least " + std::to_string(min_cells), group_,
+           "Cells");
     Array1<int> ids(n);
     XfStatus err = 0;
     XF_READ_PROPERTY_INT(group_, "Cells", n, std::span<int>(ids.data(), static_cast<std::size_t>(n)), err);

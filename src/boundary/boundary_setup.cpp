@@ -82,8 +82,8 @@ class BoundarySetup {
 
   [[noreturn]] void no_face(const std::string& path, const std::string& what) {
     fatal(m_.io,
-          {"ERROR: " + what, "       cell string \"" + path + "\", dataset \"Cells\", model parameters file " +
-                                 m_.run.paramsfile},
+          {"ERROR: " + what,
+           "       cell string \"" + path + "\", dataset \"Cells\", model parameters file " + m_.run.paramsfile},
           m_.run.paramsfile);
   }
 

@@ -22,8 +22,7 @@ float series_value(const Array1<float>& times, int itime, const float* vals, std
   const auto f = [&](int k) { return vals[(k - 1) * stride]; };
   const float tp = static_cast<float>(t);
   if (itime + 2 <= ntimes)
-    return INTERP_QUAD({times(itime), times(itime + 1), times(itime + 2)}, {f(itime), f(itime + 1), f(itime + 2)},
-                       tp);
+    return INTERP_QUAD({times(itime), times(itime + 1), times(itime + 2)}, {f(itime), f(itime + 1), f(itime + 2)}, tp);
   return INTERP_LINEAR({times(itime), times(itime + 1)}, {f(itime), f(itime + 1)}, tp);
 }
 
@@ -120,8 +119,8 @@ void QBND_VELOCITY(Model& m) {
     for (int e = first; e <= last; ++e) {
       const int c = b.iqbnd_cell(e);
       const int gc = g.cell2cell(c, b.iqbnd_face(e));
-      const float w = std::pow(h(gc), b.qpow(j)) / std::max(m.flow.cmann(c), 1e-10f) *
-                      static_cast<float>(m.flow.idry(gc));
+      const float w =
+          std::pow(h(gc), b.qpow(j)) / std::max(m.flow.cmann(c), 1e-10f) * static_cast<float>(m.flow.idry(gc));
       u(gc) = co * w;
       v(gc) = sn * w;
       S += h(gc) * face_flux(b.iqbnd_dir(e), gc);

@@ -13,13 +13,13 @@ namespace hov {
 // A cell string with one time series (water level, m, or discharge per cell of
 // the string, m3/s; none for a cross-shore string).
 struct BndStr {
-  std::string path;    // group of the string in the model parameters file
-  int ncells = 0;      // cells of the string
-  int ntimes = 0;      // series times (0 for a cross-shore string)
-  int itime = 0;       // interval in use: 1 after reading, moved by the boundary updates
-  Array1<int> cells;   // model cell numbers, first cell of the string first
-  Array1<float> times; // h, on the clock of timehrs
-  Array1<float> vals;  // (ntimes)
+  std::string path;     // group of the string in the model parameters file
+  int ncells = 0;       // cells of the string
+  int ntimes = 0;       // series times (0 for a cross-shore string)
+  int itime = 0;        // interval in use: 1 after reading, moved by the boundary updates
+  Array1<int> cells;    // model cell numbers, first cell of the string first
+  Array1<float> times;  // h, on the clock of timehrs
+  Array1<float> vals;   // (ntimes)
 };
 
 // A cell string with one water-level series per cell: vals(j, k) is the level,
@@ -91,20 +91,20 @@ struct BoundaryState {
 
   // Tidal gates: gate j owns entries igateptr(j-1)+1 .. igateptr(j) of gatecell.
   int ngate = 0;
-  Array1<int> igateptr;      // (0:ngate)
-  Array1<int> gatecell;      // model cell of each gate entry
-  Array1<int> igatedir;      // (ngate) face direction of the gate
-  Array1<float> gatecoef1;   // (ngate) first discharge coefficient
-  Array1<float> gatecoef2;   // (ngate) second discharge coefficient
-  Array1<float> gatesill;    // (ngate) sill level, m, positive up
-  Array1<int> igatecelldir;  // direction of each entry's gate
-  Array1<int> igatecellopp;  // opposite direction of each entry
-  Array1<int> gateopen;      // 1 open, 0 closed (set every step by wetting and drying)
-  int igatescheme = 0;       // 1 periodic, 2 listed openings
-  Array1<float> gatestart;   // h: scheme 1 per gate, scheme 2 per opening
-  Array1<float> gateperiod;  // h: scheme 1 per gate
-  Array1<float> gateopenlen; // h: scheme 1 per gate, scheme 2 per opening
-  Array1<int> igateopptr;    // (0:ngate) scheme 2: openings of gate j
+  Array1<int> igateptr;       // (0:ngate)
+  Array1<int> gatecell;       // model cell of each gate entry
+  Array1<int> igatedir;       // (ngate) face direction of the gate
+  Array1<float> gatecoef1;    // (ngate) first discharge coefficient
+  Array1<float> gatecoef2;    // (ngate) second discharge coefficient
+  Array1<float> gatesill;     // (ngate) sill level, m, positive up
+  Array1<int> igatecelldir;   // direction of each entry's gate
+  Array1<int> igatecellopp;   // opposite direction of each entry
+  Array1<int> gateopen;       // 1 open, 0 closed (set every step by wetting and drying)
+  int igatescheme = 0;        // 1 periodic, 2 listed openings
+  Array1<float> gatestart;    // h: scheme 1 per gate, scheme 2 per opening
+  Array1<float> gateperiod;   // h: scheme 1 per gate
+  Array1<float> gateopenlen;  // h: scheme 1 per gate, scheme 2 per opening
+  Array1<int> igateopptr;     // (0:ngate) scheme 2: openings of gate j
 
   // Flux boundaries (BND_SETUP): boundary j owns entries iqbnd_ptr(j-1)+1 .. iqbnd_ptr(j).
   int nqbnd = 0;
@@ -141,13 +141,13 @@ struct BoundaryState {
   // Tidal constituents of the card block, in card order.
   int ntide = 0;
   std::vector<std::string> tidename;  // code as read (up to 4 characters)
-  Array1<float> tidespeed;   // deg/h as read, rad/h after TIDE_PREPARE
-  Array1<float> tideamp;     // m; times the node factor after TIDE_PREPARE with corrections
-  Array1<float> tidephase;   // deg as read, rad after TIDE_PREPARE
-  Array1<float> tidenodef;   // node factor f of the start year
-  Array1<float> tideeqarg;   // equilibrium argument V0+u of the start year, degrees
-  Array1<int> tidespecies;   // species of the table
-  bool tideprepared = false; // TIDE_PREPARE has converted the constituents
+  Array1<float> tidespeed;            // deg/h as read, rad/h after TIDE_PREPARE
+  Array1<float> tideamp;              // m; times the node factor after TIDE_PREPARE with corrections
+  Array1<float> tidephase;            // deg as read, rad after TIDE_PREPARE
+  Array1<float> tidenodef;            // node factor f of the start year
+  Array1<float> tideeqarg;            // equilibrium argument V0+u of the start year, degrees
+  Array1<int> tidespecies;            // species of the table
+  bool tideprepared = false;          // TIDE_PREPARE has converted the constituents
 };
 
 }  // namespace hov

@@ -14,15 +14,15 @@ namespace {
 
 // Speeds in degrees per hour as the table holds them (32-bit values).
 constexpr std::array<Constituent, 37> kTable{{
-    {"M2", 28.984104f, 2},  {"S2", 30.000002f, 2},   {"N2", 28.43973f, 2},   {"K1", 15.041069f, 1},
-    {"M4", 57.96821f, 4},   {"O1", 13.943036f, 1},   {"M6", 86.95232f, 6},   {"MK3", 44.025173f, 3},
-    {"S4", 60.000004f, 4},  {"MN4", 57.423832f, 4},  {"NU2", 28.512583f, 2}, {"S6", 90.0f, 6},
-    {"MU2", 27.968208f, 2}, {"2N2", 27.895355f, 2},  {"OO1", 16.139101f, 1}, {"LDA2", 29.455626f, 2},
-    {"S1", 15.000002f, 1},  {"M1", 14.496693f, 1},   {"J1", 15.585444f, 1},  {"MM", 0.544375f, 0},
-    {"SSA", 0.082137f, 0},  {"SA", 0.041067f, 0},    {"MSF", 1.015896f, 0},  {"MF", 1.098033f, 0},
-    {"RHO1", 13.471514f, 1}, {"Q1", 13.398661f, 1},  {"T2", 29.958935f, 2},  {"R2", 30.041065f, 2},
-    {"2Q1", 12.854287f, 1}, {"P1", 14.958932f, 1},   {"2SM2", 31.015896f, 2}, {"M3", 43.47616f, 3},
-    {"L2", 29.528479f, 2},  {"2MK3", 42.92714f, 3},  {"K2", 30.082138f, 2},  {"M8", 115.93642f, 8},
+    {"M2", 28.984104f, 2},   {"S2", 30.000002f, 2},  {"N2", 28.43973f, 2},    {"K1", 15.041069f, 1},
+    {"M4", 57.96821f, 4},    {"O1", 13.943036f, 1},  {"M6", 86.95232f, 6},    {"MK3", 44.025173f, 3},
+    {"S4", 60.000004f, 4},   {"MN4", 57.423832f, 4}, {"NU2", 28.512583f, 2},  {"S6", 90.0f, 6},
+    {"MU2", 27.968208f, 2},  {"2N2", 27.895355f, 2}, {"OO1", 16.139101f, 1},  {"LDA2", 29.455626f, 2},
+    {"S1", 15.000002f, 1},   {"M1", 14.496693f, 1},  {"J1", 15.585444f, 1},   {"MM", 0.544375f, 0},
+    {"SSA", 0.082137f, 0},   {"SA", 0.041067f, 0},   {"MSF", 1.015896f, 0},   {"MF", 1.098033f, 0},
+    {"RHO1", 13.471514f, 1}, {"Q1", 13.398661f, 1},  {"T2", 29.958935f, 2},   {"R2", 30.041065f, 2},
+    {"2Q1", 12.854287f, 1},  {"P1", 14.958932f, 1},  {"2SM2", 31.015896f, 2}, {"M3", 43.47616f, 3},
+    {"L2", 29.528479f, 2},   {"2MK3", 42.92714f, 3}, {"K2", 30.082138f, 2},   {"M8", 115.93642f, 8},
     {"MS4", 58.984104f, 4},
 }};
 
@@ -34,9 +34,10 @@ std::string line_code(const std::string& word) {
 }
 
 [[noreturn]] void unknown_constituent(Model& m, const std::string& code, const std::string& file, long line) {
-  fatal(m.io, {"Error: the following constituent is not available" + code,
-               "-- Correct or remove this constituent and restart"},
-        file, line);
+  fatal(
+      m.io,
+      {"Error: the following constituent is not available" + code, "-- Correct or remove this constituent and restart"},
+      file, line);
 }
 
 // Phase reduced to 0..2 pi in 64-bit arithmetic, then stored as a 32-bit real.

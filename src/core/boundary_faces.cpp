@@ -1,7 +1,7 @@
 #include "core/boundary_faces.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "model.h"

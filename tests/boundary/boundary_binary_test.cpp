@@ -26,7 +26,8 @@ struct TideProject {
     lines.insert(lines.end(), cards.begin(), cards.end());
     test::write_cartesian_project(proj, "bay", test::channel(6, 4, 25.0), lines);
     // Records run from the south row, columns from the west fastest.
-    test::write_cell_string(proj + "/bay_mp.h5", "Boundary/West", test::level_string({1, 7, 13, 19}, {0, 1}, {0, 0.2f}));
+    test::write_cell_string(proj + "/bay_mp.h5", "Boundary/West",
+                            test::level_string({1, 7, 13, 19}, {0, 1}, {0, 0.2f}));
     test::write_cell_string(proj + "/bay_mp.h5", "Boundary/East", test::cells_only({6, 12, 18, 24}));
   }
   test::RunResult hov() { return test::run_hov({"proj/bay.hvcards"}, dir.path(), std::nullopt, 120); }

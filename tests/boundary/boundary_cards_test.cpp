@@ -1,6 +1,7 @@
+#include "boundary/boundary_cards.h"
+
 #include <gtest/gtest.h>
 
-#include "boundary/boundary_cards.h"
 #include "boundary_fixture.h"
 #include "support/expect_stop.h"
 
@@ -101,8 +102,7 @@ TEST(BoundaryCards, GateCardAndPeriodicSchedule) {
 
 TEST(BoundaryCards, ListedOpeningsOfTwoGates) {
   BoundaryModel t;
-  t.read_cards({"TIDAL_GATE_NUMBER_ID 2 1 2 7 8 3 1 1 0 1 1 1 0",
-                "TIDAL_GATE_OPERATE_SCHEME 2 1 3 10 2 5 1 30 0.5"});
+  t.read_cards({"TIDAL_GATE_NUMBER_ID 2 1 2 7 8 3 1 1 0 1 1 1 0", "TIDAL_GATE_OPERATE_SCHEME 2 1 3 10 2 5 1 30 0.5"});
   const BoundaryState& b = t.m.bnd;
   EXPECT_EQ(b.igatescheme, 2);
   EXPECT_EQ(b.igateopptr(0), 0);
@@ -124,7 +124,7 @@ TEST(BoundaryCards, NoGateForACountOfZero) {
 
 TEST(BoundaryCards, MalformedGateCardsStopNamingCardAndLine) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
-      {{"TIDAL_GATE_NUMBER_ID 1 2 5"}, "Could not read"},             // cells and gate values missing
+      {{"TIDAL_GATE_NUMBER_ID 1 2 5"}, "Could not read"},  // cells and gate values missing
       {{"TIDAL_GATE_NUMBER_ID 2 3 1 1 2 3 1 1 1 0 1 1 1 0"}, "must not decrease"},
       {{"TIDAL_GATE_NUMBER_ID 1 1 5 7 1 1 0"}, "must be 1 to 4"},
       {{"TIDAL_GATE_OPERATE_SCHEME 1 0 12 2"}, "must follow"},

@@ -189,9 +189,9 @@ TEST(BoundaryStrings, FaceStepsOrderTheCrossShoreStringAndGatherAllFaces) {
   std::set<std::pair<int, int>> faces;
   for (int e = 1; e <= g.nbndface; ++e) faces.emplace(g.ibndface_cell(e), g.ibndface_face(e));
   EXPECT_EQ(faces.size(), 60u);
-  EXPECT_EQ(g.ibndface_cell(1), 1);  // first wall
+  EXPECT_EQ(g.ibndface_cell(1), 1);     // first wall
   EXPECT_EQ(g.ibndface_cell(25), 185);  // first flux entry
-  EXPECT_EQ(g.ibndface_cell(32), 1);  // first level entry
+  EXPECT_EQ(g.ibndface_cell(32), 1);    // first level entry
   EXPECT_EQ(g.ibndface_cell(57), 181);  // cross-shore in its new order
   EXPECT_EQ(g.ibndface_cell(60), 184);
 }
@@ -239,7 +239,7 @@ TEST(BoundaryStrings, SeriesOfTheStringsAtTheNewTime) {
   EXPECT_NEAR(b.wsebnd(6), 0.8f, 1e-6);    // velocity cell 1 holds its last level
   EXPECT_NEAR(b.ubnd(6), 1.5f, 1e-6);
   EXPECT_NEAR(b.vbnd(7), 0.0f, 1e-6);
-  EXPECT_NEAR(b.qbnd(1), 4 * 2.0f, 1e-5);        // 4 cells x 2 m3/s
+  EXPECT_NEAR(b.qbnd(1), 4 * 2.0f, 1e-5);                  // 4 cells x 2 m3/s
   EXPECT_NEAR(b.qbnd(2), 3 * (1.0f + 0.3f * 2.0f), 1e-5);  // 3 cells x 1.6 m3/s
 }
 
@@ -262,22 +262,32 @@ TEST(BoundaryStrings, MalformedStringsStopNamingFileGroupAndDataset) {
   };
   const std::string h = "HDRIVER_CELLSTRING bay_mp.h5 Strings/S";
   const std::vector<Case> cases{
-      {"missing group", test::level_string(two, {0, 1}, {0, 0}), "HDRIVER_CELLSTRING bay_mp.h5 Strings/T",
+      {"missing group",
+       test::level_string(two, {0, 1}, {0, 0}),
+       "HDRIVER_CELLSTRING bay_mp.h5 Strings/T",
        {"Missing group \"Strings/T\""}},
       {"missing Times", {two, true, {{"WaterLevel", {0, 1}}}, {}}, h, {"Missing dataset \"Times\"", "Strings/S"}},
       {"missing Cells", {{}, false, {{"Times", {0, 1}}, {"WaterLevel", {0, 1}}}, {}}, h, {"\"Cells\""}},
-      {"lengths differ", test::level_string(two, {0, 1, 2, 3}, {0, 1, 2}), h,
+      {"lengths differ",
+       test::level_string(two, {0, 1, 2, 3}, {0, 1, 2}),
+       h,
        {"holds 3 values where \"Times\" holds 4", "\"WaterLevel\""}},
       {"one time", test::level_string(two, {0}, {0}), h, {"at least two times", "\"Times\""}},
       {"id outside", test::level_string({1, 201}, {0, 1}, {0, 0}), h, {"Cell id 201 lies outside", "\"Cells\""}},
       {"id zero", test::level_string({0, 1}, {0, 1}, {0, 0}), h, {"Cell id 0 lies outside"}},
       {"one cell", test::level_string({1}, {0, 1}, {0, 0}), h, {"needs at least 2"}},
-      {"flux", test::level_string(two, {0, 1}, {0, 0}), "QDRIVER_CELLSTRING bay_mp.h5 Strings/S",
+      {"flux",
+       test::level_string(two, {0, 1}, {0, 0}),
+       "QDRIVER_CELLSTRING bay_mp.h5 Strings/S",
        {"Missing dataset \"Flow\""}},
-      {"multi level", test::multi_level_string(two, {0, 1}, {{0, 0}, {0, 0}}), "MULTI_VDRIVER_CELLSTRING x Strings/S",
+      {"multi level",
+       test::multi_level_string(two, {0, 1}, {{0, 0}, {0, 0}}),
+       "MULTI_VDRIVER_CELLSTRING x Strings/S",
        {"Missing group \"Strings/S/Left\""}},
-      {"multi cell series", {two, true, {{"Times", {0, 1}}}, {{"WSE", {{"WaterLevel_1", {0, 1}}}}}},
-       "MULTI_HDRIVER_CELLSTRING x Strings/S", {"Missing dataset \"WaterLevel_2\"", "group \"Strings/S/WSE\""}},
+      {"multi cell series",
+       {two, true, {{"Times", {0, 1}}}, {{"WSE", {{"WaterLevel_1", {0, 1}}}}}},
+       "MULTI_HDRIVER_CELLSTRING x Strings/S",
+       {"Missing dataset \"WaterLevel_2\"", "group \"Strings/S/WSE\""}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -361,8 +371,7 @@ TEST(BoundaryStrings, TidalCombinations) {
   t.make_grid();
   t.read_cards({"TIDAL_CELLSTRING bay_mp.h5 Strings/Tide"});
   const RunStop s = expect_stop([&] { READ_BND_DATA(t.m); });
-  const std::string lines =
-      " ERROR: Missing tidal constituents for cell string\n Tread T  Tide_readF\n";
+  const std::string lines = " ERROR: Missing tidal constituents for cell string\n Tread T  Tide_readF\n";
   EXPECT_NE(t.console().find(lines + " Press <RETURN> to continue...\n"), std::string::npos) << t.console();
   EXPECT_NE(t.diag().find(lines), std::string::npos);
   EXPECT_NE(s.status(), 0);
@@ -396,7 +405,6 @@ TEST(BoundaryStrings, CrossShoreNeedsTheWaveModelAndAnOffshoreJoin) {
   const RunStop js = expect_stop([&] { boundary_face_steps(j.m); });
   EXPECT_NE(j.console().find(" Cross-shore bnd No. 1  is not connected to any offshore bnd"), std::string::npos);
 }
-
 
 TEST(BoundaryStrings, LegacySeriesTableAndItsUpdate) {
   FullProject t;

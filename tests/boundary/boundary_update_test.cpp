@@ -1,10 +1,11 @@
 // Series evaluation with its interval pointer and the ramp, and the discharge
 // of a flux boundary spread over its faces.
+#include "boundary/boundary_update.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "boundary/boundary_update.h"
 #include "boundary_fixture.h"
 
 namespace hov {

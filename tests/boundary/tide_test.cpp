@@ -23,16 +23,21 @@ struct Telling {
 
 // The telling rows of the nodal table (f / V0+u at 0 h on 1 January).
 const Telling kTelling[] = {
-    {1991, "M2", 0.982f, 0.336f},   {1991, "S2", 1, 0},          {1991, "N2", 0.982f, 336.529f},
-    {1991, "K1", 1.066f, 17.317f},  {1991, "O1", 1.107f, 340.007f}, {1991, "K2", 1.161f, 215.206f},
-    {2000, "M2", 1.022f, 134.705f}, {2000, "S2", 1, 0},          {2000, "N2", 1.022f, 6.267f},
-    {2000, "K1", 0.944f, 2.06f},    {2000, "O1", 0.908f, 136.61f}, {2000, "K2", 0.855f, 184.777f},
-    {2010, "M2", 0.986f, 352.854f}, {2010, "S2", 1, 0},          {2010, "N2", 0.986f, 17.997f},
-    {2010, "K1", 1.054f, 18.294f},  {2010, "O1", 1.088f, 331.254f}, {2010, "K2", 1.125f, 217.112f},
-    {2020, "M2", 1.005f, 227.483f}, {2020, "S2", 1, 0},          {2020, "N2", 1.005f, 59.273f},
-    {2020, "K1", 0.998f, 1.224f},   {2020, "O1", 0.997f, 230.355f}, {2020, "K2", 0.975f, 182.449f},
-    {2030, "M2", 1.004f, 86.141f},  {2030, "S2", 1, 0},          {2030, "N2", 1.004f, 71.512f},
-    {2030, "K1", 1.004f, 19.581f},  {2030, "O1", 1.007f, 62.508f}, {2030, "K2", 0.99f, 219.234f},
+    {1991, "M2", 0.982f, 0.336f},   {1991, "S2", 1, 0},
+    {1991, "N2", 0.982f, 336.529f}, {1991, "K1", 1.066f, 17.317f},
+    {1991, "O1", 1.107f, 340.007f}, {1991, "K2", 1.161f, 215.206f},
+    {2000, "M2", 1.022f, 134.705f}, {2000, "S2", 1, 0},
+    {2000, "N2", 1.022f, 6.267f},   {2000, "K1", 0.944f, 2.06f},
+    {2000, "O1", 0.908f, 136.61f},  {2000, "K2", 0.855f, 184.777f},
+    {2010, "M2", 0.986f, 352.854f}, {2010, "S2", 1, 0},
+    {2010, "N2", 0.986f, 17.997f},  {2010, "K1", 1.054f, 18.294f},
+    {2010, "O1", 1.088f, 331.254f}, {2010, "K2", 1.125f, 217.112f},
+    {2020, "M2", 1.005f, 227.483f}, {2020, "S2", 1, 0},
+    {2020, "N2", 1.005f, 59.273f},  {2020, "K1", 0.998f, 1.224f},
+    {2020, "O1", 0.997f, 230.355f}, {2020, "K2", 0.975f, 182.449f},
+    {2030, "M2", 1.004f, 86.141f},  {2030, "S2", 1, 0},
+    {2030, "N2", 1.004f, 71.512f},  {2030, "K1", 1.004f, 19.581f},
+    {2030, "O1", 1.007f, 62.508f},  {2030, "K2", 0.99f, 219.234f},
 };
 
 double angle_difference(double a, double b) { return std::remainder(a - b, 360.0); }
@@ -83,9 +88,9 @@ TEST(NodalTable, SolarConstituentsAndTheRangeOfL2AndM1) {
 TEST(TideCards, BlockOfTwoLinesThenTheClosingCard) {
   BoundaryModel t;
   t.m.flow.iyr = 2010;
-  const auto unknown = t.read_cards({"TIDAL_CONSTITUENTS_BEGIN", "TIDAL_CONSTITUENT_M2  0.5 120.0",
-                                     "TIDAL_CONSTITUENT_LDA2, 0.02, 30", "TIDAL_CONSTITUENTS_END",
-                                     "TIDAL_CELLSTRING bay_mp.h5 Tide"});
+  const auto unknown =
+      t.read_cards({"TIDAL_CONSTITUENTS_BEGIN", "TIDAL_CONSTITUENT_M2  0.5 120.0", "TIDAL_CONSTITUENT_LDA2, 0.02, 30",
+                    "TIDAL_CONSTITUENTS_END", "TIDAL_CELLSTRING bay_mp.h5 Tide"});
   const BoundaryState& b = t.m.bnd;
   EXPECT_TRUE(unknown.empty());
   EXPECT_TRUE(b.ltidecards);
@@ -105,7 +110,8 @@ TEST(TideCards, BlockOfTwoLinesThenTheClosingCard) {
 TEST(TideCards, ThirtySevenLinesEndTheBlockAndTheNextLineIsACard) {
   BoundaryModel t;
   std::vector<std::string> lines{"TIDAL_CONSTITUENTS_BEGIN"};
-  for (const Constituent& c : constituent_table()) lines.push_back("TIDAL_CONSTITUENT_" + std::string(c.code) + " 0.1 0");
+  for (const Constituent& c : constituent_table())
+    lines.push_back("TIDAL_CONSTITUENT_" + std::string(c.code) + " 0.1 0");
   lines.push_back("TIDAL_CORRECTIONS OFF");
   t.read_cards(lines);
   EXPECT_EQ(t.m.bnd.ntide, 37);
@@ -120,8 +126,9 @@ TEST(TideCards, OnlyFourCharactersOfTheCodeCountAndCaseMatters) {
   EXPECT_EQ(t.m.bnd.tidename[0], "RHO1");
 
   BoundaryModel lower;
-  const RunStop s = expect_stop(
-      [&] { lower.read_cards({"TIDAL_CONSTITUENTS_BEGIN", "TIDAL_CONSTITUENT_m2 0.1 10", "TIDAL_CONSTITUENTS_END"}); });
+  const RunStop s = expect_stop([&] {
+    lower.read_cards({"TIDAL_CONSTITUENTS_BEGIN", "TIDAL_CONSTITUENT_m2 0.1 10", "TIDAL_CONSTITUENTS_END"});
+  });
   const std::string lines =
       " Error: the following constituent is not availablem2\n -- Correct or remove this constituent and restart\n";
   EXPECT_NE(lower.console().find(lines), std::string::npos) << lower.console();
@@ -132,8 +139,9 @@ TEST(TideCards, OnlyFourCharactersOfTheCodeCountAndCaseMatters) {
 TEST(TideCards, LineWithoutAmplitudeOrPhaseStopsNamingTheLine) {
   for (const std::string line : {"TIDAL_CONSTITUENT_M2 0.5", "TIDAL_CONSTITUENT_M2 half 10"}) {
     BoundaryModel t;
-    const RunStop s = expect_stop(
-        [&] { t.read_cards({"TIDAL_CORRECTIONS ON", "TIDAL_CONSTITUENTS_BEGIN", line, "TIDAL_CONSTITUENTS_END"}); });
+    const RunStop s = expect_stop([&] {
+      t.read_cards({"TIDAL_CORRECTIONS ON", "TIDAL_CONSTITUENTS_BEGIN", line, "TIDAL_CONSTITUENTS_END"});
+    });
     EXPECT_EQ(s.record(), 3) << line;
     EXPECT_NE(std::string(s.what()).find("amplitude and phase"), std::string::npos);
     EXPECT_NE(std::string(s.what()).find("line 3"), std::string::npos);
