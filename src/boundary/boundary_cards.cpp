@@ -36,18 +36,24 @@ void add_cell_string(Model& m, std::string_view card, std::vector<CellStringCard
   count = static_cast<int>(list.size());
 }
 
+// n cumulative end positions (elements 1..n, element 0 = 0), never decreasing.
+Array1<int> read_end_positions(Model& m, std::string_view card, int n, const std::string& what) {
+  Array1<int> ptr(n + 1, 0, 0);
+  for (int j = 1; j <= n; ++j) {
+    ptr(j) = card_int(m, card);
+    if (ptr(j) < ptr(j - 1))
+      card_error(m, card, "The end positions of the " + what + " must not decrease (gate " + std::to_string(j) + ")");
+  }
+  return ptr;
+}
+
 // TIDAL_GATE_NUMBER_ID n e1..en c1..cm (d a b s) for each gate.
 void read_gate_card(Model& m, std::string_view card) {
   BoundaryState& b = m.bnd;
   if (b.ngate > 0) card_error(m, card, "The tidal gates are already defined");
   const int n = card_int(m, card);
   if (n <= 0) return;
-  Array1<int> ptr(n + 1, 0, 0);
-  for (int j = 1; j <= n; ++j) {
-    ptr(j) = card_int(m, card);
-    if (ptr(j) < ptr(j - 1))
-      card_error(m, card, "The end positions of the gates must not decrease (gate " + std::to_string(j) + ")");
-  }
+  Array1<int> ptr = read_end_positions(m, card, n, "gates");
   const int ncell = ptr(n);
   Array1<int> cell(ncell);
   for (int e = 1; e <= ncell; ++e) cell(e) = card_int(m, card);
@@ -96,12 +102,7 @@ void read_gate_schedule(Model& m, std::string_view card) {
     b.gateperiod = std::move(period);
     b.gateopenlen = std::move(len);
   } else if (scheme == 2) {
-    Array1<int> ptr(n + 1, 0, 0);
-    for (int j = 1; j <= n; ++j) {
-      ptr(j) = card_int(m, card);
-      if (ptr(j) < ptr(j - 1))
-        card_error(m, card, "The end positions of the openings must not decrease (gate " + std::to_string(j) + ")");
-    }
+    Array1<int> ptr = read_end_positions(m, card, n, "openings");
     const int k = ptr(n);
     Array1<float> start(k), len(k);
     for (int e = 1; e <= k; ++e) {

@@ -147,14 +147,20 @@ BndStr read_single(Model& m, const CellStringCard& card, const char* series, int
   return s;
 }
 
-BndStrMulti read_multi(Model& m, const CellStringCard& card) {
-  StringGroup sg(m, card.path);
-  BndStrMulti s;
+// The cells and times of a string with a series per cell (at least two cells).
+template <class Record>
+void read_cells_and_times(StringGroup& sg, const CellStringCard& card, Record& s) {
   s.path = card.path;
   s.cells = sg.cells(2);
   s.ncells = static_cast<int>(s.cells.size());
   s.times = sg.times();
   s.ntimes = static_cast<int>(s.times.size());
+}
+
+BndStrMulti read_multi(Model& m, const CellStringCard& card) {
+  StringGroup sg(m, card.path);
+  BndStrMulti s;
+  read_cells_and_times(sg, card, s);
   const hid_t wse = sg.subgroup("WSE");
   s.vals.assign(s.ncells, s.ntimes);
   for (int j = 1; j <= s.ncells; ++j) {
@@ -168,11 +174,7 @@ BndStrMulti read_multi(Model& m, const CellStringCard& card) {
 BndStrVel read_velocity(Model& m, const CellStringCard& card) {
   StringGroup sg(m, card.path);
   BndStrVel s;
-  s.path = card.path;
-  s.cells = sg.cells(2);
-  s.ncells = static_cast<int>(s.cells.size());
-  s.times = sg.times();
-  s.ntimes = static_cast<int>(s.times.size());
+  read_cells_and_times(sg, card, s);
   const hid_t left = sg.subgroup("Left"), right = sg.subgroup("Right"), top = sg.subgroup("Top"),
               bottom = sg.subgroup("Bottom"), wse = sg.subgroup("WSE");
   s.vals.assign(s.ncells, s.ntimes, 3);

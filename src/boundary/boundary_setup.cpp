@@ -50,6 +50,17 @@ class BoundarySetup {
     e.add(c, k, d);
     mark_(c, k) = 1;
   }
+  // The entry of c's open face in direction d; without one, a warning naming
+  // the cell (`who`), the string and the consequence.
+  void use_open_face(Entries& e, int c, int d, const std::string& path, const char* who, const char* then) {
+    const int k = open_slot(c, d);
+    if (k > 0) {
+      use(e, c, k, d);
+      return;
+    }
+    m_.io.say_both("WARNING: " + std::string(who) + std::to_string(g_.mapid(c)) + " of the cell string \"" + path +
+                   "\" has no open face " + direction_name(d) + "; " + then);
+  }
   bool used(int c, int k) const { return mark_(c, k) != 0; }
 
   // Entries of a water-level kind for the cells first..last of a string: a
@@ -69,14 +80,7 @@ class BoundarySetup {
     if (inner <= 0) return;
     for (int k = 1; k <= g_.ncface(inner); ++k) {
       if (!ghost_face(inner, k)) continue;
-      const int d = g_.idirface(inner, k);
-      const int kc = open_slot(c, d);
-      if (kc == 0) {
-        m_.io.say_both("WARNING: End cell " + std::to_string(g_.mapid(c)) + " of the cell string \"" + s.path +
-                       "\" has no open face " + direction_name(d) + "; that face is not part of the boundary");
-        continue;
-      }
-      use(e, c, kc, d);
+      use_open_face(e, c, g_.idirface(inner, k), s.path, "End cell ", "that face is not part of the boundary");
     }
   }
 
@@ -97,14 +101,7 @@ class BoundarySetup {
   void side_entries(const BndStr& s, int d, Entries& e) {
     const int before = e.size();
     for (int j = 1; j <= s.ncells; ++j) {
-      const int c = s.cells(j);
-      const int k = open_slot(c, d);
-      if (k == 0) {
-        m_.io.say_both("WARNING: Cell " + std::to_string(g_.mapid(c)) + " of the cell string \"" + s.path +
-                       "\" has no open face " + direction_name(d) + "; it is not part of the boundary");
-        continue;
-      }
-      use(e, c, k, d);
+      use_open_face(e, s.cells(j), d, s.path, "Cell ", "it is not part of the boundary");
     }
     if (e.size() == before) no_face(s.path, "The cell string has no boundary face");
   }
