@@ -172,11 +172,11 @@ int main(int argc, char** argv) {
                "// do not edit. Node factors f and equilibrium arguments V0+u (degrees) of the 37\n"
                "// constituents at 0 h on 1 January of each year %d..%d, in the order of the\n"
                "// constituent table.\n"
-               "#include \"boundary/nodal_table.h\"\n\nnamespace hov {\n\n",
+               "#include \"boundary/nodal_table.h\"\n\n// clang-format off\nnamespace hov {\n\n",
                kFirstYear, kLastYear);
   write_table(out, "nodal_factor", true);
   std::fprintf(out, "\n");
   write_table(out, "nodal_argument", false);
-  std::fprintf(out, "\n}  // namespace hov\n");
+  std::fprintf(out, "\n}  // namespace hov\n// clang-format on\n");
   return std::fclose(out) == 0 ? 0 : 1;
 }

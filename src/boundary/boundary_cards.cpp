@@ -1,6 +1,5 @@
 #include "boundary/boundary_cards.h"
 
-#include <array>
 #include <string_view>
 
 #include "boundary/tidal_constituents.h"
@@ -79,7 +78,7 @@ void read_gate_card(Model& m, std::string_view card) {
   for (int j = 1; j <= n; ++j) {
     for (int e = b.igateptr(j - 1) + 1; e <= b.igateptr(j); ++e) {
       b.igatecelldir(e) = b.igatedir(j);
-      b.igatecellopp(e) = FaceDirTable::iopposite[static_cast<std::size_t>(b.igatedir(j))];
+      b.igatecellopp(e) = FaceDirTable::iopposite(b.igatedir(j));
     }
   }
 }
@@ -116,15 +115,8 @@ void read_gate_schedule(Model& m, std::string_view card) {
   b.igatescheme = scheme;
 }
 
-using CardRead = void (*)(Model& m, std::string_view card);
-
-struct BndCard {
-  std::array<std::string_view, 1> names;
-  CardRead read;
-};
-
 // The boundary cards in the order in which the reader tests them.
-const BndCard bnd_cards[] = {
+const TopicCard bnd_cards[] = {
     {{"HDRIVER_CELLSTRING"},
      [](Model& m, std::string_view c) { add_cell_string(m, c, m.bnd.wsestrname, m.bnd.nwsestr); }},
     {{"QDRIVER_CELLSTRING"}, [](Model& m, std::string_view c) { add_cell_string(m, c, m.bnd.qstrname, m.bnd.nqstr); }},
@@ -155,15 +147,7 @@ const BndCard bnd_cards[] = {
 // Reads: the card's line of the card file (and, for the constituent block, the
 // lines up to its end). Writes: the setting(s) of the card in m.bnd.
 void READ_BND_CARDS(Model& m, std::string& cardname, bool& foundcard) {
-  const std::string_view word = fw::rtrim(cardname);
-  foundcard = false;
-  for (const BndCard& card : bnd_cards) {
-    if (card.names[0] != word) continue;
-    foundcard = true;
-    card_values(m);
-    card.read(m, word);
-    return;
-  }
+  read_topic_card(m, bnd_cards, cardname, foundcard);
 }
 
 // Reads: m.flow.iyr and the constituents. Writes: m.bnd.tidenodef, tideeqarg.

@@ -52,7 +52,7 @@ class StringGroup {
            "Cells");
     Array1<int> ids(n);
     XfStatus err = 0;
-    XF_READ_PROPERTY_INT(group_, "Cells", n, std::span<int>(ids.data(), static_cast<std::size_t>(n)), err);
+    XF_READ_PROPERTY_INT(group_, "Cells", n, std::span<int>(ids.data(), ids.storage().size()), err);
     if (err < 0) stop("Could not read the integers of dataset", group_, "Cells");
     const GridState& g = m_.grid;
     for (int j = 1; j <= n; ++j) {
@@ -80,7 +80,7 @@ class StringGroup {
            name);
     Array1<float> v(n);
     XfStatus err = 0;
-    XF_READ_PROPERTY_FLOAT(group, name, n, std::span<float>(v.data(), static_cast<std::size_t>(n)), err);
+    XF_READ_PROPERTY_FLOAT(group, name, n, std::span<float>(v.data(), v.storage().size()), err);
     if (err < 0) stop("Could not read the reals of dataset", group, name);
     return v;
   }
@@ -234,7 +234,7 @@ void READ_BND_DATA(Model& m) {
                                          "Tread " + fw::L(b.ltidestr) + "  Tide_read" + fw::L(b.ltidecards)};
     for (const std::string& l : lines) m.io.say_both(l);
     PRESS_RETURN(m);
-    throw RunStop(lines[0] + "\n" + lines[1], 1, m.run.cardfile);
+    wait_and_stop(m.io, lines[0] + "\n" + lines[1], m.run.cardfile);
   } else if (b.ltidecards) {
     m.io.say_both("WARNING: Missing cell string for tidal constituents");
     m.io.say_both("         Tidal constituents will be ignored.");
@@ -261,7 +261,7 @@ void READ_BND_DATA(Model& m) {
   b.ncscells = 0;
   for (const CellStringCard& c : b.csstrname) {
     b.csbc.push_back(read_single(m, c, nullptr, 1));
-    b.ncscells += b.csbc.back().ncells;
+    b.ncscells += b.csbc(b.csbc.size()).ncells;
   }
   for (BndStr& s : b.csbc) map_cells(m, s.cells);
 

@@ -29,7 +29,7 @@ Array1<int> to_array(const std::vector<int>& v) {
 // The mark of every (active cell, slot) that an open boundary uses.
 class BoundarySetup {
  public:
-  explicit BoundarySetup(Model& m) : m_(m), g_(m.grid), mark_(m.grid.ncells, 6, 0) {}
+  explicit BoundarySetup(Model& m) : m_(m), g_(m.grid), mark_(m.grid.ncells, kMaxFaces, 0) {}
 
   bool ghost_face(int c, int k) const { return g_.cell2cell(c, k) > g_.ncells; }
 
@@ -120,7 +120,7 @@ void flux_boundaries(BoundarySetup& su, BoundaryState& b) {
   b.qpow.assign(b.nqbnd, 0.0f);
   Entries e;
   for (int j = 1; j <= b.nqbnd; ++j) {
-    const BndStr& s = b.qbc[static_cast<std::size_t>(j - 1)];
+    const BndStr& s = b.qbc(j);
     b.qpow(j) = 0.667f;
     const int d = su.first_ghost_dir(s.cells(2));
     if (d == 0) su.no_face(s.path, "The second cell of the flux string has no boundary face");
@@ -195,8 +195,7 @@ void water_level_segments(BoundarySetup& su, BoundaryState& b) {
   const std::string text = "ERROR: HOV must be run in steering to use cross-shore boundary conditions";
   m.io.say_both(text);
   m.io.con.press_return();
-  m.io.con.wait_for_return();
-  throw RunStop(text, 1, m.run.cardfile);
+  wait_and_stop(m.io, text, m.run.cardfile);
 }
 
 void cross_shore_strings(Model& m, BoundarySetup& su, BoundaryState& b) {
@@ -209,7 +208,7 @@ void cross_shore_strings(Model& m, BoundarySetup& su, BoundaryState& b) {
   b.icsbnd_wse.assign(b.ncsbnd, 0);
   Entries e;
   for (int s = 1; s <= b.ncsbnd; ++s) {
-    const BndStr& cs = b.csbc[static_cast<std::size_t>(s - 1)];
+    const BndStr& cs = b.csbc(s);
     const int n = cs.ncells;
     // Probe: the first cell from the middle on with exactly four faces.
     int probe = n;
@@ -264,7 +263,7 @@ namespace {
 
 // Concatenates the series of the records: times in seconds, values times the
 // factor of each record (its cell count for discharges, 1 for levels).
-void flatten(const std::vector<BndStr>& recs, int nbnd, bool per_cell, LegacySeries& t) {
+void flatten(const Array1<BndStr>& recs, int nbnd, bool per_cell, LegacySeries& t) {
   t.ptr.assign(nbnd + 1, 0, 0);
   int total = 0;
   for (const BndStr& s : recs) total += s.ntimes;

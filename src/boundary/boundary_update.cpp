@@ -86,7 +86,7 @@ void QBND_UPDATE(Model& m) {
   BoundaryState& b = m.bnd;
   const double t = m.run.timehrs;
   for (int i = 1; i <= b.nqstr; ++i) {
-    BndStr& s = b.qbc[static_cast<std::size_t>(i - 1)];
+    BndStr& s = b.qbc(i);
     series_pointer(s.times, s.itime, t, kFluxLead);
     const float v = series_value(s.times, s.itime, s.vals.data(), 1, t);
     b.qbnd(i) = static_cast<float>(s.ncells) * (m.run.ramp * v);
@@ -107,8 +107,8 @@ void QBND_VELOCITY(Model& m) {
   const auto& h = m.flow.h;
   const float tiny = m.flow.tiny;
   auto face_flux = [&](int d, int gc) {
-    const float xn = FaceDirTable::xnormal[static_cast<std::size_t>(d)];
-    const float yn = FaceDirTable::ynormal[static_cast<std::size_t>(d)];
+    const float xn = FaceDirTable::xnormal(d);
+    const float yn = FaceDirTable::ynormal(d);
     return xn * u(gc) * g.dy(gc) + yn * v(gc) * g.dx(gc);
   };
   for (int j = 1; j <= b.nqbnd; ++j) {

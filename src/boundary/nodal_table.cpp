@@ -4,6 +4,7 @@
 // constituent table.
 #include "boundary/nodal_table.h"
 
+// clang-format off
 namespace hov {
 
 const float nodal_factor[kNodalYears][kNumConstituents] = {
@@ -1585,3 +1586,4 @@ const float nodal_argument[kNodalYears][kNumConstituents] = {
 };
 
 }  // namespace hov
+// clang-format on

@@ -85,9 +85,9 @@ struct BoundaryState {
   int ncscells = 0;  // cells over all cross-shore strings
 
   // Cell-string records, one per card of each list.
-  std::vector<BndStr> wsebc, csbc, qbc;
-  std::vector<BndStrMulti> mwsebc;
-  std::vector<BndStrVel> mvelbc;
+  Array1<BndStr> wsebc, csbc, qbc;
+  Array1<BndStrMulti> mwsebc;
+  Array1<BndStrVel> mvelbc;
 
   // Tidal gates: gate j owns entries igateptr(j-1)+1 .. igateptr(j) of gatecell.
   int ngate = 0;
@@ -140,14 +140,14 @@ struct BoundaryState {
 
   // Tidal constituents of the card block, in card order.
   int ntide = 0;
-  std::vector<std::string> tidename;  // code as read (up to 4 characters)
-  Array1<float> tidespeed;            // deg/h as read, rad/h after TIDE_PREPARE
-  Array1<float> tideamp;              // m; times the node factor after TIDE_PREPARE with corrections
-  Array1<float> tidephase;            // deg as read, rad after TIDE_PREPARE
-  Array1<float> tidenodef;            // node factor f of the start year
-  Array1<float> tideeqarg;            // equilibrium argument V0+u of the start year, degrees
-  Array1<int> tidespecies;            // species of the table
-  bool tideprepared = false;          // TIDE_PREPARE has converted the constituents
+  Array1<std::string> tidename;  // code as read (up to 4 characters)
+  Array1<float> tidespeed;       // deg/h as read, rad/h after TIDE_PREPARE
+  Array1<float> tideamp;         // m; times the node factor after TIDE_PREPARE with corrections
+  Array1<float> tidephase;       // deg as read, rad after TIDE_PREPARE
+  Array1<float> tidenodef;       // node factor f of the start year
+  Array1<float> tideeqarg;       // equilibrium argument V0+u of the start year, degrees
+  Array1<int> tidespecies;       // species of the table
+  bool tideprepared = false;     // TIDE_PREPARE has converted the constituents
 };
 
 }  // namespace hov

@@ -13,7 +13,7 @@ namespace hov {
 namespace {
 
 // Speeds in degrees per hour as the table holds them (32-bit values).
-constexpr std::array<Constituent, 37> kTable{{
+constexpr FixedArray1<Constituent, 37> kTable{{{
     {"M2", 28.984104f, 2},   {"S2", 30.000002f, 2},  {"N2", 28.43973f, 2},    {"K1", 15.041069f, 1},
     {"M4", 57.96821f, 4},    {"O1", 13.943036f, 1},  {"M6", 86.95232f, 6},    {"MK3", 44.025173f, 3},
     {"S4", 60.000004f, 4},   {"MN4", 57.423832f, 4}, {"NU2", 28.512583f, 2},  {"S6", 90.0f, 6},
@@ -24,7 +24,7 @@ constexpr std::array<Constituent, 37> kTable{{
     {"2Q1", 12.854287f, 1},  {"P1", 14.958932f, 1},  {"2SM2", 31.015896f, 2}, {"M3", 43.47616f, 3},
     {"L2", 29.528479f, 2},   {"2MK3", 42.92714f, 3}, {"K2", 30.082138f, 2},   {"M8", 115.93642f, 8},
     {"MS4", 58.984104f, 4},
-}};
+}}};
 
 // The code of a constituent line: characters 19.. of its first word (the first
 // 18, "TIDAL_CONSTITUENT_", are not examined), at most four, without trailing blanks.
@@ -60,23 +60,23 @@ void allocate_constituents(BoundaryState& b) {
 
 }  // namespace
 
-const std::array<Constituent, 37>& constituent_table() { return kTable; }
+const FixedArray1<Constituent, 37>& constituent_table() { return kTable; }
 
 int constituent_number(std::string_view code) {
   const std::string_view c = fw::rtrim(code);
-  for (std::size_t k = 0; k < kTable.size(); ++k)
-    if (!c.empty() && kTable[k].code == c) return static_cast<int>(k) + 1;
+  for (int k = 1; k <= kTable.size(); ++k)
+    if (!c.empty() && kTable(k).code == c) return k;
   return 0;
 }
 
-bool nodal_row(int year, std::array<float, 37>& f, std::array<float, 37>& vu) {
+bool nodal_row(int year, FixedArray1<float, 37>& f, FixedArray1<float, 37>& vu) {
   f.fill(1.0f);
   vu.fill(0.0f);
   if (year < kNodalFirstYear || year > kNodalLastYear) return false;
   const int row = year - kNodalFirstYear;
-  for (int k = 0; k < kNumConstituents; ++k) {
-    f[static_cast<std::size_t>(k)] = nodal_factor[row][k];
-    vu[static_cast<std::size_t>(k)] = nodal_argument[row][k];
+  for (int k = 1; k <= kNumConstituents; ++k) {
+    f(k) = nodal_factor[row][k - 1];
+    vu(k) = nodal_argument[row][k - 1];
   }
   return true;
 }
@@ -102,9 +102,9 @@ void READ_TIDE_CARDS(Model& m) {
     const auto amp = r.next_real();
     const auto phase = r.next_real();
     if (!amp || !phase) card_error(m, word, "A tidal constituent line needs its amplitude and phase");
-    const Constituent& c = kTable[static_cast<std::size_t>(k - 1)];
+    const Constituent& c = kTable(k);
     b.ntide = n;
-    b.tidename[static_cast<std::size_t>(n - 1)] = code;
+    b.tidename(n) = code;
     b.tidespeed(n) = c.speed;
     b.tidespecies(n) = c.species;
     b.tideamp(n) = static_cast<float>(*amp);
@@ -117,7 +117,7 @@ void READ_TIDE_CARDS(Model& m) {
 void TIDE_YEAR_FACTORS(Model& m) {
   BoundaryState& b = m.bnd;
   if (b.ntide <= 0) return;
-  std::array<float, 37> f{}, vu{};
+  FixedArray1<float, 37> f{}, vu{};
   if (!nodal_row(m.flow.iyr, f, vu) && b.ltidecorr) {
     m.io.say_both("WARNING: No nodal corrections for the start year " + std::to_string(m.flow.iyr) +
                   " (the table holds " + std::to_string(kNodalFirstYear) + " to " + std::to_string(kNodalLastYear) +
@@ -125,9 +125,9 @@ void TIDE_YEAR_FACTORS(Model& m) {
     m.io.say_both("         Node factors 1 and equilibrium arguments 0 are used");
   }
   for (int n = 1; n <= b.ntide; ++n) {
-    const auto k = static_cast<std::size_t>(constituent_number(b.tidename[static_cast<std::size_t>(n - 1)]) - 1);
-    b.tidenodef(n) = f[k];
-    b.tideeqarg(n) = vu[k];
+    const int k = constituent_number(b.tidename(n));
+    b.tidenodef(n) = f(k);
+    b.tideeqarg(n) = vu(k);
   }
 }
 
@@ -158,30 +158,29 @@ void TIDE_PREPARE(Model& m) {
 // tidenodef, tideeqarg; console lines.
 void TIDE_CHECK_LIST(Model& m) {
   BoundaryState& b = m.bnd;
-  std::array<float, 37> f{}, vu{};
+  FixedArray1<float, 37> f{}, vu{};
   (void)nodal_row(m.flow.iyr, f, vu);
   m.io.con.say("Reading Tidal Constituents");
   for (int n = 1; n <= b.ntide; ++n) {
-    const std::string code(fw::rtrim(b.tidename[static_cast<std::size_t>(n - 1)]));
+    const std::string code(fw::rtrim(b.tidename(n)));
     const int k = constituent_number(code);
     if (k == 0) unknown_constituent(m, code, {}, 0);
-    const auto kk = static_cast<std::size_t>(k - 1);
-    b.tidespeed(n) = kTable[kk].speed;
-    b.tidespecies(n) = kTable[kk].species;
-    b.tidenodef(n) = f[kk];
-    b.tideeqarg(n) = vu[kk];
+    b.tidespeed(n) = kTable(k).speed;
+    b.tidespecies(n) = kTable(k).species;
+    b.tidenodef(n) = f(k);
+    b.tideeqarg(n) = vu(k);
     m.io.con.say("--Using " + code + " constituent");
   }
   m.io.con.say("Finished Reading Tidal Constituents");
 }
 
-void TIDE_YEAR_LOOKUP(int year, std::array<std::string, 37>& codes, std::array<float, 37>& speeds,
-                      std::array<int, 37>& species, std::array<float, 37>& nodef, std::array<float, 37>& eqarg) {
+void TIDE_YEAR_LOOKUP(int year, FixedArray1<std::string, 37>& codes, FixedArray1<float, 37>& speeds,
+                      FixedArray1<int, 37>& species, FixedArray1<float, 37>& nodef, FixedArray1<float, 37>& eqarg) {
   (void)nodal_row(year, nodef, eqarg);
-  for (std::size_t k = 0; k < kTable.size(); ++k) {
-    codes[k] = std::string(kTable[k].code);
-    speeds[k] = kTable[k].speed;
-    species[k] = kTable[k].species;
+  for (int k = 1; k <= kTable.size(); ++k) {
+    codes(k) = std::string(kTable(k).code);
+    speeds(k) = kTable(k).speed;
+    species(k) = kTable(k).species;
   }
 }
 

@@ -3,9 +3,10 @@
 // check of the legacy boundary reader, the year lookup and the tidal potential.
 #pragma once
 
-#include <array>
 #include <string>
 #include <string_view>
+
+#include "platform/arrays.h"
 
 namespace hov {
 
@@ -18,8 +19,8 @@ struct Constituent {
   int species;            // 0 long period, 1 diurnal, 2 semidiurnal, 3, 4, 6, 8 overtides
 };
 
-// The 37 constituents in their table order (number = index + 1).
-const std::array<Constituent, 37>& constituent_table();
+// The 37 constituents by number (1..37).
+const FixedArray1<Constituent, 37>& constituent_table();
 
 // Number (1..37) of the code in the table, compared exactly on the code without
 // trailing blanks (case-sensitive); 0 when the table has no such code.
@@ -28,7 +29,7 @@ int constituent_number(std::string_view code);
 // The year lookup: node factors f and equilibrium arguments V0+u (degrees) of
 // the 37 constituents for the year; false (and f = 1, V0+u = 0) when the
 // built-in table has no row for it.
-bool nodal_row(int year, std::array<float, 37>& f, std::array<float, 37>& vu);
+bool nodal_row(int year, FixedArray1<float, 37>& f, FixedArray1<float, 37>& vu);
 
 // Reads the constituent lines after TIDAL_CONSTITUENTS_BEGIN from the card file
 // up to TIDAL_CONSTITUENTS_END (consumed here) or the 37th line; fills ntide,
@@ -55,8 +56,8 @@ void TIDE_CHECK_LIST(Model& m);
 
 // The table's codes, speeds and species with the node factors and equilibrium
 // arguments of the year (1 and 0 when the year is not in the table).
-void TIDE_YEAR_LOOKUP(int year, std::array<std::string, 37>& codes, std::array<float, 37>& speeds,
-                      std::array<int, 37>& species, std::array<float, 37>& nodef, std::array<float, 37>& eqarg);
+void TIDE_YEAR_LOOKUP(int year, FixedArray1<std::string, 37>& codes, FixedArray1<float, 37>& speeds,
+                      FixedArray1<int, 37>& species, FixedArray1<float, 37>& nodef, FixedArray1<float, 37>& eqarg);
 
 // Tidal potential at the latitude and longitude (degrees): the sum over the
 // prepared constituents of A L(s) cos(omega timehrs + s lambda + phi), with

@@ -1,12 +1,11 @@
-// Fixtures of the boundary tests: a Model with string streams for its console and
-// a diagnostics file in a temporary folder, a 20 x 10 Cartesian grid whose grid
+// Fixtures of the boundary tests: a test Model (tests/support) with the card file
+// and the model parameters file in its folder, a 20 x 10 Cartesian grid whose grid
 // records run column by column (so record ids and cell numbers differ), and the
 // boundary cards read from a card file as the dispatcher offers them.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,28 +14,19 @@
 #include "model.h"
 #include "support/simple_grid.h"
 #include "support/temp_dir.h"
+#include "support/test_model.h"
 
 namespace hov::test {
 
-struct BoundaryModel {
+struct BoundaryModel : TestModel {
   static constexpr int nx = 20, ny = 10;
-  TempDir dir;
-  std::istringstream in;
-  std::ostringstream out;
-  Model m;
 
   BoundaryModel() {
-    m.io.con = Console(in, out, false);
-    m.io.diag.set_path(dir.file("HOV_DIAG.txt"));
-    m.io.diag.create();
     m.run.flowpath = dir.path() + "/";
     m.run.cardfile = dir.file("bay.hvcards");
     m.run.paramsfile = dir.file("bay_mp.h5");
     BND_DEFAULTS(m);
   }
-
-  std::string console() const { return out.str(); }
-  std::string diag() const { return read_text(dir.file("HOV_DIAG.txt")); }
 
   // Cell of column i, row j, and its grid record (records run column by column).
   static int cell(int i, int j) { return cartesian_cell(nx, i, j); }

@@ -70,31 +70,31 @@ TEST(BoundaryStrings, EveryKindIsReadAndMappedToModelCells) {
   EXPECT_TRUE(b.lwsebc && b.ltide && b.lmwsebc && b.lmvelbc && b.lqbc);
   EXPECT_EQ(b.ntidestr, 1);
   EXPECT_EQ(b.nmwsestr, 1);  // the velocity string's path is read only as a velocity string
-  ASSERT_EQ(b.wsebc.size(), 1u);
+  ASSERT_EQ(b.wsebc.size(), 1);
   std::vector<int> west, east;
   for (int j = 1; j <= B::ny; ++j) {
     west.push_back(B::cell(1, j));
     east.push_back(B::cell(20, j));
   }
-  EXPECT_EQ(cells_of(b.wsebc[0].cells), west);
-  EXPECT_EQ(b.wsebc[0].ntimes, 4);
-  EXPECT_EQ(b.wsebc[0].itime, 1);
-  EXPECT_FLOAT_EQ(b.wsebc[0].vals(4), 9.0f);
+  EXPECT_EQ(cells_of(b.wsebc(1).cells), west);
+  EXPECT_EQ(b.wsebc(1).ntimes, 4);
+  EXPECT_EQ(b.wsebc(1).itime, 1);
+  EXPECT_FLOAT_EQ(b.wsebc(1).vals(4), 9.0f);
   EXPECT_EQ(b.ntidecell, 10);
   EXPECT_EQ(cells_of(b.itidecell), east);
 
-  ASSERT_EQ(b.qbc.size(), 2u);
-  EXPECT_EQ(cells_of(b.qbc[1].cells), (std::vector<int>{15, 16, 17}));
-  EXPECT_FLOAT_EQ(b.qbc[1].vals(2), 3.0f);
+  ASSERT_EQ(b.qbc.size(), 2);
+  EXPECT_EQ(cells_of(b.qbc(2).cells), (std::vector<int>{15, 16, 17}));
+  EXPECT_FLOAT_EQ(b.qbc(2).vals(2), 3.0f);
 
-  ASSERT_EQ(b.mwsebc.size(), 1u);
-  const BndStrMulti& ml = b.mwsebc[0];
+  ASSERT_EQ(b.mwsebc.size(), 1);
+  const BndStrMulti& ml = b.mwsebc(1);
   EXPECT_EQ(cells_of(ml.cells), (std::vector<int>{3, 4, 5}));
   EXPECT_FLOAT_EQ(ml.vals(3, 1), 0.5f);
   EXPECT_FLOAT_EQ(ml.vals(2, 2), 0.4f);
 
-  ASSERT_EQ(b.mvelbc.size(), 1u);
-  const BndStrVel& mv = b.mvelbc[0];
+  ASSERT_EQ(b.mvelbc.size(), 1);
+  const BndStrVel& mv = b.mvelbc(1);
   EXPECT_EQ(cells_of(mv.cells), (std::vector<int>{10, 11}));
   EXPECT_FLOAT_EQ(mv.vals(1, 1, 1), 0.8f);  // (left 1.0 + right 0.6) / 2
   EXPECT_FLOAT_EQ(mv.vals(1, 2, 1), 1.5f);
@@ -103,10 +103,10 @@ TEST(BoundaryStrings, EveryKindIsReadAndMappedToModelCells) {
   EXPECT_FLOAT_EQ(mv.vals(2, 1, 2), -0.1f);
   EXPECT_FLOAT_EQ(mv.vals(2, 2, 3), 1.0f);
 
-  ASSERT_EQ(b.csbc.size(), 1u);
-  EXPECT_EQ(b.csbc[0].ntimes, 0);
+  ASSERT_EQ(b.csbc.size(), 1);
+  EXPECT_EQ(b.csbc(1).ntimes, 0);
   EXPECT_EQ(b.ncscells, 4);
-  EXPECT_EQ(cells_of(b.csbc[0].cells), (std::vector<int>{183, 181, 184, 182}));
+  EXPECT_EQ(cells_of(b.csbc(1).cells), (std::vector<int>{183, 181, 184, 182}));
 }
 
 using Entry = std::tuple<int, int, int>;  // cell, slot, direction

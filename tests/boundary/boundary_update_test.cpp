@@ -41,7 +41,7 @@ struct OneSeries : BoundaryModel {
     BND_WSE_UPDATE(m);
     return m.bnd.wsebnd(1);
   }
-  int pointer() const { return m.bnd.wsebc[0].itime; }
+  int pointer() const { return m.bnd.wsebc(1).itime; }
 };
 
 TEST(SeriesEvaluation, QuadraticLinearAndHeldAfterTheEnd) {

@@ -44,34 +44,34 @@ double angle_difference(double a, double b) { return std::remainder(a - b, 360.0
 
 TEST(NodalTable, ReproducesTheTellingValues) {
   for (const Telling& t : kTelling) {
-    std::array<float, 37> f{}, vu{};
+    FixedArray1<float, 37> f{}, vu{};
     ASSERT_TRUE(nodal_row(t.year, f, vu));
-    const auto k = static_cast<std::size_t>(constituent_number(t.code) - 1);
-    EXPECT_NEAR(f[k], t.f, 0.0015) << t.year << " " << t.code;
-    EXPECT_NEAR(angle_difference(vu[k], t.vu), 0.0, 0.1) << t.year << " " << t.code;
+    const int k = constituent_number(t.code);
+    EXPECT_NEAR(f(k), t.f, 0.0015) << t.year << " " << t.code;
+    EXPECT_NEAR(angle_difference(vu(k), t.vu), 0.0, 0.1) << t.year << " " << t.code;
   }
 }
 
 TEST(NodalTable, SolarConstituentsAndTheRangeOfL2AndM1) {
-  const auto no = [](const char* c) { return static_cast<std::size_t>(constituent_number(c) - 1); };
+  const auto no = [](const char* c) { return constituent_number(c); };
   float l2min = 9, l2max = 0, m1min = 9, m1max = 0;
   for (int year = kNodalFirstYear; year <= kNodalLastYear; ++year) {
-    std::array<float, 37> f{}, vu{};
+    FixedArray1<float, 37> f{}, vu{};
     ASSERT_TRUE(nodal_row(year, f, vu));
     for (const char* c : {"S2", "S4", "S6"}) {
-      EXPECT_EQ(f[no(c)], 1.0f) << year << c;
-      EXPECT_EQ(vu[no(c)], 0.0f) << year << c;
+      EXPECT_EQ(f(no(c)), 1.0f) << year << c;
+      EXPECT_EQ(vu(no(c)), 0.0f) << year << c;
     }
-    for (const char* c : {"S1", "SA", "SSA", "T2", "R2", "P1"}) EXPECT_EQ(f[no(c)], 1.0f) << year << c;
-    EXPECT_EQ(vu[no("S1")], 180.0f);
-    for (int k = 0; k < kNumConstituents; ++k) {
-      EXPECT_GE(vu[static_cast<std::size_t>(k)], 0.0f);
-      EXPECT_LT(vu[static_cast<std::size_t>(k)], 360.0f);
+    for (const char* c : {"S1", "SA", "SSA", "T2", "R2", "P1"}) EXPECT_EQ(f(no(c)), 1.0f) << year << c;
+    EXPECT_EQ(vu(no("S1")), 180.0f);
+    for (int k = 1; k <= kNumConstituents; ++k) {
+      EXPECT_GE(vu(k), 0.0f);
+      EXPECT_LT(vu(k), 360.0f);
     }
-    l2min = std::min(l2min, f[no("L2")]);
-    l2max = std::max(l2max, f[no("L2")]);
-    m1min = std::min(m1min, f[no("M1")]);
-    m1max = std::max(m1max, f[no("M1")]);
+    l2min = std::min(l2min, f(no("L2")));
+    l2max = std::max(l2max, f(no("L2")));
+    m1min = std::min(m1min, f(no("M1")));
+    m1max = std::max(m1max, f(no("M1")));
   }
   // Over the lunar cycles L2's factor moves between about 0.6 and 1.3, M1's
   // between about 0.8 and 2.3; never 0.
@@ -79,10 +79,10 @@ TEST(NodalTable, SolarConstituentsAndTheRangeOfL2AndM1) {
   EXPECT_NEAR(l2max, 1.3, 0.15);
   EXPECT_NEAR(m1min, 0.8, 0.1);
   EXPECT_NEAR(m1max, 2.3, 0.15);
-  std::array<float, 37> f{}, vu{};
+  FixedArray1<float, 37> f{}, vu{};
   EXPECT_FALSE(nodal_row(kNodalLastYear + 1, f, vu));
-  EXPECT_EQ(f[0], 1.0f);
-  EXPECT_EQ(vu[0], 0.0f);
+  EXPECT_EQ(f(1), 1.0f);
+  EXPECT_EQ(vu(1), 0.0f);
 }
 
 TEST(TideCards, BlockOfTwoLinesThenTheClosingCard) {
@@ -96,8 +96,8 @@ TEST(TideCards, BlockOfTwoLinesThenTheClosingCard) {
   EXPECT_TRUE(b.ltidecards);
   EXPECT_TRUE(b.ltidestr);
   ASSERT_EQ(b.ntide, 2);
-  EXPECT_EQ(b.tidename[0], "M2");
-  EXPECT_EQ(b.tidename[1], "LDA2");
+  EXPECT_EQ(b.tidename(1), "M2");
+  EXPECT_EQ(b.tidename(2), "LDA2");
   EXPECT_FLOAT_EQ(b.tidespeed(1), 28.984104f);
   EXPECT_EQ(b.tidespecies(2), 2);
   EXPECT_FLOAT_EQ(b.tideamp(1), 0.5f);
@@ -115,7 +115,7 @@ TEST(TideCards, ThirtySevenLinesEndTheBlockAndTheNextLineIsACard) {
   lines.push_back("TIDAL_CORRECTIONS OFF");
   t.read_cards(lines);
   EXPECT_EQ(t.m.bnd.ntide, 37);
-  EXPECT_EQ(t.m.bnd.tidename[36], "MS4");
+  EXPECT_EQ(t.m.bnd.tidename(37), "MS4");
   EXPECT_FALSE(t.m.bnd.ltidecorr);
   EXPECT_NE(t.console().find(" Tidal Constituents read\n"), std::string::npos);
 }
@@ -123,7 +123,7 @@ TEST(TideCards, ThirtySevenLinesEndTheBlockAndTheNextLineIsACard) {
 TEST(TideCards, OnlyFourCharactersOfTheCodeCountAndCaseMatters) {
   BoundaryModel t;
   t.read_cards({"TIDAL_CONSTITUENTS_BEGIN", "TIDAL_CONSTITUENT_RHO1X 0.1 10", "TIDAL_CONSTITUENTS_END"});
-  EXPECT_EQ(t.m.bnd.tidename[0], "RHO1");
+  EXPECT_EQ(t.m.bnd.tidename(1), "RHO1");
 
   BoundaryModel lower;
   const RunStop s = expect_stop([&] {
@@ -179,12 +179,12 @@ TEST(TidePrepare, PredictionMatchesTheStandardFormula) {
 TEST(TidePrepare, StartOfTheYearAndCorrectionsOff) {
   BoundaryModel jan1;
   prepare_one(jan1, "TIDAL_CONSTITUENT_K1 0.3 40", 2000, 1, 0);
-  std::array<float, 37> f{}, vu{};
+  FixedArray1<float, 37> f{}, vu{};
   ASSERT_TRUE(nodal_row(2000, f, vu));
-  const std::size_t k1 = 3;
-  const double phi = std::fmod((vu[k1] - 40.0) * 0.017453292 + 4 * std::numbers::pi, 2 * std::numbers::pi);
+  const int k1 = constituent_number("K1");
+  const double phi = std::fmod((vu(k1) - 40.0) * 0.017453292 + 4 * std::numbers::pi, 2 * std::numbers::pi);
   EXPECT_NEAR(jan1.m.bnd.tidephase(1), phi, 1e-5);
-  EXPECT_FLOAT_EQ(jan1.m.bnd.tideamp(1), 0.3f * f[k1]);
+  EXPECT_FLOAT_EQ(jan1.m.bnd.tideamp(1), 0.3f * f(k1));
 
   BoundaryModel off;
   prepare_one(off, "TIDAL_CONSTITUENT_K1 0.3 40", 1850, 100, 7, false);
@@ -219,7 +219,8 @@ TEST(TidePrepare, L2KeepsItsAmplitudeWithCorrections) {
 TEST(TideCheckList, ListsKnownCodesAndStopsOnAnUnknownOne) {
   BoundaryModel t;
   t.m.bnd.ntide = 2;
-  t.m.bnd.tidename = {"O1", "MSF"};
+  t.m.bnd.tidename.assign(2, "O1");
+  t.m.bnd.tidename(2) = "MSF";
   t.m.bnd.tidespeed.assign(37, 0.0f);
   t.m.bnd.tidespecies.assign(37, 0);
   t.m.bnd.tidenodef.assign(37, 0.0f);
@@ -231,7 +232,7 @@ TEST(TideCheckList, ListsKnownCodesAndStopsOnAnUnknownOne) {
             " Finished Reading Tidal Constituents\n");
   EXPECT_FLOAT_EQ(t.m.bnd.tidespeed(2), 1.015896f);
   EXPECT_NEAR(t.m.bnd.tidenodef(1), 0.908, 0.0015);
-  t.m.bnd.tidename[1] = "XX9";
+  t.m.bnd.tidename(2) = "XX9";
   (void)expect_stop([&] { TIDE_CHECK_LIST(t.m); });
 }
 
@@ -253,18 +254,18 @@ TEST(TidePotential, LatitudeFactorsBySpecies) {
 }
 
 TEST(TideYearLookup, TableColumnsAndYearRow) {
-  std::array<std::string, 37> codes;
-  std::array<float, 37> speeds{}, nodef{}, eqarg{};
-  std::array<int, 37> species{};
+  FixedArray1<std::string, 37> codes;
+  FixedArray1<float, 37> speeds{}, nodef{}, eqarg{};
+  FixedArray1<int, 37> species{};
   TIDE_YEAR_LOOKUP(2020, codes, speeds, species, nodef, eqarg);
-  EXPECT_EQ(codes[15], "LDA2");
-  EXPECT_EQ(codes[24], "RHO1");
-  EXPECT_FLOAT_EQ(speeds[1], 30.000002f);
-  EXPECT_EQ(species[35], 8);
-  EXPECT_NEAR(nodef[0], 1.005, 0.0015);
+  EXPECT_EQ(codes(16), "LDA2");
+  EXPECT_EQ(codes(25), "RHO1");
+  EXPECT_FLOAT_EQ(speeds(2), 30.000002f);
+  EXPECT_EQ(species(36), 8);
+  EXPECT_NEAR(nodef(1), 1.005, 0.0015);
   TIDE_YEAR_LOOKUP(1900, codes, speeds, species, nodef, eqarg);
-  EXPECT_EQ(nodef[0], 1.0f);
-  EXPECT_EQ(eqarg[0], 0.0f);
+  EXPECT_EQ(nodef(1), 1.0f);
+  EXPECT_EQ(eqarg(1), 0.0f);
 }
 
 }  // namespace
