@@ -90,6 +90,11 @@ RecordReader::RecordReader(const std::string& path) : file_(std::make_unique<std
 }
 
 bool RecordReader::next_record() {
+  if (backed_) {
+    backed_ = false;
+    pos_ = 0;
+    return true;
+  }
   line_.clear();
   items_.clear();
   pos_ = 0;

@@ -5,6 +5,7 @@
 #include "core/cartesian_grid.h"
 #include "core/data_file_access.h"
 #include "core/dataset_readers.h"
+#include "output/global_output.h"
 #include "output/output_steps.h"
 #include "platform/paths.h"
 #include "run/old_output.h"

@@ -58,7 +58,7 @@ void coordinates_file(Model& m, std::string_view card) {
 }
 
 const TopicCard wind_cards[] = {
-    {{"WIND_OUT_TIMES_LIST"}, [](Model& m, std::string_view c) { m.out.outgroup(kWindGroup).listno = card_int(m, c); }},
+    {{"WIND_OUT_TIMES_LIST"}, [](Model& m, std::string_view c) { m.out.outgroup(kWindGroup).set_list(card_int(m, c), c); }},
     {{"WIND_REFERENCE_FRAME", "WIND_RELATIVE_VELOCITY"}, reference_frame},
     {{"WIND_DRAG_COEFFICIENT"}, [](Model& m, std::string_view c) { m.wind.cdwind = card_real(m, c); }},
     {{"WIND_DRAG_SCALE_FACTOR"}, [](Model& m, std::string_view c) { m.wind.cdwind = 0.4f * card_real(m, c); }},
