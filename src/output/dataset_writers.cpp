@@ -35,8 +35,9 @@ class WritableDataFile {
     if (file_exists(name)) {
       XF_OPEN_FILE(native_path(name), false, id_, status);
       if (status < 0)
-        write_failure(m, "ERROR: Could not open the data file " + name + " for writing: it " +
-                             open_failure_cause(name, status) + "; it is not replaced",
+        write_failure(m,
+                      "ERROR: Could not open the data file " + name + " for writing: it " +
+                          open_failure_cause(name, status) + "; it is not replaced",
                       name);
     } else {
       XF_CREATE_FILE(native_path(name), false, id_, status);

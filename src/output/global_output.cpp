@@ -28,13 +28,12 @@ void wind_group_datasets(Model& /*m*/, OutputCall& /*call*/) {}
 void bed_group_datasets(Model& /*m*/, OutputCall& /*call*/) {}
 void sediment_mixing_group_datasets(Model& /*m*/, OutputCall& /*call*/) {}
 
-void scalar(Model& m, const OutputCall& call, int g, const char* name, const Array1<float>& values,
-            const char* units) {
+void scalar(Model& m, const OutputCall& call, int g, const char* name, const Array1<float>& values, const char* units) {
   WRITE_SCALAR_DSET(m, m.out.outgroup(g).file, call.prefix, name, values, units, m.run.timehrs, kWetCells);
 }
 
-void vector(Model& m, const OutputCall& call, int g, const char* name, const Array1<float>& x,
-            const Array1<float>& y, const char* units) {
+void vector(Model& m, const OutputCall& call, int g, const char* name, const Array1<float>& x, const Array1<float>& y,
+            const char* units) {
   WRITE_VECTOR_DSET(m, m.out.outgroup(g).file, call.prefix, name, x, y, units, m.run.timehrs, kWetCells);
 }
 

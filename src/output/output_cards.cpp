@@ -11,9 +11,8 @@ namespace hov {
 
 namespace {
 
-constexpr std::array<const char*, kOutputGroups> group_names{"WSE",  "VEL",   "EDDY", "SED",    "MORPH",
-                                                              "SALT", "WAVE",  "WIND", "TRANS",  "BED",
-                                                              "SEDMIX", "WAVEADV", "SHEAR"};
+constexpr std::array<const char*, kOutputGroups> group_names{
+    "WSE", "VEL", "EDDY", "SED", "MORPH", "SALT", "WAVE", "WIND", "TRANS", "BED", "SEDMIX", "WAVEADV", "SHEAR"};
 
 struct ObsTable {
   const char* name;
@@ -77,8 +76,8 @@ void READ_OBS_CELLS(Model& m, int k) {
   }
   if (!ended) m.io.say_both("WARNING: The card file ends inside the observation block of " + card);
   if (extra > 0)
-    m.io.say_both("WARNING: " + std::to_string(extra) + " cell id(s) after the first " +
-                  std::to_string(kMaxObsCells) + " of the observation block of " + card + " are ignored");
+    m.io.say_both("WARNING: " + std::to_string(extra) + " cell id(s) after the first " + std::to_string(kMaxObsCells) +
+                  " of the observation block of " + card + " are ignored");
   grp.ncells = static_cast<int>(ids.size());
   grp.cells.assign(grp.ncells);
   for (int i = 1; i <= grp.ncells; ++i) grp.cells(i) = ids[static_cast<std::size_t>(i - 1)];

@@ -47,8 +47,8 @@ void OUTPUT_LISTS_SETUP(Model& m) {
     if (G.listno == 0) continue;
     if (G.listno < 1 || G.listno > o.timelist.size()) {
       m.io.say_both("WARNING: Output time list " + std::to_string(G.listno) + " does not exist (card " +
-                    (G.listcard.empty() ? std::string("of group ") + G.name : G.listcard) +
-                    "); the group " + G.name + " writes nothing");
+                    (G.listcard.empty() ? std::string("of group ") + G.name : G.listcard) + "); the group " + G.name +
+                    " writes nothing");
       continue;
     }
     const OutputTimeList& list = o.timelist(G.listno);

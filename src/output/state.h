@@ -15,12 +15,12 @@ namespace hov {
 // numbered as the constants below).
 struct OutputGroup {
   std::string name;
-  bool active = false;  // the group has a non-empty schedule
-  std::string file;     // data file of the group's datasets (with the flow folder once set up)
-  int listno = 0;       // number of the output time list that drives the group; 0 = none
+  bool active = false;     // the group has a non-empty schedule
+  std::string file;        // data file of the group's datasets (with the flow folder once set up)
+  int listno = 0;          // number of the output time list that drives the group; 0 = none
   std::string listcard{};  // the card that set listno, for messages
-  int next = 1;         // index into times of the next output time still to come
-  int ntimes = 0;       // number of entries in times
+  int next = 1;            // index into times of the next output time still to come
+  int ntimes = 0;          // number of entries in times
   Array1<double> times{};  // the group's own copy of its list, h
 
   // Sets the list number from a card (the card is named in messages).
@@ -34,14 +34,14 @@ struct OutputGroup {
 // 4 bed).
 struct ObsCellGroup {
   std::string name;
-  bool active = false;     // a begin card of the group was read
-  float increment = 0.0f;  // output interval, s
-  int nvar = 0;            // variables of the group
-  std::vector<std::string> varnames{};  // one output file each
-  std::vector<int> units{};             // file unit per variable (observation files)
-  std::vector<std::string> filenames{}; // output file per variable (observation files)
-  int ncells = 0;                      // observation cells read
-  Array1<int> cells{};                  // grid record ids as read (model cells once set up)
+  bool active = false;                   // a begin card of the group was read
+  float increment = 0.0f;                // output interval, s
+  int nvar = 0;                          // variables of the group
+  std::vector<std::string> varnames{};   // one output file each
+  std::vector<int> units{};              // file unit per variable (observation files)
+  std::vector<std::string> filenames{};  // output file per variable (observation files)
+  int ncells = 0;                        // observation cells read
+  Array1<int> cells{};                   // grid record ids as read (model cells once set up)
 };
 
 // The output groups.
@@ -79,19 +79,19 @@ struct OutputState {
   Array1<ObsCellGroup> obsgroup = Array1<ObsCellGroup>(kObsGroups);
 
   // Hot start (HOTSTART_DEFAULTS, the hot-start cards). Times are hours of model time.
-  bool coldstart = true;                       // true: cold start; false: hot start from icfile
-  std::string icfile = "Initial_Cond_File.h5"; // initial-condition file; "NONE" after a DEFAULT or NONE card
-  std::string icpath = "Datasets";             // group of the datasets inside icfile
-  float ictime = -999.0f;                      // INITIAL_CONDITION_TIME; negative when not given
-  std::string hsfile = "Hot_Start.h5";         // hot-start file the run writes
-  std::string hspath = "Datasets";             // group of the datasets inside hsfile (no card)
-  float hstime = 0.0f;                         // HOT_START_TIME
-  bool lhstime = false;                        // HOT_START_TIME was read
-  float hsinterval = 0.0f;                     // AUTO_HOT_START_INTERVAL
-  bool lhsinterval = false;                    // AUTO_HOT_START_INTERVAL was read
-  bool lhotstart = false;   // hot-start output on: the flow driver offers every step to WRITE_HOTSTART
-  float hottime = -1.0f;    // last output time already in the run's solution file, h; -1 when none
-  bool lceqstart = false;   // the initial condition held no sediment concentrations
+  bool coldstart = true;                        // true: cold start; false: hot start from icfile
+  std::string icfile = "Initial_Cond_File.h5";  // initial-condition file; "NONE" after a DEFAULT or NONE card
+  std::string icpath = "Datasets";              // group of the datasets inside icfile
+  float ictime = -999.0f;                       // INITIAL_CONDITION_TIME; negative when not given
+  std::string hsfile = "Hot_Start.h5";          // hot-start file the run writes
+  std::string hspath = "Datasets";              // group of the datasets inside hsfile (no card)
+  float hstime = 0.0f;                          // HOT_START_TIME
+  bool lhstime = false;                         // HOT_START_TIME was read
+  float hsinterval = 0.0f;                      // AUTO_HOT_START_INTERVAL
+  bool lhsinterval = false;                     // AUTO_HOT_START_INTERVAL was read
+  bool lhotstart = false;  // hot-start output on: the flow driver offers every step to WRITE_HOTSTART
+  float hottime = -1.0f;   // last output time already in the run's solution file, h; -1 when none
+  bool lceqstart = false;  // the initial condition held no sediment concentrations
 
   // Output switches.
   int xfcompress = 0;      // deflate level of new datasets (XMDF_COMPRESSION ON: 1); 0 writes no filter

@@ -95,8 +95,8 @@ TEST(OutputSchedule, SetUpActivatesClearsAndInherits) {
          for (int g = 1; g <= kOutputGroups; ++g) m.out.outgroup(g).set_list(1, "");
        },
        [](const Model& m) {
-         for (int g : {kSedGroup, kMorphGroup, kSaltGroup, kWaveGroup, kWindGroup, kTransGroup, kBedGroup,
-                       kSedmixGroup, kWaveadvGroup}) {
+         for (int g : {kSedGroup, kMorphGroup, kSaltGroup, kWaveGroup, kWindGroup, kTransGroup, kBedGroup, kSedmixGroup,
+                       kWaveadvGroup}) {
            EXPECT_EQ(m.out.outgroup(g).listno, 0) << g;
            EXPECT_FALSE(m.out.outgroup(g).active) << g;
          }

@@ -13,25 +13,12 @@ namespace {
 
 using test::CardRun;
 
-using Check = std::function<void(const Model&, const std::string& folder)>;
-struct CardCase {
-  std::string cards;
-  Check check;
-};
+using test::CardCase;
+using test::run_cases;
 
 bool is_input(const Model& m, const std::string& name) {
   const auto& v = m.run.inputfiles;
   return std::find(v.begin(), v.end(), name) != v.end();
-}
-
-void run_cases(std::initializer_list<CardCase> cases) {
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.cards);
-    CardRun run;
-    run.read(c.cards + "\nEND_PARAMETERS\n");
-    c.check(run.m, run.folder);
-    EXPECT_EQ(run.out.str(), "");  // no " not found", no warning
-  }
 }
 
 TEST(HotStartCards, EveryCardAndTheStartRule) {
@@ -291,7 +278,9 @@ TEST(SalinityCards, EveryCardAndSynonym) {
          EXPECT_EQ(m.sal.salictype, kSalicPoints);
        }},
       {"SALINITY_CELLSTRING Ocean\nSALINITY_CELLSTRING 'River 2'",
-       [](const Model& m, auto&) { EXPECT_EQ(m.sal.salstrname, (std::vector<std::string>{"Ocean", "River 2"})); }},
+       [](const Model& m, auto&) {
+         EXPECT_EQ(m.sal.salstrname, (std::vector<std::string>{"Ocean", "River 2"}));
+       }},
   });
 }
 
