@@ -2,9 +2,9 @@
 // the cross-shore strings, tidal-gate cells and the combined boundary-face list.
 #pragma once
 
-#include "model.h"
-
 namespace hov {
+
+struct Model;
 
 // Runs the four boundary steps in their order on the boundary-face lists of
 // m.bnd. Called once by FACEGEOM_SETUP, after CLASSIFY_CELLS.

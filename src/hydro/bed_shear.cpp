@@ -1,5 +1,7 @@
 #include "hydro/bed_shear.h"
 
+#include "model.h"
+
 namespace hov {
 
 // Placeholders: each is replaced when the implicit hydrodynamics are built.

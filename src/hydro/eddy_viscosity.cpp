@@ -1,5 +1,7 @@
 #include "hydro/eddy_viscosity.h"
 
+#include "model.h"
+
 namespace hov {
 
 // Placeholder: replaced when the implicit hydrodynamics are built.

@@ -1,9 +1,9 @@
 // Eddy viscosity.
 #pragma once
 
-#include "model.h"
-
 namespace hov {
+
+struct Model;
 
 // Eddy viscosity vis per cell and its face values by the turbulence model.
 void EDDYVIS(Model& m);

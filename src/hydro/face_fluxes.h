@@ -1,9 +1,9 @@
 // Face volume fluxes.
 #pragma once
 
-#include "model.h"
-
 namespace hov {
+
+struct Model;
 
 // Face fluxes cdflux of all cells from the current velocities and depths, then
 // the boundary face fluxes.

@@ -1,5 +1,7 @@
 #include "hydro/face_gradients.h"
 
+#include "model.h"
+
 namespace hov {
 
 // Placeholder: replaced when the implicit hydrodynamics are built.

@@ -1,5 +1,7 @@
 #include "hydro/flow_step.h"
 
+#include "model.h"
+
 namespace hov {
 
 // Placeholder: replaced when the implicit hydrodynamics are built.

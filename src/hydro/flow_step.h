@@ -1,9 +1,9 @@
 // The implicit flow step and the end-of-step update.
 #pragma once
 
-#include "model.h"
-
 namespace hov {
+
+struct Model;
 
 // One implicit flow step from the old-time arrays to the clock m.run.timesec that
 // TIMESTEP has just set; leaves m.solver.isolvstat.

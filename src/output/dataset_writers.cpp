@@ -22,8 +22,7 @@ constexpr int kVector = 2;
   m.io.line_both(message);
   m.io.line_both("       File: " + file);
   m.io.con.press_return();
-  m.io.con.wait_for_return();
-  throw RunStop(message, 1, file);
+  wait_and_stop(m.io, message, file);
 }
 
 // A data file opened for writing, created when it does not exist; closed (with

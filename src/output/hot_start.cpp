@@ -1,5 +1,6 @@
 #include "output/hot_start.h"
 
+#include "model.h"
 #include "platform/format.h"
 
 namespace hov {

@@ -5,6 +5,7 @@
 
 #include "core/card_values.h"
 #include "core/time_lists.h"
+#include "model.h"
 #include "platform/format.h"
 
 namespace hov {

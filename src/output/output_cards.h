@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "model.h"
-
 namespace hov {
+
+struct Model;
 
 // Sets the defaults of the output topic before the card file is read: every
 // switch off, compression 0, every output group inactive with its name, next 1

@@ -7,6 +7,7 @@
 #include "core/hydro_cards.h"
 #include "core/steering_card_list.h"
 #include "hydro/vegetation_cards.h"
+#include "model.h"
 #include "output/hotstart_cards.h"
 #include "output/output_cards.h"
 #include "output/stats_cards.h"
@@ -26,7 +27,7 @@ constexpr CardTopic topics[] = {
     {"hydrodynamics", HYDRO_DEFAULTS, READ_HYDRO_CARD, finish_hydro_cards},
     {"boundary conditions", BND_DEFAULTS, READ_BND_CARDS, nullptr},
     {"hot start", HOTSTART_DEFAULTS, READ_HOTSTART_CARDS, refuse_hot_start_over_input},
-    {"sediment", SED_DEFAULTS, SED_CARDS, nullptr},
+    {"sediment", SED_DEFAULTS, SED_CARDS, finish_sed_cards},
     {"salinity", SAL_DEFAULTS, READ_SAL_CARDS, nullptr},
     {"wind", WIND_DEFAULTS, READ_WIND_CARDS, nullptr},
     {"vegetation", VEG_DEFAULTS, VEG_CARDS, nullptr},

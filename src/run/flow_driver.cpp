@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "hydro/flow_step.h"
+#include "model.h"
 #include "output/global_output.h"
 #include "output/output_steps.h"
 #include "run/prestart.h"

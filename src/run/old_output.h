@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "core/run_inputs.h"
-#include "model.h"
 
 namespace hov {
+
+struct Model;
 
 // After the card file: a hot-start output file (m.out.hsfile) that names one of
 // the run's input files, existing or not yet, stops the run with an input error.

@@ -1,5 +1,6 @@
 #include "run/program_entry.h"
 
+#include "model.h"
 #include "platform/fpcontrol.h"
 #include "platform/threads.h"
 #include "run/flow_driver.h"
@@ -14,7 +15,7 @@ int hov_main(Model& m, const std::vector<std::string>& args) {
   (void)threads::max_threads();  // starts the OpenMP run time
   STARTUP(m, args);
   RUN_HEADER(m);
-  if (m.run.irunmode == 1) {
+  if (m.run.irunmode == RunMode::wave_alone) {
     // The wave model alone; it writes its messages into the diagnostics file.
     START_STAMP(m);
     m.run.dtsteer = 3.0f;

@@ -1,5 +1,6 @@
 #include "wind/wind_setup.h"
 
+#include "model.h"
 #include "platform/format.h"
 #include "platform/paths.h"
 
@@ -16,10 +17,7 @@ namespace {
 // A field file named on a card is missing: the message and the name on the
 // console and in the diagnostics file, a wait for RETURN, and the run stops.
 [[noreturn]] void missing_field_file(Model& m, const std::string& what, const std::string& name) {
-  m.io.say_both("ERROR: Could not find " + what + " file:");
-  m.io.say_both(name);
-  m.io.con.wait_for_return();
-  throw RunStop("ERROR: Could not find " + what + " file: " + name, 1, name);
+  stop_after_wait(m.io, {"ERROR: Could not find " + what + " file:", name}, name);
 }
 
 }  // namespace

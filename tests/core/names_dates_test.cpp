@@ -5,6 +5,7 @@
 #include "core/card_values.h"
 #include "core/file_names.h"
 #include "core/text_and_dates.h"
+#include "model.h"
 
 namespace hov {
 namespace {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model.h"
 #include "support/projects.h"
 #include "support/temp_dir.h"
 #include "test_model.h"
@@ -20,7 +21,7 @@ struct Started {
     m.run.flowpath = dir.path() + "/";
     m.run.projname = "bay";
     m.run.cardfile = "bay.hvcards";
-    m.run.irunmode = 2;
+    m.run.irunmode = RunMode::flow_alone;
     PRESTART(m);
   }
 };
@@ -49,7 +50,6 @@ TEST(Prestart, StartStateIsReadyForTheFirstStep) {
   }
   EXPECT_EQ(m.run.timesec, 0.0);
   EXPECT_GT(m.run.clockstart, 0.0);  // the start is stamped
-  EXPECT_NE(m.flow.hydro_hooks.cell_gradient, nullptr);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model.h"
 #include "support/temp_dir.h"
 #include "test_model.h"
 
@@ -124,28 +125,28 @@ TEST(RunHeader, CreatesTheDiagnosticsFileWithBannerAndSettingsOfEachRunMode) {
   const Case cases[] = {
       {"flow alone",
        [](Model& m) {
-         m.run.irunmode = 2;
+         m.run.irunmode = RunMode::flow_alone;
          m.run.flowpath = "/data/jobs/inlet/";
          m.run.cardfile = "inlet.hvcards";
        },
        {" HOV-Flow Path:       " + a50("/data/jobs/inlet/"), " HOV-Flow Card File:  " + a50("inlet.hvcards")}},
       {"flow alone, a folder longer than 50 characters is cut",
        [](Model& m) {
-         m.run.irunmode = 2;
+         m.run.irunmode = RunMode::flow_alone;
          m.run.flowpath = "/" + std::string(60, 'f') + "/";
          m.run.cardfile = "x.hvcards";
        },
        {" HOV-Flow Path:       /" + std::string(49, 'f'), " HOV-Flow Card File:  " + a50("x.hvcards")}},
       {"wave alone",
        [](Model& m) {
-         m.run.irunmode = 1;
+         m.run.irunmode = RunMode::wave_alone;
          m.run.simdir = "waves/";
          m.run.wavsimfile = "bay.sim";
        },
        {" HOV-Wave Path:      " + a50("waves/"), " HOV-Wave Sim File:  " + a50("bay.sim")}},
       {"steering, automatic extrapolation, method 3",
        [](Model& m) {
-         m.run.irunmode = 3;
+         m.run.irunmode = RunMode::flow_with_waves;
          m.run.dtsteer = 10800.0f;
          m.run.iwsemeth = 3;
          m.run.flowpath = "flow/";
@@ -160,7 +161,7 @@ TEST(RunHeader, CreatesTheDiagnosticsFileWithBannerAndSettingsOfEachRunMode) {
         " Flow-to-Wave Bed Elevation: z2=z1"}},
       {"steering, given extrapolation distances, method 1",
        [](Model& m) {
-         m.run.irunmode = 3;
+         m.run.irunmode = RunMode::flow_with_waves;
          m.run.dtsteer = 1800.0f;
          m.run.iwsemeth = 1;
          m.steer.iextrapwv = 1;
@@ -175,7 +176,7 @@ TEST(RunHeader, CreatesTheDiagnosticsFileWithBannerAndSettingsOfEachRunMode) {
         " Flow-to-Wave Bed Elevation: z2=z1", " Flow Extrapolation Distance: 1234.500 m"}},
       {"wave datasets",
        [](Model& m) {
-         m.run.irunmode = 4;
+         m.run.irunmode = RunMode::flow_with_wave_datasets;
          m.steer.wvdsetpath = {"Waves/Stress", "Waves/Height", "Waves/Period", "Waves/Dir", "Waves/Diss"};
        },
        {" Wave Height Dataset:      " + a50("Waves/Height"), " Wave Period Dataset:      " + a50("Waves/Period"),

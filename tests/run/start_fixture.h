@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/telescoping_grid.h"
+#include "model.h"
 #include "support/expect_stop.h"
 #include "support/projects.h"
 #include "support/temp_dir.h"

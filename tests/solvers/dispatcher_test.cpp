@@ -33,7 +33,7 @@ void two_cells(Model& m, Array1<float>& phi) {
   f.su(1) = 1.0f;
   f.su(2) = 0.5f;
   f.idry(2) = 0;
-  f.nsolv = 0;  // no solve: the dispatcher's own arithmetic alone
+  f.nsolv = MatrixSolver::none;  // no solve: the dispatcher's own arithmetic alone
   phi.assign(m.grid.ncellsD, 0.0f);
   phi(1) = 2.0f;
   phi(2) = 2.0f;
@@ -71,7 +71,7 @@ TEST(SolverDispatch, RelaxationSimplecFactorsAndNormsMatchHandComputation) {
     EXPECT_FLOAT_EQ(m.solver.ap(2), c.ap2);
     EXPECT_FLOAT_EQ(m.flow.su(1), c.su1);
     EXPECT_FLOAT_EQ(m.flow.su(2), c.su2);
-    EXPECT_FLOAT_EQ(m.flow.rnorm[static_cast<std::size_t>(c.ieq - 1)], c.rnorm);
+    EXPECT_FLOAT_EQ(m.flow.rnorm(c.ieq), c.rnorm);
     EXPECT_EQ(m.solver.isolvstat, 1);
     EXPECT_EQ(phi(1), 2.0f);  // nsolv 0: no solve
 
@@ -107,7 +107,7 @@ TEST(SolverDispatch, EveryCellDryGivesNormZero) {
   two_cells(m, phi);
   m.flow.idry.fill(0);
   SOLVER(m, phi, 2);
-  EXPECT_EQ(m.flow.rnorm[1], 0.0f);
+  EXPECT_EQ(m.flow.rnorm(2), 0.0f);
 }
 
 // A model with a 16 x 16 Poisson equation, the given solver setting, the
@@ -115,7 +115,7 @@ TEST(SolverDispatch, EveryCellDryGivesNormZero) {
 void poisson_model(Model& m, Array1<float>& phi, int nsolv) {
   test::make_cartesian_grid(m, 16, 16);
   test::assemble_poisson(m, phi);
-  m.flow.nsolv = nsolv;
+  m.flow.nsolv = static_cast<MatrixSolver>(nsolv);
   m.flow.itlim0 = {20, 5, 5, 3, 2};
   m.solver.itlim = m.flow.itlim0;
   CSR_ALLOC(m);
@@ -136,8 +136,8 @@ Array1<float> reference(int nsolv, int ieq, int iter, Direct solver, int limit, 
     for (int i = 1; i <= r.grid.ncells; ++i) phi(i) = static_cast<float>(x[static_cast<std::size_t>(i - 1)]);
   }
   SOLVER(r, phi, ieq);
-  r.flow.nsolv = nsolv;
-  r.solver.itlim[static_cast<std::size_t>(ieq - 1)] = limit;
+  r.flow.nsolv = static_cast<MatrixSolver>(nsolv);
+  r.solver.itlim(ieq) = limit;
   if (solver == Direct::kGaussSeidel) GSITER2D(r, phi, r.solver.ap, ieq);
   if (solver == Direct::kSor) GSITER2D_SOR(r, phi, r.solver.ap, ieq);
   if (solver == Direct::kGmres) GMRES2D(r, phi, r.solver.ap, ieq);
@@ -180,11 +180,11 @@ TEST(SolverDispatch, ChoosesTheSolverAndLimitsBySetting) {
     const Array1<float> want = reference(c.nsolv, c.ieq, c.iter, c.expected, c.limit, c.start_converged);
     for (int i = 1; i <= m.grid.ncellsD; ++i) ASSERT_EQ(phi(i), want(i)) << "cell " << i;
     if (c.start_converged) {
-      EXPECT_LT(m.flow.rnorm[0], 0.001f);
+      EXPECT_LT(m.flow.rnorm(1), 0.001f);
     }
     if (c.nsolv == 5 && c.expected == Direct::kGaussSeidel) {
       // 1..3 restored from the base copy; 4 and 5 keep three times U's and V's.
-      EXPECT_EQ(m.solver.itlim, (std::array<int, 5>{20, 5, 5, 15, 15}));
+      EXPECT_EQ(m.solver.itlim, (FixedArray1<int, 5>{20, 5, 5, 15, 15}));
     } else {
       EXPECT_EQ(m.solver.itlim, m.flow.itlim0);
     }
@@ -199,7 +199,7 @@ TEST(SolverDispatch, UnknownSolverSettingLeavesTheValues) {
   const Array1<float> before = phi;
   SOLVER(m, phi, 1);
   for (int i = 1; i <= m.grid.ncellsD; ++i) ASSERT_EQ(phi(i), before(i));
-  EXPECT_GT(m.flow.rnorm[0], 0.0f);
+  EXPECT_GT(m.flow.rnorm(1), 0.0f);
   EXPECT_EQ(m.solver.isolvstat, 1);
 }
 
@@ -255,7 +255,7 @@ TEST(SolverDispatch, EmptyEquationKeepsItsValue) {
     SOLVER(m, phi, 1);
     EXPECT_EQ(m.solver.ap(c), 0.0f);
     EXPECT_EQ(m.flow.resnp(c), 0.0f);
-    EXPECT_TRUE(std::isfinite(m.flow.rnorm[0]));
+    EXPECT_TRUE(std::isfinite(m.flow.rnorm(1)));
     EXPECT_EQ(phi(c), 0.25f);
     EXPECT_EQ(m.solver.isolvstat, 1);
   }

@@ -57,7 +57,7 @@ struct Fixture {
     set(f.pp, 0.125f);
     set(f.h, 4.0f);
     set(f.h1, 3.5f);
-    f.cdflux.assign(nd, 6, 0.0f);
+    f.cdflux.assign(nd, kMaxFaces, 0.0f);
     for (int k = 1; k <= 4; ++k) {
       f.cdflux(5, k) = static_cast<float>(k);
       f.acoef(5, k) = static_cast<float>(k) - 0.5f;
@@ -201,7 +201,7 @@ TEST(FailureReport, NanInTheSedimentEquation) {
   threads::set_count(2);
   Fixture fx;
   fx.sediment();
-  fx.m.flow.nsolv = 0;
+  fx.m.flow.nsolv = MatrixSolver::none;
   Array1<float> phi(fx.m.grid.ncellsD, 1.0f);
   phi(5) = kNaN;  // the relaxation term carries it into su(5) too
   SOLVER(fx.m, phi, 4);
