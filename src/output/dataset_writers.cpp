@@ -117,12 +117,13 @@ hid_t dataset_for_append(Model& m, const WritableDataFile& f, const std::string&
   return dset;
 }
 
-// The grid-record buffer of n records with ncomp values each, all null.
-std::span<float> record_buffer(Model& m, int ncomp) {
-  const int n = m.grid.ncellsfull;
-  if (m.out.recbuf.size() < 2 * static_cast<std::ptrdiff_t>(n)) m.out.recbuf.assign(2 * static_cast<std::ptrdiff_t>(n));
-  std::span<float> buf(m.out.recbuf.data(), static_cast<std::size_t>(n) * static_cast<std::size_t>(ncomp));
-  std::fill(buf.begin(), buf.end(), kNullValue);
+// The grid-record buffer of ncellsfull records of ncomp values each, all
+// null: record r is buf(r) (scalar) or buf(2r-1), buf(2r) (vector).
+Vec<float> record_buffer(Model& m, int ncomp) {
+  const std::ptrdiff_t n = static_cast<std::ptrdiff_t>(m.grid.ncellsfull) * ncomp;
+  if (m.out.recbuf.size() < n) m.out.recbuf.assign(n);
+  Vec<float> buf(m.out.recbuf.data(), n);
+  std::fill(buf.data(), buf.data() + n, kNullValue);
   return buf;
 }
 
@@ -153,12 +154,12 @@ void WRITE_SCALAR_DSET(Model& m, const std::string& file, const std::string& pat
   const std::string fname(fw::rtrim(file));
   WritableDataFile f(m, fname);
   const hid_t dset = dataset_for_append(m, f, fname, dpath, kScalar, units);
-  std::span<float> buf = record_buffer(m, 1);
+  const Vec<float> buf = record_buffer(m, 1);
   const int n = m.grid.ncellsfull;
   for (int r = 1; r <= n; ++r)
-    if (const int c = written_cell(m, r, mapflag); c != 0) buf[static_cast<std::size_t>(r - 1)] = values(c);
+    if (const int c = written_cell(m, r, mapflag); c != 0) buf(r) = values(c);
   XfStatus status = 0;
-  XF_WRITE_SCALAR_TIMESTEP(dset, time, n, buf, status);
+  XF_WRITE_SCALAR_TIMESTEP(dset, time, n, std::span<const float>(buf.data(), static_cast<std::size_t>(n)), status);
   finish_step(m, f, dset, fname, dpath, time, status);
 }
 
@@ -170,16 +171,17 @@ void WRITE_VECTOR_DSET(Model& m, const std::string& file, const std::string& pat
   const std::string fname(fw::rtrim(file));
   WritableDataFile f(m, fname);
   const hid_t dset = dataset_for_append(m, f, fname, dpath, kVector, units);
-  std::span<float> buf = record_buffer(m, 2);
+  const Vec<float> buf = record_buffer(m, 2);
   const int n = m.grid.ncellsfull;
   for (int r = 1; r <= n; ++r) {
     if (const int c = written_cell(m, r, mapflag); c != 0) {
-      buf[2 * static_cast<std::size_t>(r - 1)] = x(c);
-      buf[2 * static_cast<std::size_t>(r - 1) + 1] = y(c);
+      buf(2 * r - 1) = x(c);
+      buf(2 * r) = y(c);
     }
   }
   XfStatus status = 0;
-  XF_WRITE_VECTOR_TIMESTEP(dset, time, n, 2, buf, status);
+  XF_WRITE_VECTOR_TIMESTEP(dset, time, n, 2, std::span<const float>(buf.data(), 2 * static_cast<std::size_t>(n)),
+                           status);
   finish_step(m, f, dset, fname, dpath, time, status);
 }
 

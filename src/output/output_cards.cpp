@@ -1,6 +1,6 @@
 #include "output/output_cards.h"
 
-#include <array>
+#include <algorithm>
 #include <string_view>
 
 #include "core/card_values.h"
@@ -12,17 +12,17 @@ namespace hov {
 
 namespace {
 
-constexpr std::array<const char*, kOutputGroups> group_names{
-    "WSE", "VEL", "EDDY", "SED", "MORPH", "SALT", "WAVE", "WIND", "TRANS", "BED", "SEDMIX", "WAVEADV", "SHEAR"};
+constexpr FixedArray1<const char*, kOutputGroups> group_names{
+    {"WSE", "VEL", "EDDY", "SED", "MORPH", "SALT", "WAVE", "WIND", "TRANS", "BED", "SEDMIX", "WAVEADV", "SHEAR"}};
 
+// The observation groups: name and variables.
 struct ObsTable {
   const char* name;
   std::vector<std::string> varnames;
 };
-const ObsTable obs_table[kObsGroups] = {{"Time_Series", {"u", "v", "eta"}},
-                                        {"Flow_Rate", {"Qx", "Qy"}},
-                                        {"Transport", {"Csus", "qtx", "qty", "sal"}},
-                                        {"Bed_Composition", {"bed"}}};
+const FixedArray1<ObsTable, kObsGroups> obs_table{
+    {ObsTable{"Time_Series", {"u", "v", "eta"}}, ObsTable{"Flow_Rate", {"Qx", "Qy"}},
+     ObsTable{"Transport", {"Csus", "qtx", "qty", "sal"}}, ObsTable{"Bed_Composition", {"bed"}}}};
 
 // The most cell ids an observation block keeps.
 constexpr int kMaxObsCells = 1000;
@@ -40,7 +40,7 @@ void OUTPUT_DEFAULTS(Model& m) {
   for (int g = 1; g <= kOutputGroups; ++g) {
     OutputGroup& grp = o.outgroup(g);
     grp.active = false;
-    grp.name = group_names[static_cast<std::size_t>(g - 1)];
+    grp.name = group_names(g);
     grp.next = 1;
     grp.file = std::string(fw::rtrim(m.run.projname)) + "_sol.h5";
   }
@@ -81,7 +81,7 @@ void READ_OBS_CELLS(Model& m, int k) {
                   " of the observation block of " + card + " are ignored");
   grp.ncells = static_cast<int>(ids.size());
   grp.cells.assign(grp.ncells);
-  for (int i = 1; i <= grp.ncells; ++i) grp.cells(i) = ids[static_cast<std::size_t>(i - 1)];
+  std::copy(ids.begin(), ids.end(), grp.cells.begin());
   if (grp.ncells > 0) m.out.lobscells = true;
 }
 
@@ -141,7 +141,7 @@ void obs_increment(Model& m, std::string_view card) {
 template <int k>
 void obs_block(Model& m, std::string_view) {
   ObsCellGroup& grp = m.out.obsgroup(k);
-  const ObsTable& t = obs_table[k - 1];
+  const ObsTable& t = obs_table(k);
   grp.name = t.name;
   grp.active = true;
   grp.varnames = t.varnames;
