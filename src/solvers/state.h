@@ -107,8 +107,8 @@ struct SolverState {
   CsrMatrix csr;
 
   // DEBUG_OUTPUT of the output subsystem: writes the debug datasets after a
-  // failed solve. Installed at start-up (m.solver.DEBUG_OUTPUT = &DEBUG_OUTPUT);
-  // the solvers skip the call while it is not installed.
+  // failed solve. A hook: install_hooks (src/run) sets it at start-up; a call
+  // while it is not installed is an InternalError.
   DebugOutputHook DEBUG_OUTPUT = nullptr;
 
   // Work storage, sized on first use.

@@ -10,18 +10,16 @@
 #include "core/steering_card_list.h"
 #include "core/time_lists.h"
 #include "model.h"
+#include "support/test_model.h"
 #include "support/temp_dir.h"
 
 namespace hov {
 namespace {
 
 // A Model whose card file is the given text, positioned on its first card line.
-struct CardModel {
-  std::istringstream in, text;
-  std::ostringstream out;
-  Model m;
+struct CardModel : test::TestModel {
+  std::istringstream text;
   explicit CardModel(const std::string& cards) : text(cards) {
-    m.io.con = Console(in, out);
     m.run.cards = std::make_unique<RecordReader>(text, "test.hvcards");
     EXPECT_TRUE(m.run.cards->next_nonblank_record());
   }

@@ -30,15 +30,13 @@ const std::string kEndStars(33, '*');
 const std::string kStartStars(25, '*');
 
 TEST(StartStamp, WritesTheDateAtMinimalWidthAndStartsTheClocks) {
-  TempDir dir;
   TestModel t;
   Model& m = t.m;
-  m.io.diag.set_path(dir.file("HOV_DIAG.txt"));
   script_clock(m, {{2011, 12, 5, 9, 7, 3}}, {12.5});
   START_STAMP(m);
   const std::string expected = join({"", kStartStars, "  START OF SIMULATION ", "  12/5/2011 9:7:3", kStartStars});
   EXPECT_EQ(t.console(), expected);
-  EXPECT_EQ(test::read_text(dir.file("HOV_DIAG.txt")), expected);
+  EXPECT_EQ(t.diag(), expected);
   EXPECT_EQ(m.run.cpustart, 12.5);
   EXPECT_DOUBLE_EQ(m.run.clockstart, 24.0 * 40882 + 9 + 7 / 60.0 + 3 / 3600.0);
 }
@@ -95,10 +93,8 @@ TEST(RunEnd, ReportsClockTimeSpeedAndProcessorTime) {
        {"  - Clock time: 0 min, 1 s", "  - Computational Speed: *******", "  - CPU time: 0 min, 0 s"}},
   };
   for (const auto& c : cases) {
-    TempDir dir;
     TestModel t;
     Model& m = t.m;
-    m.io.diag.set_path(dir.file("HOV_DIAG.txt"));
     m.run.flowon = c.flowon;
     script_clock(m, {c.start, c.end}, {c.cpu_start, c.cpu_end});
     START_STAMP(m);
@@ -112,7 +108,7 @@ TEST(RunEnd, ReportsClockTimeSpeedAndProcessorTime) {
     lines.insert(lines.end(), c.report.begin(), c.report.end());
     lines.push_back(kEndStars);
     EXPECT_EQ(t.console().substr(stamp.size()), join(lines)) << c.what;
-    EXPECT_EQ(test::read_text(dir.file("HOV_DIAG.txt")), stamp + join(lines)) << c.what;
+    EXPECT_EQ(t.diag(), stamp + join(lines)) << c.what;
   }
 }
 
@@ -184,12 +180,10 @@ TEST(RunHeader, CreatesTheDiagnosticsFileWithBannerAndSettingsOfEachRunMode) {
         " Radiation Stress Dataset: " + a50("Waves/Stress")}},
   };
   for (const auto& c : cases) {
-    TempDir dir;
-    const std::string diag = dir.file("HOV_DIAG.txt");
-    test::write_text(diag, "a previous run's diagnostics\n");
     TestModel t;
+    const std::string diag = t.m.io.diag.path();
+    test::write_text(diag, "a previous run's diagnostics\n");
     Model& m = t.m;
-    m.io.diag.set_path(diag);
     c.set(m);
     RUN_HEADER(m);
     std::vector<std::string> settings = c.settings;

@@ -6,6 +6,7 @@
 
 #include "equation_fixtures.h"
 #include "model.h"
+#include "support/test_model.h"
 #include "platform/threads.h"
 #include "solvers/csr_matrix.h"
 #include "solvers/gauss_seidel.h"
@@ -209,10 +210,10 @@ TEST(SolverDispatch, ReportsOnlyTheFirstNonFiniteCell) {
   threads::set_count(4);
   static int hook_calls;
   hook_calls = 0;
-  Model m;
-  std::istringstream in;
-  std::ostringstream out;
-  m.io.con = Console(in, out);
+  test::TestModel t;
+  Model& m = t.m;
+  std::ostringstream& out = t.out;
+  std::istringstream& in = t.in;
   Array1<float> phi;
   poisson_model(m, phi, 0);
   m.solver.DEBUG_OUTPUT = [](Model&) { ++hook_calls; };
@@ -227,14 +228,20 @@ TEST(SolverDispatch, ReportsOnlyTheFirstNonFiniteCell) {
   EXPECT_EQ(text.find("Cell ID: 7"), std::string::npos);
   EXPECT_EQ(text.find("isnan", 2), std::string::npos);  // once only
 
-  // Without a hook installed the failure path still completes.
+  // A failure while the debug output hook is not installed is a fault of the
+  // program that names the hook, never a silent skip.
   Model q;
   std::ostringstream out2;
   q.io.con = Console(in, out2);
   Array1<float> phi2;
   poisson_model(q, phi2, 0);
   phi2(5) = std::numeric_limits<float>::quiet_NaN();
-  SOLVER(q, phi2, 2);
+  try {
+    SOLVER(q, phi2, 2);
+    ADD_FAILURE() << "no InternalError";
+  } catch (const InternalError& e) {
+    EXPECT_NE(std::string(e.what()).find("DEBUG_OUTPUT"), std::string::npos) << e.what();
+  }
   EXPECT_EQ(q.solver.isolvstat, 0);
 }
 

@@ -11,6 +11,7 @@
 #include "solvers/solver_dispatch.h"
 #include "support/simple_grid.h"
 #include "support/temp_dir.h"
+#include "support/test_model.h"
 
 namespace hov {
 namespace {
@@ -23,15 +24,8 @@ void count_hook(Model&) { ++hook_calls; }
 // A 3 x 2 grid of 10 m x 20 m cells turned by 90 degrees about (1000, 2000), read
 // through a card file; every field of cell 5 (column 2, row 2, centre (15, 30))
 // holds a value chosen for the report.
-struct Fixture {
-  test::TempDir dir;
-  std::istringstream in;
-  std::ostringstream out;
-  Model m;
-
+struct Fixture : test::TestModel {
   Fixture() {
-    m.io.con = Console(in, out);
-    m.io.diag.set_path(dir.file("HOV_DIAG.txt"));
     test::make_cartesian_grid(m, 3, 2, 10.0f, 20.0f);
     m.run.lcardin = true;
     m.run.ltelgrid = false;
@@ -116,8 +110,6 @@ struct Fixture {
     s.db(5, 1) = 0.2f;
     s.db1(5, 1) = 0.25f;
   }
-
-  std::string diag() const { return test::read_text(dir.file("HOV_DIAG.txt")); }
 };
 
 // Written by hand from the report layout: free-format lines (one leading blank),

@@ -7,19 +7,17 @@
 #include <string>
 
 #include "model.h"
+#include "support/test_model.h"
 
 namespace hov {
 namespace {
 
 // A Model after STEERING_DEFAULTS whose card file is the given text; every
 // record's first item is offered to STEERING_CARDS, as the start-up's pre-scan does.
-struct Scan {
-  std::istringstream in, cards;
-  std::ostringstream out;
-  Model m;
+struct Scan : test::TestModel {
+  std::istringstream cards;
 
   explicit Scan(const std::string& text) : cards(text) {
-    m.io.con = Console(in, out);
     STEERING_DEFAULTS(m);
     m.run.cards = std::make_unique<RecordReader>(cards, "bay.hvcards");
     while (m.run.cards->next_record()) {
