@@ -17,7 +17,9 @@ namespace {
 // A field file named on a card is missing: the message and the name on the
 // console and in the diagnostics file, a wait for RETURN, and the run stops.
 [[noreturn]] void missing_field_file(Model& m, const std::string& what, const std::string& name) {
-  stop_after_wait(m.io, {"ERROR: Could not find " + what + " file:", name}, name);
+  m.io.say_both("ERROR: Could not find " + what + " file:");
+  m.io.say_both(name);
+  wait_and_stop(m.io, "ERROR: Could not find " + what + " file: " + name, name);
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ TEST(Prestart, KrylovSolversGetTheCompressedRowMatrixAndGaussSeidelDoesNot) {
   }
 }
 
-TEST(Prestart, StartStateIsReadyForTheFirstStep) {
+TEST(Prestart, StartStateHoldsCellsFrictionLevelsAndTheStartedClock) {
   Started s({"HYDRO_TIMESTEP 60", "DURATION_RUN 1", "MANNINGS_N_CONSTANT 0.03"});
   const Model& m = s.m;
   EXPECT_EQ(m.grid.ncells, 12);

@@ -205,8 +205,8 @@ TEST(SolverDispatch, UnknownSolverSettingLeavesTheValues) {
 }
 
 // The first active cell whose solution is not finite is reported, once, and the
-// debug output hook runs once.
-TEST(SolverDispatch, ReportsOnlyTheFirstNonFiniteCell) {
+// debug output hook runs once; without the hook installed the call is a fault.
+TEST(SolverDispatch, ReportsTheFirstNonFiniteCellOnceAndCallsTheDebugHook) {
   threads::set_count(4);
   static int hook_calls;
   hook_calls = 0;
