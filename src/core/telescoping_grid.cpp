@@ -57,8 +57,9 @@ bool read_cell_record(RecordReader& in, TelLine& r) {
 constexpr const char* kSideName[] = {"", "north", "east", "south", "west"};
 
 // True when cell b borders side d (1 north, 2 east, 3 south, 4 west) of cell a:
-// its centre lies half the two sizes beyond that side (to 1 % of the smaller
-// size) and the two cells share part of the side.
+// its centre lies half the two sizes beyond that side and the two cells share
+// part of the side, to a tenth of the smallest size (the tolerance of the face
+// geometry; 32-bit centres far from the origin carry rounding).
 bool borders(const GridRecords& r, int a, int b, int d) {
   const bool ns = d == 1 || d == 3;
   const float sign = (d == 1 || d == 2) ? 1.0f : -1.0f;
@@ -66,7 +67,7 @@ bool borders(const GridRecords& r, int a, int b, int d) {
   const float along = ns ? r.x(b) - r.x(a) : r.y(b) - r.y(a);
   const float sa = ns ? r.dy(a) : r.dx(a), sb = ns ? r.dy(b) : r.dx(b);  // sizes across the side
   const float la = ns ? r.dx(a) : r.dy(a), lb = ns ? r.dx(b) : r.dy(b);  // sizes along it
-  const float tol = 0.01f * std::min({sa, sb, la, lb});
+  const float tol = 0.1f * std::min({sa, sb, la, lb});
   return std::fabs(sign * across - 0.5f * (sa + sb)) <= tol && std::fabs(along) < 0.5f * (la + lb) - tol;
 }
 

@@ -2,7 +2,10 @@
 // grids and files a user may hand it. Every run must end in bounded time with a
 // message naming what is wrong and a non-zero exit status (or a warning, where
 // the value is odd but usable), and no input file may change.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -255,19 +258,39 @@ TEST(HostileInput, DiagnosticsThatCannotBeWrittenAreNoSilentSuccess) {
 
 }
 
-TEST(HostileInput, ReadOnlyProjectFolderStopsTheRun) {
-  // The superuser writes there all the same; the two cases above hold for every user.
-  if (geteuid() == 0) GTEST_SKIP() << "running as root: a read-only folder does not stop the superuser";
+// Makes a file unchangeable (or changeable again): immutable where the file
+// system and the user may set that (the superuser on ext4, for example), else
+// read-only in a read-only folder, which stops every user but the superuser.
+// False when neither can keep this user from changing it.
+bool lock_file(const std::string& path, bool on) {
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  int flags = 0;
+  bool locked = false;
+  if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    locked = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+  if (fd >= 0) ::close(fd);
+  if (locked) return true;
+  if (geteuid() == 0) return false;
+  const fs::path folder = fs::path(path).parent_path();
+  const auto w = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  fs::permissions(path, w, on ? fs::perm_options::remove : fs::perm_options::add);
+  fs::permissions(folder, w, on ? fs::perm_options::remove : fs::perm_options::add);
+  return true;
+}
+
+TEST(HostileInput, DiagnosticsFileThatCannotBeChangedStopsTheRun) {
   Project run;
   run.project({});
-  fs::permissions(run.proj, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                  fs::perm_options::remove);
+  write_text(run.file("HOV_DIAG.txt"), "an earlier run's diagnostics\n");
+  if (!lock_file(run.file("HOV_DIAG.txt"), true)) GTEST_SKIP() << "no way to keep this user from writing a file";
   const auto r = run.hov();
-  fs::permissions(run.proj, fs::perms::owner_write, fs::perm_options::add);
+  lock_file(run.file("HOV_DIAG.txt"), false);
+  EXPECT_EQ(r.signal, 0);
   EXPECT_NE(r.exit_status, 0);
-  EXPECT_NE(r.out.find("ERROR: Could not write the diagnostics file proj/HOV_DIAG.txt: Permission denied"),
-            std::string::npos)
-      << r.out;
+  EXPECT_NE(r.out.find(" ERROR: Could not write the diagnostics file proj/HOV_DIAG.txt: "), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("START OF SIMULATION"), std::string::npos);
 }
 
 TEST(HostileInput, CardFilesThatAreNotTextOrAreFolders) {
@@ -363,21 +386,23 @@ TEST(HostileInput, TelescopingFilesThatDescribeNoGridAreRefusedNamingRecordAndLi
 }
 
 TEST(HostileInput, FailedRemovalOfOldOutputSaysWhy) {
-  if (geteuid() == 0) GTEST_SKIP() << "running as root: a read-only folder does not keep the superuser from deleting";
   Project run;
   run.project({});
   write_text(run.file("bay_sol.h5"), "an earlier run's solution\n");
+  // A read-only folder would also keep the diagnostics from being made: that
+  // file is made beforehand, writable.
   write_text(run.file("HOV_DIAG.txt"), "");
-  fs::permissions(run.proj, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                  fs::perm_options::remove);
+  if (!lock_file(run.file("bay_sol.h5"), true)) GTEST_SKIP() << "no way to keep this user from deleting a file";
   fs::permissions(run.file("HOV_DIAG.txt"), fs::perms::all, fs::perm_options::add);
   const auto r = run.hov();
-  fs::permissions(run.proj, fs::perms::owner_write, fs::perm_options::add);
+  lock_file(run.file("bay_sol.h5"), false);
+  EXPECT_EQ(r.signal, 0);
   EXPECT_NE(r.exit_status, 0);
-  EXPECT_NE(r.out.find(" ERROR: Could not delete the old output file proj/bay_sol.h5: Permission denied\n"),
-            std::string::npos)
-      << r.out;
-  EXPECT_TRUE(fs::exists(run.file("bay_sol.h5")));
+  const std::string said = " ERROR: Could not delete the old output file proj/bay_sol.h5: ";
+  const std::size_t at = r.out.find(said);
+  ASSERT_NE(at, std::string::npos) << r.out;
+  EXPECT_NE(r.out[at + said.size()], '\n') << "the cause is missing";
+  EXPECT_EQ(read_text(run.file("bay_sol.h5")), "an earlier run's solution\n");
 }
 
 }  // namespace
