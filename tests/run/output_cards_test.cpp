@@ -10,12 +10,12 @@ namespace {
 
 using test::CardRun;
 using test::not_found;
-using test::run_cases;
+using test::run_card_cases;
 
 std::vector<double> times(const OutputTimeList& l) { return {l.times.begin(), l.times.end()}; }
 
 TEST(OutputCards, TimeSeriesAndTimeLists) {
-  run_cases({
+  run_card_cases({
       {"TIME_SERIES_2 3 1.0 0.5 1.0",
        [](const Model& m, auto&) {
          EXPECT_EQ(m.out.timelist(2).count, 3);
@@ -125,7 +125,7 @@ TEST(OutputCards, SwitchesTakeOnlyOnAndOff) {
       EXPECT_EQ(run.out.str(), "");
     }
   }
-  run_cases({
+  run_card_cases({
       {"XMDF_COMPRESSION ON", [](const Model& m, auto&) { EXPECT_EQ(m.out.xfcompress, 1); }},
       {"XMDF_COMPRESSION on", [](const Model& m, auto&) { EXPECT_EQ(m.out.xfcompress, 0); }},
       {"XMDF_COMPRESSION ON\nXMDF_COMPRESSION OFF", [](const Model& m, auto&) { EXPECT_EQ(m.out.xfcompress, 0); }},
@@ -134,7 +134,7 @@ TEST(OutputCards, SwitchesTakeOnlyOnAndOff) {
 }
 
 TEST(OutputCards, ObservationBlocks) {
-  run_cases({
+  run_card_cases({
       {"ELEV_OBS_CELLS_BEGIN\n5\n7 ! a remark\nELEV_OBS_CELLS_END\nTIME_SERIES_INCREMENT 600\nGRID_ANGLE 10",
        [](const Model& m, auto&) {
          const ObsCellGroup& g = m.out.obsgroup(1);

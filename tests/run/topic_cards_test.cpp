@@ -15,7 +15,7 @@ namespace {
 using test::CardRun;
 
 using test::CardCase;
-using test::run_cases;
+using test::run_card_cases;
 
 bool is_input(const Model& m, const std::string& name) {
   const auto& v = m.run.inputfiles;
@@ -23,7 +23,7 @@ bool is_input(const Model& m, const std::string& name) {
 }
 
 TEST(HotStartCards, EveryCardAndTheStartRule) {
-  run_cases({
+  run_card_cases({
       {"INITIAL_STARTUP_FILE ic.h5",
        [](const Model& m, auto& f) {
          EXPECT_FALSE(m.out.coldstart);
@@ -115,7 +115,7 @@ TEST(StatisticsCards, EveryCardSetsItsWindowInSeconds) {
     EXPECT_FLOAT_EQ(w.tend, t1);
     EXPECT_FLOAT_EQ(w.tinc, 0.0f);
   };
-  run_cases({
+  run_card_cases({
       {"GLOBAL_STATISTICS 0 12",
        [&](const Model& m, auto&) {
          window(m.out.statglobal, 0.0f, 43200.0f);
@@ -131,7 +131,7 @@ TEST(StatisticsCards, EveryCardSetsItsWindowInSeconds) {
 }
 
 TEST(WindCards, EveryCardAndSynonym) {
-  run_cases({
+  run_card_cases({
       {"WIND_OUT_TIMES_LIST 3", [](const Model& m, auto&) { EXPECT_EQ(m.out.outgroup(kWindGroup).listno, 3); }},
       {"WIND_REFERENCE_FRAME LAGRANGIAN", [](const Model& m, auto&) { EXPECT_TRUE(m.wind.llagwind); }},
       {"WIND_REFERENCE_FRAME lagrangian", [](const Model& m, auto&) { EXPECT_FALSE(m.wind.llagwind); }},
@@ -241,7 +241,7 @@ TEST(WindCards, EveryCardAndSynonym) {
 }
 
 TEST(SalinityCards, EveryCardAndSynonym) {
-  run_cases({
+  run_card_cases({
       {"SALT_OUT_TIMES_LIST 2", [](const Model& m, auto&) { EXPECT_EQ(m.out.outgroup(kSaltGroup).listno, 2); }},
       {"CALC_SALINITY ON", [](const Model& m, auto&) { EXPECT_TRUE(m.sal.lsalinity); }},
       {"CALC_SALINITY ONE", [](const Model& m, auto&) { EXPECT_TRUE(m.sal.lsalinity); }},
@@ -295,7 +295,7 @@ TEST(SalinityCards, DatasetCardWithAnExistingFileTakesFileAndPath) {
 }
 
 TEST(RollerCards, EveryCard) {
-  run_cases({
+  run_card_cases({
       {"CALC_ROLLER ON", [](const Model& m, auto&) { EXPECT_TRUE(m.steer.calcroller); }},
       {"CALC_ROLLER on", [](const Model& m, auto&) { EXPECT_FALSE(m.steer.calcroller); }},
       {"CALC_ROLLER ON\nCALC_ROLLER OFF", [](const Model& m, auto&) { EXPECT_FALSE(m.steer.calcroller); }},
