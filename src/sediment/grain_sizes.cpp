@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "model.h"
+#include "sediment/bed_datasets.h"
 
 namespace hov {
 
@@ -94,16 +96,40 @@ void BEDFRAC_D50_SIGMA(Model& m) {
   for (int i = 1; i <= m.grid.ncells; ++i) lognormal_fractions(s, i, s.d50(i), sigma, m.flow.twopi);
 }
 
-void BEDFRAC_D16_D50_D84(Model& m) {
+namespace {
+
+// Log-normal fractions of every active cell with its own sigma: a zero (or not
+// finite) sigma stops the run; a negative one keeps equal fractions with a
+// warning (the first 10 cells by number, then a count).
+template <class Sigma>
+void lognormal_by_cell(Model& m, const char* upper, const char* lower, Sigma sigma_of) {
   auto& s = m.sed;
-  for (int i = 1; i <= m.grid.ncells; ++i)
-    lognormal_fractions(s, i, s.d50(i), std::log(std::sqrt(s.d84(i) / s.d16(i))), m.flow.twopi);
+  int negative = 0;
+  for (int i = 1; i <= m.grid.ncells; ++i) {
+    const float sigma = sigma_of(i);
+    if (!std::isfinite(sigma) || sigma == 0.0f)
+      sediment_setup_stop(m, {std::string("ERROR: ") + upper + " equals " + lower + " in cell " + std::to_string(i) +
+                              ": the spread of the grain sizes is zero"});
+    if (sigma < 0.0f && ++negative <= 10)
+      m.io.say_both(std::string("WARNING: ") + upper + " is below " + lower + " in cell " + std::to_string(i) +
+                    ": equal fractions are used");
+    lognormal_fractions(s, i, s.d50(i), sigma, m.flow.twopi);
+  }
+  if (negative > 10)
+    m.io.say_both(std::string("WARNING: ") + upper + " is below " + lower + " in " + std::to_string(negative - 10) +
+                  " more cells: equal fractions are used");
+}
+
+}  // namespace
+
+void BEDFRAC_D16_D50_D84(Model& m) {
+  const auto& s = m.sed;
+  lognormal_by_cell(m, "D84", "D16", [&](int i) { return std::log(std::sqrt(s.d84(i) / s.d16(i))); });
 }
 
 void BEDFRAC_D35_D50_D90(Model& m) {
-  auto& s = m.sed;
-  for (int i = 1; i <= m.grid.ncells; ++i)
-    lognormal_fractions(s, i, s.d50(i), std::log(std::pow(s.d90(i) / s.d35(i), 0.61f)), m.flow.twopi);
+  const auto& s = m.sed;
+  lognormal_by_cell(m, "D90", "D35", [&](int i) { return std::log(std::pow(s.d90(i) / s.d35(i), 0.61f)); });
 }
 
 void SEDPERCENT(Model& m) {

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 #include <vector>
 
 #include "core/hydro_cards.h"
 #include "model.h"
 #include "platform/threads.h"
 #include "sediment/sediment_cards.h"
+#include "support/expect_stop.h"
+#include "support/temp_dir.h"
 
 namespace hov {
 namespace {
@@ -24,10 +27,15 @@ Array1<float> list(const std::vector<float>& v) {
 // A Model with n active cells (and two ghost cells), defaults set; kernels run
 // on three threads.
 struct Cells {
+  test::TempDir dir;
+  std::istringstream in;
+  std::ostringstream out;
   Model m;
   int threads_before = threads::max_threads();
   explicit Cells(int n) {
     threads::set_count(3);
+    m.io.con = Console(in, out);
+    m.io.diag.set_path(dir.file("HOV_DIAG.txt"));
     HYDRO_DEFAULTS(m);
     SED_DEFAULTS(m);
     m.grid.ncells = n;
@@ -153,12 +161,40 @@ TEST(GrainSizes, LognormalFamilyEdgeCases) {
   BEDFRAC_D35_D50_D90(c.m);
   for (int i = 1; i <= 2; ++i)
     for (int k = 1; k <= 4; ++k) EXPECT_FLOAT_EQ(s.pbk(i, k, 2), 0.25f);
+  EXPECT_EQ(c.out.str(),
+            " WARNING: D90 is below D35 in cell 1: equal fractions are used\n"
+            " WARNING: D90 is below D35 in cell 2: equal fractions are used\n");
   s.d50 = list({0.2f, 0.2f, 0, 0});
   s.d16 = list({0.1f, 0.1f, 0, 0});
   s.d84 = list({0.4f, 0.4f, 0, 0});
   BEDFRAC_D16_D50_D84(c.m);
   EXPECT_GT(s.pbk(1, 2, 1), s.pbk(1, 4, 1));
   EXPECT_FLOAT_EQ(s.pbk(1, 3, 2), s.pbk(1, 3, 1));
+  // A zero spread stops the run naming the cell.
+  s.d84(2) = 0.1f;
+  const RunStop stop = test::expect_stop([&] { BEDFRAC_D16_D50_D84(c.m); });
+  EXPECT_NE(stop.status(), 0);
+  EXPECT_NE(c.out.str().find(" ERROR: D84 equals D16 in cell 2: the spread of the grain sizes is zero\n"),
+            std::string::npos);
+}
+
+TEST(GrainSizes, NegativeSpreadsAreCountedAfterTenCells) {
+  Cells c(13);
+  auto& s = c.m.sed;
+  s.nsed = 2;
+  s.diam = list({0.1f, 0.2f});
+  class_limits(s.diam, s.dlim);
+  s.pbk.assign(15, 2, 1, 0.0f);
+  s.d50.assign(15, 0.15f);
+  s.d16.assign(15, 0.3f);
+  s.d84.assign(15, 0.1f);
+  BEDFRAC_D16_D50_D84(c.m);
+  std::string expected;
+  for (int i = 1; i <= 10; ++i)
+    expected += " WARNING: D84 is below D16 in cell " + std::to_string(i) + ": equal fractions are used\n";
+  expected += " WARNING: D84 is below D16 in 3 more cells: equal fractions are used\n";
+  EXPECT_EQ(c.out.str(), expected);
+  EXPECT_FLOAT_EQ(s.pbk(13, 2, 1), 0.5f);
 }
 
 TEST(GrainSizes, FallVelocitiesOfQuartz) {
