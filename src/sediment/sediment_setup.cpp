@@ -9,12 +9,12 @@
 #include "platform/format.h"
 #include "sediment/bed_datasets.h"
 #include "sediment/grain_sizes.h"
+#include "sediment/hard_bottom.h"
 
 namespace hov {
 
-// Placeholders: replaced when the hard bottom, the sediment boundary strings and
-// the total-load correction-factor table are built.
-void HARDBOTTOM_READ(Model& /*m*/) {}
+// Placeholders: replaced when the sediment boundary strings and the total-load
+// correction-factor table are built.
 void SED_BC_READ(Model& /*m*/) {}
 void BTK_TABLE(Model& /*m*/) {}
 
