@@ -402,6 +402,11 @@ void SED_INIT(Model& m) {
 
   s.hardzb.assign(nd, -999.0f);
   if (s.lhardbottom) HARDBOTTOM_READ(m);
+  // Every tidal-gate cell has a hard bottom at least as high as its gate's sill.
+  const auto& b = m.bnd;
+  for (int j = 1; j <= b.ngate; ++j)
+    for (int e = b.igateptr(j - 1) + 1; e <= b.igateptr(j); ++e)
+      s.hardzb(b.gatecell(e)) = std::max(s.hardzb(b.gatecell(e)), b.gatesill(j));
   constant_waves(m);
   if (s.ltracer) READ_TRACER_FRACTION(m);
   s.cumefflux = 0.0f;
