@@ -101,10 +101,8 @@ bool is_text_line(std::string_view line) {
 }
 
 bool RecordReader::next_record() {
-  if (again_) {
-    again_ = false;
-    ++recno_;
-    items_ = split_items(line_);
+  if (backed_) {
+    backed_ = false;
     pos_ = 0;
     return true;
   }
@@ -124,12 +122,6 @@ bool RecordReader::next_nonblank_record() {
   while (next_record())
     if (!items_.empty()) return true;
   return false;
-}
-
-void RecordReader::backspace() {
-  if (recno_ == 0 || again_) return;
-  again_ = true;
-  --recno_;
 }
 
 namespace {

@@ -56,8 +56,9 @@ class RecordReader {
   bool next_nonblank_record();
   // Starts the items of the current record again from the first.
   void reread() { pos_ = 0; }
-  // Steps back one record: the next next_record() returns the current record again.
-  void backspace();
+  // Steps back one record: the next next_record() gives the current record
+  // again (same items, same record number).
+  void back_one_record() { backed_ = true; }
 
   // A list-directed read of out.size() values that starts at the next record and
   // may span records (blank records are passed over); the items left on its last
@@ -84,10 +85,10 @@ class RecordReader {
   bool open_failed_ = false;
   std::string name_;
   std::string line_;
-  bool again_ = false;  // backspace(): hand out line_ once more
   std::vector<std::string> items_;
   std::size_t pos_ = 0;
   long recno_ = 0;
+  bool backed_ = false;
 };
 
 }  // namespace hov

@@ -100,7 +100,7 @@ void read_tagged(Model& m, RecordReader& opts) {
     if (free_first) continue;
     if (found < 0) {
       if (text.find_first_not_of(" \t\r") == std::string::npos) continue;
-      opts.backspace();  // the first record of the cell lists
+      opts.back_one_record();  // the first record of the cell lists
       return;
     }
     const auto items = split_items(text);
@@ -137,7 +137,7 @@ void WAVE_OPTIONS(Model& m, RecordReader& opts) {
   if (first.substr(0, std::min<std::size_t>(80, first.size())).find('!') == std::string::npos) {
     read_option_list(w, split_items(first), 0);
   } else {
-    opts.backspace();
+    opts.back_one_record();
     read_tagged(m, opts);
   }
 

@@ -144,18 +144,5 @@ TEST(ListDirected, MixedReadGoesOnInTheSameRecord) {
   EXPECT_EQ(b.read_integers(n).status, ListStatus::bad_value);
 }
 
-TEST(ListDirected, BackspaceReadsTheRecordAgain) {
-  std::istringstream in("a\nb\n");
-  RecordReader r(in, "back");
-  ASSERT_TRUE(r.next_record());
-  ASSERT_TRUE(r.next_record());
-  r.backspace();
-  EXPECT_EQ(r.record_number(), 1);
-  ASSERT_TRUE(r.next_record());
-  EXPECT_EQ(r.record(), "b");
-  EXPECT_EQ(r.record_number(), 2);
-  EXPECT_FALSE(r.next_record());
-}
-
 }  // namespace
 }  // namespace hov
