@@ -25,6 +25,7 @@ void ALLOC_FLOW_ARRAYS(Model& m) {
   f.ifluxcell.assign(n, 0);
   f.iwetedge.assign(n, 0);
   f.icellmask.assign(n, 1);
+  f.iqghost.assign(n, 0);
 
   // Geometry.
   g.fintp.assign(n, 6, 0.0f);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "hydro/flow_step.h"
+#include "hydro/step_recovery.h"
 #include "output/output_steps.h"
 #include "run/prestart.h"
 #include "run/run_stop.h"
@@ -48,7 +49,7 @@ void TIMESTEP(Model& m) {
     return;
   }
 
-  if (m.solver.isolvstat == 3) {
+  if (m.hydro.lhalvedt) {
     const float half = 0.5f * r.dtime;
     if (half <= r.dtcard / 1024.0f) stop_model_divergent(m);
     m.io.con.say("Time Step Reduced");
