@@ -8,18 +8,20 @@
 #include <vector>
 
 #include "model.h"
+#include "platform/threads.h"
 #include "support/temp_dir.h"
 
 namespace hov::test {
 
 // A fresh Model whose console writes to `out` and whose diagnostics file lies in a
-// temporary folder.
+// temporary folder; kernels run on one thread unless a test sets another count.
 struct HydroModel {
   std::istringstream in;
   std::ostringstream out;
   TempDir dir;
   Model m;
   HydroModel() {
+    threads::set_count(1);
     m.io.con = Console(in, out);
     m.io.diag.set_path(dir.file("HOV_DIAG.txt"));
     m.io.diag.create();
