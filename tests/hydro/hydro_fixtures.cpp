@@ -51,6 +51,9 @@ void build_grid(Model& m, const std::vector<Rect>& cells) {
   }
   number_cells(m, rec);
   FACEGEOM_SETUP(m);
+  // The Stokes velocities, which the flow initialisation creates.
+  m.flow.us.assign(m.grid.ncellsD, 0.0f);
+  m.flow.vs.assign(m.grid.ncellsD, 0.0f);
 }
 
 std::vector<Rect> cartesian_cells(int nx, int ny, double size) {

@@ -37,7 +37,7 @@ struct Rect {
 
 // Builds the grid of the cells (one grid record each, in the given order, every
 // one active): neighbour slots from the shared edges, then the cell numbering with
-// its ghost cells and FACEGEOM_SETUP.
+// its ghost cells and FACEGEOM_SETUP; us and vs zero.
 void build_grid(Model& m, const std::vector<Rect>& cells);
 
 // nx × ny square cells of the given size, rows from the south, x fastest.
