@@ -51,6 +51,7 @@ struct SteeringState {
   Array1<float> wbrk, wbrk1, wbrk2;
   Array1<float> wavediss, wavediss1, wavediss2;
   Array1<float> waveangle;  // wave direction, degrees
+  Array1<float> waveob;     // bottom orbital velocity, m/s (ramped, 0 in dry cells)
 };
 
 }  // namespace hov
