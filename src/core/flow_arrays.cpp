@@ -26,6 +26,7 @@ void ALLOC_FLOW_ARRAYS(Model& m) {
   f.iwetedge.assign(n, 0);
   f.icellmask.assign(n, 1);
   f.iqghost.assign(n, 0);
+  f.ishore.assign(n, 0);
 
   // Geometry.
   g.fintp.assign(n, 6, 0.0f);

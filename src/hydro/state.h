@@ -44,6 +44,9 @@ struct HydroState {
   WcFit wcfit;
   Array1<float> cfrictin;
 
+  // Eddy viscosity: the cell values before its passes along dry land (work array).
+  Array1<float> vissnap;
+
   // The steering update of the wave forcing (run modes 3 and 4), called at every
   // (re)start of a flow step; installed by the start-up.
   void (*WAVEINTERPOL)(Model& m) = nullptr;
