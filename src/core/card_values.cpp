@@ -114,4 +114,19 @@ void card_option(Model& m, std::string_view card, std::string_view word, std::sp
   }
 }
 
+void read_topic_card(Model& m, std::span<const TopicCard> table, std::string_view cardname, bool& foundcard) {
+  const std::string_view word = fw::rtrim(cardname);
+  for (const TopicCard& card : table) {
+    for (std::string_view name : card.names) {
+      if (!name.empty() && name == word) {
+        foundcard = true;
+        card_values(m);
+        card.read(m, word);
+        return;
+      }
+    }
+  }
+  foundcard = false;
+}
+
 }  // namespace hov

@@ -6,6 +6,7 @@
 // an input error that names the card, the line number and the card file.
 #pragma once
 
+#include <array>
 #include <span>
 #include <string>
 #include <string_view>
@@ -65,5 +66,19 @@ int option_code(std::span<const std::string> table, std::string_view word);
 // entry leaves the setting unchanged and draws a warning naming card and word.
 void card_option(Model& m, std::string_view card, std::string_view word, std::span<const std::string> table,
                  int& setting);
+
+// A card of a topic's card table: its name and other names (blank entries
+// unused), and what it does with its values.
+using CardAction = void (*)(Model& m, std::string_view card);
+struct TopicCard {
+  std::array<std::string_view, 4> names;
+  CardAction read;
+};
+
+// A topic reader over a card table: when the word (trailing blanks aside)
+// equals a name of one of the cards (exact, case-sensitive; the first card that
+// has it), foundcard is true and the card's action reads its values from the
+// card's line; otherwise foundcard is false and nothing is read.
+void read_topic_card(Model& m, std::span<const TopicCard> table, std::string_view cardname, bool& foundcard);
 
 }  // namespace hov

@@ -28,7 +28,7 @@ struct RunState {
   // Names derived from the card file by the dispatcher.
   std::string gridfile, paramsfile, solfile, telfile, hisfile, datfile, sedfile, bedfile;
   bool ltelgrid = false;
-  // Data files named on dataset cards (READ_DATASET_CARD adds them): inputs of
+  // Files named on dataset, wind and salinity cards (their readers add them): inputs of
   // the run, which the removal of old output never deletes.
   std::vector<std::string> inputfiles;
 

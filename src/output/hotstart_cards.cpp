@@ -1,11 +1,76 @@
 #include "output/hotstart_cards.h"
 
+#include "core/card_values.h"
+#include "core/file_names.h"
+#include "core/text_and_dates.h"
+#include "platform/format.h"
+
 namespace hov {
 
-// Placeholder until the hot start topic is built: no defaults of its own yet.
-void HOTSTART_DEFAULTS(Model& /*m*/) {}
+// Writes: coldstart, icfile, icpath, ictime, hsfile, hspath, hstime, lhstime,
+// hsinterval, lhsinterval, lhotstart, hottime, lceqstart.
+void HOTSTART_DEFAULTS(Model& m) {
+  OutputState& o = m.out;
+  o.coldstart = true;
+  o.icfile = "Initial_Cond_File.h5";
+  o.icpath = "Datasets";
+  o.ictime = -999.0f;
+  o.hsfile = "Hot_Start.h5";
+  o.hspath = "Datasets";
+  o.hstime = 0.0f;
+  o.lhstime = false;
+  o.hsinterval = 0.0f;
+  o.lhsinterval = false;
+  o.lhotstart = false;
+  o.hottime = -1.0f;
+  o.lceqstart = false;
+}
 
-// Placeholder until the hot start topic is built: knows no card, reads nothing.
-void READ_HOTSTART_CARDS(Model& /*m*/, std::string& /*cardname*/, bool& foundcard) { foundcard = false; }
+namespace {
+
+// The start rule of both initial-condition cards: DEFAULT or NONE (any case)
+// means a cold start and icfile "NONE"; any other name a hot start from that
+// file, a bare name lying in the card file's folder.
+void initial_condition_file(Model& m, const std::string& file) {
+  const std::string word(fw::rtrim(UPPERCASE(file)));
+  if (word == "DEFAULT" || word == "NONE") {
+    m.out.icfile = "NONE";
+    m.out.coldstart = true;
+    return;
+  }
+  m.out.coldstart = false;
+  m.out.icfile = in_card_folder(m, file);
+}
+
+const TopicCard hotstart_cards[] = {
+    {{"INITIAL_STARTUP_FILE"}, [](Model& m, std::string_view c) { initial_condition_file(m, card_text(m, c)); }},
+    {{"INITIAL_CONDITION_FILE"},
+     [](Model& m, std::string_view c) {
+       const std::string file = card_text(m, c);
+       if (card_has_value(m)) m.out.icpath = card_text(m, c);  // "DEFAULT" and "NONE" need no group
+       initial_condition_file(m, file);
+     }},
+    {{"INITIAL_CONDITION_TIME"}, [](Model& m, std::string_view c) { m.out.ictime = card_real(m, c); }},
+    {{"HOT_START_OUTPUT_FILE"}, [](Model& m, std::string_view c) { m.out.hsfile = in_card_folder(m, card_text(m, c)); }},
+    {{"HOT_START_TIME"},
+     [](Model& m, std::string_view c) {
+       m.out.hstime = card_real(m, c);
+       m.out.lhstime = true;
+       m.out.lhotstart = true;
+     }},
+    {{"AUTO_HOT_START_INTERVAL"},
+     [](Model& m, std::string_view c) {
+       m.out.hsinterval = card_real(m, c);
+       m.out.lhsinterval = true;
+       m.out.lhotstart = true;
+     }},
+};
+
+}  // namespace
+
+// Reads: the card's line of the card file. Writes: the hot-start setting(s) of the card.
+void READ_HOTSTART_CARDS(Model& m, std::string& cardname, bool& foundcard) {
+  read_topic_card(m, hotstart_cards, cardname, foundcard);
+}
 
 }  // namespace hov

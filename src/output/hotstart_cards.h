@@ -7,11 +7,20 @@
 
 namespace hov {
 
-// Sets the defaults of the hot start topic before the card file is read.
+// Sets every hot-start setting of m.out to its default before the card file is
+// read: a cold start, no hot-start output, icfile "Initial_Cond_File.h5" and
+// hsfile "Hot_Start.h5" (working folder), group "Datasets", hottime -1.
 void HOTSTART_DEFAULTS(Model& m);
 
-// Topic reader of the initial-condition and hot-start output files and times: foundcard true when the word is one of them (its
-// values are then read from its line of the card file), else false.
+// Topic reader of the initial-condition and hot-start output cards:
+// INITIAL_STARTUP_FILE file, INITIAL_CONDITION_FILE file [group],
+// INITIAL_CONDITION_TIME h, HOT_START_OUTPUT_FILE file, HOT_START_TIME h,
+// AUTO_HOT_START_INTERVAL h. foundcard true when the word is one of them (its
+// values are then read from its line of the card file), else false. A file
+// value DEFAULT or NONE (any case) on an initial-condition card means a cold
+// start; any other file a hot start from it. Bare file names lie in the card
+// file's folder. HOT_START_TIME and AUTO_HOT_START_INTERVAL switch the
+// hot-start output on, the output file card alone does not.
 void READ_HOTSTART_CARDS(Model& m, std::string& cardname, bool& foundcard);
 
 }  // namespace hov

@@ -1,13 +1,21 @@
-// Flow, sediment and salinity statistics: set-up.
+// Flow, sediment and salinity statistics: set-up and summary.
 #pragma once
 
 #include "model.h"
 
 namespace hov {
 
-// Sets the statistics windows and creates and zeroes their accumulators.
+// Fixes the statistics windows after the cards and the start-up: the global
+// window switches the flow kind on, and the sediment and salinity kinds when
+// their transport is on; a sediment or salinity kind whose transport is off is
+// switched off. A kind without a window of its own takes the global one; every
+// kind samples each card time step. Creates the accumulators of the kinds that
+// are on (ncellsD elements, zero) and sets stbedgrad to the bed slope |grad zb|
+// of every active cell.
 void STATS_INIT(Model& m);
-// Prints the statistics settings to the console and the diagnostics file.
+// Prints, for the flow, sediment and salinity kinds that are on, an empty line,
+// the kind's title and its window ("  Starting at:         " F7.2 " hr",
+// "  Ending at:           " F7.2 " hrs") to the console and the diagnostics file.
 void STATS_SUMMARY(Model& m);
 
 }  // namespace hov

@@ -1,11 +1,49 @@
 #include "output/stats_cards.h"
 
+#include "core/card_values.h"
+
 namespace hov {
 
-// Placeholder until the statistics topic is built: no defaults of its own yet.
-void STATS_DEFAULTS(Model& /*m*/) {}
+// Writes: the on flag, tstart and tend of the four statistics windows, and the
+// three sample counters (tinc is left as it is).
+void STATS_DEFAULTS(Model& m) {
+  OutputState& o = m.out;
+  for (StatsWindow* w : {&o.statglobal, &o.statflow, &o.statsed, &o.statsal}) {
+    w->on = false;
+    w->tstart = -1.0f;
+    w->tend = -1.0f;
+  }
+  o.nstatflow = 0;
+  o.nstatsed = 0;
+  o.nstatsal = 0;
+}
 
-// Placeholder until the statistics topic is built: knows no card, reads nothing.
-void READ_STATS_CARDS(Model& /*m*/, std::string& /*cardname*/, bool& foundcard) { foundcard = false; }
+namespace {
+
+// A statistics card: the start and the end of the window in hours, kept in seconds.
+template <StatsWindow OutputState::*window>
+void read_window(Model& m, std::string_view card) {
+  StatsWindow& w = m.out.*window;
+  w.tstart = card_real(m, card);
+  w.tend = card_real(m, card);
+  w.on = true;
+  w.tstart *= 3600.0f;
+  w.tend *= 3600.0f;
+  w.tinc *= 3600.0f;
+}
+
+const TopicCard stats_cards[] = {
+    {{"GLOBAL_STATISTICS"}, read_window<&OutputState::statglobal>},
+    {{"SEDIMENT_STATISTICS"}, read_window<&OutputState::statsed>},
+    {{"HYDRO_STATISTICS", "FLOW_STATISTICS"}, read_window<&OutputState::statflow>},
+    {{"SALINITY_STATISTICS"}, read_window<&OutputState::statsal>},
+};
+
+}  // namespace
+
+// Reads: the card's line of the card file. Writes: the card's statistics window.
+void READ_STATS_CARDS(Model& m, std::string& cardname, bool& foundcard) {
+  read_topic_card(m, stats_cards, cardname, foundcard);
+}
 
 }  // namespace hov

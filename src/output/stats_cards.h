@@ -7,11 +7,15 @@
 
 namespace hov {
 
-// Sets the defaults of the statistics topic before the card file is read.
+// Sets the defaults of the statistics topic before the card file is read: the
+// four windows (global, flow, sediment, salinity) off with start and end -1,
+// the sample counters 0.
 void STATS_DEFAULTS(Model& m);
 
-// Topic reader of the global, flow, sediment and salinity statistics: foundcard true when the word is one of them (its
-// values are then read from its line of the card file), else false.
+// Topic reader of GLOBAL_STATISTICS, SEDIMENT_STATISTICS, HYDRO_STATISTICS or
+// FLOW_STATISTICS (the flow window) and SALINITY_STATISTICS, each with the start
+// and the end of its window in hours: foundcard true when the word is one of
+// them (the window is then read, switched on and kept in seconds), else false.
 void READ_STATS_CARDS(Model& m, std::string& cardname, bool& foundcard);
 
 }  // namespace hov

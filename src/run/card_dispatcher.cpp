@@ -12,6 +12,7 @@
 #include "output/stats_cards.h"
 #include "platform/format.h"
 #include "platform/paths.h"
+#include "run/old_output.h"
 #include "salinity/salinity_cards.h"
 #include "sediment/sediment_cards.h"
 #include "steering/roller_cards.h"
@@ -24,8 +25,8 @@ namespace {
 constexpr CardTopic topics[] = {
     {"hydrodynamics", HYDRO_DEFAULTS, READ_HYDRO_CARD, finish_hydro_cards},
     {"boundary conditions", BND_DEFAULTS, READ_BND_CARDS, nullptr},
-    {"hot start", HOTSTART_DEFAULTS, READ_HOTSTART_CARDS, nullptr},
-    {"sediment", SED_DEFAULTS, SED_CARDS, nullptr},
+    {"hot start", HOTSTART_DEFAULTS, READ_HOTSTART_CARDS, refuse_hot_start_over_input},
+    {"sediment", SED_DEFAULTS, SED_CARDS, finish_sed_cards},
     {"salinity", SAL_DEFAULTS, READ_SAL_CARDS, nullptr},
     {"wind", WIND_DEFAULTS, READ_WIND_CARDS, nullptr},
     {"vegetation", VEG_DEFAULTS, VEG_CARDS, nullptr},

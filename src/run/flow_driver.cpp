@@ -30,9 +30,9 @@ void FLOW_DRIVER(Model& m) {
       }
       GLOBAL_OUTPUT(m);
       if (o.lobscells) WRITE_OBS_CELLS(m);
-      if (o.lflowstat) FLOW_STAT(m);
-      if (o.lsedstat) SED_STAT(m);
-      if (o.lsalstat) SAL_STAT(m);
+      if (o.statflow.on) FLOW_STAT(m);
+      if (o.statsed.on) SED_STAT(m);
+      if (o.statsal.on) SAL_STAT(m);
     }
     UPDATE(m);
   }

@@ -1,5 +1,7 @@
 #include "run/old_output.h"
 
+#include <filesystem>
+
 #include "platform/paths.h"
 
 namespace hov {
@@ -7,6 +9,7 @@ namespace hov {
 std::vector<std::string> run_input_files(const Model& m) {
   const RunState& r = m.run;
   std::vector<std::string> files{r.cardfile, r.gridfile, r.paramsfile, r.telfile, m.flow.fricfile};
+  if (!m.out.coldstart) files.push_back(m.out.icfile);
   files.insert(files.end(), r.inputfiles.begin(), r.inputfiles.end());
   std::erase_if(files, [](const std::string& f) { return f.empty(); });
   return files;
@@ -16,6 +19,28 @@ bool is_run_input(const Model& m, std::string_view name) {
   for (const std::string& input : run_input_files(m))
     if (same_file(name, input)) return true;
   return false;
+}
+
+namespace {
+
+// Two names of one file: the same existing file, or the same name once both
+// are made absolute and normal (for a file that does not exist yet).
+bool names_one_file(std::string_view a, std::string_view b) {
+  if (same_file(a, b)) return true;
+  std::error_code ec1, ec2;
+  const auto pa = std::filesystem::weakly_canonical(native_path(a), ec1);
+  const auto pb = std::filesystem::weakly_canonical(native_path(b), ec2);
+  return !ec1 && !ec2 && pa == pb;
+}
+
+}  // namespace
+
+void refuse_hot_start_over_input(Model& m) {
+  const std::string& name = m.out.hsfile;
+  for (const std::string& input : run_input_files(m))
+    if (names_one_file(name, input))
+      fatal(m.io, "ERROR: The hot-start output file " + name + " is an input of this run; it is not overwritten",
+            m.run.cardfile);
 }
 
 void remove_old_output(Model& m, FileRemover remove) {

@@ -11,13 +11,18 @@
 namespace hov {
 
 // The run's input files: the card file, the grid file, the model parameters
-// file, the telescoping grid file, the bottom friction file and every data file
-// named on a dataset card (m.run.inputfiles). Blank names are left out.
+// file, the telescoping grid file, the bottom friction file, at a hot start the
+// initial-condition file, and every file named on a dataset, wind or salinity
+// card (m.run.inputfiles). Blank names are left out.
 std::vector<std::string> run_input_files(const Model& m);
 
 // True when the file exists and is one of the run's input files (the same file,
 // whatever the name it is reached by).
 bool is_run_input(const Model& m, std::string_view name);
+
+// After the card file: a hot-start output file (m.out.hsfile) that names one of
+// the run's input files, existing or not yet, stops the run with an input error.
+void refuse_hot_start_over_input(Model& m);
 
 // Deletes a file; true when it is gone afterwards.
 using FileRemover = bool (*)(std::string_view name);

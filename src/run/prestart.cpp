@@ -23,6 +23,7 @@
 #include "run/wave_start.h"
 #include "salinity/salinity_setup.h"
 #include "sediment/sediment_setup.h"
+#include "sediment/sediment_summary.h"
 #include "solvers/csr_matrix.h"
 #include "steering/roller.h"
 #include "wind/wind_setup.h"

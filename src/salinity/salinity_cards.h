@@ -7,11 +7,16 @@
 
 namespace hov {
 
-// Sets the defaults of the salinity transport topic before the card file is read.
+// Sets every salinity setting of m.sal to its default before the card file is
+// read: transport off, 30 iterations, tolerance 1e-6, a constant initial
+// salinity of 30 ppt, no cell strings.
 void SAL_DEFAULTS(Model& m);
 
-// Topic reader of the salinity cards: foundcard true when the word is one of them (its
-// values are then read from its line of the card file), else false.
+// Topic reader of the salinity cards: foundcard true when the word is one of
+// them (its values are then read from its line of the card file), else false.
+// CALC_SALINITY switches transport on when its word begins with ON (upper
+// case); the last initial-condition card (constant, dataset or points file)
+// decides the initial condition.
 void READ_SAL_CARDS(Model& m, std::string& cardname, bool& foundcard);
 
 }  // namespace hov

@@ -1,11 +1,424 @@
 #include "sediment/sediment_cards.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "core/card_values.h"
+#include "core/file_names.h"
+#include "model.h"
+#include "platform/format.h"
+
 namespace hov {
 
-// Placeholder until the sediment transport topic is built: no defaults of its own yet.
-void SED_DEFAULTS(Model& /*m*/) {}
+// Writes: every member of m.sed's SedimentSettings (defaults and option tables).
+void SED_DEFAULTS(Model& m) { static_cast<SedimentSettings&>(m.sed) = SedimentSettings{}; }
 
-// Placeholder until the sediment transport topic is built: knows no card, reads nothing.
-void SED_CARDS(Model& /*m*/, std::string& /*cardname*/, bool& foundcard) { foundcard = false; }
+int sed_option_code(std::span<const std::string> table, std::string_view word, int width, int first) {
+  const auto head = [width](std::string_view s) {
+    if (width <= 0) return std::string(fw::rtrim(s));
+    return fw::pad(s.substr(0, static_cast<std::size_t>(width)), static_cast<std::size_t>(width));
+  };
+  const std::string w = head(word);
+  for (std::size_t k = static_cast<std::size_t>(std::max(first, 0)); k < table.size(); ++k)
+    if (!table[k].empty() && head(table[k]) == w) return static_cast<int>(k);
+  return -1;
+}
+
+namespace {
+
+// The warning of a word that takes no effect.
+void word_ignored(Model& m, std::string_view card, std::string_view word) {
+  card_warning(m, card, "Unknown word " + std::string(fw::rtrim(word)) + " ignored, the setting is unchanged");
+}
+
+// Sets `setting` to the code of the card's word, compared on `width` characters
+// (0: whole word); a word in no entry keeps the setting and warns.
+void read_option(Model& m, std::string_view card, std::span<const std::string> table, int width, int& setting,
+                 int first = 1) {
+  const std::string word = card_text(m, card);
+  const int code = sed_option_code(table, word, width, first);
+  if (code >= 0) {
+    setting = code;
+  } else {
+    word_ignored(m, card, word);
+  }
+}
+
+// Switch, strict form: the word ON switches on, a word beginning OFF switches off.
+void switch_strict(Model& m, std::string_view card, bool& sw) {
+  const std::string word = card_text(m, card);
+  if (word_is_on(word)) {
+    sw = true;
+  } else if (word_begins(word, "OFF")) {
+    sw = false;
+  } else {
+    word_ignored(m, card, word);
+  }
+}
+
+// Switch, prefix form: a word beginning ON switches on (ONE too), one beginning OFF off.
+void switch_prefix(Model& m, std::string_view card, bool& sw) {
+  const std::string word = card_text(m, card);
+  if (word_begins(word, "ON")) {
+    sw = true;
+  } else if (word_begins(word, "OFF")) {
+    sw = false;
+  } else {
+    word_ignored(m, card, word);
+  }
+}
+
+// CALC_SEDIMENT_TRANSPORT: a word beginning ON switches transport on; nothing switches it off.
+void read_transport_switch(Model& m, std::string_view card) {
+  const std::string word = card_text(m, card);
+  if (word_begins(word, "ON")) {
+    m.sed.lsediment = true;
+  } else if (word_begins(word, "OFF")) {
+    card_warning(m, card,
+                 "Word " + std::string(fw::rtrim(word)) + " ignored, this card only switches sediment transport on");
+  } else {
+    word_ignored(m, card, word);
+  }
+}
+
+// A card-file line and place for a stop that lets an attended user read it first.
+[[noreturn]] void stop_ad_model(Model& m, std::string_view card) {
+  const RecordReader& r = *m.run.cards;
+  const std::string message = "ERROR: A-D model is currently not supported in the inline model";
+  const std::string place =
+      "Check card " + std::string(card) + " on line " + std::to_string(r.record_number()) + " of " + r.name();
+  m.io.say_both(message);
+  m.io.say_both(place);
+  m.io.con.say("Press <RETURN> to continue");
+  m.io.con.wait_for_return();
+  throw RunStop(message + "\n" + place, 1, r.name(), r.record_number());
+}
+
+// SED_TRAN_FORMULATION: NET, A-D, EXNER on three characters; WATANABE and
+// LUND_BRAX choose their formula (LUND_BRAX gives VAN_RIJN) and store EXNER.
+void read_formulation(Model& m, std::string_view card) {
+  auto& s = m.sed;
+  const std::string word = card_text(m, card);
+  int k = sed_option_code(s.formulationwords, word, 3);
+  if (k < 0) {
+    word_ignored(m, card, word);
+    k = s.iformulation;
+  }
+  if (k == 4) s.isedform = 3;
+  if (k == 5) s.isedform = 2;
+  s.iformulation = std::min(k, 3);
+  if (s.iformulation == 2) stop_ad_model(m, card);
+}
+
+// CONCENTRATION_PROFILE: a word in no entry counts as EXPONENTIAL.
+void read_profile(Model& m, std::string_view card) {
+  auto& s = m.sed;
+  const std::string word = card_text(m, card);
+  s.iconcprof = 1;
+  const int k = sed_option_code(s.profilewords, word, 3);
+  if (k >= 0) {
+    s.iconcprof = k;
+  } else {
+    card_warning(m, card, "Unknown word " + std::string(fw::rtrim(word)) + " ignored, EXPONENTIAL is used");
+  }
+  s.ibtk = s.iconcprof == 1 || s.iconcprof == 3 ? 1 : 2;
+}
+
+void read_inflow_bc(Model& m, std::string_view card) {
+  auto& s = m.sed;
+  const std::string word = card_text(m, card);
+  const std::string_view w = fw::rtrim(word);
+  if (w == "CLEAR_WATER") {
+    s.iinflowbc = 1;
+    s.inflowfac = 0.0f;
+  } else if (w == "INFLOW_RATE") {
+    s.iinflowbc = 2;
+  } else if (w == "CAPACITY") {
+    s.iinflowbc = 1;
+  } else {
+    word_ignored(m, card, word);
+  }
+}
+
+// ADAPTATION_LENGTH_TOTAL: -1 selects MAX_BED_SUSP_LENGTH, -2 or below
+// WGHT_AVG_BED_SUSP_LENGTH (the negative value is kept); anything else a
+// constant length of at least 0.1 m.
+void read_adapt_length_total(Model& m, std::string_view card) {
+  auto& s = m.sed;
+  const float len = card_real(m, card);
+  s.adaptlent = len;
+  if (std::fabs(len + 1.0f) < 0.1f) {
+    s.iadapttot = 5;
+  } else if (len < -1.9f) {
+    s.iadapttot = 6;
+  } else {
+    s.iadapttot = 1;
+    s.adaptlent = std::max(len, 0.1f);
+  }
+}
+
+// ADAPTATION_LENGTH_BED: a negative value, or any value once DEPTH_DEPENDANT
+// is chosen, is a depth factor.
+void read_adapt_length_bed(Model& m, std::string_view card) {
+  auto& s = m.sed;
+  const float len = card_real(m, card);
+  s.adaptlenb = len;
+  if (len < 0.0f || s.iadaptbed == 5) {
+    s.adaptlenb = std::fabs(len);
+    s.iadaptbed = 5;
+    s.adaptdepthb = std::max(std::fabs(len), 0.1f);
+  } else {
+    s.iadaptbed = 1;
+  }
+}
+
+// ADAPTATION_COEFF_SUSPENDED: 2 ARMANINI_DISILVIO, 1 LIN.
+void read_adapt_selector(Model& m, std::string_view card) {
+  const int n = card_int(m, card);
+  if (n == 2) {
+    m.sed.iadaptsusp = 5;
+  } else if (n == 1) {
+    m.sed.iadaptsusp = 6;
+  } else {
+    card_warning(m, card, "Selector " + std::to_string(n) + " ignored, the setting is unchanged");
+  }
+}
+
+void read_slope_coefficient(Model& m, std::string_view card) {
+  m.sed.slopecoef = card_real(m, card);
+  if (m.sed.slopecoef < 0.0001f) m.sed.lusebedslope = false;
+}
+
+// A positive real; anything else is refused.
+float positive(Model& m, std::string_view card, const char* what) {
+  const float v = card_real(m, card);
+  if (!(v > 0.0f)) card_error(m, card, std::string(what) + " must be positive");
+  return v;
+}
+
+// An iteration limit of at least 1.
+int iterations(Model& m, std::string_view card) {
+  const int n = card_int(m, card);
+  if (n < 1) card_error(m, card, "The iteration limit must be at least 1");
+  return n;
+}
+
+void read_density(Model& m, std::string_view card) {
+  m.sed.rhosed = positive(m, card, "The sediment density");
+  m.sed.rhosedline = static_cast<int>(m.run.cards->record_number());
+}
+
+void read_porosity(Model& m, std::string_view card) {
+  const float p = card_real(m, card);
+  if (!(p >= 0.0f && p < 1.0f)) card_error(m, card, "The porosity must lie in [0, 1)");
+  m.sed.porosity = p;
+}
+
+void read_correction_constant(Model& m, std::string_view card) {
+  const float b = card_real(m, card);
+  if (!(b > 0.0f && b <= 1.0f)) card_error(m, card, "The total-load correction factor must lie in (0, 1]");
+  m.sed.btkconst = b;
+  m.sed.ibtk = 0;
+}
+
+void read_repose(Model& m, std::string_view card) {
+  const float a = card_real(m, card);
+  if (!(a > 0.0f && a < 90.0f)) card_error(m, card, "The angle of repose must lie between 0 and 90 degrees");
+  m.sed.repose = a;
+}
+
+void read_schmidt(Model& m, std::string_view card) {
+  m.sed.schmidt = positive(m, card, "The Schmidt number");
+  m.sed.lconstmix = false;
+}
+
+void read_constant_mixing(Model& m, std::string_view card) {
+  const float v = card_real(m, card);
+  if (!(v >= 0.0f)) card_error(m, card, "The mixing coefficient must not be negative");
+  m.sed.constmix = v;
+  m.sed.lconstmix = true;
+}
+
+// A cell-string card: a file (every string of the kind is read from the last
+// card's file) and one more group path.
+void read_cell_string(Model& m, std::string_view card, std::string& file, std::vector<std::string>& files,
+                      std::vector<std::string>& paths, int& count) {
+  file = in_card_folder(m, card_text(m, card));
+  paths.push_back(card_text(m, card));
+  files.push_back(file);
+  m.run.inputfiles.push_back(file);
+  ++count;
+}
+
+void read_adapt_dataset(Model& m, std::string_view card) {
+  m.sed.adlenfile = in_card_folder(m, card_text(m, card));
+  m.sed.adlenpath = card_text(m, card);
+  m.run.inputfiles.push_back(m.sed.adlenfile);
+}
+
+void set_wave(Model& m, float& value, float v) {
+  value = v;
+  m.sed.lwaveconst = true;
+}
+
+// SED_TRAN_CALC_INTERVAL, MORPH_UPDATE_INTERVAL: known, their values are not read.
+void read_interval(Model& m, std::string_view card) {
+  card_warning(m, card, "The card is ignored: sediment transport and bed change use the flow time step");
+}
+
+// The list number of output group k.
+void read_list_number(Model& m, std::string_view card, int k) { m.out.outgroup(k).listno = card_int(m, card); }
+
+// A card whose one real value is the setting.
+template <float SedimentSettings::*member>
+void read_real(Model& m, std::string_view card) {
+  m.sed.*member = card_real(m, card);
+}
+
+// The sediment cards of transport, formulas, adaptation, waves, avalanching,
+// inflow and numerics. Card names are compared exactly (case-sensitive, at full length).
+const TopicCard sed_cards[] = {
+    // Transport and formulas.
+    {{"CALC_SEDIMENT_TRANSPORT"}, read_transport_switch},
+    {{"SED_TRAN_FORMULATION"}, read_formulation},
+    {{"NET_TRANSPORT_CAPACITY", "TRANSPORT_FORMULA"},
+     [](Model& m, std::string_view c) { read_option(m, c, m.sed.formulawords, 2, m.sed.isedform); }},
+    {{"CONCENTRATION_PROFILE"}, read_profile},
+    {{"TOTAL_LOAD_CORR_FACTOR_CONSTANT"}, read_correction_constant},
+    {{"SED_TRAN_CALC_INTERVAL", "MORPH_UPDATE_INTERVAL"}, read_interval},
+    {{"BED_LOAD_SCALE_FACTOR"}, read_real<&SedimentSettings::bedscale>},
+    {{"SUSP_LOAD_SCALE_FACTOR"}, read_real<&SedimentSettings::suspscale>},
+    {{"MORPH_ACCEL_FACTOR"}, read_real<&SedimentSettings::morfac>},
+    {{"CALC_MORPH_DURING_RAMP"}, [](Model& m, std::string_view c) { switch_prefix(m, c, m.sed.lmorphramp); }},
+    {{"GLOBAL_SEDIMENT_BUDGET", "GLOBAL_SEDIMENT_BALANCE"},
+     [](Model& m, std::string_view c) { switch_prefix(m, c, m.sed.lsedbal); }},
+    {{"SEDIMENT_COUPLING"}, [](Model& m, std::string_view c) { switch_strict(m, c, m.sed.lsedcouple); }},
+    {{"SEDIMENT_MAX_ITER", "SEDIMENT_MAX_ITERATIONS"},
+     [](Model& m, std::string_view c) { m.sed.sedmaxit = iterations(m, c); }},
+
+    // Output list numbers of the groups SED, MORPH, TRANS, BED and SEDMIX.
+    {{"SED_OUT_TIMES_LIST"}, [](Model& m, std::string_view c) { read_list_number(m, c, 4); }},
+    {{"MORPH_OUT_TIMES_LIST"}, [](Model& m, std::string_view c) { read_list_number(m, c, 5); }},
+    {{"TRANS_OUT_TIMES_LIST"}, [](Model& m, std::string_view c) { read_list_number(m, c, 9); }},
+    {{"BED_OUT_TIMES_LIST"}, [](Model& m, std::string_view c) { read_list_number(m, c, 10); }},
+    {{"SEDMIX_OUT_TIMES_LIST"}, [](Model& m, std::string_view c) { read_list_number(m, c, 11); }},
+
+    // Material.
+    {{"SEDIMENT_DENSITY"}, read_density},
+    {{"SEDIMENT_POROSITY"}, read_porosity},
+    {{"SEDIMENT_COREY_SHAPE_FACTOR"}, read_real<&SedimentSettings::coreysf>},
+    {{"A_COEFFICIENT_WATANABE"}, read_real<&SedimentSettings::awatanabe>},
+    {{"SCHMIDT_NUMBER"}, read_schmidt},
+    {{"SEDIMENT_CONSTANT_MIX_COEFF"}, read_constant_mixing},
+
+    // Bed slope and avalanching.
+    {{"USE_AVALANCHING"}, [](Model& m, std::string_view c) { switch_strict(m, c, m.sed.lavalanche); }},
+    {{"REPOSE_ANGLE"}, read_repose},
+    {{"AVALANCHE_MAXIMUM_ITERATIONS", "AVALANCHE_MAX_ITERATIONS"},
+     [](Model& m, std::string_view c) { m.sed.avalmaxit = iterations(m, c); }},
+    {{"SLOPE_COEFFICIENT"}, read_slope_coefficient},
+    {{"USE_BEDSLOPE"}, [](Model& m, std::string_view c) { switch_strict(m, c, m.sed.lusebedslope); }},
+
+    // Inflow and cell strings.
+    {{"SEDIMENT_INFLOW_BC"}, read_inflow_bc},
+    {{"SEDIMENT_INFLOW_TRANSPORT_RATE"}, read_real<&SedimentSettings::sedinrate>},
+    {{"SEDIMENT_INFLOW_LOADING_FACTOR"}, read_real<&SedimentSettings::inflowfac>},
+    {{"SEDIMENT_SOURCE_CELLSTRING"},
+     [](Model& m, std::string_view c) {
+       auto& s = m.sed;
+       read_cell_string(m, c, s.sedsrcfile, s.sedsrcfiles, s.sedsrcpath, s.nsedsrcstr);
+     }},
+    {{"SEDIMENT_FLUX_CELLSTRING"},
+     [](Model& m, std::string_view c) {
+       auto& s = m.sed;
+       read_cell_string(m, c, s.sedfluxfile, s.sedfluxfiles, s.sedfluxpath, s.nsedfluxstr);
+     }},
+
+    // Waves.
+    {{"WAVE_INDUCED_SED_TRANS", "WAVE-INDUCED_SED_TRANS"},
+     [](Model& m, std::string_view c) { switch_strict(m, c, m.sed.wavesed); }},
+    {{"ONSHORE_SED_TRANS_SCALE_FACTOR"}, read_real<&SedimentSettings::onshorefac>},
+    {{"OFFSHORE_SED_TRANS_SCALE_FACTOR"}, read_real<&SedimentSettings::offshorefac>},
+    {{"ROLLER_SED_TRANS_SCALE_FACTOR"}, read_real<&SedimentSettings::rollerfac>},
+    {{"UNDERTOW_SED_TRANS_SCALE_FACTOR"}, read_real<&SedimentSettings::undertowfac>},
+    {{"WAVE_ASYM_SED_TRANS_SCALE_FACTOR"}, read_real<&SedimentSettings::asymfac>},
+    {{"CONSTANT_WAVE_HEIGHT"}, [](Model& m, std::string_view c) { set_wave(m, m.sed.waveconsth, card_real(m, c)); }},
+    {{"CONSTANT_WAVE_PERIOD"}, [](Model& m, std::string_view c) { set_wave(m, m.sed.waveconstt, card_real(m, c)); }},
+    {{"CONSTANT_WAVE_DIRECTION"},
+     [](Model& m, std::string_view c) { set_wave(m, m.sed.waveconstdir, card_real(m, c)); }},
+
+    // Adaptation methods and coefficients.
+    {{"ADAPTATION_METHOD_TOTAL"},
+     [](Model& m, std::string_view c) { read_option(m, c, m.sed.adapttotwords, 0, m.sed.iadapttot); }},
+    {{"ADAPTATION_METHOD_SUSPENDED"},
+     [](Model& m, std::string_view c) { read_option(m, c, m.sed.adaptsuspwords, 0, m.sed.iadaptsusp); }},
+    {{"ADAPTATION_METHOD_BED"},
+     [](Model& m, std::string_view c) { read_option(m, c, m.sed.adaptbedwords, 0, m.sed.iadaptbed); }},
+    {{"ADAPTATION_COEFFICIENT_SUSPENDED"},
+     [](Model& m, std::string_view c) { m.sed.adaptcoefs = std::max(card_real(m, c), 0.0f); }},
+    {{"ADAPTATION_COEFF_SUSPENDED", "ADAPTATION_COEFF_METHOD_SUSP"}, read_adapt_selector},
+    {{"ADAPTATION_LENGTH_TOTAL"}, read_adapt_length_total},
+    {{"ADAPTATION_LENGTH_BED"}, read_adapt_length_bed},
+    {{"ADAPTATION_DEPTH_FACTOR_BED"},
+     [](Model& m, std::string_view c) {
+       m.sed.adaptdepthb = std::max(std::fabs(card_real(m, c)), 0.1f);
+       m.sed.iadaptbed = 5;
+     }},
+    {{"ADAPTATION_LENGTH_SUSPENDED"}, read_real<&SedimentSettings::adaptlens>},
+    {{"ADAPTATION_LENGTH_DATASET"}, read_adapt_dataset},
+    {{"ADAPTATION_EROS_LENGTH_TOTAL"}, read_real<&SedimentSettings::adapterost>},
+    {{"ADAPTATION_EROS_LENGTH_BED"}, read_real<&SedimentSettings::adapterosb>},
+    {{"ADAPTATION_EROS_LENGTH_SUSPENDED"}, read_real<&SedimentSettings::adapteross>},
+    {{"ADAPTATION_DEPO_LENGTH_TOTAL"}, read_real<&SedimentSettings::adaptdepot>},
+    {{"ADAPTATION_DEPO_LENGTH_BED"}, read_real<&SedimentSettings::adaptdepob>},
+    {{"ADAPTATION_DEPO_LENGTH_SUSPENDED"}, read_real<&SedimentSettings::adaptdepos>},
+    {{"ADAPTATION_TIME_TOTAL"},
+     [](Model& m, std::string_view c) {
+       m.sed.adapttimet = card_real(m, c);
+       m.sed.iadapttot = 2;
+     }},
+    {{"ADAPTATION_TIME_BED"}, read_real<&SedimentSettings::adapttimeb>},
+    {{"ADAPTATION_TIME_SUSPENDED"}, read_real<&SedimentSettings::adapttimes>},
+};
+
+}  // namespace
+
+// Reads: the card's line of the card file. Writes: the setting(s) of the card
+// in m.sed, the list numbers of the sediment output groups in m.out, and
+// m.run.inputfiles for the files the run will read.
+void SED_CARDS(Model& m, std::string& cardname, bool& foundcard) { read_topic_card(m, sed_cards, cardname, foundcard); }
+
+namespace {
+
+// Names the files of a cell-string card that are not its last card's file.
+void unread_files(Model& m, const char* card, const std::string& file, const std::vector<std::string>& files) {
+  std::vector<std::string> named;
+  for (const std::string& f : files)
+    if (f != file && std::find(named.begin(), named.end(), f) == named.end()) named.push_back(f);
+  for (const std::string& f : named)
+    m.io.say_both(std::string("WARNING: Every ") + card + " string is read from the last such card's file " + file +
+                  ": the file " + f + " will not be read");
+}
+
+}  // namespace
+
+// Reads: lsediment, rhosed, rhosedline, the cell-string files (m.sed), rhow
+// (m.flow), cardfile.
+void finish_sed_cards(Model& m) {
+  const auto& s = m.sed;
+  unread_files(m, "SEDIMENT_FLUX_CELLSTRING", s.sedfluxfile, s.sedfluxfiles);
+  unread_files(m, "SEDIMENT_SOURCE_CELLSTRING", s.sedsrcfile, s.sedsrcfiles);
+  if (!s.lsediment && s.rhosedline == 0) return;
+  if (s.rhosed > m.flow.rhow) return;
+  std::string message = "ERROR: The sediment density " + std::string(fw::F(s.rhosed, 0, 1)) +
+                        " kg/m^3 must be above the water density " + std::string(fw::F(m.flow.rhow, 0, 1)) + " kg/m^3";
+  if (s.rhosedline > 0) {
+    message += ": card SEDIMENT_DENSITY on line " + std::to_string(s.rhosedline) + " of " + m.run.cardfile;
+  } else {
+    message += ": card file " + m.run.cardfile;
+  }
+  fatal(m.io, message, m.run.cardfile, s.rhosedline);
+}
 
 }  // namespace hov

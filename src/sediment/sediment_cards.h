@@ -1,17 +1,38 @@
-// Cards of the sediment transport topic: defaults and topic reader.
+// Cards of the sediment topic: defaults, topic reader and the checks after the
+// last card.
 #pragma once
 
+#include <span>
 #include <string>
-
-#include "model.h"
+#include <string_view>
 
 namespace hov {
 
-// Sets the defaults of the sediment transport topic before the card file is read.
+struct Model;
+
+// Gives every sediment setting its default and fills the option-word tables
+// (m.sed's SedimentSettings) before the card file is read. Running it twice
+// gives the same state.
 void SED_DEFAULTS(Model& m);
 
-// Topic reader of the sediment cards: foundcard true when the word is one of them (its
-// values are then read from its line of the card file), else false.
+// Topic reader of the sediment cards. Sets foundcard true when the word is one
+// of them (known, whether or not its value takes effect) and then reads the
+// card's values from its line of the card file (m.run.cards); otherwise sets
+// foundcard false and reads nothing. A word that takes no effect keeps the
+// setting and draws a warning naming card, line and word. A missing or
+// unreadable value, or a value the card refuses, stops the run with an input
+// error naming card, line and file.
 void SED_CARDS(Model& m, std::string& cardname, bool& foundcard);
+
+// After the card loop: warns about cell-string files that will not be read
+// (all strings of a kind come from the last such card's file), and stops the
+// run when the grain density is not above the water density.
+void finish_sed_cards(Model& m);
+
+// The code of a word in an option table: the index of the first entry, from
+// `first` on, whose first `width` characters equal the word's (both padded
+// with blanks; width 0 compares the whole blank-padded word). -1 when none
+// matches.
+int sed_option_code(std::span<const std::string> table, std::string_view word, int width, int first = 1);
 
 }  // namespace hov

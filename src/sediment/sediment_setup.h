@@ -1,15 +1,13 @@
 // Sediment set-up at the start of a flow run.
 #pragma once
 
-#include "model.h"
-
 namespace hov {
+
+struct Model;
 
 // Sediment initialisation: grain sizes, size classes, bed composition and
 // layers, sediment arrays, fall velocities, hard bottom, sediment boundary
 // conditions (called when m.sed.lsediment).
 void SED_INIT(Model& m);
-// Prints the sediment settings to the console and the diagnostics file.
-void SED_SUMMARY(Model& m);
 
 }  // namespace hov

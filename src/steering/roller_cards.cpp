@@ -1,11 +1,43 @@
 #include "steering/roller_cards.h"
 
+#include "core/card_values.h"
+
 namespace hov {
 
-// Placeholder until the surface roller topic is built: no defaults of its own yet.
-void ROLLER_DEFAULTS(Model& /*m*/) {}
+// Writes: calcroller, rolldiss, rolleff, rolltol, rollscheme.
+void ROLLER_DEFAULTS(Model& m) {
+  SteeringState& s = m.steer;
+  s.calcroller = false;
+  s.rolldiss = 0.1f;
+  s.rolleff = 1.0f;
+  s.rolltol = 0.001f;
+  s.rollscheme = kRollerUpwind1;
+}
 
-// Placeholder until the surface roller topic is built: knows no card, reads nothing.
-void ROLLER_CARDS(Model& /*m*/, std::string& /*cardname*/, bool& foundcard) { foundcard = false; }
+namespace {
+
+// ROLLER_SCHEME word: Lax when it begins with LAX, second-order upwind when it
+// begins with UPWIND2 (upper case), first-order upwind for any other word.
+void roller_scheme(Model& m, std::string_view card) {
+  const std::string word = card_text(m, card);
+  m.steer.rollscheme = word_begins(word, "LAX")       ? kRollerLax
+                       : word_begins(word, "UPWIND2") ? kRollerUpwind2
+                                                      : kRollerUpwind1;
+}
+
+const TopicCard roller_cards[] = {
+    {{"CALC_ROLLER"}, [](Model& m, std::string_view c) { m.steer.calcroller = word_begins(card_text(m, c), "ON"); }},
+    {{"ROLLER_DISSIPATION_COEFFICIENT"}, [](Model& m, std::string_view c) { m.steer.rolldiss = card_real(m, c); }},
+    {{"ROLLER_EFFICIENCY_COEFFICIENT"}, [](Model& m, std::string_view c) { m.steer.rolleff = card_real(m, c); }},
+    {{"ROLLER_NORM_TOLERANCE"}, [](Model& m, std::string_view c) { m.steer.rolltol = card_real(m, c); }},
+    {{"ROLLER_SCHEME"}, roller_scheme},
+};
+
+}  // namespace
+
+// Reads: the card's line of the card file. Writes: the roller setting of the card.
+void ROLLER_CARDS(Model& m, std::string& cardname, bool& foundcard) {
+  read_topic_card(m, roller_cards, cardname, foundcard);
+}
 
 }  // namespace hov

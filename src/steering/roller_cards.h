@@ -7,11 +7,16 @@
 
 namespace hov {
 
-// Sets the defaults of the surface roller topic before the card file is read.
+// Sets the five roller settings of m.steer to their defaults before the card
+// file is read: roller off, dissipation 0.1, efficiency 1.0, tolerance 0.001,
+// first-order upwind.
 void ROLLER_DEFAULTS(Model& m);
 
-// Topic reader of the surface roller cards: foundcard true when the word is one of them (its
-// values are then read from its line of the card file), else false.
+// Topic reader of CALC_ROLLER (on when its word begins with ON, upper case),
+// ROLLER_DISSIPATION_COEFFICIENT, ROLLER_EFFICIENCY_COEFFICIENT,
+// ROLLER_NORM_TOLERANCE and ROLLER_SCHEME (LAX..., UPWIND2..., else first-order
+// upwind): foundcard true when the word is one of them (its value is then read
+// from its line of the card file), else false.
 void ROLLER_CARDS(Model& m, std::string& cardname, bool& foundcard);
 
 }  // namespace hov

@@ -24,6 +24,11 @@ enum WaveDatasetSlot : int {
   kWaveDsetCount
 };
 
+// Advection schemes of the surface roller (rollscheme).
+inline constexpr int kRollerUpwind1 = 1;  // first-order upwind
+inline constexpr int kRollerLax = 2;      // Lax
+inline constexpr int kRollerUpwind2 = 3;  // second-order upwind
+
 struct SteeringState {
   int ncycle = 0;           // steering cycle counter (wave runs, or wave dataset steps)
   int iextrapfl = 2;        // flow-to-wave extrapolation distance: 1 given, 2 automatic
@@ -52,6 +57,24 @@ struct SteeringState {
   Array1<float> wavediss, wavediss1, wavediss2;
   Array1<float> waveangle;  // wave direction, degrees
   Array1<float> waveob;     // bottom orbital velocity, m/s (ramped, 0 in dry cells)
+
+  // The wave grid as the steering set-up knows it: columns and rows, and the
+  // positions of their centres along the wave grid's own axes, m.
+  int niw = 0, njw = 0;
+  Array1<float> xcolwav, yrowwav;
+
+  // Surface roller settings (ROLLER_DEFAULTS and the roller cards).
+  bool calcroller = false;           // roller model on
+  float rolldiss = 0.1f;             // roller dissipation coefficient
+  float rolleff = 1.0f;              // share of the breaking dissipation fed into the roller
+  float rolltol = 0.001f;            // tolerance of the roller iteration error
+  int rollscheme = kRollerUpwind1;   // advection scheme
+
+  // Roller arrays on the wave grid (ROLLER_ALLOC, run mode 3): the roller
+  // energy (niw, njw), and per column (niw) and row (njw) the distance spanned
+  // by the two neighbours and the distance to the next one.
+  Array2<float> rollwav;
+  Array1<float> dxspanwav, dyspanwav, dxnextwav, dynextwav;
 };
 
 }  // namespace hov

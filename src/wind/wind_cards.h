@@ -7,11 +7,15 @@
 
 namespace hov {
 
-// Sets the defaults of the wind and atmospheric pressure topic before the card file is read.
+// Sets every wind and pressure setting of m.wind to its default before the card
+// file is read: no curve and no field, drag coefficient 0.4, density ratio
+// 0.0012, anemometer at 10 m, ambient pressure 1010 hPa, the Eulerian frame.
 void WIND_DEFAULTS(Model& m);
 
-// Topic reader of the wind and pressure cards: foundcard true when the word is one of them (its
-// values are then read from its line of the card file), else false.
+// Topic reader of the wind and pressure cards: foundcard true when the word is
+// one of them (its values are then read from its line of the card file), else
+// false. A bare file name lies in the card file's folder; every file named is
+// an input of the run. The last card that sets the field format decides it.
 void READ_WIND_CARDS(Model& m, std::string& cardname, bool& foundcard);
 
 }  // namespace hov

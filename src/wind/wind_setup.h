@@ -13,7 +13,11 @@ void READ_WIND_CURVE(Model& m);
 void READ_PRES_CURVE(Model& m);
 // Sets up spatially varying wind and pressure fields (when m.wind.lwindfld or lpresfld).
 void WIND_SETUP(Model& m);
-// Prints the wind and pressure settings to the console and the diagnostics file.
+// Prints the wind and pressure settings to the console and the diagnostics
+// file: "Wind Forcing:" ON or OFF, the curve or the field file with the wind
+// options, and the pressure field (Oceanweather format) or curve. A wind field
+// file, or an Oceanweather pressure file, that does not exist stops the run
+// (message on the console and in the diagnostics file, a wait for RETURN).
 void WIND_SUMMARY(Model& m);
 
 }  // namespace hov

@@ -192,5 +192,44 @@ TEST(FlowStartup, ColdStartDeletesTheOldSolutionFile) {
   expect_in_order(run.diag(), {" Deleted old output file proj/bay_sol.h5\n", "  START OF SIMULATION "});
 }
 
+TEST(FlowStartup, TopicSettingsArePrintedInTheStartUpOrder) {
+  ProjectRun run;
+  test::write_cartesian_project(
+      run.proj, "bay", test::channel(4, 3, 10.0),
+      with(test::basic_cards(), {"MANNINGS_N_CONSTANT 0.03", "WIND_INPUT_CURVE CURVE Wind/Curve", "CALC_SALINITY ON",
+                                 "SALINITY_IC 12", "CALC_ROLLER ON", "FLOW_STATISTICS 0 1", "HOT_START_TIME 0.5"}));
+  const auto r = run.hov();
+  expect_normal_end(r);
+  EXPECT_EQ(r.out.find(" not found"), std::string::npos) << r.out;
+  expect_in_order(run.diag(), {"\nWind Forcing:           ON\nWind Curve:,  Wind/Curve\n",
+                               "\nSalinity Transport:     ON\n  Initial Salinity:             12.000\n",
+                               "\nRoller Model:           ON\n", "\nFlow Statistics:        ON\n",
+                               "\nCold Start\n  Writing Hot Start File\n    Hot Start Output Time:     0.50\n",
+                               "  START OF SIMULATION ", "  END OF SIMULATION "});
+}
+
+TEST(FlowStartup, TopicInputThatCannotBeUsedStopsWithNonZeroStatus) {
+  struct Case {
+    std::vector<std::string> cards;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"OCEANWEATHER_WIND_FILE storm.win"}, " ERROR: Could not find wind file:\n proj/storm.win\n"},
+      {{"HOT_START_OUTPUT_FILE bay_grid.h5"},
+       " ERROR: The hot-start output file proj/bay_grid.h5 is an input of this run; it is not overwritten\n"},
+  };
+  for (const Case& c : cases) {
+    ProjectRun run;
+    test::write_cartesian_project(run.proj, "bay", test::channel(4, 3, 10.0),
+                                  with(with(test::basic_cards(), {"MANNINGS_N_CONSTANT 0.03"}), c.cards));
+    const auto r = run.hov(60);
+    EXPECT_EQ(r.signal, 0) << c.message;
+    EXPECT_NE(r.exit_status, 0) << c.message;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out << r.err;
+    EXPECT_NE(run.diag().find(c.message), std::string::npos) << run.diag();
+    EXPECT_EQ(r.out.find("START OF SIMULATION"), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace hov
