@@ -1,14 +1,14 @@
-// Grids built in memory from rectangles and a Model with captured console for the
-// hydro tests.
+// A Model with captured console for the hydro tests; the grids come from
+// support/cell_grid.h.
 #pragma once
 
-#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "model.h"
 #include "platform/threads.h"
+#include "support/cell_grid.h"
 #include "support/temp_dir.h"
 
 namespace hov::test {
@@ -29,31 +29,5 @@ struct HydroModel {
   std::string console() const { return out.str(); }
   std::string diag() const { return read_text(m.io.diag.path()); }
 };
-
-// An axis-parallel cell (m): west, south, east, north edges.
-struct Rect {
-  double x0, y0, x1, y1;
-};
-
-// Builds the grid of the cells (one grid record each, in the given order, every
-// one active): neighbour slots from the shared edges, then the cell numbering with
-// its ghost cells and FACEGEOM_SETUP; us and vs zero.
-void build_grid(Model& m, const std::vector<Rect>& cells);
-
-// nx × ny square cells of the given size, rows from the south, x fastest.
-std::vector<Rect> cartesian_cells(int nx, int ny, double size);
-
-// A 2:1 telescoping patch: 6 × 6 cells of 20 m (0..120 m) whose middle 2 × 2 cells
-// (40..80 m) are each split into 2 × 2 cells of 10 m. The refinement step lies
-// inside the patch, so the cells along it have no ghost neighbour. With
-// coarse_first the 32 coarse records come first (the coarse cells own the faces of
-// the step), else the 16 fine ones.
-std::vector<Rect> refined_patch(bool coarse_first);
-
-// Fills phi (ncellsD) with f at every cell centre, ghost cells included.
-void fill_field(const Model& m, Array1<float>& phi, const std::function<double(double, double)>& f);
-
-// The cell of the record whose centre is (x, y).
-int cell_at(const Model& m, double x, double y);
 
 }  // namespace hov::test

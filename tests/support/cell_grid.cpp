@@ -1,10 +1,11 @@
-#include "hydro_fixtures.h"
+#include "support/cell_grid.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "core/cell_numbering.h"
 #include "core/face_geometry.h"
+#include "model.h"
 
 namespace hov::test {
 
