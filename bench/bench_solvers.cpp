@@ -76,7 +76,7 @@ Problem& problem(int ncells) {
     p->ap(i) = s - f.sp(i);
   }
   p->phi0 = p->phi;
-  f.nsolv = 4;
+  f.nsolv = MatrixSolver::gmres;
   hov::CSR_ALLOC(p->m);
   hov::CSR_BUILD(p->m);
   hov::CSR_FILL_VALUES(p->m, p->ap);
@@ -236,7 +236,7 @@ void BM_Gmres(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0)), nt = static_cast<int>(state.range(1));
   Problem& p = problem(n);
   hov::threads::set_count(nt);
-  p.m.flow.nsolv = 4;
+  p.m.flow.nsolv = MatrixSolver::gmres;
   p.m.solver.itlim[0] = 20;
   hov::GMRES2D(p.m, p.phi, p.ap, 1);  // sizes the work vectors outside the timing
   std::vector<double> sec;

@@ -1,5 +1,7 @@
 #include "boundary/boundary_cards.h"
 
+#include "model.h"
+
 namespace hov {
 
 // Placeholder until the boundary conditions and tides topic is built: no defaults of its own yet.

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "model.h"
-
 namespace hov {
+
+struct Model;
 
 // Sets the defaults of the boundary conditions and tides topic before the card file is read.
 void BND_DEFAULTS(Model& m);

@@ -1,5 +1,7 @@
 #include "boundary/boundary_setup.h"
 
+#include "model.h"
+
 namespace hov {
 
 // Placeholders: each is replaced when boundary conditions and tides are built.

@@ -1,9 +1,9 @@
 // Boundary data and set-up at the start of a flow run.
 #pragma once
 
-#include "model.h"
-
 namespace hov {
+
+struct Model;
 
 // Reads the boundary cell strings and their time series named by the boundary
 // cards from the model parameters file (after the grid).

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "model.h"
 #include "platform/format.h"
 #include "platform/paths.h"
 

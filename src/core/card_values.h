@@ -10,10 +10,13 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
-#include "model.h"
+#include "platform/records.h"
 
 namespace hov {
+
+struct Model;
 
 // Opens a card file as m.run.cards (the card-file handle) for the life of the
 // scope, and closes it again when the scope ends, also when a run stop passes.
@@ -66,6 +69,15 @@ int option_code(std::span<const std::string> table, std::string_view word);
 // entry leaves the setting unchanged and draws a warning naming card and word.
 void card_option(Model& m, std::string_view card, std::string_view word, std::span<const std::string> table,
                  int& setting);
+// The same for a setting held as an enumeration of the table's codes.
+template <class E>
+requires std::is_enum_v<E>
+void card_option(Model& m, std::string_view card, std::string_view word, std::span<const std::string> table,
+                 E& setting) {
+  int code = static_cast<int>(setting);
+  card_option(m, card, word, table, code);
+  setting = static_cast<E>(code);
+}
 
 // A card of a topic's card table: its name and other names (blank entries
 // unused), and what it does with its values.

@@ -6,6 +6,7 @@
 #include "core/data_file_access.h"
 #include "core/file_names.h"
 #include "datafile/xmdf.h"
+#include "model.h"
 #include "platform/format.h"
 
 namespace hov {
@@ -20,8 +21,7 @@ void check_grid_shape(Model& m, std::ptrdiff_t ncoordi, std::ptrdiff_t ncoordj, 
   m.io.say_both("Grid file " + m.run.gridfile + ": \"CellTypes\" holds " + std::to_string(ncellsfull) +
                 " values, \"CoordsI\" and \"CoordsJ\" describe " + std::to_string(ncoordi) + " x " +
                 std::to_string(ncoordj) + " cells");
-  m.io.con.wait_for_return();
-  throw RunStop(msg, 1, m.run.gridfile);
+  wait_and_stop(m.io, msg, m.run.gridfile);
 }
 
 // The grid file's reading steps; every failure stops the run naming file and path.

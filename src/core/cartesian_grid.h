@@ -11,9 +11,11 @@
 // hands them to build_cartesian_grid(), which does everything after the reading.
 #pragma once
 
-#include "model.h"
+#include "platform/arrays.h"
 
 namespace hov {
+
+struct Model;
 
 struct CartGridRecords {
   Array1<float> coordi;    // "CoordsI", ncoordi values, m

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "model.h"
+
 namespace hov {
 
 namespace {
@@ -12,7 +14,7 @@ bool is_joint(const GridState& g, int i) {
     const int n = g.cell2cell(i, k);
     const int d = g.idirface(i, k);
     // Sizes along the face: heights on an east or west face, widths otherwise.
-    const float r = (d == 2 || d == 4) ? g.dy(i) / g.dy(n) : g.dx(i) / g.dx(n);
+    const float r = FaceDirTable::along_x(d) ? g.dy(i) / g.dy(n) : g.dx(i) / g.dx(n);
     if (static_cast<double>(r) > 1.2 || static_cast<double>(r) < 0.8) return true;
   }
   return false;

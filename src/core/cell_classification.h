@@ -1,9 +1,9 @@
 // Regular and joint cells.
 #pragma once
 
-#include "model.h"
-
 namespace hov {
+
+struct Model;
 
 // Sorts the active cells into regular cells (every neighbour, ghost cells
 // included, of the same size along the shared face) and joint cells (at least one

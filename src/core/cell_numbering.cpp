@@ -4,6 +4,7 @@
 
 #include "core/flow_arrays.h"
 #include "core/hydro_settings.h"
+#include "model.h"
 
 namespace hov {
 
@@ -102,13 +103,13 @@ void number_cells(Model& m, GridRecords& rec) {
         nb = ++last;
         HOV_VERIFY(nb <= g.ncellsD, "more ghost cells than planned");
         g.ncface(nb) = 4;
-        g.cell2cell(nb, FaceDirTable::iopposite[d]) = n;
+        g.cell2cell(nb, FaceDirTable::iopposite(d)) = n;
         zb(nb) = zb(n);
         cmann(nb) = cmann(n);
         if (rec.nbrec(k, partner_slot(s)) <= 0) {
           // The whole side is open: a cell of the same size beyond it.
-          const float sx = FaceDirTable::sign[d] * FaceDirTable::xnormal[d];
-          const float sy = FaceDirTable::sign[d] * FaceDirTable::ynormal[d];
+          const float sx = FaceDirTable::sign(d) * FaceDirTable::xnormal(d);
+          const float sy = FaceDirTable::sign(d) * FaceDirTable::ynormal(d);
           x(nb) = x(n) + sx * dx(n);
           y(nb) = y(n) + sy * dy(n);
           dx(nb) = dx(n);
@@ -126,7 +127,7 @@ void number_cells(Model& m, GridRecords& rec) {
         continue;
       }
       const int f = ++g.ncface(n);
-      HOV_VERIFY(f <= 6, "a cell with more than six faces");
+      HOV_VERIFY(f <= kMaxFaces, "a cell with more than six faces");
       g.cell2cell(n, f) = nb;
       g.idirface(n, f) = d;
     }

@@ -22,9 +22,12 @@
 
 #include <string>
 
-#include "model.h"
+#include "core/grid_state.h"
+#include "platform/arrays.h"
 
 namespace hov {
+
+struct Model;
 
 struct GridRecords {
   std::string source;          // the file the records come from, for messages

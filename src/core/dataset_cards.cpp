@@ -2,6 +2,7 @@
 
 #include "core/card_values.h"
 #include "core/file_names.h"
+#include "model.h"
 #include "platform/paths.h"
 
 namespace hov {

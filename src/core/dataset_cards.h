@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "model.h"
-
 namespace hov {
+
+struct Model;
 
 // Reads the dataset card on the current line of the card file: the card word,
 // a file name and a dataset path. A bare file name lies in the card file's

@@ -9,6 +9,7 @@
 
 #include "core/data_file_access.h"
 #include "datafile/xmdf.h"
+#include "model.h"
 #include "platform/format.h"
 
 namespace hov {
@@ -77,11 +78,13 @@ int read_step(Model& m, const std::string& file, const std::string& path, StepRe
   return 0;
 }
 
-// Record values onto the active cells: out(grid2cell(k)) = component comp of record k.
+// Record values onto the active cells: out(grid2cell(k)) = component comp (1..ncomp) of record k
+// (buf holds the records' components one after the other: (comp, k), comp fastest).
 void scatter(const GridState& g, const std::vector<float>& buf, int ncomp, int comp, Array1<float>& out) {
+  const Vec<const float> v(buf.data(), static_cast<std::ptrdiff_t>(buf.size()));
   for (int k = 1; k <= g.ncellsfull; ++k) {
     const int n = g.grid2cell(k);
-    if (n != 0) out(n) = buf[static_cast<std::size_t>(k - 1) * static_cast<std::size_t>(ncomp) + comp];
+    if (n != 0) out(n) = v((k - 1) * ncomp + comp);
   }
 }
 
@@ -92,7 +95,7 @@ void read_scalar(Model& m, const std::string& file, const std::string& path, Ste
   rq.want_time = time != nullptr;
   ierr = read_step(m, file, path, rq, nsteps, buf, t);
   if (ierr < 0) return;
-  scatter(m.grid, buf, 1, 0, values);
+  scatter(m.grid, buf, 1, 1, values);
   if (time) *time = static_cast<float>(t);
 }
 
@@ -104,8 +107,8 @@ void read_vector(Model& m, const std::string& file, const std::string& path, Ste
   rq.want_time = time != nullptr;
   ierr = read_step(m, file, path, rq, nsteps, buf, t);
   if (ierr < 0) return;
-  scatter(m.grid, buf, 2, 0, vx);
-  scatter(m.grid, buf, 2, 1, vy);
+  scatter(m.grid, buf, 2, 1, vx);
+  scatter(m.grid, buf, 2, 2, vy);
   if (time) *time = static_cast<float>(t);
 }
 
@@ -145,8 +148,8 @@ void READ_VECTOR_DSET(Model& m, const std::string& file, const std::string& path
     m.io.con.wait_for_return();
   }
   if (ierr < 0) return;
-  scatter(m.grid, buf, 2, 0, vx);
-  scatter(m.grid, buf, 2, 1, vy);
+  scatter(m.grid, buf, 2, 1, vx);
+  scatter(m.grid, buf, 2, 2, vy);
 }
 
 void READ_VECTOR_DSET_STEP(Model& m, const std::string& file, const std::string& path, int step, Array1<float>& vx,
@@ -181,7 +184,7 @@ int READ_LATITUDES(Model& m) {
     std::fill(buf.begin(), buf.end(), 0.0f);
   }
   if (n >= 2) buf[0] = buf[1];
-  scatter(m.grid, buf, 1, 0, m.grid.latcell);
+  scatter(m.grid, buf, 1, 1, m.grid.latcell);
   return narrow(err);
 }
 

@@ -21,9 +21,11 @@
 
 #include <string>
 
-#include "model.h"
+#include "platform/arrays.h"
 
 namespace hov {
+
+struct Model;
 
 // Time step 1, no time. Reads m.grid (ncellsfull, grid2cell); writes values.
 void READ_SCALAR_DSET(Model& m, const std::string& file, const std::string& path, Array1<float>& values, int& ierr);

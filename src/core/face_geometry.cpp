@@ -5,6 +5,7 @@
 
 #include "core/boundary_faces.h"
 #include "core/cell_classification.h"
+#include "model.h"
 
 namespace hov {
 
@@ -13,9 +14,6 @@ namespace {
 [[noreturn]] void face_failure(Model& m, const char* what, int i, int k) {
   fatal(m.io, std::string("problem in deriving ") + what + " at " + std::to_string(i) + " " + std::to_string(k));
 }
-
-bool is_x_face(int d) { return d == 2 || d == 4; }  // east or west
-bool is_y_face(int d) { return d == 1 || d == 3; }  // north or south
 
 }  // namespace
 
@@ -45,7 +43,7 @@ void FACEGEOM_SETUP(Model& m) {
       const int d = g.idirface(i, k);
       int slot = 0;
       if (n > ncells) {
-        if (d >= 1 && d <= 4) slot = FaceDirTable::iopposite[d];
+        if (d >= 1 && d <= 4) slot = FaceDirTable::iopposite(d);
       } else {
         for (int kk = 1; kk <= g.ncface(n); ++kk)
           if (g.cell2cell(n, kk) == i) slot = kk;
@@ -61,8 +59,8 @@ void FACEGEOM_SETUP(Model& m) {
       const int n = g.cell2cell(i, k);
       const int d = g.idirface(i, k);
       float len = 0.0f;
-      if (is_y_face(d)) len = std::min(dx(i), dx(n));
-      if (is_x_face(d)) len = std::min(dy(i), dy(n));
+      if (FaceDirTable::along_y(d)) len = std::min(dx(i), dx(n));
+      if (FaceDirTable::along_x(d)) len = std::min(dy(i), dy(n));
       g.ds(i, k) = len;
       if (!(len > 0.0f)) face_failure(m, "ds", i, k);
     }
@@ -72,9 +70,9 @@ void FACEGEOM_SETUP(Model& m) {
     for (int k = 1; k <= g.ncface(i); ++k) {
       const int n = g.cell2cell(i, k);
       const int d = g.idirface(i, k);
-      if (is_x_face(d) || is_y_face(d)) {
+      if (FaceDirTable::along_x(d) || FaceDirTable::along_y(d)) {
         // a: sizes along the face, b: sizes across it.
-        const bool xf = is_x_face(d);
+        const bool xf = FaceDirTable::along_x(d);
         const float ai = xf ? dy(i) : dx(i), an = xf ? dy(n) : dx(n);
         const float bi = xf ? dx(i) : dy(i), bn = xf ? dx(n) : dy(n);
         // Twice the distances of the two centres from the face centre.
@@ -90,8 +88,8 @@ void FACEGEOM_SETUP(Model& m) {
       }
       const float ox = x(n) - x(i), oy = y(n) - y(i);
       g.fvar6b(i, k) = std::sqrt(ox * ox + oy * oy);
-      g.fofs1(i, k) = is_x_face(d) ? oy : ox;
-      g.fofs2(i, k) = is_x_face(d) ? ox : oy;
+      g.fofs1(i, k) = FaceDirTable::along_x(d) ? oy : ox;
+      g.fofs2(i, k) = FaceDirTable::along_x(d) ? ox : oy;
     }
   }
 
@@ -99,14 +97,14 @@ void FACEGEOM_SETUP(Model& m) {
   boundary_face_steps(m);
 
   // Owned faces: each cell claims the faces its neighbours have not claimed yet.
-  Array2<int> claim(g.ncellsD, 6, 1);
+  Array2<int> claim(g.ncellsD, kMaxFaces, 1);
   for (int i = 1; i <= ncells; ++i) {
     g.njface(i) = g.njfacex(i) = g.njfacey(i) = 0;
     for (int k = 1; k <= g.ncface(i); ++k) {
       if (claim(i, k) == 0) continue;
       claim(g.cell2cell(i, k), g.idjface(i, k)) = 0;
       g.ijface(i, ++g.njface(i)) = k;
-      if (is_x_face(g.idirface(i, k))) {
+      if (FaceDirTable::along_x(g.idirface(i, k))) {
         g.ijfacex(i, ++g.njfacex(i)) = k;
       } else {
         g.ijfacey(i, ++g.njfacey(i)) = k;

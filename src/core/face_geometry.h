@@ -1,9 +1,9 @@
 // Geometry of the cell faces.
 #pragma once
 
-#include "model.h"
-
 namespace hov {
+
+struct Model;
 
 // Derives, once per run, the cell areas, their mean over the active cells and,
 // for every face k of every active cell i with neighbour n = cell2cell(i,k):

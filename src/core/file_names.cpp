@@ -1,5 +1,6 @@
 #include "core/file_names.h"
 
+#include "model.h"
 #include "platform/format.h"
 #include "platform/paths.h"
 

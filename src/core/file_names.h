@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "model.h"
-
 namespace hov {
+
+struct Model;
 
 // Splits a file name into its folder (through the last "/" or "\", empty when
 // none), its base name and its extension (the text after the last "." that

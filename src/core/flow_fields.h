@@ -8,18 +8,6 @@
 
 namespace hov {
 
-struct Model;
-
-// Routines of the implicit hydrodynamics that the flow initialisation calls. They
-// live above this folder, so hydro/ installs them at start-up; a call while one
-// is not installed is a fault of the program.
-struct HydroHooks {
-  // x and y derivatives of phi at cell i (CELL_GRADIENT).
-  void (*cell_gradient)(const Model& m, int i, const Array1<float>& phi, float& dphidx, float& dphidy) = nullptr;
-  // Coefficients of the chosen wave-current mean-stress fit (WCSTRESS_COEFS).
-  void (*wcstress_coefs)(Model& m) = nullptr;
-};
-
 struct FlowFields {
   Array1<int> idry, idry1;  // wet flag, 1 wet; previous time level
   Array1<int> ifluxcell, iwetedge, icellmask;
@@ -56,8 +44,6 @@ struct FlowFields {
   // Derived by the flow initialisation.
   float cvisarea = 0.0f;          // areamean * cvishor^2
   float cvisarea2 = 0.0f;         // cvisarea^2
-
-  HydroHooks hydro_hooks;
 };
 
 }  // namespace hov

@@ -8,6 +8,23 @@
 
 namespace hov {
 
+// Face slots of a cell: four sides, at most two of which have two neighbours.
+inline constexpr int kMaxFaces = 6;
+
+// Face directions 1 north, 2 east, 3 south, 4 west (idirface), and what each means.
+struct FaceDirTable {
+  static constexpr FixedArray1<float, 4> sign{1, 1, -1, -1};   // outward normal along its axis
+  static constexpr FixedArray1<float, 4> xnormal{0, 1, 0, 1};  // magnitude of the x component
+  static constexpr FixedArray1<float, 4> ynormal{1, 0, 1, 0};  // magnitude of the y component
+  static constexpr FixedArray1<int, 4> axis{2, 1, 2, 1};       // 1 x (east, west), 2 y (north, south)
+  static constexpr FixedArray1<int, 4> iopposite{3, 4, 1, 2};  // direction of the opposite face
+
+  // An east or west face (normal along x); false for a face without direction (0).
+  static constexpr bool along_x(int d) { return d >= 1 && d <= 4 && axis(d) == 1; }
+  // A north or south face (normal along y); false for a face without direction (0).
+  static constexpr bool along_y(int d) { return d >= 1 && d <= 4 && axis(d) == 2; }
+};
+
 struct GridState {
   int ncells = 0;      // active cells
   int ncellsD = 0;     // active and ghost cells
@@ -22,8 +39,8 @@ struct GridState {
   Array1<int> icell;      // row j of a Cartesian-grid cell (0 on a telescoping grid)
   Array1<int> jcell;      // column i of a Cartesian-grid cell (0 on a telescoping grid)
 
-  // Face tables, (ncellsD, 6) unless noted.
-  Array1<int> ncface;                    // faces of the cell (up to 6)
+  // Face tables, (ncellsD, kMaxFaces) unless noted.
+  Array1<int> ncface;                    // faces of the cell (up to kMaxFaces)
   Array2<int> cell2cell;                 // cell across face slot k, 0 = none
   Array2<int> idirface;                  // direction 1 north, 2 east, 3 south, 4 west
   Array2<int> idjface;                   // slot of the same face in the neighbour's list

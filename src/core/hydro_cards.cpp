@@ -9,6 +9,7 @@
 #include "core/numeric_helpers.h"
 #include "core/text_and_dates.h"
 #include "datafile/calendar.h"
+#include "model.h"
 #include "platform/format.h"
 #include "platform/threads.h"
 
@@ -32,16 +33,16 @@ int full_year(int yy) { return yy <= 69 ? 2000 + yy : 1900 + yy; }
 
 bool is_leap_year(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
-void YDAY_TO_JULIAN(int& year, int& month, int& day, int hour, std::array<int, 12>& cumdays, double& julian) {
-  static constexpr std::array<int, 12> common{31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
+void YDAY_TO_JULIAN(int& year, int& month, int& day, int hour, FixedArray1<int, 12>& cumdays, double& julian) {
+  static constexpr FixedArray1<int, 12> common{31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
   year = full_year(year);
   const int leap = is_leap_year(year) ? 1 : 0;
-  for (int k = 0; k < 12; ++k) cumdays[k] = common[k] + (k >= 1 ? leap : 0);
+  for (int k = 1; k <= 12; ++k) cumdays(k) = common(k) + (k >= 2 ? leap : 0);
   if (day > 0) {
     // Month: the first whose cumulative days reach the day; December takes the rest.
     int mo = 1;
-    while (mo < 12 && day > cumdays[mo - 1]) ++mo;
-    if (mo > 1) day -= cumdays[mo - 2];
+    while (mo < 12 && day > cumdays(mo)) ++mo;
+    if (mo > 1) day -= cumdays(mo - 1);
     month = mo;
   }
   XfStatus status = 0;  // not looked at
@@ -63,14 +64,14 @@ void read_switch(Model& m, std::string_view card, bool& sw) { sw = word_is_on(ca
 // File cards: a bare name lies in the card file's folder.
 std::string read_file_name(Model& m, std::string_view card) { return in_card_folder(m, card_text(m, card)); }
 
-void friction_dataset(Model& m, std::string_view card, int type) {
+void friction_dataset(Model& m, std::string_view card, FrictionType type) {
   m.flow.fricfile = read_file_name(m, card);
   m.flow.fricpath = card_text(m, card);
   m.flow.ifrictype = type;
   m.flow.lfricconst = false;
 }
 
-void friction_constant(Model& m, std::string_view card, int type) {
+void friction_constant(Model& m, std::string_view card, FrictionType type) {
   m.flow.fricconst = card_real(m, card);
   m.flow.ifrictype = type;
   m.flow.lfricconst = true;
@@ -203,22 +204,22 @@ const HydroCard hydro_cards[] = {
 
     // Bottom friction: 1 drag coefficient, 2 Manning's n, 3 roughness height, 4 linear.
     {{"BOTTOM_FRICTION_COEF_DATASET", "BOTTOM_FRICTION_DATASET"},
-     [](Model& m, std::string_view c) { friction_dataset(m, c, 1); }},
-    {{"MANNINGS_N_DATASET"}, [](Model& m, std::string_view c) { friction_dataset(m, c, 2); }},
+     [](Model& m, std::string_view c) { friction_dataset(m, c, FrictionType::drag); }},
+    {{"MANNINGS_N_DATASET"}, [](Model& m, std::string_view c) { friction_dataset(m, c, FrictionType::manning); }},
     {{"ROUGHNESS_HEIGHT_DATASET", "ROUGHNESS_DATASET"},
-     [](Model& m, std::string_view c) { friction_dataset(m, c, 3); }},
+     [](Model& m, std::string_view c) { friction_dataset(m, c, FrictionType::roughness); }},
     {{"BOTTOM_FRICTION_COEF_CONSTANT", "BOTTOM_FRICTION_CONSTANT"},
-     [](Model& m, std::string_view c) { friction_constant(m, c, 1); }},
-    {{"MANNINGS_N_CONSTANT"}, [](Model& m, std::string_view c) { friction_constant(m, c, 2); }},
+     [](Model& m, std::string_view c) { friction_constant(m, c, FrictionType::drag); }},
+    {{"MANNINGS_N_CONSTANT"}, [](Model& m, std::string_view c) { friction_constant(m, c, FrictionType::manning); }},
     {{"ROUGHNESS_HEIGHT_CONSTANT", "ROUGHNESS_CONSTANT"},
-     [](Model& m, std::string_view c) { friction_constant(m, c, 3); }},
+     [](Model& m, std::string_view c) { friction_constant(m, c, FrictionType::roughness); }},
     {{"LINEAR_BOTTOM_FRICTION_COEF_CONSTANT", "LINEAR_FRICTION_COEF_CONSTANT"},
-     [](Model& m, std::string_view c) { friction_constant(m, c, 4); }},
+     [](Model& m, std::string_view c) { friction_constant(m, c, FrictionType::linear); }},
     {{"BED_FRICTION_COEF"},
      [](Model& m, std::string_view c) {
        const int type = card_int(m, c);
        if (type < 1 || type > 4) card_error(m, c, "The friction input type must be 1 to 4");
-       m.flow.ifrictype = type;
+       m.flow.ifrictype = static_cast<FrictionType>(type);
      }},
     {{"BOTTOM_FRICTION_INPUT"},
      [](Model& m, std::string_view c) { card_option(m, c, card_text(m, c), m.flow.fricname, m.flow.ifrictype); }},
@@ -283,8 +284,8 @@ const HydroCard hydro_cards[] = {
     {{"VELOCITY_RELAXATION"},
      [](Model& m, std::string_view c) {
        const float w = card_real(m, c);
-       m.flow.relax[1] = w;  // U momentum (equation 2)
-       m.flow.relax[2] = w;  // V momentum (equation 3)
+       m.flow.relax(2) = w;  // U momentum (equation 2)
+       m.flow.relax(3) = w;  // V momentum (equation 3)
      }},
     {{"HYDRO_MAX_ITER", "HYDRO_MAX_ITERATIONS", "SOLVER_MAX_ITER"},
      [](Model& m, std::string_view c) {
@@ -293,14 +294,14 @@ const HydroCard hydro_cards[] = {
      }},
     {{"PRESSURE_ITERATIONS"},
      [](Model& m, std::string_view c) {
-       m.solver.itlim[0] = card_int(m, c);  // pressure correction (equation 1)
-       m.flow.itlim0[0] = m.solver.itlim[0];
+       m.solver.itlim(1) = card_int(m, c);  // pressure correction (equation 1)
+       m.flow.itlim0(1) = m.solver.itlim(1);
      }},
     {{"VELOCITY_ITERATIONS"},
      [](Model& m, std::string_view c) {
        const int n = card_int(m, c);  // U and V momentum (equations 2 and 3)
-       m.solver.itlim[1] = m.solver.itlim[2] = n;
-       m.flow.itlim0[1] = m.flow.itlim0[2] = n;
+       m.solver.itlim(2) = m.solver.itlim(3) = n;
+       m.flow.itlim0(2) = m.flow.itlim0(3) = n;
      }},
     {{"OPENMP_THREADS", "NUM_THREADS"}, read_threads},
     {{"MAKE_FLOW_1D"}, [](Model& m, std::string_view c) { m.flow.imake1d = card_int(m, c); }},

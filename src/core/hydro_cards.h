@@ -5,9 +5,11 @@
 #include <array>
 #include <string>
 
-#include "model.h"
+#include "platform/arrays.h"
 
 namespace hov {
+
+struct Model;
 
 // Gives every general and hydrodynamic setting its default (m.flow's settings
 // and the clock and time-step settings of m.run) before the card file is read.
@@ -31,7 +33,7 @@ void finish_hydro_cards(Model& m);
 // checks the range). Out: year the full year, month and day the date, cumdays
 // the day of the year at the end of each month, julian the Julian date of the
 // start (hour whole hours after midnight).
-void YDAY_TO_JULIAN(int& year, int& month, int& day, int hour, std::array<int, 12>& cumdays, double& julian);
+void YDAY_TO_JULIAN(int& year, int& month, int& day, int hour, FixedArray1<int, 12>& cumdays, double& julian);
 
 // The full year of a two-digit year (00-69 are 2000-2069, 70-99 are 1970-1999),
 // and whether a year is a leap year.

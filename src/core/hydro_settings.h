@@ -1,5 +1,5 @@
-// Hydrodynamic settings: physical constants, card-set values, option word
-// tables and the face-direction table (part of m.flow).
+// Hydrodynamic settings: physical constants, card-set values and option word
+// tables (part of m.flow).
 //
 // The member initialisers are the defaults: HYDRO_DEFAULTS resets the whole
 // struct to a default-constructed one, so each default is written once, here.
@@ -8,7 +8,28 @@
 #include <array>
 #include <string>
 
+#include "platform/arrays.h"
+
 namespace hov {
+
+// Matrix solver (m.flow.nsolv): the code of its word in solvername.
+enum class MatrixSolver {
+  none = 0,  // no solve: the dispatcher relaxes the equation only
+  gauss_seidel = 1,
+  gauss_seidel_sor = 2,
+  bicgstab = 3,
+  gmres = 4,
+  hybrid = 5,  // GMRES for the pressure correction early and near convergence, Gauss-Seidel otherwise
+};
+
+// Bottom friction input (m.flow.ifrictype): the code of its word in fricname.
+enum class FrictionType {
+  none = 0,       // not given
+  drag = 1,       // drag coefficient
+  manning = 2,    // Manning's n
+  roughness = 3,  // roughness height
+  linear = 4,     // linear friction coefficient (a constant only)
+};
 
 struct HydroSettings {
   // Physical and numerical constants (only rhow and viskin change, by their cards).
@@ -47,7 +68,7 @@ struct HydroSettings {
   bool lstarthour = false;  // STARTING_JDATE_HOUR given
   float starthour = 0.0f;   // STARTING_JDATE_HOUR, h
   int iyr = 0, imonth = 0, iday = 0, ihour = 0;
-  std::array<int, 12> cumdays{};  // day of the year at the end of each month
+  FixedArray1<int, 12> cumdays{};  // day of the year at the end of each month
   double reftime = 0.0;           // Julian date of the start (reference time of the output datasets)
   int jhour0 = 0;                 // start in whole hours on the JULIAN_DAY scale
   int jhouryear = 0;              // 1 January of the start year, h on the JULIAN_DAY scale
@@ -59,13 +80,13 @@ struct HydroSettings {
   bool lwallfric = false;   // wall friction terms
   float fcoriolis = 0.0f;   // Coriolis parameter, 1/s (set by the flow initialisation)
   int xfcompress = 0;       // dataset compression level of the data-file writers
-  int ifrictype = 0;        // 0 not given, 1 drag, 2 Manning, 3 roughness height, 4 linear
+  FrictionType ifrictype = FrictionType::none;  // code of fricname (4 linear has no word)
   bool lfricconst = false;
   float fricconst = 0.0f;
   std::string fricfile, fricpath;
   bool lbedslope = false;
   int ndsch = 2;            // advection scheme, code of advname
-  int nsolv = 4;            // matrix solver, code of solvername
+  MatrixSolver nsolv = MatrixSolver::gmres;  // matrix solver, code of solvername
   int turbul = 5;           // turbulence model, code of turbname
   int iwcstress = 1;        // wave-current mean stress, code of wcstressname
   int iwavflux = 0;
@@ -75,8 +96,8 @@ struct HydroSettings {
   float cwfric = 0.5f;
   float wsor = 1.8f;
   int maxit = 0, maxit0 = 0;
-  std::array<int, 5> itlim0{};       // by equation number 1..5 (index e-1); 0 = not given
-  std::array<float, 5> rnorm{};      // residual norm by equation number (index e-1)
+  FixedArray1<int, 5> itlim0{};   // by equation number 1..5; 0 = not given
+  FixedArray1<float, 5> rnorm{};  // residual norm by equation number 1..5
   int iimplicit = 1;
   bool lexplicit = false;
   int iexplorder = 2, iriemann = 1, ilimiter = 1;
@@ -87,8 +108,8 @@ struct HydroSettings {
   int nprtiter = 10;
   float adtolwse = 0.01f, adtolu = 0.01f, adtolv = 0.01f;
 
-  // Under-relaxation factors by equation number 1..10 (index e-1).
-  std::array<float, 10> relax{1.0f, 0.8f, 0.8f, 0.8f, 0.8f, 0.6f, 0.6f, 0.8f, 0.6f, 0.6f};
+  // Under-relaxation factors by equation number 1..10.
+  FixedArray1<float, 10> relax{1.0f, 0.8f, 0.8f, 0.8f, 0.8f, 0.6f, 0.6f, 0.8f, 0.6f, 0.6f};
 
   // Option word tables: the code of a word is its index (advname and turbname start at 0,
   // the others at 1; entry 0 of those is unused and blank).
@@ -99,15 +120,6 @@ struct HydroSettings {
   std::array<std::string, 4> fricname{"", "DRAG_COEF", "MANNING_COEF", "ROUGHNESS_HEIGHT"};
   std::array<std::string, 4> riemannname{"", "ROE", "HLL", "HLLC"};
   std::array<std::string, 7> limitername{"", "MINMOD", "SUPERBEE", "FROMM", "VAN_LEER", "VAN_ALBADA", "DOUBLE_MINMOD"};
-};
-
-// Face directions 1 north, 2 east, 3 south, 4 west.
-struct FaceDirTable {
-  static constexpr std::array<float, 5> sign{0, 1, 1, -1, -1};    // outward normal along its axis
-  static constexpr std::array<float, 5> xnormal{0, 0, 1, 0, 1};   // magnitude of the x component
-  static constexpr std::array<float, 5> ynormal{0, 1, 0, 1, 0};   // magnitude of the y component
-  static constexpr std::array<int, 5> axis{0, 2, 1, 2, 1};        // 1 x, 2 y
-  static constexpr std::array<int, 5> iopposite{0, 3, 4, 1, 2};   // direction of the opposite face
 };
 
 }  // namespace hov

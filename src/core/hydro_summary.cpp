@@ -3,6 +3,7 @@
 #include <span>
 #include <string>
 
+#include "model.h"
 #include "platform/format.h"
 
 namespace hov {
@@ -46,16 +47,17 @@ void friction_lines(Model& m) {
       {"Roughness Height: ", "Roughness Height File: ", "Roughness Height Path: "},
       {"Linear Bottom Friction Coeff: ", "", ""},
   };
-  if (f.ifrictype < 1 || f.ifrictype > 4) return;
-  const Labels& l = labels[f.ifrictype];
+  const int type = static_cast<int>(f.ifrictype);
+  if (type < 1 || type > 4) return;
+  const Labels& l = labels[type];
   if (f.lfricconst) {
     // The roughness height is held in m and shown in mm.
-    if (f.ifrictype == 3) {
+    if (f.ifrictype == FrictionType::roughness) {
       put(m, l.constant + fw::F(1000.0 * f.fricconst, 6, 3) + " mm");
     } else {
       put(m, l.constant + fw::F(f.fricconst, 6, 3) + " ");
     }
-  } else if (f.ifrictype == 4) {
+  } else if (f.ifrictype == FrictionType::linear) {
     const std::string msg = "ERROR: Linear bottom friction must be spatially constant";
     put(m, msg);
     throw RunStop(msg, 1, m.run.cardfile);
@@ -122,11 +124,11 @@ void HYDRO_SUMMARY(Model& m) {
   put(m, "  Simulation Duration:   " + fw::F(r.durrun, 10, 3) + " hours");
   put(m, "  Ramp Duration:         " + fw::F(r.rampdur, 10, 3) + " hours");
   if (o.lobscells) {
-    static constexpr const char* increments[] = {
+    static constexpr FixedArray1<const char*, 4> increments{
         "    Time series increment: ", "    Flow rate increment: ", "    Transport increment: ", "    Bed increment: "};
     put(m, "  Observation Cells");
     for (int k = 1; k <= 4; ++k)
-      if (o.obsgroup(k).active) put(m, increments[k - 1] + fw::F(o.obsgroup(k).increment, 10, 3) + " sec");
+      if (o.obsgroup(k).active) put(m, increments(k) + fw::F(o.obsgroup(k).increment, 10, 3) + " sec");
   }
   if (r.waveon) {
     put(m, "");
@@ -149,11 +151,12 @@ void HYDRO_SUMMARY(Model& m) {
   put(m, "  Solution Scheme:   IMPLICIT");
   small_step_warning(m, true);
   put(m, "  Advection Scheme:          " + option_word(f.advname, f.ndsch));
-  put(m, "  Matrix Solver:             " + option_word(f.solvername, f.nsolv));
-  if (f.nsolv == 2 || f.nsolv == 5) put(m, "  SOR Constant:          " + fw::F(f.wsor, 9, 3));
+  put(m, "  Matrix Solver:             " + option_word(f.solvername, static_cast<int>(f.nsolv)));
+  if (f.nsolv == MatrixSolver::gauss_seidel_sor || f.nsolv == MatrixSolver::hybrid)
+    put(m, "  SOR Constant:          " + fw::F(f.wsor, 9, 3));
   put(m, "  Maximum Solver Iterations: " + fw::I(f.maxit, 3));
-  put(m, "  Pressure Iterations:       " + fw::I(m.solver.itlim[0], 3));
-  put(m, "  Velocity Iterations:       " + fw::I(m.solver.itlim[1], 3));
+  put(m, "  Pressure Iterations:       " + fw::I(m.solver.itlim(1), 3));
+  put(m, "  Velocity Iterations:       " + fw::I(m.solver.itlim(2), 3));
   put(m, "  Maximum Number of Threads  " + fw::I(f.maxthreads, 3));
   put(m, "  Number of Threads used     " + fw::I(f.nthreads, 3));
 }

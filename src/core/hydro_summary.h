@@ -2,9 +2,9 @@
 // the flow initialisation left them, with its two checks.
 #pragma once
 
-#include "model.h"
-
 namespace hov {
+
+struct Model;
 
 // Writes the summary, line by line to the console and then the same line to the
 // diagnostics file: debug mode, input version, files, grid parameters and cell

@@ -10,9 +10,17 @@
 
 namespace hov {
 
+// What a run does (m.run.irunmode).
+enum class RunMode {
+  wave_alone = 1,               // the wave model alone
+  flow_alone = 2,               // the flow model alone
+  flow_with_waves = 3,          // flow with the wave model run in line (steered)
+  flow_with_wave_datasets = 4,  // flow with wave datasets
+};
+
 struct RunState {
   // Start-up (set by STARTUP and the steering pre-scan).
-  int irunmode = 3;  // 1 wave alone, 2 flow alone, 3 flow with in-line waves, 4 flow with wave datasets
+  RunMode irunmode = RunMode::flow_with_waves;
   bool flowon = false, waveon = false, lcardin = false;
   std::string cardfile;    // card file name (the dispatcher puts flowpath in front)
   std::string flowpath;    // folder of the card file, with its trailing separator; empty for the working folder

@@ -1,10 +1,10 @@
 #include "core/telescoping_grid.h"
 
-#include <array>
 #include <cmath>
 #include <limits>
 
 #include "core/file_names.h"
+#include "model.h"
 #include "platform/format.h"
 #include "platform/paths.h"
 #include "platform/records.h"
@@ -24,7 +24,7 @@ std::string record_at(int k, long line) {
 // One cell record of the file as read.
 struct TelLine {
   float x = 0, y = 0, dx = 0, dy = 0, depth = 0;
-  std::array<int, 8> slot{};
+  FixedArray1<int, 8> slot{};
   long line = 0;
 };
 
@@ -52,7 +52,7 @@ bool read_cell_record(RecordReader& in, TelLine& r) {
 
 }  // namespace
 
-GridRecords read_tel_records(Model& m, const std::string& path, std::vector<long>& line_of) {
+GridRecords read_tel_records(Model& m, const std::string& path, Array1<long>& line_of) {
   RecordReader in(native_path(path));
   if (!in.ok()) fatal(m.io, "ERROR: Could not open telescoping grid file " + path, path);
 
@@ -68,7 +68,7 @@ GridRecords read_tel_records(Model& m, const std::string& path, std::vector<long
 
   // Records are gathered one by one, so that a wrong count in a short file does
   // not allocate for records that are not there.
-  std::vector<TelLine> lines;
+  Array1<TelLine> lines;
   for (long k = 1; k <= n; ++k) {
     if (!in.next_nonblank_record())
       tel_error(m, path, in.record_number(),
@@ -84,10 +84,10 @@ GridRecords read_tel_records(Model& m, const std::string& path, std::vector<long
   const int nrec = static_cast<int>(n);
   GridRecords rec(nrec);
   rec.source = path;
-  line_of.assign(static_cast<std::size_t>(nrec), 0);
+  line_of.assign(nrec, 0);
   for (int k = 1; k <= nrec; ++k) {
-    const TelLine& r = lines[static_cast<std::size_t>(k - 1)];
-    line_of[static_cast<std::size_t>(k - 1)] = r.line;
+    const TelLine& r = lines(k);
+    line_of(k) = r.line;
     rec.x(k) = r.x;
     rec.y(k) = r.y;
     rec.dx(k) = r.dx;
@@ -96,7 +96,7 @@ GridRecords read_tel_records(Model& m, const std::string& path, std::vector<long
     // Inactive: the depth is the marker -999.
     rec.active(k) = std::fabs(r.depth + 999.0f) < m.flow.tiny ? 0 : 1;
     for (int s = 1; s <= 8; ++s) {
-      const int v = r.slot[static_cast<std::size_t>(s - 1)];
+      const int v = r.slot(s);
       if (v < 0 || v > nrec)
         tel_error(m, path, r.line,
                   record_at(k, r.line) + ": neighbour slot " + std::to_string(s) + " holds " + std::to_string(v) +
@@ -114,8 +114,8 @@ GridRecords read_tel_records(Model& m, const std::string& path, std::vector<long
       plan_side(rec.active, a, b);
       faces += (a != 0) + (b != 0);
     }
-    if (faces > 6) {
-      const long line = line_of[static_cast<std::size_t>(k - 1)];
+    if (faces > kMaxFaces) {
+      const long line = line_of(k);
       tel_error(m, path, line,
                 record_at(k, line) + ": the cell would have " + std::to_string(faces) +
                     " faces; at most two of its sides may have two neighbours");
@@ -126,7 +126,7 @@ GridRecords read_tel_records(Model& m, const std::string& path, std::vector<long
 
 void READ_TELGRID(Model& m) {
   const std::string& path = m.run.telfile;
-  std::vector<long> line_of;
+  Array1<long> line_of;
   GridRecords rec = read_tel_records(m, path, line_of);
   number_cells(m, rec);
 
@@ -147,7 +147,7 @@ void READ_TELGRID(Model& m) {
     m.io.line_both(msg);
     m.io.say_both("   Coordinates: " + fw::F(xg, 0, 3) + "  " + fw::F(yg, 0, 3));
     PRESS_RETURN(m);
-    throw RunStop(msg, 1, path, line_of[static_cast<std::size_t>(g.mapid(n) - 1)]);
+    throw RunStop(msg, 1, path, line_of(g.mapid(n)));
   }
 }
 

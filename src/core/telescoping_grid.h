@@ -15,9 +15,10 @@
 #include <vector>
 
 #include "core/cell_numbering.h"
-#include "model.h"
 
 namespace hov {
+
+struct Model;
 
 // Reads the telescoping grid m.run.telfile and numbers its cells (number_cells):
 // fills m.grid and m.flow.zb; icell and jcell stay 0 and cmann is left to the
@@ -30,7 +31,7 @@ namespace hov {
 void READ_TELGRID(Model& m);
 
 // The records of a telescoping grid file, checked as READ_TELGRID describes;
-// line_of[k-1] is the line of the file that holds record k.
-GridRecords read_tel_records(Model& m, const std::string& path, std::vector<long>& line_of);
+// line_of(k) is the line of the file that holds record k.
+GridRecords read_tel_records(Model& m, const std::string& path, Array1<long>& line_of);
 
 }  // namespace hov

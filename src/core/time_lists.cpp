@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/card_values.h"
+#include "model.h"
 
 namespace hov {
 
@@ -82,7 +83,7 @@ void READ_TIME_LIST(Model& m, int k) {
   OutputTimeList& list = m.out.timelist(k);
   list.count = static_cast<int>(kept.size());
   list.times.assign(list.count);
-  for (int i = 1; i <= list.count; ++i) list.times(i) = kept[static_cast<std::size_t>(i - 1)];
+  std::copy(kept.begin(), kept.end(), list.times.begin());
 }
 
 // Reads and writes: values(1..n).

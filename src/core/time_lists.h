@@ -1,9 +1,11 @@
 // Output time lists from the card file, and a small in-place sort.
 #pragma once
 
-#include "model.h"
+#include "platform/arrays.h"
 
 namespace hov {
+
+struct Model;
 
 // Reads the time-list card on the current line of the card file (the card
 // word, a row count r, then r rows of start, end and increment in hours, which

@@ -12,11 +12,11 @@ namespace {
 
 // Table lookup: y = log10(r), k = trunc(y) clamped to 2..4, w = 1 − (y − k),
 // value = exp(w·t(k) + (1 − w)·t(k+1)) (linear in log10 r, extrapolated past the ends).
-float table_lookup(const std::array<float, 6>& t, float r) {
+float table_lookup(const FixedArray1<float, 5>& t, float r) {
   const float y = std::log10(r);
   const int k = std::clamp(static_cast<int>(y), 2, 4);
   const float w = 1.0f - (y - static_cast<float>(k));
-  return std::exp(w * t[static_cast<std::size_t>(k)] + (1.0f - w) * t[static_cast<std::size_t>(k) + 1]);
+  return std::exp(w * t(k) + (1.0f - w) * t(k + 1));
 }
 
 // Wave friction factor of DATA2 and DATA13: the larger of the smooth-bed and the
@@ -161,8 +161,8 @@ void WCSTRESS_COEFS(Model& m) {
       w.a1 = -0.07f, w.a2 = 1.87f, w.a3 = -0.34f, w.a4 = -0.12f;
       w.m1 = 0.72f, w.m2 = -0.33f, w.m3 = 0.08f, w.m4 = 0.34f;
       w.n1 = 0.78f, w.n2 = -0.23f, w.n3 = 0.12f, w.n4 = -0.12f;
-      w.lncd = {0.0f, 0.0f, -4.397343f, -5.334981f, -6.044866f, -6.564166f};
-      w.lnfw = {0.0f, 0.0f, -2.590267f, -3.604538f, -4.414550f, -5.083206f};
+      w.lncd = {0.0f, -4.397343f, -5.334981f, -6.044866f, -6.564166f};
+      w.lnfw = {0.0f, -2.590267f, -3.604538f, -4.414550f, -5.083206f};
       break;
     default:  // F84 (and DATA2, which reads none of them)
       w.I = 3.0f;
@@ -173,7 +173,7 @@ void WCSTRESS_COEFS(Model& m) {
       w.a1 = -0.06f, w.a2 = 1.70f, w.a3 = -0.29f, w.a4 = 0.29f;
       w.m1 = 0.67f, w.m2 = -0.29f, w.m3 = 0.09f, w.m4 = 0.42f;
       w.n1 = 0.75f, w.n2 = -0.27f, w.n3 = 0.11f, w.n4 = -0.02f;
-      w.lnfw = {0.0f, 0.0f, -2.826834f, -3.812178f, -4.585368f, -5.184988f};
+      w.lnfw = {0.0f, -2.826834f, -3.812178f, -4.585368f, -5.184988f};
       break;
   }
 }
@@ -182,11 +182,11 @@ void UV_BEDSHEAR(Model& m) {
   FlowState& f = m.flow;
   HydroState& hs = m.hydro;
   const int n = m.grid.ncells;
-  const int type = f.ifrictype;
+  const FrictionType type = f.ifrictype;
   const bool slope = f.lbedslope;
 
   // With a drag input the bed-slope factor scales the input, kept apart from cfrict.
-  if (type == 1 && slope && hs.cfrictin.size() != f.cfrict.size()) hs.cfrictin = f.cfrict;
+  if (type == FrictionType::drag && slope && hs.cfrictin.size() != f.cfrict.size()) hs.cfrictin = f.cfrict;
 
   // Step 1 and 2: friction fields, then the bed-slope factor on the drag coefficient.
 #pragma omp parallel for schedule(static)
@@ -194,20 +194,20 @@ void UV_BEDSHEAR(Model& m) {
     const float h = f.h(c);
     float cd = f.cfrict(c);
     switch (type) {
-      case 1:
+      case FrictionType::drag:
         if (slope) cd = hs.cfrictin(c);
         f.cmann(c) = manning_from_drag(cd, h, f.grav);
         f.z0(c) = roughness_from_drag(cd, h);
         break;
-      case 2:
+      case FrictionType::manning:
         cd = drag_from_manning(f.cmann(c), h, f.grav, f.tiny);
         f.z0(c) = roughness_from_drag(cd, h);
         break;
-      case 3:
+      case FrictionType::roughness:
         cd = drag_from_roughness(h, f.z0(c));
         f.cmann(c) = manning_from_drag(cd, h, f.grav);
         break;
-      case 4: {
+      case FrictionType::linear: {
         // fricconst·h over the speed of this call, so cfrict·uelwc = fricconst·h.
         const float s = std::sqrt(f.u(c) * f.u(c) + f.v(c) * f.v(c));
         cd = f.fricconst * h / std::max(s, 1e-15f);
@@ -218,12 +218,12 @@ void UV_BEDSHEAR(Model& m) {
       default:
         break;
     }
-    if (slope && type >= 1 && type <= 4) cd *= f.frict1(c);
+    if (slope && type != FrictionType::none) cd *= f.frict1(c);
     f.cfrict(c) = cd;
   }
 
   // Step 3: the stress by run mode and model.
-  const bool waves = m.run.irunmode >= 3;
+  const bool waves = m.run.irunmode == RunMode::flow_with_waves || m.run.irunmode == RunMode::flow_with_wave_datasets;
   const int model = f.iwcstress;
   const float rhow = f.rhow;
   const SteeringState& s = m.steer;

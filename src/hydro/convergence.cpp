@@ -28,15 +28,15 @@ void ITER_CONVERGENCE(Model& m, int& istat) {
   const int maxit = m.flow.maxit;
   auto& rnorm0 = m.solver.rnorm0;
   auto& rnormref = m.hydro.rnormref;
-  const float P = m.flow.rnorm[0], U = m.flow.rnorm[1], V = m.flow.rnorm[2];
+  const float P = m.flow.rnorm(1), U = m.flow.rnorm(2), V = m.flow.rnorm(3);
   const float M = std::max(U, V);
   const float R = std::max(P, M);
   const float umax = std::abs(m.hydro.umaxabs), vmax = std::abs(m.hydro.vmaxabs), pmax = std::abs(m.hydro.pmaxabs);
 
   if (iter <= 2) {
-    for (std::size_t k = 0; k < 3; ++k) {
-      rnorm0[k] = std::max(m.flow.rnorm[k], 1e-15f);
-      rnormref[k] = rnorm0[k];
+    for (int k = 1; k <= 3; ++k) {
+      rnorm0(k) = std::max(m.flow.rnorm(k), 1e-15f);
+      rnormref(k) = rnorm0(k);
     }
   }
 
@@ -55,8 +55,8 @@ void ITER_CONVERGENCE(Model& m, int& istat) {
   }
 
   // Growth against the norms of the first iterations.
-  const float rp = P / rnorm0[0];
-  const float ruv = std::max(U / rnorm0[1], V / rnorm0[2]);
+  const float rp = P / rnorm0(1);
+  const float ruv = std::max(U / rnorm0(2), V / rnorm0(3));
   if ((rp >= 5.0f || ruv >= 10.0f) && P > 1e-4f) {
     debug_line(m, 2, iter, {rp, ruv, P});
     istat = 0;
@@ -100,8 +100,8 @@ void ITER_CONVERGENCE(Model& m, int& istat) {
     istat = 1;
     return;
   }
-  const float refM = std::max(rnormref[1], rnormref[2]);
-  const float dP = rnormref[0] - P;
+  const float refM = std::max(rnormref(2), rnormref(3));
+  const float dP = rnormref(1) - P;
   const float dM = refM - M;
   if (dP < 0.0f || dM < 0.0f) {
     istat = 1;
@@ -112,16 +112,16 @@ void ITER_CONVERGENCE(Model& m, int& istat) {
     istat = 2;
     return;
   }
-  const float dPr = dP / rnormref[0];
+  const float dPr = dP / rnormref(1);
   const float dMr = dM / refM;
   if (dPr <= 0.1f && dMr <= 0.05f && P <= 1e-4f) {
     debug_line(m, 10, iter, {dPr, dMr, P, M});
     istat = 2;
     return;
   }
-  rnormref[0] = P;
-  rnormref[1] = U;
-  rnormref[2] = V;
+  rnormref(1) = P;
+  rnormref(2) = U;
+  rnormref(3) = V;
   istat = 1;
 }
 

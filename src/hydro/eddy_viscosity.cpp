@@ -56,7 +56,7 @@ void cell_viscosity(Model& m, bool waves) {
 float far_side_value(const Model& m, const Array1<float>& before, int c, int k) {
   const GridState& g = m.grid;
   const float visconst = m.flow.visconst;
-  const int o = FaceDirTable::iopposite[static_cast<std::size_t>(g.idirface(c, k))];
+  const int o = FaceDirTable::iopposite(g.idirface(c, k));
   float sum = 0.0f;
   int count = 0;
   for (int j = 1; j <= g.ncface(c); ++j) {
@@ -128,7 +128,7 @@ void shore_pass(Model& m) {
 
 void EDDYVIS(Model& m) {
   FlowState& f = m.flow;
-  const bool waves = m.run.irunmode >= 3;
+  const bool waves = m.run.irunmode == RunMode::flow_with_waves || m.run.irunmode == RunMode::flow_with_wave_datasets;
   if (waves) {
     const SteeringState& s = m.steer;
     const int n = m.grid.ncells;

@@ -1,5 +1,7 @@
 #include "hydro/face_fluxes.h"
 
+#include "model.h"
+
 namespace hov {
 
 // Placeholders: replaced by the flux and velocity correction (implicit hydrodynamics II).

@@ -9,8 +9,6 @@ namespace hov {
 
 namespace {
 
-bool x_face(int d) { return d == 2 || d == 4; }  // east or west: normal along x
-
 // True when cell c has a ghost cell in one of its slots.
 bool has_ghost_neighbour(const GridState& g, int c) {
   const int nf = g.ncface(c);
@@ -26,7 +24,7 @@ struct FaceSizes {
   float L, r;
 };
 FaceSizes face_sizes(const GridState& g, int c, int nb, int d) {
-  if (x_face(d)) return {g.dx(c) / (g.dx(c) + g.dx(nb)), g.dy(c) / g.dy(nb)};
+  if (FaceDirTable::along_x(d)) return {g.dx(c) / (g.dx(c) + g.dx(nb)), g.dy(c) / g.dy(nb)};
   return {g.dy(c) / (g.dy(c) + g.dy(nb)), g.dx(c) / g.dx(nb)};
 }
 
@@ -58,7 +56,7 @@ float face_value(const GridState& g, const Array1<int>& idry, const Array1<int>&
   if (idry(nb) != 1) return phi(c);
   if (iqghost(nb) == 1) {
     // Extrapolated through c from the faces on its other side.
-    const int o = FaceDirTable::iopposite[static_cast<std::size_t>(g.idirface(c, k))];
+    const int o = FaceDirTable::iopposite(g.idirface(c, k));
     float sum = 0.0f;
     int count = 0;
     const int nf = g.ncface(c);
@@ -86,7 +84,7 @@ void face_values(const Model& m, const Array1<float>& phi, Array2<float>& phik, 
     for (int j = 1; j <= nown; ++j) {
       const int k = g.ijface(c, j);
       const int nb = g.cell2cell(c, k);
-      const bool xf = x_face(g.idirface(c, k));
+      const bool xf = FaceDirTable::along_x(g.idirface(c, k));
       const float v = face_value(g, idry, iqghost, c, k, phi, [&](int cell) { return tangential_of(cell, xf); });
       phik(c, k) = v;
       phik(nb, g.idjface(c, k)) = v;
@@ -113,7 +111,7 @@ float green_gauss_axis(const Model& m, int i, const Array1<float>& phi, bool xax
   const int nf = g.ncface(i);
   for (int k = 1; k <= nf; ++k) {
     const int d = g.idirface(i, k);
-    if (x_face(d) != xaxis) continue;
+    if (FaceDirTable::along_x(d) != xaxis) continue;
     const int nb = g.cell2cell(i, k);
     float value;
     if (all_wet || m.flow.idry(nb) == 1) {
@@ -122,7 +120,7 @@ float green_gauss_axis(const Model& m, int i, const Array1<float>& phi, bool xax
     } else {
       value = phi(i);
     }
-    sum += FaceDirTable::sign[static_cast<std::size_t>(d)] * g.ds(i, k) * value;
+    sum += FaceDirTable::sign(d) * g.ds(i, k) * value;
   }
   return sum / g.area(i);
 }
@@ -147,8 +145,8 @@ void INTERP2FACEGRAD(Model& m, const Array1<float>& phi, Array1<float>& dphidx, 
     const int nf = g.ncface(c);
     for (int k = 1; k <= nf; ++k) {
       const int d = g.idirface(c, k);
-      const float t = FaceDirTable::sign[static_cast<std::size_t>(d)] * g.ds(c, k) * phik(c, k);
-      if (x_face(d)) {
+      const float t = FaceDirTable::sign(d) * g.ds(c, k) * phik(c, k);
+      if (FaceDirTable::along_x(d)) {
         sx += t;
       } else {
         sy += t;
@@ -160,7 +158,7 @@ void INTERP2FACEGRAD(Model& m, const Array1<float>& phi, Array1<float>& dphidx, 
 }
 
 float INTERP2FACE_TEL(const Model& m, int c, int k, const Array1<float>& phi) {
-  const bool xf = x_face(m.grid.idirface(c, k));
+  const bool xf = FaceDirTable::along_x(m.grid.idirface(c, k));
   return interior_face_value(m.grid, c, k, phi,
                              [&](int cell) { return xf ? CELL_GRADY(m, cell, phi) : CELL_GRADX(m, cell, phi); });
 }
@@ -191,7 +189,7 @@ float FACE_GRADIENT(const Model& m, int c, int k, const Array1<float>& phi, cons
   const float grad = (phi(nb) - phi(c)) / n;
   if (g.ncface(c) == 4 || has_ghost_neighbour(g, c)) return grad;
   const int d = g.idirface(c, k);
-  const bool xf = x_face(d);
+  const bool xf = FaceDirTable::along_x(d);
   const float r = face_sizes(g, c, nb, d).r;
   const Array1<float>& tang = xf ? dphidy : dphidx;
   if (r > 1.2f) return grad - tang(c) * g.fofs1(c, k) / n;
@@ -222,7 +220,7 @@ float FACE_GRADIENT_LOCAL(const Model& m, int c, int k, const Array1<float>& phi
   const float grad = (phi(nb) - phi(c)) / n;
   if (has_ghost_neighbour(g, c)) return grad;
   const int d = g.idirface(c, k);
-  const bool xf = x_face(d);
+  const bool xf = FaceDirTable::along_x(d);
   const float r = face_sizes(g, c, nb, d).r;
   const auto tang = [&](int cell) { return xf ? CELL_GRADY(m, cell, phi) : CELL_GRADX(m, cell, phi); };
   if (r > 1.2f) return grad - tang(c) * g.fofs1(c, k) / n;
@@ -242,7 +240,7 @@ void FLUX2CELLVEL(const Model& m, Array1<float>& uc, Array1<float>& vc, Array1<f
       const int nf = g.ncface(c);
       for (int k = 1; k <= nf; ++k) {
         const float q = f.cdflux(c, k) / f.hk(c, k);
-        if (x_face(g.idirface(c, k))) {
+        if (FaceDirTable::along_x(g.idirface(c, k))) {
           sx += q;
         } else {
           sy += q;

@@ -18,6 +18,7 @@
 #include "hydro/wet_dry.h"
 #include "model.h"
 #include "platform/format.h"
+#include "platform/hooks.h"
 #include "solvers/failure_report.h"
 #include "solvers/solver_dispatch.h"
 #include "wind/wind_forcing.h"
@@ -49,7 +50,7 @@ const char* const kResidualHeader = " Flow: iter    p_res          U_res        
 
 std::string residual_line(const Model& m, int number) {
   std::string s = " " + wide_I(number, 8);
-  for (std::size_t k = 0; k < 3; ++k) s += "   " + wide_ES(m.flow.rnorm[k], 12, 4);
+  for (int k = 1; k <= 3; ++k) s += "   " + wide_ES(m.flow.rnorm(k), 12, 4);
   return s;
 }
 
@@ -67,10 +68,7 @@ void step_start(Model& m) {
   BND_WSE_UPDATE(m);
   DRYWET(m, 0);
 
-  if (m.run.waveon) {
-    HOV_VERIFY(m.hydro.WAVEINTERPOL != nullptr, "the hook WAVEINTERPOL is not installed");
-    m.hydro.WAVEINTERPOL(m);
-  }
+  if (m.run.waveon) call_hook(m.hydro.WAVEINTERPOL, "WAVEINTERPOL", m);
   WindState& w = m.wind;
   if (w.lwindcurve) WINDCURVE(m);
   if (w.lwindfld) WINDFIELD(m);

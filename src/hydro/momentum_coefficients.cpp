@@ -13,8 +13,6 @@ namespace {
 
 enum class Scheme { kHybrid, kExponential, kLinear };
 
-bool x_face(int d) { return d == 2 || d == 4; }  // east or west
-
 template <Scheme S>
 float coefficient(float D, float F, float tiny) {
   if constexpr (S == Scheme::kHybrid) return hybrid_coefficient(D, F, tiny);
@@ -43,7 +41,7 @@ void coefficient_pass(Model& m, const MomentumTerms& t) {
     const int nf = g.ncface(c);
     for (int k = 1; k <= nf; ++k) {
       const float D = visk(c, k) * hk(c, k) * dsdn(c, k);
-      const float F = FaceDirTable::sign[static_cast<std::size_t>(g.idirface(c, k))] * cdflux(c, k);
+      const float F = FaceDirTable::sign(g.idirface(c, k)) * cdflux(c, k);
       acoef(c, k) = coefficient<S>(D, F, tiny);
     }
     t.sources(c, sp(c), su(c));
@@ -71,11 +69,11 @@ void linear_deferred_correction(Model& m, const MomentumTerms& t) {
     const int nf = g.ncface(c);
     for (int k = 1; k <= nf; ++k) {
       const int d = g.idirface(c, k);
-      const float F = FaceDirTable::sign[static_cast<std::size_t>(d)] * cdflux(c, k);
+      const float F = FaceDirTable::sign(d) * cdflux(c, k);
       if (F == 0.0f) continue;
       const int nb = g.cell2cell(c, k);
       if (nb > g.ncells && F < 0.0f) continue;  // inflow from a ghost cell: no gradient there
-      const bool xf = x_face(d);
+      const bool xf = FaceDirTable::along_x(d);
       const auto& sizes = xf ? g.dx : g.dy;
       const auto& G = xf ? t.nrmx : t.nrmy;
       const float nrm = g.fofs2(c, k);
@@ -138,8 +136,8 @@ void joint_face_correction(Model& m, int eq) {
       const int nb = g.cell2cell(c, k);
       const int kn = g.idjface(c, k);
       const int d = g.idirface(c, k);
-      const float s = FaceDirTable::sign[static_cast<std::size_t>(d)];
-      const bool xf = x_face(d);
+      const float s = FaceDirTable::sign(d);
+      const bool xf = FaceDirTable::along_x(d);
       const float r = xf ? g.dy(c) / g.dy(nb) : g.dx(c) / g.dx(nb);
       const auto& T = xf ? t.tanx : t.tany;
       if (r > 1.2f) {

@@ -114,7 +114,7 @@ void HLPA_CORRECTION(Model& m, const Array1<float>& phi) {
     const int nf = g.ncface(c);
     for (int k = 1; k <= nf; ++k) {
       const float D = visk(c, k) * hk(c, k) * dsdn(c, k);
-      const float F = FaceDirTable::sign[static_cast<std::size_t>(g.idirface(c, k))] * cdflux(c, k);
+      const float F = FaceDirTable::sign(g.idirface(c, k)) * cdflux(c, k);
       acoef(c, k) = hybrid_coefficient(D, F, tiny);
     }
     su(c) = 0.0f;

@@ -1,8 +1,6 @@
 // State of the hydro subsystem.
 #pragma once
 
-#include <array>
-
 #include "platform/arrays.h"
 
 namespace hov {
@@ -15,8 +13,8 @@ struct Model;
 struct WcFit {
   float I = 0, b1 = 0, b2 = 0, b3 = 0, b4 = 0, p1 = 0, p2 = 0, p3 = 0, p4 = 0, q1 = 0, q2 = 0, q3 = 0, q4 = 0;
   float J = 0, a1 = 0, a2 = 0, a3 = 0, a4 = 0, m1 = 0, m2 = 0, m3 = 0, m4 = 0, n1 = 0, n2 = 0, n3 = 0, n4 = 0;
-  std::array<float, 6> lncd{};  // elements 2..5
-  std::array<float, 6> lnfw{};  // elements 2..5
+  FixedArray1<float, 5> lncd{};  // elements 2..5 (1 unused)
+  FixedArray1<float, 5> lnfw{};  // elements 2..5 (1 unused)
 };
 
 struct HydroState {
@@ -29,9 +27,8 @@ struct HydroState {
   // sediment or salinity solve overwrites. Every flow step sets it; TIMESTEP reads it.
   bool lhalvedt = false;
 
-  // Reference norms of the convergence test's decrease test, by equation number 1..3
-  // (index e-1).
-  std::array<float, 5> rnormref{};
+  // Reference norms of the convergence test's decrease test, by equation number 1..3.
+  FixedArray1<float, 5> rnormref{};
 
   // Signed extremes of u, v (m/s) and p (m²/s²) over the wet active cells and the grid
   // records (mapid) of their cells (MAX_VELOCITY_CELLS).

@@ -15,15 +15,16 @@ namespace hov {
 
 namespace {
 
-// The stop of a run whose time step has fallen to 1/1024 of the card step.
+// The stop of a run whose time step has fallen to 1/1024 of the card step: the
+// messages to the console and the diagnostics file, the debug datasets, then the
+// wait for RETURN (none when the console is not interactive) and the stop.
 [[noreturn]] void stop_divergent(Model& m) {
   const std::string l1 = "ERROR: Model is divergent", l2 = "Please check model setup and restart run";
   m.io.line_both("");
   m.io.say_both(l1);
   m.io.say_both(l2);
-  m.io.con.wait_for_return();
   solvers::call_debug_output(m);
-  throw RunStop(l1 + "\n" + l2, 1);
+  wait_and_stop(m.io, l1 + "\n" + l2);
 }
 
 // Restores the sediment and salinity state of the old time level.

@@ -1,5 +1,7 @@
 #include "hydro/vegetation.h"
 
+#include "model.h"
+
 namespace hov {
 
 // Placeholder: replaced when vegetation drag is built.

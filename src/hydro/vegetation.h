@@ -1,9 +1,9 @@
 // Vegetation drag.
 #pragma once
 
-#include "model.h"
-
 namespace hov {
+
+struct Model;
 
 // Creates the per-cell stem-density array and reads its dataset (called by the
 // flow start-up when m.hydro.lveg is on).

@@ -1,5 +1,7 @@
 #include "hydro/vegetation_cards.h"
 
+#include "model.h"
+
 namespace hov {
 
 // Placeholder until the vegetation drag topic is built: no defaults of its own yet.

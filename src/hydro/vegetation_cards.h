@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "model.h"
-
 namespace hov {
+
+struct Model;
 
 // Sets the defaults of the vegetation drag topic before the card file is read.
 void VEG_DEFAULTS(Model& m);

@@ -1,5 +1,7 @@
 #include "hydro/wet_dry.h"
 
+#include "model.h"
+
 namespace hov {
 
 // Placeholder: replaced when the implicit hydrodynamics are built.

@@ -1,9 +1,9 @@
 // Wetting and drying.
 #pragma once
 
-#include "model.h"
-
 namespace hov {
+
+struct Model;
 
 // Total depth h = p/grav - zb and wet flags idry (dry where the depth is not
 // above hmin), wall ghost cells dry, tidal gates, isolated wet cells by the

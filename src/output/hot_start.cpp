@@ -1,5 +1,6 @@
 #include "output/hot_start.h"
 
+#include "model.h"
 #include "platform/format.h"
 
 namespace hov {
@@ -16,8 +17,7 @@ void HOTSTART_SUMMARY(Model& m) {
   if (o.lhsinterval) m.io.line_both("    Hot Start Recurring Interval: " + fw::F(o.hsinterval, 8, 2));
 }
 
-// Placeholders: replaced when the initial-condition reader and the hot-start
-// initialisation are built.
+// Placeholders: each is replaced when the output subsystem's hot start is built.
 void READ_HOTSTART(Model& /*m*/) {}
 void HOTSTART_INIT(Model& /*m*/) {}
 

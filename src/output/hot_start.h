@@ -1,9 +1,9 @@
 // Starting from an initial-condition (hot-start) file.
 #pragma once
 
-#include "model.h"
-
 namespace hov {
+
+struct Model;
 
 // Prints the hot-start settings to the console and the diagnostics file: an
 // empty line, "Cold Start" or "Hot Start", and while hot-start output is on

@@ -3,6 +3,7 @@
 #include "core/card_values.h"
 #include "core/file_names.h"
 #include "core/text_and_dates.h"
+#include "model.h"
 #include "platform/format.h"
 
 namespace hov {

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "model.h"
-
 namespace hov {
+
+struct Model;
 
 // Sets every hot-start setting of m.out to its default before the card file is
 // read: a cold start, no hot-start output, icfile "Initial_Cond_File.h5" and

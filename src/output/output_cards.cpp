@@ -1,9 +1,9 @@
 #include "output/output_cards.h"
 
-#include <array>
 #include <string_view>
 
 #include "core/time_lists.h"
+#include "model.h"
 #include "platform/format.h"
 
 namespace hov {
@@ -14,12 +14,12 @@ void OUTPUT_DEFAULTS(Model& /*m*/) {}
 
 // Reads: the card's line (and the rows that follow it). Writes: m.out.timelist.
 void READ_OUTPUT_CARDS(Model& m, std::string& cardname, bool& foundcard) {
-  static constexpr std::array<std::string_view, 4> time_list_cards{"TIME_LIST_1", "TIME_LIST_2", "TIME_LIST_3",
-                                                                   "TIME_LIST_4"};
+  static constexpr FixedArray1<std::string_view, 4> time_list_cards{"TIME_LIST_1", "TIME_LIST_2", "TIME_LIST_3",
+                                                                    "TIME_LIST_4"};
   foundcard = true;
   const std::string_view word = fw::rtrim(cardname);
   for (int k = 1; k <= 4; ++k) {
-    if (word == time_list_cards[static_cast<std::size_t>(k - 1)]) {
+    if (word == time_list_cards(k)) {
       READ_TIME_LIST(m, k);
       return;
     }

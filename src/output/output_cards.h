@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "model.h"
-
 namespace hov {
+
+struct Model;
 
 // Sets the defaults of the output topic before the card file is read.
 void OUTPUT_DEFAULTS(Model& m);

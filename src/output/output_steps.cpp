@@ -1,5 +1,7 @@
 #include "output/output_steps.h"
 
+#include "model.h"
+
 namespace hov {
 
 // Placeholders: each is replaced when output, statistics and hot start are built.

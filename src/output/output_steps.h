@@ -2,9 +2,9 @@
 // (and the flow start-up's initial output).
 #pragma once
 
-#include "model.h"
-
 namespace hov {
+
+struct Model;
 
 // Writes the hot-start file when its output time or the next automatic interval
 // has come (it decides itself); called every step while m.out.lhotstart is on.

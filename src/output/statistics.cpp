@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "hydro/face_gradients.h"
+#include "model.h"
 #include "platform/format.h"
 
 namespace hov {

@@ -1,9 +1,9 @@
 // Flow, sediment and salinity statistics: set-up and summary.
 #pragma once
 
-#include "model.h"
-
 namespace hov {
+
+struct Model;
 
 // Fixes the statistics windows after the cards and the start-up: the global
 // window switches the flow kind on, and the sediment and salinity kinds when

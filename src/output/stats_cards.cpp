@@ -1,6 +1,7 @@
 #include "output/stats_cards.h"
 
 #include "core/card_values.h"
+#include "model.h"
 
 namespace hov {
 

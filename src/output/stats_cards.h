@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "model.h"
-
 namespace hov {
+
+struct Model;
 
 // Sets the defaults of the statistics topic before the card file is read: the
 // four windows (global, flow, sediment, salinity) off with start and end -1,

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <type_traits>
 #include <vector>
@@ -47,6 +48,11 @@ class Array1 {
     n_ = 0;
   }
   void fill(T value) { std::fill(v_.begin(), v_.end(), value); }
+  // Adds one element after the last (lists gathered record by record).
+  void push_back(const T& value) {
+    v_.push_back(value);
+    ++n_;
+  }
 
   T& operator()(std::ptrdiff_t i) {
     HOV_CHECK_INDEX(i, lb_, n_, 1);
@@ -74,6 +80,60 @@ class Array1 {
   std::vector<T> v_;
   std::ptrdiff_t n_ = 0;
   std::ptrdiff_t lb_ = 1;
+};
+
+// A fixed number N of values indexed 1..N (per-equation settings, per-slot
+// lists): FixedArray1<int, 5> itlim{100, 30, 30, 15, 15}; itlim(ieq).
+// An aggregate, so a braced list of values initialises or assigns it.
+template <class T, std::size_t N>
+struct FixedArray1 {
+  static_assert(!std::is_same_v<T, bool>, "use char or int for logical arrays");
+  static constexpr std::ptrdiff_t n = static_cast<std::ptrdiff_t>(N);
+
+  std::array<T, N> elems{};  // element i at elems[i-1]; reach it through operator()
+
+  constexpr T& operator()(std::ptrdiff_t i) {
+    HOV_CHECK_INDEX(i, 1, n, 1);
+    return elems[static_cast<std::size_t>(i) - 1u];
+  }
+  constexpr const T& operator()(std::ptrdiff_t i) const {
+    HOV_CHECK_INDEX(i, 1, n, 1);
+    return elems[static_cast<std::size_t>(i) - 1u];
+  }
+  constexpr void fill(T value) { elems.fill(value); }
+  static constexpr std::ptrdiff_t size() { return n; }
+  T* data() { return elems.data(); }
+  const T* data() const { return elems.data(); }
+  auto begin() { return elems.begin(); }
+  auto end() { return elems.end(); }
+  auto begin() const { return elems.begin(); }
+  auto end() const { return elems.end(); }
+  bool operator==(const FixedArray1&) const = default;
+};
+
+// A 1-based view of n contiguous values: an Array1, a FixedArray1 or one column
+// of an Array2. It does not own the values.
+template <class T>
+class Vec {
+ public:
+  Vec(T* first, std::ptrdiff_t n) : p_(first), n_(n) {}
+  template <class U>
+  Vec(Array1<U>& a) : p_(a.data()), n_(a.size()) {}  // NOLINT: implicit by design
+  template <class U>
+  Vec(const Array1<U>& a) : p_(a.data()), n_(a.size()) {}  // NOLINT: implicit by design
+  template <class U>
+  Vec(const Vec<U>& o) : p_(o.data()), n_(o.size()) {}  // NOLINT: Vec<T> to Vec<const T>
+
+  T& operator()(std::ptrdiff_t i) const {
+    HOV_CHECK_INDEX(i, 1, n_, 1);
+    return p_[i - 1];
+  }
+  std::ptrdiff_t size() const { return n_; }
+  T* data() const { return p_; }
+
+ private:
+  T* p_;
+  std::ptrdiff_t n_;
 };
 
 template <class T>
@@ -158,13 +218,15 @@ class Array3 {
     HOV_CHECK_INDEX(i, 1, n1_, 1);
     HOV_CHECK_INDEX(j, 1, n2_, 2);
     HOV_CHECK_INDEX(k, 1, n3_, 3);
-    return v_[static_cast<std::size_t>(((k - 1) * n2_ + (j - 1)) * n1_ + (i - 1))];
+    const std::ptrdiff_t at = ((k - 1) * n2_ + (j - 1)) * n1_ + (i - 1);
+    return v_[static_cast<std::size_t>(at)];
   }
   const T& operator()(std::ptrdiff_t i, std::ptrdiff_t j, std::ptrdiff_t k) const {
     HOV_CHECK_INDEX(i, 1, n1_, 1);
     HOV_CHECK_INDEX(j, 1, n2_, 2);
     HOV_CHECK_INDEX(k, 1, n3_, 3);
-    return v_[static_cast<std::size_t>(((k - 1) * n2_ + (j - 1)) * n1_ + (i - 1))];
+    const std::ptrdiff_t at = ((k - 1) * n2_ + (j - 1)) * n1_ + (i - 1);
+    return v_[static_cast<std::size_t>(at)];
   }
 
   std::ptrdiff_t extent(int dim) const { return dim == 1 ? n1_ : dim == 2 ? n2_ : n3_; }

@@ -29,4 +29,19 @@ void fatal(Io& io, const std::vector<std::string>& lines, std::string file, long
   throw RunStop(joined, status, std::move(file), record);
 }
 
+void stop_after_wait(Io& io, const std::vector<std::string>& lines, std::string file, long record) {
+  std::string joined;
+  for (const auto& l : lines) {
+    io.say_both(l);
+    if (!joined.empty()) joined += '\n';
+    joined += l;
+  }
+  wait_and_stop(io, std::move(joined), std::move(file), record);
+}
+
+void wait_and_stop(Io& io, std::string message, std::string file, long record) {
+  io.con.wait_for_return();
+  throw RunStop(std::move(message), 1, std::move(file), record);
+}
+
 }  // namespace hov

@@ -29,4 +29,14 @@ struct Io {
 [[noreturn]] void fatal(Io& io, const std::vector<std::string>& lines, std::string file = {}, long record = 0,
                         int status = 1);
 
+// The stop that first lets an attended user read the message: writes the lines
+// (free format) to the console and the diagnostics file, waits for RETURN (at
+// once when standard input is closed or not a terminal) and stops the run with
+// a non-zero exit status. `file` and `record` name the input the stop concerns.
+[[noreturn]] void stop_after_wait(Io& io, const std::vector<std::string>& lines, std::string file = {},
+                                  long record = 0);
+// Its wait and stop alone, for a caller that has written the message in a layout
+// of its own; `message` travels with the RunStop.
+[[noreturn]] void wait_and_stop(Io& io, std::string message, std::string file = {}, long record = 0);
+
 }  // namespace hov

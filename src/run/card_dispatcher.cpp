@@ -7,6 +7,7 @@
 #include "core/hydro_cards.h"
 #include "core/steering_card_list.h"
 #include "hydro/vegetation_cards.h"
+#include "model.h"
 #include "output/hotstart_cards.h"
 #include "output/output_cards.h"
 #include "output/stats_cards.h"

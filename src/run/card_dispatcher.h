@@ -4,9 +4,9 @@
 #include <span>
 #include <string>
 
-#include "model.h"
-
 namespace hov {
+
+struct Model;
 
 // A topic of the card file: its defaults, its topic reader and, where it has
 // one, what it completes after the last card. Every topic reader has the same

@@ -1,9 +1,9 @@
 // The flow model's time loop and its time-step control.
 #pragma once
 
-#include "model.h"
-
 namespace hov {
+
+struct Model;
 
 // The flow run: the flow start-up (PRESTART), then one step after another until
 // the clock reaches the end time: TIMESTEP, FLOW_IMP, the sediment and salinity

@@ -5,6 +5,7 @@
 #include "core/cartesian_grid.h"
 #include "core/data_file_access.h"
 #include "core/dataset_readers.h"
+#include "model.h"
 #include "output/output_steps.h"
 #include "platform/paths.h"
 #include "run/old_output.h"
@@ -23,15 +24,15 @@ void fill_bottom_friction(Model& m) {
     m.io.say_both("Using a constant Manning's N equal to 0.025");
     f.lfricconst = true;
     f.fricconst = 0.025f;
-    f.ifrictype = 2;
+    f.ifrictype = FrictionType::manning;
   }
 
   // The per-cell array of the friction type: 1 drag coefficient, 2 Manning's n,
   // 3 roughness height; a linear friction (4) has none.
   Array1<float>* target = nullptr;
-  if (f.ifrictype == 1) target = &f.cfrict;
-  if (f.ifrictype == 2) target = &f.cmann;
-  if (f.ifrictype == 3) target = &f.z0;
+  if (f.ifrictype == FrictionType::drag) target = &f.cfrict;
+  if (f.ifrictype == FrictionType::manning) target = &f.cmann;
+  if (f.ifrictype == FrictionType::roughness) target = &f.z0;
   if (target == nullptr) return;
 
   if (f.lfricconst) {
@@ -42,7 +43,7 @@ void fill_bottom_friction(Model& m) {
   READ_SCALAR_DSET(m, f.fricfile, f.fricpath, *target, ierr);
   if (ierr < 0) fatal(m.io, friction_read_failure(f.fricfile, f.fricpath), f.fricfile);
   // A roughness height dataset holds the grain roughness: z0 is 1/30 of it.
-  if (f.ifrictype == 3)
+  if (f.ifrictype == FrictionType::roughness)
     for (float& z : f.z0) z /= 30.0f;
 }
 

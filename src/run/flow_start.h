@@ -3,9 +3,9 @@
 // and the initial output.
 #pragma once
 
-#include "model.h"
-
 namespace hov {
+
+struct Model;
 
 // A run needs a time step: without one (no HYDRO_TIMESTEP card) the clock would
 // never advance. Stops the run naming the card file when m.run.dtcard is not

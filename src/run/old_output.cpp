@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "model.h"
 #include "platform/paths.h"
 
 namespace hov {
@@ -66,8 +67,7 @@ void remove_old_output(Model& m, FileRemover remove) {
       m.io.say_both(msg);
       m.io.line_both("");
       m.io.con.say("Press <RETURN> to continue");
-      m.io.con.wait_for_return();
-      throw RunStop(msg, 1, name);
+      wait_and_stop(m.io, msg, name);
     }
     m.io.diag.say("Deleted old output file " + name);
   }

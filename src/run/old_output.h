@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "model.h"
-
 namespace hov {
+
+struct Model;
 
 // The run's input files: the card file, the grid file, the model parameters
 // file, the telescoping grid file, the bottom friction file, at a hot start the

@@ -3,21 +3,21 @@
 #include "boundary/boundary_setup.h"
 #include "core/cartesian_grid.h"
 #include "core/face_geometry.h"
-#include "core/flow_init.h"
 #include "core/hydro_summary.h"
 #include "core/telescoping_grid.h"
 #include "hydro/bed_shear.h"
 #include "hydro/eddy_viscosity.h"
 #include "hydro/face_fluxes.h"
 #include "hydro/face_gradients.h"
+#include "hydro/flow_init.h"
 #include "hydro/vegetation.h"
 #include "hydro/wet_dry.h"
+#include "model.h"
 #include "output/hot_start.h"
 #include "output/output_setup.h"
 #include "output/statistics.h"
 #include "run/card_dispatcher.h"
 #include "run/flow_start.h"
-#include "run/hydro_hooks.h"
 #include "run/old_output.h"
 #include "run/run_reports.h"
 #include "run/wave_start.h"
@@ -34,7 +34,6 @@ void PRESTART(Model& m) {
   RunState& r = m.run;
   FlowState& f = m.flow;
   const OutputState& o = m.out;
-  install_hydro_hooks(m);
 
   READ_CARDS(m);
   require_time_step(m);
@@ -53,7 +52,7 @@ void PRESTART(Model& m) {
   OUTPUT_LISTS_SETUP(m);
   if (o.lobscells) OBS_FILES_SETUP(m);
   DRYWET(m, 0);
-  if (f.nsolv >= 3) {
+  if (f.nsolv >= MatrixSolver::bicgstab) {
     // The compressed-row matrix of BICGSTAB, GMRES and HYBRID.
     CSR_ALLOC(m);
     CSR_BUILD(m);
@@ -83,8 +82,8 @@ void PRESTART(Model& m) {
     READ_HOTSTART(m);
   }
   START_STAMP(m);
-  if (r.irunmode == 3) steering_start(m);
-  if (r.irunmode == 4) wave_dataset_start(m);
+  if (r.irunmode == RunMode::flow_with_waves) steering_start(m);
+  if (r.irunmode == RunMode::flow_with_wave_datasets) wave_dataset_start(m);
   if (!o.coldstart) HOTSTART_INIT(m);
 
   // Start state of the fields.

@@ -1,9 +1,9 @@
 // The flow start-up sequence, run once by FLOW_DRIVER before the first step.
 #pragma once
 
-#include "model.h"
-
 namespace hov {
+
+struct Model;
 
 // Prepares a flow run (run modes 2, 3 and 4), in this order: the card file; the
 // grid (".tel" file or grid file); bottom friction and mean latitude; boundary

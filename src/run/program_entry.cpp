@@ -1,8 +1,10 @@
 #include "run/program_entry.h"
 
+#include "model.h"
 #include "platform/fpcontrol.h"
 #include "platform/threads.h"
 #include "run/flow_driver.h"
+#include "run/hooks.h"
 #include "run/run_reports.h"
 #include "run/startup.h"
 #include "wave/wave_model.h"
@@ -12,12 +14,14 @@ namespace hov {
 int hov_main(Model& m, const std::vector<std::string>& args) {
   set_flush_to_zero();
   (void)threads::max_threads();  // starts the OpenMP run time
+  install_hooks(m);
   STARTUP(m, args);
   RUN_HEADER(m);
-  if (m.run.irunmode == 1) {
-    // The wave model alone; it writes its messages into the diagnostics file.
+  if (m.run.irunmode == RunMode::wave_alone) {
+    // The wave model alone; it writes its messages into the diagnostics file. Its
+    // steering interval is 3 h, held in seconds as on every other path.
     START_STAMP(m);
-    m.run.dtsteer = 3.0f;
+    m.run.dtsteer = 3.0f * 3600.0f;
     m.run.timesec = 0.0;
     m.out.coldstart = true;
     HOV_WAVE(m);

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "model.h"
-
 namespace hov {
+
+struct Model;
 
 // Runs one simulation: floating-point control and the OpenMP run time, STARTUP
 // with the command-line arguments `args` (the program name not included),

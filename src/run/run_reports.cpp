@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/text_and_dates.h"
+#include "model.h"
 #include "platform/format.h"
 
 namespace hov {
@@ -103,23 +104,21 @@ void RUN_HEADER(Model& m) {
   const SteeringState& st = m.steer;
   Lines settings;
   switch (r.irunmode) {
-    case 3:
+    case RunMode::flow_with_waves:
       settings = steering_settings(m);
       break;
-    case 2:
+    case RunMode::flow_alone:
       settings = {name_line("HOV-Flow Path:      ", r.flowpath), name_line("HOV-Flow Card File: ", r.cardfile)};
       break;
-    case 1:
+    case RunMode::wave_alone:
       settings = {name_line("HOV-Wave Path:     ", r.simdir), name_line("HOV-Wave Sim File: ", r.wavsimfile)};
       break;
-    case 4:
+    case RunMode::flow_with_wave_datasets:
       settings = {name_line("Wave Height Dataset:     ", st.wvdsetpath[kWaveHeightDset]),
                   name_line("Wave Period Dataset:     ", st.wvdsetpath[kWavePeriodDset]),
                   name_line("Wave Direction Dataset:  ", st.wvdsetpath[kWaveDirectionDset]),
                   name_line("Wave Dissipation Dataset:", st.wvdsetpath[kWaveDissDset]),
                   name_line("Radiation Stress Dataset:", st.wvdsetpath[kWaveRstressDset])};
-      break;
-    default:
       break;
   }
   settings.push_back("");

@@ -2,9 +2,9 @@
 // header, the start stamp and the end-of-run report.
 #pragma once
 
-#include "model.h"
-
 namespace hov {
+
+struct Model;
 
 // Creates (or empties) the diagnostics file m.io.diag and writes the banner and
 // the run's file and steering settings to the console and the file.

@@ -4,6 +4,7 @@
 
 #include "core/card_values.h"
 #include "core/file_names.h"
+#include "model.h"
 #include "platform/paths.h"
 #include "platform/records.h"
 #include "run/run_stop.h"
@@ -21,14 +22,14 @@ std::string read_answer(Model& m) {
     const auto items = split_items(line);
     if (!items.empty()) return items.front();
   }
-  stop_after_wait(m, {"ERROR: No answer at the console (end of input)"});
+  stop_after_wait(m.io, {"ERROR: No answer at the console (end of input)"});
 }
 
 // The first item of an argument or answer read as a number of hours, or a stop.
 float read_hours(Model& m, const std::string& text) {
   const auto items = split_items(text);
   const auto v = items.empty() ? std::nullopt : parse_real(items.front());
-  if (!v) stop_after_wait(m, {"ERROR: Could not read the steering interval in hours from: " + text});
+  if (!v) stop_after_wait(m.io, {"ERROR: Could not read the steering interval in hours from: " + text});
   return static_cast<float>(*v);
 }
 
@@ -36,19 +37,19 @@ float read_hours(Model& m, const std::string& text) {
 int read_method(Model& m, const std::string& text) {
   const auto items = split_items(text);
   const auto v = items.empty() ? std::nullopt : parse_integer(items.front());
-  if (!v) stop_after_wait(m, {"ERROR: Could not read the flow-to-wave water level method from: " + text});
+  if (!v) stop_after_wait(m.io, {"ERROR: Could not read the flow-to-wave water level method from: " + text});
   return static_cast<int>(std::clamp<long long>(*v, 1, 3));
 }
 
 void require_file(Model& m, const std::string& name) {
-  if (!file_exists(name)) stop_after_wait(m, {"ERROR: " + name + " does not exist"}, name);
+  if (!file_exists(name)) stop_after_wait(m.io, {"ERROR: " + name + " does not exist"}, name);
 }
 
 // Reads every record of the card file and offers its first item to the steering
 // card reader, which re-reads the record's values when the word is one of its cards.
 void prescan_steering_cards(Model& m, const std::string& name) {
   CardFileScope cards(m, name);
-  if (!cards.ok()) stop_after_wait(m, {"ERROR: Could not open " + name}, name);
+  if (!cards.ok()) stop_after_wait(m.io, {"ERROR: Could not open " + name}, name);
   m.run.iline = 1;
   while (m.run.cards->next_record()) {
     const auto& items = m.run.cards->items();
@@ -77,7 +78,7 @@ void take_sim_file(Model& m, const std::string& name) {
   m.run.simdir = dir;
   require_file(m, name);
   m.run.waveon = true;
-  m.run.irunmode = 3;
+  m.run.irunmode = RunMode::flow_with_waves;
 }
 
 // A name from the command line or the first prompt, recognised by its extension
@@ -86,20 +87,21 @@ void take_name(Model& m, const std::string& name, bool& named_card, bool& named_
   std::string dir, base, ext;
   FILEPARTS(name, dir, base, ext);
   if (ext == "hvcards") {
-    if (named_card) stop_after_wait(m, {"ERROR: Two HOV-Flow Card Files named; the second is " + name}, name);
+    if (named_card) stop_after_wait(m.io, {"ERROR: Two HOV-Flow Card Files named; the second is " + name}, name);
     named_card = true;
     take_card_file(m, name);
   } else if (ext == "sim") {
-    if (named_sim) stop_after_wait(m, {"ERROR: Two HOV-Wave Sim Files named; the second is " + name}, name);
+    if (named_sim) stop_after_wait(m.io, {"ERROR: Two HOV-Wave Sim Files named; the second is " + name}, name);
     named_sim = true;
     take_sim_file(m, name);
   } else if (ext == "flp") {
     // No reader of the legacy parameter-file form is part of a run.
     stop_after_wait(
-        m, {"ERROR: Legacy .flp parameter files are not read: " + name, "Name a HOV-Flow Card File (.hvcards) instead"},
+        m.io,
+        {"ERROR: Legacy .flp parameter files are not read: " + name, "Name a HOV-Flow Card File (.hvcards) instead"},
         name);
   } else {
-    stop_after_wait(m, {"File not found: " + name}, name);
+    stop_after_wait(m.io, {"File not found: " + name}, name);
   }
 }
 
@@ -143,19 +145,19 @@ void STARTUP(Model& m, const std::vector<std::string>& args) {
   const bool f = r.flowon, w = r.waveon;
   bool coupled = true;
   if (w && !f && n <= 1) {
-    r.irunmode = 1;
+    r.irunmode = RunMode::wave_alone;
     coupled = false;
   } else if (f && !w && n <= 1) {
-    r.irunmode = 2;
+    r.irunmode = RunMode::flow_alone;
     coupled = false;
   } else if (f && w && n >= 2) {
-    r.irunmode = 3;
+    r.irunmode = RunMode::flow_with_waves;
   }  // otherwise as the names and the steering cards left it (3, or 4 with wave datasets)
 
   if (coupled) {
     // Steering interval.
     if (n >= 3) r.dtsteer = read_hours(m, args[2]) * 3600.0f;
-    if (r.irunmode == 3 && r.dtsteer < 0.0f) {
+    if (r.irunmode == RunMode::flow_with_waves && r.dtsteer < 0.0f) {
       if (n == 0) {
         con.say("Type the steering interval");
         con.say("in hours and Press <RETURN>");
@@ -166,7 +168,7 @@ void STARTUP(Model& m, const std::vector<std::string>& args) {
     }
     // Flow-to-wave water-level method (only exactly four arguments give it).
     if (n == 4) r.iwsemeth = read_method(m, args[3]);
-    if (r.irunmode == 3 && r.iwsemeth < 1) {
+    if (r.irunmode == RunMode::flow_with_waves && r.iwsemeth < 1) {
       if (n == 0) {
         con.say("Select the method for estimating the wave ");
         con.say("water levels from below and Press <RETURN>");

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "model.h"
-
 namespace hov {
+
+struct Model;
 
 // Takes up to four command-line arguments (`args`, the program name not
 // included) or asks for them at the console: the card file and/or the wave

@@ -5,6 +5,7 @@
 
 #include "core/data_file_access.h"
 #include "core/dataset_readers.h"
+#include "model.h"
 #include "steering/roller.h"
 #include "steering/steering_setup.h"
 #include "wave/wave_model.h"

@@ -3,9 +3,9 @@
 // their times and the current forcing at the start time.
 #pragma once
 
-#include "model.h"
-
 namespace hov {
+
+struct Model;
 
 // Run mode 3: the first wave run (HOV_WAVE), the steering set-up (STEER_SETUP,
 // ROLLER_ALLOC, INTPCOEF_FLWAV, INTPCOEF_WAVFL, GETWAVE, which leaves the wave

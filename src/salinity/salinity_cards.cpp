@@ -3,6 +3,7 @@
 #include "core/card_values.h"
 #include "core/dataset_cards.h"
 #include "core/file_names.h"
+#include "model.h"
 
 namespace hov {
 

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "model.h"
-
 namespace hov {
+
+struct Model;
 
 // Sets every salinity setting of m.sal to its default before the card file is
 // read: transport off, 30 iterations, tolerance 1e-6, a constant initial

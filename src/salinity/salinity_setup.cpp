@@ -1,5 +1,6 @@
 #include "salinity/salinity_setup.h"
 
+#include "model.h"
 #include "platform/format.h"
 
 namespace hov {

@@ -1,9 +1,9 @@
 // Salinity set-up at the start of a flow run.
 #pragma once
 
-#include "model.h"
-
 namespace hov {
+
+struct Model;
 
 // Initial salinity field and salinity boundary series (called when the run reads
 // a card file and m.sal.lsalinity).

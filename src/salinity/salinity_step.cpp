@@ -1,5 +1,7 @@
 #include "salinity/salinity_step.h"
 
+#include "model.h"
+
 namespace hov {
 
 // Placeholder: replaced when salinity transport is built.

@@ -1,9 +1,9 @@
 // The salinity transport step.
 #pragma once
 
-#include "model.h"
-
 namespace hov {
+
+struct Model;
 
 // One salinity transport step (called by the flow driver when m.sal.lsalinity is on).
 void SAL_TRANSPORT(Model& m);

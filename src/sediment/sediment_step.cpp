@@ -1,5 +1,7 @@
 #include "sediment/sediment_step.h"
 
+#include "model.h"
+
 namespace hov {
 
 // Placeholder: replaced when sediment transport and morphology are built.

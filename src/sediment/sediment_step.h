@@ -1,9 +1,9 @@
 // The sediment transport and bed change step.
 #pragma once
 
-#include "model.h"
-
 namespace hov {
+
+struct Model;
 
 // One sediment transport and bed change step after the flow step
 // (called by the flow driver when m.sed.lsediment is on).

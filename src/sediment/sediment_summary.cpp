@@ -219,7 +219,7 @@ void SED_SUMMARY(Model& m) {
   put(m, "  Sediment Balance:      " + on_off(s.lsedbal));
   put(m, "");
   put(m, "Sediment Numerical Methods");
-  put(m, "  Matrix Solver:             " + fw::A(word_of(f.solvername, f.nsolv), 32));
+  put(m, "  Matrix Solver:             " + fw::A(word_of(f.solvername, static_cast<int>(f.nsolv)), 32));
   put(m, "  Advection Scheme:          " + fw::A(word_of(f.advname, f.ndsch), 32));
   put(m, "  Maximum transport iterations: " + fw::I(s.sedmaxit, 3));
   if (!s.singlesize) put(m, "  Maximum bed iterations: " + fw::I(s.bedmaxit, 3));

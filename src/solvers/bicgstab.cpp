@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "model.h"
 #include "solvers/csr_matrix.h"
 #include "solvers/krylov_common.h"
 
@@ -15,7 +16,7 @@ namespace hov {
 // Dot products and norms are added in cell order on the calling thread; the vector
 // updates and products run in parallel (their results do not depend on the threads).
 void BICGSTAB2D(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq) {
-  solvers::require_csr(m);
+  solvers::require_csr(m.solver, m.grid);
   const GridState& g = m.grid;
   const FlowState& f = m.flow;
   const int n = g.ncells;
@@ -25,8 +26,7 @@ void BICGSTAB2D(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq) 
   const auto& su = f.su;
   const auto& idry = f.idry;
 
-  Array2<float>& kv = solvers::krylov_work(m);
-  using solvers::Vec;
+  Array2<float>& kv = solvers::krylov_work(m.solver, m.grid);
   const Vec<float> r = solvers::column(kv, 1, n), rh = solvers::column(kv, 2, n), p = solvers::column(kv, 3, n),
                    v = solvers::column(kv, 4, n), t = solvers::column(kv, 5, n), y1 = solvers::column(kv, 6, nd),
                    y2 = solvers::column(kv, 7, nd), phin = solvers::column(kv, 8, n);
@@ -46,7 +46,7 @@ void BICGSTAB2D(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq) 
     rh(i) = r(i);
     rho0 += std::fabs(rh(i));
   }
-  m.flow.rnorm[static_cast<std::size_t>(ieq - 1)] = n > 0 ? std::sqrt(snorm / static_cast<float>(n)) : 0.0f;
+  m.flow.rnorm(ieq) = n > 0 ? std::sqrt(snorm / static_cast<float>(n)) : 0.0f;
 
   // 4. Preconditioner.
   CSR_FILL_VALUES(m, ap);
@@ -60,7 +60,7 @@ void BICGSTAB2D(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq) 
   for (int i = 1; i <= nd; ++i) y1(i) = y2(i) = 0.0f;
   float rhoold = 1.0f, alpha = 1.0f, omega = 1.0f;
 
-  const int itmax = m.solver.itlim[static_cast<std::size_t>(ieq - 1)];
+  const int itmax = m.solver.itlim(ieq);
   for (int it = 1; it <= itmax; ++it) {
     const float rho = solvers::dot(rh, r, n);
     const float beta = (rho * alpha) / (rhoold * omega + tiny);
@@ -68,13 +68,13 @@ void BICGSTAB2D(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq) 
 #pragma omp parallel for schedule(static)
     for (int i = 1; i <= n; ++i) p(i) = r(i) + beta * (p(i) - omega * v(i));
     solvers::lu_solve(csr, n, p, y1);
-    solvers::apply_operator(m, ap, y1, v, true);
+    solvers::apply_operator(m.grid, m.flow.acoef, ap, y1, v, true);
     alpha = rho / solvers::dot(rh, v, n);
     if (!std::isfinite(alpha)) break;  // breakdown: rh·v = 0 or overflow
 #pragma omp parallel for schedule(static)
     for (int i = 1; i <= n; ++i) r(i) = r(i) - alpha * v(i);
     solvers::lu_solve(csr, n, r, y2);
-    solvers::apply_operator(m, ap, y2, t, true);
+    solvers::apply_operator(m.grid, m.flow.acoef, ap, y2, t, true);
     omega = solvers::dot(t, r, n) / (solvers::dot(t, t, n) + tiny);
     if (!std::isfinite(omega)) break;
 

@@ -7,37 +7,10 @@
 // so the value stays, its residual is 0 and it adds 0 to every norm.
 #pragma once
 
-#include <cstddef>
-#include <type_traits>
-
 #include "core/grid_state.h"
 #include "platform/arrays.h"
 
 namespace hov::solvers {
-
-// A 1-based view of n contiguous values: an Array1 or one column of an Array2.
-template <class T>
-class Vec {
- public:
-  Vec(T* first, std::ptrdiff_t n) : p_(first), n_(n) {}
-  template <class U>
-  Vec(Array1<U>& a) : p_(a.data()), n_(a.size()) {}  // NOLINT: implicit by design
-  template <class U>
-  Vec(const Array1<U>& a) : p_(a.data()), n_(a.size()) {}  // NOLINT: implicit by design
-  template <class U>
-  Vec(const Vec<U>& o) : p_(o.data()), n_(o.size()) {}  // NOLINT: Vec<T> to Vec<const T>
-
-  T& operator()(std::ptrdiff_t i) const {
-    HOV_CHECK_INDEX(i, 1, n_, 1);
-    return p_[i - 1];
-  }
-  std::ptrdiff_t size() const { return n_; }
-  T* data() const { return p_; }
-
- private:
-  T* p_;
-  std::ptrdiff_t n_;
-};
 
 // Σ_k acoef(i,k)·x(cell2cell(i,k)) over the faces of cell i, added in face order.
 template <class X>

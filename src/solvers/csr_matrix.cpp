@@ -13,8 +13,6 @@ namespace solvers {
 
 namespace {
 
-constexpr int kMaxFaces = 6;
-
 // Entries of row i: the diagonal and one per active neighbour.
 int row_entries(const GridState& g, int i) {
   int cnt = 1;
@@ -133,7 +131,7 @@ void build_substitution_lanes(CsrMatrix& A, int n) {
 
 }  // namespace
 
-int ilutp_fill(int nsolv) { return nsolv == 4 ? 8 : 35; }
+int ilutp_fill(MatrixSolver nsolv) { return nsolv == MatrixSolver::gmres ? 8 : 35; }
 
 void quick_split(Vec<float> values, Vec<int> index, int n, int ncut) {
   int first = 1, last = n;
@@ -363,8 +361,8 @@ void CSR_ALLOC(Model& m) {
   A.kdiag.assign(n, -1);
   A.nlow.assign(n);
   A.nup.assign(n);
-  A.lowface.assign(n, solvers::kMaxFaces);
-  A.upface.assign(n, solvers::kMaxFaces);
+  A.lowface.assign(n, kMaxFaces);
+  A.upface.assign(n, kMaxFaces);
   A.ju.assign(n);
   A.iperm.assign(2 * static_cast<std::ptrdiff_t>(n));
   solvers::reset_permutation(A, n);
@@ -390,10 +388,10 @@ void CSR_BUILD(Model& m) {
   int pos = 0;
   for (int i = 1; i <= n; ++i) {
     // The row's active neighbours with their face slots, in ascending cell order.
-    int nbr[solvers::kMaxFaces], face[solvers::kMaxFaces];
+    int nbr[kMaxFaces], face[kMaxFaces];
     int cnt = 0;
     const int nf = g.ncface(i);
-    HOV_VERIFY(nf <= solvers::kMaxFaces, "CSR_BUILD: a cell has more than six faces");
+    HOV_VERIFY(nf <= kMaxFaces, "CSR_BUILD: a cell has more than six faces");
     for (int k = 1; k <= nf; ++k) {
       const int c = g.cell2cell(i, k);
       HOV_VERIFY(c >= 1 && c != i, "CSR_BUILD: a face slot of an active cell names no neighbour");
@@ -464,11 +462,11 @@ void ILUTP(Model& m, int n, int& ierr) {
 
 void LU_SOLVE(Model& m, int n, const Array1<float>& rhs, Array1<float>& x) {
   HOV_VERIFY(rhs.size() >= n && x.size() >= n, "LU_SOLVE: vectors shorter than the matrix");
-  solvers::lu_solve(m.solver.csr, n, solvers::Vec<const float>(rhs), solvers::Vec<float>(x));
+  solvers::lu_solve(m.solver.csr, n, Vec<const float>(rhs), Vec<float>(x));
 }
 
 void QUICK_SPLIT(Array1<float>& values, Array1<int>& index, int n, int ncut) {
-  solvers::quick_split(solvers::Vec<float>(values), solvers::Vec<int>(index), n, ncut);
+  solvers::quick_split(Vec<float>(values), Vec<int>(index), n, ncut);
 }
 
 // Row by row: copy the row into the factor storage (diagonal to alu(ii), L then U

@@ -6,6 +6,7 @@
 // vectors passing through LU_SOLVE are 32-bit like the cell fields.
 #pragma once
 
+#include "core/hydro_settings.h"
 #include "platform/arrays.h"
 #include "solvers/cell_equation.h"
 
@@ -60,7 +61,7 @@ void ILU0(Model& m, int n);
 namespace solvers {
 
 // Fill limit of ILUTP for the matrix-solver setting: 8 under GMRES, 35 otherwise.
-int ilutp_fill(int nsolv);
+int ilutp_fill(MatrixSolver nsolv);
 
 // ILUTP with its parameters given: at most lfil L entries and lfil−1 U entries
 // per row, multipliers with |m| <= droptol dropped, U entries with

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model.h"
+#include "platform/hooks.h"
 
 namespace hov {
 
@@ -207,9 +208,7 @@ void SOLVER_NANCHECK(Model& m, int ieq) {
 
 namespace solvers {
 
-void call_debug_output(Model& m) {
-  if (m.solver.DEBUG_OUTPUT != nullptr) m.solver.DEBUG_OUTPUT(m);
-}
+void call_debug_output(Model& m) { call_hook(m.solver.DEBUG_OUTPUT, "DEBUG_OUTPUT", m); }
 
 }  // namespace solvers
 

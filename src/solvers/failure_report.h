@@ -24,7 +24,7 @@ void SOLVER_NANCHECK(Model& m, int ieq);
 void SOLVER_FAILURE_REPORT(Model& m, int i, int ieq);
 
 namespace solvers {
-// Calls m.solver.DEBUG_OUTPUT when the output subsystem has installed it.
+// Calls the hook m.solver.DEBUG_OUTPUT (an InternalError when it is not installed).
 void call_debug_output(Model& m);
 }  // namespace solvers
 

@@ -17,11 +17,11 @@ namespace {
 // The equation of a sweep as 1-based views of its columns (ncface, cell2cell and
 // acoef by face slot, su, ap, φ), so the hot loop indexes plain memory.
 struct SweepRows {
-  solvers::Vec<const int> ncface;
-  solvers::Vec<const int> nbr[6];
-  solvers::Vec<const float> a[6];
-  solvers::Vec<const float> su, ap;
-  solvers::Vec<float> phi;
+  Vec<const int> ncface;
+  Vec<const int> nbr[kMaxFaces];
+  Vec<const float> a[kMaxFaces];
+  Vec<const float> su, ap;
+  Vec<float> phi;
   float wsor;
 
   SweepRows(const Model& m, Array1<float>& x, const Array1<float>& diag)
@@ -36,8 +36,8 @@ struct SweepRows {
         wsor(m.flow.wsor) {}
 
   template <class T>
-  static solvers::Vec<const T> col(const Array2<T>& arr, int k) {
-    return arr.extent(2) >= k ? solvers::Vec<const T>(arr.column(k), arr.extent(1)) : solvers::Vec<const T>(nullptr, 0);
+  static Vec<const T> col(const Array2<T>& arr, int k) {
+    return arr.extent(2) >= k ? Vec<const T>(arr.column(k), arr.extent(1)) : Vec<const T>(nullptr, 0);
   }
 };
 
@@ -121,7 +121,7 @@ void build_schedule(const GridState& g, int team, GsSchedule& s) {
     for (auto i = b; i < e; ++i) owner[static_cast<std::size_t>(i)] = t;
   }
   s.block(team + 1) = n + 1;
-  for (int i = 1; i <= n; ++i) HOV_VERIFY(g.ncface(i) <= 6, "Gauss-Seidel: a cell has more than six faces");
+  for (int i = 1; i <= n; ++i) HOV_VERIFY(g.ncface(i) <= kMaxFaces, "Gauss-Seidel: a cell has more than six faces");
 
   // Cells another block reads (from the readers' lists, so every read is covered).
   std::vector<char> shared(static_cast<std::size_t>(n) + 1, 0);
@@ -186,7 +186,7 @@ inline void sweep_group(const SweepRows& r, const LaneGroup& grp, bool plain, co
 
 // Marks, for this call's diagonal, the groups [g0, g1) whose cells all have four
 // faces and a diagonal that is not zero.
-void mark_plain_groups(GsSchedule& sch, const solvers::Vec<const float>& ap, int g0, int g1) {
+void mark_plain_groups(GsSchedule& sch, const Vec<const float>& ap, int g0, int g1) {
   for (int k = g0; k < g1; ++k) {
     const LaneGroup& grp = sch.groups[static_cast<std::size_t>(k)];
     bool plain = grp.four;
@@ -197,13 +197,13 @@ void mark_plain_groups(GsSchedule& sch, const solvers::Vec<const float>& ap, int
 
 template <bool kSor>
 void gauss_seidel_sweeps(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq) {
-  const int nsweep = m.solver.itlim[static_cast<std::size_t>(ieq - 1)];
+  const int nsweep = m.solver.itlim(ieq);
   if (nsweep < 1) return;
   const GridState& g = m.grid;
   const int n = g.ncells;
   GsSchedule& sch = m.solver.gs;
   const SweepRows rows(m, phi, ap);
-  const solvers::Vec<float> x = rows.phi;
+  const Vec<float> x = rows.phi;
 
   int team = omp_in_parallel() ? 1 : threads::max_threads();
   for (int attempt = 0; attempt < 2; ++attempt) {
@@ -235,13 +235,12 @@ void gauss_seidel_sweeps(Model& m, Array1<float>& phi, const Array1<float>& ap, 
         const int b = sch.block(t + 1), e = sch.block(t + 2);
         const int e0 = sch.edge_first(t + 1), e1 = sch.edge_first(t + 2);
         const int g0 = sch.group_first(t + 1), g1 = sch.group_first(t + 2);
-        const solvers::Vec<float> snap[2] = {solvers::Vec<float>(sch.snap.column(1), n),
-                                             solvers::Vec<float>(sch.snap.column(2), n)};
+        const Vec<float> snap[2] = {Vec<float>(sch.snap.column(1), n), Vec<float>(sch.snap.column(2), n)};
         for (int q = e0; q < e1; ++q) snap[0](sch.edge(q)) = x(sch.edge(q));
         mark_plain_groups(sch, rows.ap, g0, g1);
 #pragma omp barrier
         for (int sweep = 1; sweep <= nsweep; ++sweep) {
-          const solvers::Vec<float> cur = snap[(sweep - 1) % 2], next = snap[sweep % 2];
+          const Vec<float> cur = snap[(sweep - 1) % 2], next = snap[sweep % 2];
           const auto nb = [x, cur, b, e, n](int c) { return c <= n && (c < b || c >= e) ? cur(c) : x(c); };
           const auto own = [x](int c) { return x(c); };
           for (int k = g0; k < g1; ++k) {

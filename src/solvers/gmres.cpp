@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "model.h"
 #include "platform/threads.h"
 #include "solvers/csr_matrix.h"
 #include "solvers/krylov_common.h"
@@ -25,7 +26,7 @@ constexpr int kKrylov = 3;  // Arnoldi steps per cycle
 // products are added in cell order on the calling thread.
 template <bool kPar>
 void gmres(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq) {
-  solvers::require_csr(m);
+  solvers::require_csr(m.solver, m.grid);
   const GridState& g = m.grid;
   const int n = g.ncells;
   const int nd = g.ncellsD;
@@ -37,11 +38,10 @@ void gmres(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq) {
   int ierr = 0;
   ILUTP(m, n, ierr);
   CsrMatrix& csr = m.solver.csr;
-  const int ncycle = m.solver.itlim[static_cast<std::size_t>(ieq - 1)];
+  const int ncycle = m.solver.itlim(ieq);
   if (ncycle <= 0) return;
 
-  Array2<float>& kv = solvers::krylov_work(m);
-  using solvers::Vec;
+  Array2<float>& kv = solvers::krylov_work(m.solver, m.grid);
   const Vec<float> vb[kKrylov + 2] = {Vec<float>(nullptr, 0), solvers::column(kv, 1, n), solvers::column(kv, 2, n),
                                       solvers::column(kv, 3, n), solvers::column(kv, 4, n)};
   const Vec<float> z = solvers::column(kv, 5, nd);
@@ -76,7 +76,7 @@ void gmres(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq) {
     for (int j = 1; j <= kKrylov; ++j) {
       const Vec<float>& vj1 = vb[j + 1];
       solvers::lu_solve(csr, n, vb[j], z);
-      solvers::apply_operator(m, ap, z, vj1, kPar);
+      solvers::apply_operator(m.grid, m.flow.acoef, ap, z, vj1, kPar);
       for (int k = 1; k <= j; ++k) {
         const Vec<float>& vk = vb[k];
         const float hkj = solvers::dot(vj1, vk, n);

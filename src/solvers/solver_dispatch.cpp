@@ -16,7 +16,7 @@ namespace {
 
 // HYBRID: the pressure correction goes to GMRES during the first outer iterations
 // and whenever its norm is already small; everything else to Gauss-Seidel.
-bool hybrid_uses_gmres(const Model& m, int ieq) { return ieq == 1 && (m.solver.iter < 5 || m.flow.rnorm[0] < 0.001f); }
+bool hybrid_uses_gmres(const Model& m, int ieq) { return ieq == 1 && (m.solver.iter < 5 || m.flow.rnorm(1) < 0.001f); }
 
 // Gauss-Seidel under HYBRID: four times the base sweeps for equations 1..3 and
 // three times those of U and V for equations 4 and 5; 1..3 are restored after the
@@ -24,9 +24,9 @@ bool hybrid_uses_gmres(const Model& m, int ieq) { return ieq == 1 && (m.solver.i
 void hybrid_gauss_seidel(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq) {
   auto& itlim = m.solver.itlim;
   const auto& itlim0 = m.flow.itlim0;
-  itlim = {4 * itlim0[0], 4 * itlim0[1], 4 * itlim0[2], 3 * itlim0[1], 3 * itlim0[2]};
+  itlim = {4 * itlim0(1), 4 * itlim0(2), 4 * itlim0(3), 3 * itlim0(2), 3 * itlim0(3)};
   GSITER2D(m, phi, ap, ieq);
-  for (int e = 0; e < 3; ++e) itlim[e] = itlim0[e];
+  for (int e = 1; e <= 3; ++e) itlim(e) = itlim0(e);
 }
 
 }  // namespace
@@ -49,7 +49,7 @@ void SOLVER(Model& m, Array1<float>& phi, int ieq) {
   auto& su = f.su;
   const auto& sp = f.sp;
   const auto& idry = f.idry;
-  const float alpha = f.relax[static_cast<std::size_t>(ieq - 1)];
+  const float alpha = f.relax(ieq);
   const float ralpha = 1.0f / alpha;
   const float tiny = f.tiny;
   const bool relaxed = ieq <= 4;
@@ -82,26 +82,26 @@ void SOLVER(Model& m, Array1<float>& phi, int ieq) {
     if (resn != nullptr) (*resn)(i) = e;
     return e;
   });
-  f.rnorm[static_cast<std::size_t>(ieq - 1)] = n > 0 ? std::sqrt(esum / static_cast<float>(n)) : 0.0f;
+  f.rnorm(ieq) = n > 0 ? std::sqrt(esum / static_cast<float>(n)) : 0.0f;
 
   switch (f.nsolv) {
-    case 1:
+    case MatrixSolver::gauss_seidel:
       GSITER2D(m, phi, ap, ieq);
       break;
-    case 2:
+    case MatrixSolver::gauss_seidel_sor:
       if (ieq == 1) {
         GSITER2D_SOR(m, phi, ap, ieq);
       } else {
         GSITER2D(m, phi, ap, ieq);
       }
       break;
-    case 3:
+    case MatrixSolver::bicgstab:
       BICGSTAB2D(m, phi, ap, ieq);
       break;
-    case 4:
+    case MatrixSolver::gmres:
       GMRES2D(m, phi, ap, ieq);
       break;
-    case 5:
+    case MatrixSolver::hybrid:
       if (hybrid_uses_gmres(m, ieq)) {
         GMRES2D(m, phi, ap, ieq);
       } else {

@@ -46,7 +46,7 @@ struct CsrMatrix {
   Array1<int> ja;                        // column of each stored entry (nnz); never renumbered
   Array1<int> kdiag;                     // storage position of the diagonal of each row (n)
   Array1<int> nlow, nup;                 // entries left and right of the diagonal in each row (n)
-  Array2<std::uint8_t> lowface, upface;  // (n, 6): face slot of the m-th lower / upper entry
+  Array2<std::uint8_t> lowface, upface;  // (n, kMaxFaces): face slot of the m-th lower / upper entry
 
   Array1<double> alu;  // factors: inverse pivots, then off-diagonal entries
   Array1<int> jlu;     // factor row pointers, then columns
@@ -88,13 +88,13 @@ struct GsSchedule {
 };
 
 struct SolverState {
-  // Iteration limit per equation number 1..5 (index e-1): Gauss-Seidel sweeps,
+  // Iteration limit per equation number 1..5: Gauss-Seidel sweeps,
   // BiCGSTAB iterations, GMRES restart cycles. Set by the iteration cards and the
   // flow initialisation; the HYBRID dispatch scales it (base copy m.flow.itlim0).
-  std::array<int, 5> itlim{};
+  FixedArray1<int, 5> itlim{};
   // Residual norm per equation number at the start of the step's iterations (the
   // flow initialisation sets 1e10; the convergence test maintains it).
-  std::array<float, 5> rnorm0{};
+  FixedArray1<float, 5> rnorm0{};
 
   // Solver status of the implicit step: 1 success, 0 failure (a non-finite
   // solution or a NaN in an equation), 3 step accepted but the time step is to
@@ -107,8 +107,8 @@ struct SolverState {
   CsrMatrix csr;
 
   // DEBUG_OUTPUT of the output subsystem: writes the debug datasets after a
-  // failed solve. Installed at start-up (m.solver.DEBUG_OUTPUT = &DEBUG_OUTPUT);
-  // the solvers skip the call while it is not installed.
+  // failed solve. A hook: install_hooks (src/run) sets it at start-up; a call
+  // while it is not installed is an InternalError.
   DebugOutputHook DEBUG_OUTPUT = nullptr;
 
   // Work storage, sized on first use.

@@ -3,6 +3,7 @@
 #include "core/card_values.h"
 #include "core/file_names.h"
 #include "core/steering_card_list.h"
+#include "model.h"
 #include "platform/format.h"
 
 namespace hov {
@@ -18,7 +19,7 @@ void sim_file_card(Model& m, std::string_view card) {
   m.steer.wavprojname = base;
   m.run.wavsimfile = base + ".sim";
   m.run.waveon = true;
-  m.run.irunmode = 3;
+  m.run.irunmode = RunMode::flow_with_waves;
 }
 
 // STEERING_INTERVAL hours.
@@ -46,7 +47,7 @@ template <WaveDatasetSlot slot>
 void wave_dataset_card(Model& m, std::string_view card) {
   (void)card_text(m, card);
   m.steer.wvdsetpath[slot] = card_text(m, card);
-  m.run.irunmode = 4;
+  m.run.irunmode = RunMode::flow_with_wave_datasets;
   m.run.waveon = true;
 }
 
@@ -82,7 +83,7 @@ static_assert(same_as_dispatcher_list(), "steering cards differ from the list th
 }  // namespace
 
 void STEERING_DEFAULTS(Model& m) {
-  m.run.irunmode = 3;
+  m.run.irunmode = RunMode::flow_with_waves;
   m.run.iwsemeth = -1;
   m.run.dtsteer = -1.0f;
   m.run.flowon = false;

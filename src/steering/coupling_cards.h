@@ -7,9 +7,9 @@
 
 #include <string_view>
 
-#include "model.h"
-
 namespace hov {
+
+struct Model;
 
 // Sets the steering defaults.
 // Writes m.run: irunmode 3, iwsemeth -1, dtsteer -1 (not given), flowon, waveon

@@ -1,5 +1,6 @@
 #include "steering/roller.h"
 
+#include "model.h"
 #include "platform/format.h"
 
 namespace hov {

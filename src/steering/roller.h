@@ -1,9 +1,11 @@
 // The surface roller: settings print-out and arrays.
 #pragma once
 
-#include "model.h"
+#include "platform/arrays.h"
 
 namespace hov {
+
+struct Model;
 
 // Prints the surface roller settings to the console and the diagnostics file:
 // an empty line, then "Roller Model:           OFF", or the ON line with the

@@ -1,6 +1,7 @@
 #include "steering/roller_cards.h"
 
 #include "core/card_values.h"
+#include "model.h"
 
 namespace hov {
 

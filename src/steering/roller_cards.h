@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "model.h"
-
 namespace hov {
+
+struct Model;
 
 // Sets the five roller settings of m.steer to their defaults before the card
 // file is read: roller off, dissipation 0.1, efficiency 1.0, tolerance 0.001,

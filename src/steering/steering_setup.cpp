@@ -1,5 +1,7 @@
 #include "steering/steering_setup.h"
 
+#include "model.h"
+
 namespace hov {
 
 // Placeholder until the steering layer is built. It already creates the wave

@@ -2,9 +2,9 @@
 // the grids, and the wave forcing fields on the flow grid.
 #pragma once
 
-#include "model.h"
-
 namespace hov {
+
+struct Model;
 
 // Steering set-up after the first wave run: interpolation cache names,
 // ALLOC_WAVE_FORCING, the wave grid and each grid's coordinates in the other's frame.

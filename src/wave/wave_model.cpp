@@ -1,5 +1,7 @@
 #include "wave/wave_model.h"
 
+#include "model.h"
+
 namespace hov {
 
 // Placeholder: replaced when the wave model driver is built.

@@ -1,9 +1,9 @@
 // The wave model's single entry.
 #pragma once
 
-#include "model.h"
-
 namespace hov {
+
+struct Model;
 
 // The wave model. In run mode 1 it reads its ".sim" file and input files and runs
 // every input spectrum; in run mode 3 each call runs the next input spectrum.

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "model.h"
-
 namespace hov {
+
+struct Model;
 
 // Sets every wind and pressure setting of m.wind to its default before the card
 // file is read: no curve and no field, drag coefficient 0.4, density ratio

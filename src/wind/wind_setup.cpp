@@ -1,5 +1,6 @@
 #include "wind/wind_setup.h"
 
+#include "model.h"
 #include "platform/format.h"
 #include "platform/paths.h"
 

@@ -1,9 +1,9 @@
 // Wind and atmospheric pressure set-up at the start of a flow run.
 #pragma once
 
-#include "model.h"
-
 namespace hov {
+
+struct Model;
 
 // Creates the wind and pressure arrays.
 void WIND_ALLOC(Model& m);

@@ -9,18 +9,17 @@
 #include "core/numeric_helpers.h"
 #include "core/steering_card_list.h"
 #include "core/time_lists.h"
+#include "model.h"
+#include "support/test_model.h"
 #include "support/temp_dir.h"
 
 namespace hov {
 namespace {
 
 // A Model whose card file is the given text, positioned on its first card line.
-struct CardModel {
-  std::istringstream in, text;
-  std::ostringstream out;
-  Model m;
+struct CardModel : test::TestModel {
+  std::istringstream text;
   explicit CardModel(const std::string& cards) : text(cards) {
-    m.io.con = Console(in, out);
     m.run.cards = std::make_unique<RecordReader>(text, "test.hvcards");
     EXPECT_TRUE(m.run.cards->next_nonblank_record());
   }
@@ -134,20 +133,20 @@ TEST(StartDate, DayOfYearToDateAndJulian) {
   };
   for (const auto& c : cases) {
     int year = c.yy, month = 0, day = c.yday;
-    std::array<int, 12> cum{};
+    FixedArray1<int, 12> cum{};
     double julian = 0;
     YDAY_TO_JULIAN(year, month, day, 0, cum, julian);
     EXPECT_EQ(year, c.year) << c.yy << " " << c.yday;
     EXPECT_EQ(month, c.month) << c.yy << " " << c.yday;
     EXPECT_EQ(day, c.day) << c.yy << " " << c.yday;
-    EXPECT_EQ(cum[11], is_leap_year(c.year) ? 366 : 365);
+    EXPECT_EQ(cum(12), is_leap_year(c.year) ? 366 : 365);
   }
   int year = 10, month = 0, day = 32;
-  std::array<int, 12> cum{};
+  FixedArray1<int, 12> cum{};
   double julian = 0;
   YDAY_TO_JULIAN(year, month, day, 6, cum, julian);
   EXPECT_DOUBLE_EQ(julian, 2455228.75);
-  EXPECT_EQ(cum[1], 59);
+  EXPECT_EQ(cum(2), 59);
 }
 
 TEST(SteeringCards, ExactlyTheSteeringReadersList) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "grid_fixtures_core.h"
+#include "model.h"
 #include "support/grid_files.h"
 #include "support/h5_inspect.h"
 

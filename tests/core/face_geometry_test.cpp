@@ -9,6 +9,7 @@
 #include "core/cartesian_grid.h"
 #include "core/telescoping_grid.h"
 #include "grid_fixtures_core.h"
+#include "model.h"
 
 namespace hov {
 namespace {
@@ -65,17 +66,17 @@ void check_face_invariants(const GridState& g, double domain_area, const std::st
     double sx = 0.0, sy = 0.0, scale = 0.0;
     for (int k = 1; k <= g.ncface(i); ++k) {
       const int d = g.idirface(i, k);
-      sx += g.ds(i, k) * FaceDirTable::sign[d] * FaceDirTable::xnormal[d];
-      sy += g.ds(i, k) * FaceDirTable::sign[d] * FaceDirTable::ynormal[d];
+      sx += g.ds(i, k) * FaceDirTable::sign(d) * FaceDirTable::xnormal(d);
+      sy += g.ds(i, k) * FaceDirTable::sign(d) * FaceDirTable::ynormal(d);
       scale += g.ds(i, k);
       const int n = g.cell2cell(i, k);
       const int back = g.idjface(i, k);
       if (n > g.ncells) {
-        EXPECT_EQ(back, FaceDirTable::iopposite[d]);
+        EXPECT_EQ(back, FaceDirTable::iopposite(d));
         continue;
       }
       ASSERT_EQ(g.cell2cell(n, back), i);
-      EXPECT_EQ(g.idirface(n, back), FaceDirTable::iopposite[d]);
+      EXPECT_EQ(g.idirface(n, back), FaceDirTable::iopposite(d));
       EXPECT_EQ(g.ds(n, back), g.ds(i, k));
       EXPECT_NEAR(g.fintp(i, k) + g.fintp(n, back), 1.0, 1e-6) << "cell " << i << " face " << k;
       EXPECT_FLOAT_EQ(g.dsdn(n, back), g.dsdn(i, k));
@@ -124,7 +125,7 @@ TEST(FaceGeometry, UniformGridValues) {
   for (int i = 1; i <= g.ncells; ++i) {
     EXPECT_EQ(g.area(i), 100.0f);
     for (int k = 1; k <= 4; ++k) {
-      EXPECT_EQ(g.idjface(i, k), FaceDirTable::iopposite[k]);
+      EXPECT_EQ(g.idjface(i, k), FaceDirTable::iopposite(k));
       EXPECT_EQ(g.ds(i, k), 10.0f);
       EXPECT_EQ(g.fintp(i, k), 0.5f);
       EXPECT_EQ(g.fvar6b(i, k), 10.0f);

@@ -3,6 +3,7 @@
 
 #include "core/cartesian_grid.h"
 #include "grid_fixtures_core.h"
+#include "model.h"
 #include "support/grid_files.h"
 #include "support/h5_inspect.h"
 

@@ -1,6 +1,7 @@
 #include "grid_fixtures_core.h"
 
 #include "core/telescoping_grid.h"
+#include "model.h"
 
 namespace hov::test {
 
@@ -8,22 +9,6 @@ void read_tel(TestModel& t, const std::vector<TelRecord>& records) {
   t.m.run.telfile = t.dir.file("grid.tel");
   write_tel_file(t.m.run.telfile, records);
   READ_TELGRID(t.m);
-}
-
-CartGridRecords cart_records(const CartesianLayout& c) {
-  CartGridRecords r;
-  const auto to_float = [](const std::vector<double>& v) {
-    Array1<float> a(static_cast<std::ptrdiff_t>(v.size()));
-    for (std::size_t k = 0; k < v.size(); ++k) a(static_cast<std::ptrdiff_t>(k) + 1) = static_cast<float>(v[k]);
-    return a;
-  };
-  r.coordi = to_float(c.coordi);
-  r.coordj = to_float(c.coordj);
-  r.depthrec = to_float(c.depth);
-  r.fricrec = to_float(c.fric);
-  r.celltype.assign(static_cast<std::ptrdiff_t>(c.celltype.size()), 0);
-  for (std::size_t k = 0; k < c.celltype.size(); ++k) r.celltype(static_cast<std::ptrdiff_t>(k) + 1) = c.celltype[k];
-  return r;
 }
 
 namespace {

@@ -1,4 +1,4 @@
-// Grid fixtures and a Model with captured console for the core tests.
+// Grid fixtures of the core tests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,30 +14,13 @@
 #include "support/expect_stop.h"
 #include "support/grid_fixtures.h"
 #include "support/temp_dir.h"
+#include "support/test_model.h"
 
 namespace hov::test {
-
-// A fresh Model whose console writes to `out` and whose diagnostics file lies in
-// a temporary folder.
-struct TestModel {
-  std::istringstream in;
-  std::ostringstream out;
-  TempDir dir;
-  Model m;
-  TestModel() {
-    m.io.con = Console(in, out);
-    m.io.diag.set_path(dir.file("HOV_DIAG.txt"));
-    m.io.diag.create();
-  }
-  std::string diag() const { return read_text(m.io.diag.path()); }
-};
 
 // Writes the records to a ".tel" file in the model's folder and reads it as the
 // model's telescoping grid (READ_TELGRID).
 void read_tel(TestModel& t, const std::vector<TelRecord>& records);
-
-// The grid file's arrays of a layout, as READ_CARTGRID hands them over.
-CartGridRecords cart_records(const CartesianLayout& c);
 
 // 5 columns x 4 rows with widths 3, 4, 5, 8, 10 and heights 2, 3, 4, 5; inactive
 // records (1,1) type 0, (3,2) type 0 and (5,4) type -1; depth 1 + record/10,

@@ -8,6 +8,7 @@
 #include "core/flow_arrays.h"
 #include "core/telescoping_grid.h"
 #include "grid_fixtures_core.h"
+#include "model.h"
 
 namespace hov {
 namespace {
@@ -119,7 +120,7 @@ TEST(CartesianGrid, NumbersCellsAndGhostsOfANonUniformGrid) {
     if (gh > g.ncells + 1) {
       EXPECT_LT(owner[static_cast<std::size_t>(gh - 1)], owner[static_cast<std::size_t>(gh)]);
     }
-    const int opp = FaceDirTable::iopposite[f];
+    const int opp = FaceDirTable::iopposite(f);
     EXPECT_EQ(g.ncface(gh), 4);
     for (int k = 1; k <= 4; ++k) {
       EXPECT_EQ(g.cell2cell(gh, k), k == opp ? n : 0);
@@ -130,8 +131,8 @@ TEST(CartesianGrid, NumbersCellsAndGhostsOfANonUniformGrid) {
     EXPECT_EQ(g.dy(gh), g.dy(n));
     EXPECT_EQ(m.flow.zb(gh), m.flow.zb(n));
     EXPECT_EQ(m.flow.cmann(gh), m.flow.cmann(n));
-    const float sx = FaceDirTable::sign[f] * FaceDirTable::xnormal[f];
-    const float sy = FaceDirTable::sign[f] * FaceDirTable::ynormal[f];
+    const float sx = FaceDirTable::sign(f) * FaceDirTable::xnormal(f);
+    const float sy = FaceDirTable::sign(f) * FaceDirTable::ynormal(f);
     EXPECT_EQ(g.x(gh), g.x(n) + sx * g.dx(n));
     EXPECT_EQ(g.y(gh), g.y(n) + sy * g.dy(n));
   }
@@ -298,7 +299,7 @@ TEST(TelescopingGrid, HalfSizeGhostCentresBySlot) {
     fine.id = 3;
     fine.depth = 3;
     const int side = (s + 1) / 2;
-    fine.slot[static_cast<std::size_t>(2 * (FaceDirTable::iopposite[side] - 1))] = 1;
+    fine.slot[static_cast<std::size_t>(2 * (FaceDirTable::iopposite(side) - 1))] = 1;
     TestModel t;
     test::read_tel(t, {big, hole, fine});
     const GridState& g = t.m.grid;
@@ -311,7 +312,7 @@ TEST(TelescopingGrid, HalfSizeGhostCentresBySlot) {
     EXPECT_FLOAT_EQ(g.y(ghost), static_cast<float>(50 + cy[s - 1] * 20)) << "slot " << s;
     EXPECT_EQ(g.dx(ghost), 20.0f);
     EXPECT_EQ(g.dy(ghost), 10.0f);
-    EXPECT_EQ(g.cell2cell(ghost, FaceDirTable::iopposite[side]), 1);
+    EXPECT_EQ(g.cell2cell(ghost, FaceDirTable::iopposite(side)), 1);
     EXPECT_EQ(t.m.flow.zb(ghost), -3.0f);
   }
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "grid_fixtures_core.h"
+#include "model.h"
 
 namespace hov {
 namespace {
@@ -33,7 +34,7 @@ void plain_run(Model& m) {
   f.fcoriolis = 7.29e-5f;
   m.grid.ncellsD = 39;
   m.grid.ncells = 17;
-  f.ifrictype = 2;
+  f.ifrictype = FrictionType::manning;
   f.lfricconst = true;
   f.fricconst = 0.025f;
   f.lbedslope = true;
@@ -44,7 +45,7 @@ void plain_run(Model& m) {
   f.turbul = 0;
   f.visconst = 1e-6f;
   f.ndsch = 2;
-  f.nsolv = 4;
+  f.nsolv = MatrixSolver::gmres;
   f.maxit = 21;
   m.solver.itlim = {20, 5, 5, 3, 2};
   f.maxthreads = 8;
@@ -115,7 +116,7 @@ TEST(HydroSummary, SteeredTelescopingRunWithEveryOptionalBlockAndOverflowingFiel
   m.grid.nregcell = 5;
   m.grid.njointcell = 12;
   m.flow.xorigin = 1.0e10f;  // too wide for F13.3
-  m.flow.ifrictype = 3;
+  m.flow.ifrictype = FrictionType::roughness;
   m.flow.fricconst = 0.002f;
   m.flow.lbedslope = false;
   m.flow.lwallfric = true;
@@ -129,7 +130,7 @@ TEST(HydroSummary, SteeredTelescopingRunWithEveryOptionalBlockAndOverflowingFiel
   m.flow.iwcstress = 1;
   m.flow.iwavflux = 1;
   m.flow.turbul = 3;
-  m.flow.nsolv = 5;
+  m.flow.nsolv = MatrixSolver::hybrid;
   m.flow.maxit = 1000;  // too wide for I3
   HYDRO_SUMMARY(m);
   const std::string expected = join({
@@ -220,7 +221,7 @@ TEST(HydroSummary, FrictionLinesByTypeAndAnUnknownTypeGivesNone) {
   for (const Case& c : cases) {
     TestModel t;
     plain_run(t.m);
-    t.m.flow.ifrictype = c.type;
+    t.m.flow.ifrictype = static_cast<FrictionType>(c.type);
     t.m.flow.lfricconst = c.constant;
     t.m.flow.fricconst = 0.003f;
     t.m.flow.fricfile = "n.h5";
@@ -234,7 +235,7 @@ TEST(HydroSummary, FrictionLinesByTypeAndAnUnknownTypeGivesNone) {
 TEST(HydroSummary, LinearFrictionFromADatasetStopsTheRun) {
   TestModel t;
   plain_run(t.m);
-  t.m.flow.ifrictype = 4;
+  t.m.flow.ifrictype = FrictionType::linear;
   t.m.flow.lfricconst = false;
   const RunStop s = test::expect_stop([&] { HYDRO_SUMMARY(t.m); });
   EXPECT_NE(s.status(), 0);

@@ -5,6 +5,8 @@
 #include "core/card_values.h"
 #include "core/file_names.h"
 #include "core/text_and_dates.h"
+#include "model.h"
+#include "support/test_model.h"
 
 namespace hov {
 namespace {
@@ -51,10 +53,8 @@ TEST(Text, UppercaseKeepsLengthAndOtherCharacters) {
 }
 
 TEST(CardValues, UnreadableValueStopsTheRunNamingCardLineAndFile) {
-  Model m;
-  std::istringstream in;
-  std::ostringstream out;
-  m.io.con = Console(in, out);
+  test::TestModel t;
+  Model& m = t.m;
   std::istringstream cards("GRID_ANGLE 30.5 7\n\nHYDRO_TIMESTEP abc\n");
   m.run.cards = std::make_unique<RecordReader>(cards, "bay.hvcards");
   ASSERT_TRUE(m.run.cards->next_record());
@@ -72,7 +72,7 @@ TEST(CardValues, UnreadableValueStopsTheRunNamingCardLineAndFile) {
     EXPECT_EQ(s.record(), 3);
     EXPECT_EQ(s.file(), "bay.hvcards");
   }
-  EXPECT_EQ(out.str(), " ERROR: Could not read the value(s) of card HYDRO_TIMESTEP on line 3 of bay.hvcards\n");
+  EXPECT_EQ(t.console(), " ERROR: Could not read the value(s) of card HYDRO_TIMESTEP on line 3 of bay.hvcards\n");
 }
 
 }  // namespace

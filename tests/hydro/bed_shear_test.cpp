@@ -16,7 +16,7 @@ void one_cell(Model& m, float h, float u, float v) {
   m.flow.h.fill(h);
   m.flow.u.fill(u);
   m.flow.v.fill(v);
-  m.run.irunmode = 2;
+  m.run.irunmode = RunMode::flow_alone;
 }
 
 TEST(BedShear, DragManningAndRoughnessRoundTrips) {
@@ -25,7 +25,7 @@ TEST(BedShear, DragManningAndRoughnessRoundTrips) {
     Model& m = t.m;
     one_cell(m, h, 0.3f, -0.4f);
     FlowState& f = m.flow;
-    f.ifrictype = 1;
+    f.ifrictype = FrictionType::drag;
     f.cfrict.fill(0.003f);
     UV_BEDSHEAR(m);
     const float n = f.cmann(1), z0 = f.z0(1);
@@ -33,13 +33,13 @@ TEST(BedShear, DragManningAndRoughnessRoundTrips) {
     EXPECT_FLOAT_EQ(f.uv(1), 0.5f);
     EXPECT_FLOAT_EQ(f.ustar(1), std::sqrt(f.taub(1) / f.rhow + 1e-15f));
     // Manning's n back to the drag coefficient.
-    f.ifrictype = 2;
+    f.ifrictype = FrictionType::manning;
     f.cfrict.fill(0.0f);
     UV_BEDSHEAR(m);
     EXPECT_NEAR(f.cfrict(1), 0.003f, 0.003f * 1e-5f) << "h " << h;
     EXPECT_NEAR(f.z0(1), z0, z0 * 1e-4f);
     // The roughness height back to the drag coefficient.
-    f.ifrictype = 3;
+    f.ifrictype = FrictionType::roughness;
     f.cfrict.fill(0.0f);
     f.cmann.fill(0.0f);
     UV_BEDSHEAR(m);
@@ -57,7 +57,7 @@ TEST(BedShear, ManningIdentityAtTheManningVelocity) {
     const float n = 0.025f, slope = 2e-4f;
     const float u = std::pow(h, 2.0f / 3.0f) * std::sqrt(slope) / n;
     one_cell(m, h, u, 0.0f);
-    m.flow.ifrictype = 2;
+    m.flow.ifrictype = FrictionType::manning;
     m.flow.cmann.fill(n);
     UV_BEDSHEAR(m);
     const float want = m.flow.rhow * m.flow.grav * h * slope;
@@ -68,7 +68,7 @@ TEST(BedShear, ManningIdentityAtTheManningVelocity) {
 TEST(BedShear, RoughnessInputAtOrBelowItsHeightGivesTheFloorCoefficient) {
   HydroModel t;
   one_cell(t.m, 0.01f, 0.1f, 0.0f);
-  t.m.flow.ifrictype = 3;
+  t.m.flow.ifrictype = FrictionType::roughness;
   t.m.flow.z0.fill(0.02f);
   UV_BEDSHEAR(t.m);
   EXPECT_FLOAT_EQ(t.m.flow.cfrict(1), 0.16f);
@@ -80,7 +80,7 @@ TEST(BedShear, LinearFrictionUsesTheSpeedOfThisCall) {
   Model& m = t.m;
   one_cell(m, 3.0f, 0.0f, 0.0f);
   FlowState& f = m.flow;
-  f.ifrictype = 4;
+  f.ifrictype = FrictionType::linear;
   f.fricconst = 1e-3f;
   UV_BEDSHEAR(m);  // at rest
   f.u.fill(0.6f);
@@ -95,7 +95,7 @@ TEST(BedShear, BedSlopeFactorActsOncePerCall) {
   Model& m = t.m;
   one_cell(m, 2.0f, 0.2f, 0.0f);
   FlowState& f = m.flow;
-  f.ifrictype = 1;
+  f.ifrictype = FrictionType::drag;
   f.lbedslope = true;
   f.cfrict.fill(0.004f);
   f.frict1.assign(m.grid.ncellsD, 1.25f);
@@ -114,12 +114,12 @@ struct WaveCell {
   explicit WaveCell(int model) {
     Model& m = t.m;
     one_cell(m, 4.0f, 0.4f, 0.3f);
-    m.run.irunmode = 3;
+    m.run.irunmode = RunMode::flow_with_waves;
     m.steer.waveob.assign(m.grid.ncellsD, 0.5f);
     m.steer.wavet.assign(m.grid.ncellsD, 8.0f);
     m.steer.waveangle.assign(m.grid.ncellsD, 0.0f);
     m.flow.us.fill(0.05f);
-    m.flow.ifrictype = 1;
+    m.flow.ifrictype = FrictionType::drag;
     m.flow.cfrict.fill(0.003f);
     m.flow.iwcstress = model;
     WCSTRESS_COEFS(m);
@@ -204,7 +204,7 @@ TEST(BedShear, WaveCurrentEdgeCases) {
   {
     // Flow alone uses the current-only law whatever the model.
     WaveCell w(3);
-    w.t.m.run.irunmode = 2;
+    w.t.m.run.irunmode = RunMode::flow_alone;
     UV_BEDSHEAR(w.t.m);
     EXPECT_FLOAT_EQ(w.t.m.flow.uv(1), 0.5f);
     EXPECT_FLOAT_EQ(w.t.m.flow.uelwc(1), 0.5f);
@@ -232,7 +232,7 @@ TEST(BedShear, WaveCurrentEdgeCases) {
     UV_BEDSHEAR(a.t.m);
     // The same roughness, ten times the drag coefficient.
     b.t.m.flow.cfrict.fill(0.03f);
-    b.t.m.flow.ifrictype = 0;  // keep the fields as they are
+    b.t.m.flow.ifrictype = FrictionType::none;  // keep the fields as they are
     b.t.m.flow.z0 = a.t.m.flow.z0;
     UV_BEDSHEAR(b.t.m);
     EXPECT_FLOAT_EQ(a.t.m.flow.taub(1), b.t.m.flow.taub(1));

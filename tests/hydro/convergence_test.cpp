@@ -89,7 +89,7 @@ TEST(IterConvergence, EveryBranchOfTheVerdict) {
     }
     // The reference moves only after a large enough decrease.
     const bool moved = std::string(c.what) == "large decrease";
-    EXPECT_EQ(m.hydro.rnormref[0], moved ? c.P : c.ref[0]) << c.what;
+    EXPECT_EQ(m.hydro.rnormref(1), moved ? c.P : c.ref[0]) << c.what;
     // No debug line without debug mode.
     HydroModel quiet;
     set_case(quiet.m, c);
@@ -125,10 +125,10 @@ TEST(IterConvergence, StartNormsComeFromTheFirstTwoIterations) {
   m.flow.rnorm = {1e-4f, 0.0f, 2e-3f, 0, 0};
   ITER_CONVERGENCE(m, istat);
   EXPECT_EQ(istat, 1);
-  EXPECT_EQ(m.solver.rnorm0[0], 1e-4f);
-  EXPECT_EQ(m.solver.rnorm0[1], 1e-15f);
-  EXPECT_EQ(m.solver.rnorm0[2], 2e-3f);
-  EXPECT_EQ(m.hydro.rnormref[2], 2e-3f);
+  EXPECT_EQ(m.solver.rnorm0(1), 1e-4f);
+  EXPECT_EQ(m.solver.rnorm0(2), 1e-15f);
+  EXPECT_EQ(m.solver.rnorm0(3), 2e-3f);
+  EXPECT_EQ(m.hydro.rnormref(3), 2e-3f);
   // Iteration 7: P grew to 5.1 times the norm of iteration 2.
   m.solver.iter = 7;
   m.flow.rnorm = {5.1e-4f, 0.0f, 2e-3f, 0, 0};

@@ -38,9 +38,9 @@ void sheared_patch(Model& m, int turbul, bool waves) {
     for (int k = 1; k <= g.ncface(c); ++k) dry += f.idry(g.cell2cell(c, k)) == 0;
     f.ishore(c) = f.idry(c) == 1 && dry >= 2 ? 1 : 0;
   }
-  m.run.irunmode = 2;
+  m.run.irunmode = RunMode::flow_alone;
   if (waves) {
-    m.run.irunmode = 3;
+    m.run.irunmode = RunMode::flow_with_waves;
     m.steer.waveh.assign(g.ncellsD, 1.0f);
     m.steer.waveob.assign(g.ncellsD, 0.3f);
     m.steer.wavediss.assign(g.ncellsD, 50.0f);

@@ -25,7 +25,7 @@ void expect_linear_faces(const Model& m, const Array2<float>& phik, float tol) {
       const int nb = g.cell2cell(c, k);
       const int d = g.idirface(c, k);
       const bool xf = d == 2 || d == 4;
-      const float s = FaceDirTable::sign[static_cast<std::size_t>(d)];
+      const float s = FaceDirTable::sign(d);
       // The smaller cell's centre line along the face.
       const int small = (xf ? g.dy(nb) < g.dy(c) : g.dx(nb) < g.dx(c)) ? nb : c;
       const double xfc = xf ? g.x(c) + s * 0.5 * g.dx(c) : g.x(small);

@@ -118,6 +118,7 @@ TEST(FlowStep, TenSuccessiveFailuresStopTheRun) {
   HydroModel t;
   Model& m = t.m;
   step_model(m);
+  t.count_debug_output();
   int calls = 0;
   const RunStop stop = test::expect_stop([&] {
     run_flow_step(m, [&](Model&) {
@@ -127,6 +128,7 @@ TEST(FlowStep, TenSuccessiveFailuresStopTheRun) {
   });
   EXPECT_NE(stop.status(), 0);
   EXPECT_EQ(calls, 10);
+  EXPECT_EQ(test::HydroModel::debug_outputs, 1);
   EXPECT_EQ(m.run.dtime, 60.0f / 1024.0f);
   const std::string out = t.console();
   std::size_t reduced = 0;

@@ -2,32 +2,24 @@
 // support/cell_grid.h.
 #pragma once
 
-#include <sstream>
-#include <string>
-#include <vector>
-
 #include "model.h"
 #include "platform/threads.h"
 #include "support/cell_grid.h"
-#include "support/temp_dir.h"
+#include "support/test_model.h"
 
 namespace hov::test {
 
-// A fresh Model whose console writes to `out` and whose diagnostics file lies in a
-// temporary folder; kernels run on one thread unless a test sets another count.
-struct HydroModel {
-  std::istringstream in;
-  std::ostringstream out;
-  TempDir dir;
-  Model m;
-  HydroModel() {
-    threads::set_count(1);
-    m.io.con = Console(in, out);
-    m.io.diag.set_path(dir.file("HOV_DIAG.txt"));
-    m.io.diag.create();
+// The Model fixture of the tests with kernels on one thread unless a test sets
+// another count.
+struct HydroModel : TestModel {
+  HydroModel() { threads::set_count(1); }
+
+  // Installs a DEBUG_OUTPUT hook that counts its calls in debug_outputs.
+  void count_debug_output() {
+    debug_outputs = 0;
+    m.solver.DEBUG_OUTPUT = [](Model&) { ++debug_outputs; };
   }
-  std::string console() const { return out.str(); }
-  std::string diag() const { return read_text(m.io.diag.path()); }
+  static inline int debug_outputs = 0;
 };
 
 }  // namespace hov::test

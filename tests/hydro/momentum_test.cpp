@@ -53,7 +53,7 @@ void face_fields(Model& m) {
       const int nb = g.cell2cell(c, k);
       const int d = g.idirface(c, k);
       const bool xf = d == 2 || d == 4;
-      const float s = FaceDirTable::sign[static_cast<std::size_t>(d)];
+      const float s = FaceDirTable::sign(d);
       const int small = (xf ? g.dy(nb) < g.dy(c) : g.dx(nb) < g.dx(c)) ? nb : c;
       const float xfc = xf ? g.x(c) + s * 0.5f * g.dx(c) : g.x(small);
       const float yfc = xf ? g.y(small) : g.y(c) + s * 0.5f * g.dy(c);
@@ -90,7 +90,7 @@ TEST(MomentumCoefficients, HybridAssemblyOfTheUEquation) {
   for (int c = 1; c <= g.ncells; ++c) {
     for (int k = 1; k <= g.ncface(c); ++k) {
       const float D = f.visk(c, k) * f.hk(c, k) * g.dsdn(c, k);
-      const float F = FaceDirTable::sign[static_cast<std::size_t>(g.idirface(c, k))] * f.cdflux(c, k);
+      const float F = FaceDirTable::sign(g.idirface(c, k)) * f.cdflux(c, k);
       EXPECT_FLOAT_EQ(f.acoef(c, k), D * std::max(0.0f, 1.0f - 0.5f * std::abs(F) / D) + std::max(0.0f, -F));
     }
     const float A = c == 6 ? 0.0f : 100.0f;
@@ -201,7 +201,7 @@ TEST(HlpaCorrection, UniformFieldGivesTheLinearCoefficientsAndJointCellsTheHybri
     EXPECT_EQ(f.sp(c), 0.0f);
     for (int k = 1; k <= 4; ++k) {
       const float D = f.visk(c, k) * f.hk(c, k) * g.dsdn(c, k);
-      const float F = FaceDirTable::sign[static_cast<std::size_t>(k)] * f.cdflux(c, k);
+      const float F = FaceDirTable::sign(k) * f.cdflux(c, k);
       if (g.cell2cell(c, k) <= g.ncells) {
         EXPECT_FLOAT_EQ(f.acoef(c, k), linear_coefficient(D, F));
       }
@@ -213,7 +213,7 @@ TEST(HlpaCorrection, UniformFieldGivesTheLinearCoefficientsAndJointCellsTheHybri
     EXPECT_EQ(f.sp(c), 0.0f);
     for (int k = 1; k <= g.ncface(c); ++k) {
       const float D = f.visk(c, k) * f.hk(c, k) * g.dsdn(c, k);
-      const float F = FaceDirTable::sign[static_cast<std::size_t>(g.idirface(c, k))] * f.cdflux(c, k);
+      const float F = FaceDirTable::sign(g.idirface(c, k)) * f.cdflux(c, k);
       EXPECT_FLOAT_EQ(f.acoef(c, k), hybrid_coefficient(D, F, 1e-15f));
     }
   }

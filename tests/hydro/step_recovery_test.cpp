@@ -108,11 +108,13 @@ TEST(Recalculate, AStepOfOneThousandTwentyFourthOfTheCardStepStopsTheRun) {
   HydroModel t;
   Model& m = t.m;
   state_in_progress(m);
+  t.count_debug_output();
   m.run.dtime = 60.0f / 256.0f;
   RECALCULATE(m);  // 60/512: still allowed
   EXPECT_EQ(m.run.dtime, 60.0f / 512.0f);
   const RunStop stop = test::expect_stop([&] { RECALCULATE(m); });
   EXPECT_NE(stop.status(), 0);
+  EXPECT_EQ(test::HydroModel::debug_outputs, 1);
   const std::string end = "\n ERROR: Model is divergent\n Please check model setup and restart run\n";
   EXPECT_EQ(t.console().substr(t.console().size() - end.size()), end);
   EXPECT_EQ(t.diag(), end);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <sstream>
 
+#include "model.h"
 #include "platform/threads.h"
 #include "run/card_dispatcher.h"
 #include "card_run.h"
@@ -89,52 +90,52 @@ TEST(HydroCards, EveryCardAndAliasSetsItsVariables) {
        [](const Model& m, auto& f) {
          EXPECT_EQ(m.flow.fricfile, f + "fric.h5");
          EXPECT_EQ(m.flow.fricpath, "Datasets/Cd");
-         EXPECT_EQ(m.flow.ifrictype, 1);
+         EXPECT_EQ(m.flow.ifrictype, FrictionType::drag);
          EXPECT_FALSE(m.flow.lfricconst);
        }},
       {"MANNINGS_N_CONSTANT 0.03\nBOTTOM_FRICTION_DATASET /data/f.h5 Cd",
        [](const Model& m, auto&) {
          EXPECT_EQ(m.flow.fricfile, "/data/f.h5");
-         EXPECT_EQ(m.flow.ifrictype, 1);
+         EXPECT_EQ(m.flow.ifrictype, FrictionType::drag);
          EXPECT_FALSE(m.flow.lfricconst);
        }},
       {"MANNINGS_N_DATASET bay_grid.h5 Datasets/n",
        [](const Model& m, auto&) {
          EXPECT_EQ(m.flow.fricpath, "Datasets/n");
-         EXPECT_EQ(m.flow.ifrictype, 2);
+         EXPECT_EQ(m.flow.ifrictype, FrictionType::manning);
        }},
-      {"ROUGHNESS_HEIGHT_DATASET r.h5 z0", [](const Model& m, auto&) { EXPECT_EQ(m.flow.ifrictype, 3); }},
-      {"ROUGHNESS_DATASET r.h5 z0", [](const Model& m, auto&) { EXPECT_EQ(m.flow.ifrictype, 3); }},
+      {"ROUGHNESS_HEIGHT_DATASET r.h5 z0", [](const Model& m, auto&) { EXPECT_EQ(m.flow.ifrictype, FrictionType::roughness); }},
+      {"ROUGHNESS_DATASET r.h5 z0", [](const Model& m, auto&) { EXPECT_EQ(m.flow.ifrictype, FrictionType::roughness); }},
       {"BOTTOM_FRICTION_COEF_CONSTANT 0.0025",
        [](const Model& m, auto&) {
          EXPECT_FLOAT_EQ(m.flow.fricconst, 0.0025f);
-         EXPECT_EQ(m.flow.ifrictype, 1);
+         EXPECT_EQ(m.flow.ifrictype, FrictionType::drag);
          EXPECT_TRUE(m.flow.lfricconst);
        }},
-      {"BOTTOM_FRICTION_CONSTANT 0.003", [](const Model& m, auto&) { EXPECT_EQ(m.flow.ifrictype, 1); }},
+      {"BOTTOM_FRICTION_CONSTANT 0.003", [](const Model& m, auto&) { EXPECT_EQ(m.flow.ifrictype, FrictionType::drag); }},
       {"MANNINGS_N_CONSTANT 0.025",
        [](const Model& m, auto&) {
          EXPECT_FLOAT_EQ(m.flow.fricconst, 0.025f);
-         EXPECT_EQ(m.flow.ifrictype, 2);
+         EXPECT_EQ(m.flow.ifrictype, FrictionType::manning);
          EXPECT_TRUE(m.flow.lfricconst);
        }},
-      {"ROUGHNESS_HEIGHT_CONSTANT 0.002", [](const Model& m, auto&) { EXPECT_EQ(m.flow.ifrictype, 3); }},
-      {"ROUGHNESS_CONSTANT 0.002", [](const Model& m, auto&) { EXPECT_EQ(m.flow.ifrictype, 3); }},
+      {"ROUGHNESS_HEIGHT_CONSTANT 0.002", [](const Model& m, auto&) { EXPECT_EQ(m.flow.ifrictype, FrictionType::roughness); }},
+      {"ROUGHNESS_CONSTANT 0.002", [](const Model& m, auto&) { EXPECT_EQ(m.flow.ifrictype, FrictionType::roughness); }},
       {"LINEAR_BOTTOM_FRICTION_COEF_CONSTANT 0.001",
        [](const Model& m, auto&) {
          EXPECT_FLOAT_EQ(m.flow.fricconst, 0.001f);
-         EXPECT_EQ(m.flow.ifrictype, 4);
+         EXPECT_EQ(m.flow.ifrictype, FrictionType::linear);
          EXPECT_TRUE(m.flow.lfricconst);
        }},
-      {"LINEAR_FRICTION_COEF_CONSTANT 0.001", [](const Model& m, auto&) { EXPECT_EQ(m.flow.ifrictype, 4); }},
+      {"LINEAR_FRICTION_COEF_CONSTANT 0.001", [](const Model& m, auto&) { EXPECT_EQ(m.flow.ifrictype, FrictionType::linear); }},
       {"MANNINGS_N_CONSTANT 0.03\nBED_FRICTION_COEF 3",
        [](const Model& m, auto&) {
-         EXPECT_EQ(m.flow.ifrictype, 3);
+         EXPECT_EQ(m.flow.ifrictype, FrictionType::roughness);
          EXPECT_TRUE(m.flow.lfricconst);
        }},
-      {"BOTTOM_FRICTION_INPUT MANNING_COEF", [](const Model& m, auto&) { EXPECT_EQ(m.flow.ifrictype, 2); }},
-      {"BOTTOM_FRICTION_INPUT ROUGHNESS_HEIGHT", [](const Model& m, auto&) { EXPECT_EQ(m.flow.ifrictype, 3); }},
-      {"BOTTOM_FRICTION_INPUT DRAG", [](const Model& m, auto&) { EXPECT_EQ(m.flow.ifrictype, 0); }, true},
+      {"BOTTOM_FRICTION_INPUT MANNING_COEF", [](const Model& m, auto&) { EXPECT_EQ(m.flow.ifrictype, FrictionType::manning); }},
+      {"BOTTOM_FRICTION_INPUT ROUGHNESS_HEIGHT", [](const Model& m, auto&) { EXPECT_EQ(m.flow.ifrictype, FrictionType::roughness); }},
+      {"BOTTOM_FRICTION_INPUT DRAG", [](const Model& m, auto&) { EXPECT_EQ(m.flow.ifrictype, FrictionType::none); }, true},
       {"BED_SLOPE_FRICTION_FACTOR ON", [](const Model& m, auto&) { EXPECT_TRUE(m.flow.lbedslope); }},
 
       // Eddy viscosity and the advection and mixing switches.
@@ -193,18 +194,18 @@ TEST(HydroCards, EveryCardAndAliasSetsItsVariables) {
       {"SLOPE_LIMITER DOUBLE_MINMOD", [](const Model& m, auto&) { EXPECT_EQ(m.flow.ilimiter, 6); }},
       {"EXPLICIT_ORDER 5", [](const Model& m, auto&) { EXPECT_EQ(m.flow.iexplorder, 2); }},
       {"EXPLICIT_ORDER 0", [](const Model& m, auto&) { EXPECT_EQ(m.flow.iexplorder, 1); }},
-      {"MATRIX_SOLVER GAUSS-SEIDEL-SOR", [](const Model& m, auto&) { EXPECT_EQ(m.flow.nsolv, 2); }},
-      {"MATRIX_SOLVER HYBRID", [](const Model& m, auto&) { EXPECT_EQ(m.flow.nsolv, 5); }},
-      {"SOLVER_TYPE BICGSTAB", [](const Model& m, auto&) { EXPECT_EQ(m.flow.nsolv, 3); }},
-      {"MATRIX_SOLVER gmres", [](const Model& m, auto&) { EXPECT_EQ(m.flow.nsolv, 4); }, true},
+      {"MATRIX_SOLVER GAUSS-SEIDEL-SOR", [](const Model& m, auto&) { EXPECT_EQ(m.flow.nsolv, MatrixSolver::gauss_seidel_sor); }},
+      {"MATRIX_SOLVER HYBRID", [](const Model& m, auto&) { EXPECT_EQ(m.flow.nsolv, MatrixSolver::hybrid); }},
+      {"SOLVER_TYPE BICGSTAB", [](const Model& m, auto&) { EXPECT_EQ(m.flow.nsolv, MatrixSolver::bicgstab); }},
+      {"MATRIX_SOLVER gmres", [](const Model& m, auto&) { EXPECT_EQ(m.flow.nsolv, MatrixSolver::gmres); }, true},
       {"SUCCESSIVE_OVER_RELAXATION_CONSTANT 1.5", [](const Model& m, auto&) { EXPECT_FLOAT_EQ(m.flow.wsor, 1.5f); }},
       {"SOR_CONSTANT 1.2", [](const Model& m, auto&) { EXPECT_FLOAT_EQ(m.flow.wsor, 1.2f); }},
       {"VELOCITY_RELAXATION 0.5",
        [](const Model& m, auto&) {
-         EXPECT_EQ(m.flow.relax[0], 1.0f);
-         EXPECT_EQ(m.flow.relax[1], 0.5f);
-         EXPECT_EQ(m.flow.relax[2], 0.5f);
-         EXPECT_EQ(m.flow.relax[3], 0.8f);
+         EXPECT_EQ(m.flow.relax(1), 1.0f);
+         EXPECT_EQ(m.flow.relax(2), 0.5f);
+         EXPECT_EQ(m.flow.relax(3), 0.5f);
+         EXPECT_EQ(m.flow.relax(4), 0.8f);
        }},
       {"HYDRO_MAX_ITER 12",
        [](const Model& m, auto&) {
@@ -215,8 +216,8 @@ TEST(HydroCards, EveryCardAndAliasSetsItsVariables) {
       {"SOLVER_MAX_ITER 14", [](const Model& m, auto&) { EXPECT_EQ(m.flow.maxit0, 14); }},
       {"PRESSURE_ITERATIONS 9\nVELOCITY_ITERATIONS 7",
        [](const Model& m, auto&) {
-         EXPECT_EQ(m.solver.itlim, (std::array<int, 5>{9, 7, 7, 0, 0}));
-         EXPECT_EQ(m.flow.itlim0, (std::array<int, 5>{9, 7, 7, 0, 0}));
+         EXPECT_EQ(m.solver.itlim, (FixedArray1<int, 5>{9, 7, 7, 0, 0}));
+         EXPECT_EQ(m.flow.itlim0, (FixedArray1<int, 5>{9, 7, 7, 0, 0}));
        }},
       {"OPENMP_THREADS 8",
        [](const Model& m, auto&) {
@@ -257,13 +258,13 @@ TEST(HydroCards, DefaultsWithAnEmptyCardFile) {
   run.read("END_PARAMETERS\n");
   const auto& f = run.m.flow;
   EXPECT_EQ(f.advname[f.ndsch], "EXPONENTIAL");
-  EXPECT_EQ(f.solvername[f.nsolv], "GMRES");
+  EXPECT_EQ(f.solvername[static_cast<std::size_t>(f.nsolv)], "GMRES");
   EXPECT_EQ(f.turbname[f.turbul], "SUBGRID");
   EXPECT_EQ(f.wcstressname[f.iwcstress], "W09");
   EXPECT_EQ(f.iimplicit, 1);
   EXPECT_FLOAT_EQ(f.hmin, 0.02f);
   EXPECT_EQ(f.simlabel, "Simulation");
-  EXPECT_EQ(f.relax[0], 1.0f);
+  EXPECT_EQ(f.relax(1), 1.0f);
   EXPECT_EQ(f.nthreads, 1);
   EXPECT_FLOAT_EQ(f.earthrot, 7.2722054e-5f);
   EXPECT_FALSE(f.lstartdate);
@@ -339,7 +340,7 @@ TEST(HydroCards, RefusedValuesStopTheRunNamingCardAndLine) {
 TEST(HydroCards, UnknownOptionWordWarnsAndKeepsTheSetting) {
   CardRun run;
   run.read("MATRIX_SOLVER BICGSTAB\nMATRIX_SOLVER gmres\n");
-  EXPECT_EQ(run.m.flow.nsolv, 3);
+  EXPECT_EQ(run.m.flow.nsolv, MatrixSolver::bicgstab);
   const std::string line = " WARNING: Unknown word gmres ignored, the setting is unchanged: card MATRIX_SOLVER on line 2 of " +
                            run.folder + "bay.hvcards\n";
   EXPECT_EQ(run.out.str(), line);
@@ -381,7 +382,7 @@ TEST(CardDispatcher, ReadsTheFileAsItsLinesSay) {
   EXPECT_FLOAT_EQ(m.flow.gridangle, 330.0f);
   EXPECT_FLOAT_EQ(m.flow.hmin, 0.2f);  // the later card wins
   EXPECT_EQ(m.run.gridfile, run.folder + "my grid file.h5");
-  EXPECT_EQ(m.flow.ifrictype, 4);
+  EXPECT_EQ(m.flow.ifrictype, FrictionType::linear);
   EXPECT_FLOAT_EQ(m.flow.fricconst, 0.004f);
   EXPECT_FLOAT_EQ(m.flow.wsor, 1.4f);
   const OutputTimeList& l = m.out.timelist(1);
@@ -425,7 +426,7 @@ TEST(CardDispatcher, NoLimitOnTheNumberOfCards) {
   cards += "LINEAR_BOTTOM_FRICTION_COEF_CONSTANT 0.004\nGRID_ANGLE 20\n";
   run.read(cards);
   EXPECT_FLOAT_EQ(run.m.flow.gridangle, 340.0f);
-  EXPECT_EQ(run.m.flow.ifrictype, 4);
+  EXPECT_EQ(run.m.flow.ifrictype, FrictionType::linear);
   EXPECT_EQ(run.m.run.iline, 1502);
 }
 

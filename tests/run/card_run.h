@@ -8,22 +8,17 @@
 #include "model.h"
 #include "run/card_dispatcher.h"
 #include "support/temp_dir.h"
+#include "support/test_model.h"
 
 namespace hov::test {
 
 // A project "bay" whose card file is written into a temporary folder and read
 // by the real dispatcher on a fresh Model, with the console and the
 // diagnostics file captured.
-struct CardRun {
-  test::TempDir dir;
-  std::istringstream in;
-  std::ostringstream out;
-  Model m;
+struct CardRun : TestModel {
   std::string folder = dir.path() + "/";
 
   CardRun() {
-    m.io.con = Console(in, out);
-    m.io.diag.set_path(dir.file("HOV_DIAG.txt"));
     m.run.flowpath = folder;
     m.run.projname = "bay";
     m.run.cardfile = "bay.hvcards";
@@ -32,7 +27,6 @@ struct CardRun {
     test::write_text(dir.file("bay.hvcards"), cards);
     READ_CARDS(m);
   }
-  std::string diag() const { return test::read_text(dir.file("HOV_DIAG.txt")); }
 };
 
 // The " not found" line of a word: one blank, the word in 34 columns, " not found".

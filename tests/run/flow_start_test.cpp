@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "model.h"
 #include "run/old_output.h"
 #include "start_fixture.h"
 #include "support/grid_files.h"
@@ -21,7 +22,7 @@ TEST(BottomFriction, WithoutAnyFrictionCardWarnsAndUsesManning0025) {
       " WARNING: Invalid bottom friction specification\n Using a constant Manning's N equal to 0.025\n";
   EXPECT_EQ(f.t.console(), warnings);
   EXPECT_EQ(f.diag(), warnings);
-  EXPECT_EQ(f.m.flow.ifrictype, 2);
+  EXPECT_EQ(f.m.flow.ifrictype, FrictionType::manning);
   EXPECT_TRUE(f.m.flow.lfricconst);
   for (int i = 1; i <= f.m.grid.ncellsD; ++i) EXPECT_EQ(f.m.flow.cmann(i), 0.025f);
 }
@@ -34,7 +35,7 @@ TEST(BottomFriction, ConstantsFillTheirArrayAndALinearConstantNothing) {
   for (const Case c : {Case{1, 0.003f}, Case{2, 0.03f}, Case{3, 0.3f}, Case{4, 0.002f}}) {
     StartFixture f;
     FlowState& fl = f.m.flow;
-    fl.ifrictype = c.type;
+    fl.ifrictype = static_cast<FrictionType>(c.type);
     fl.lfricconst = true;
     fl.fricconst = c.value;
     fill_bottom_friction(f.m);
@@ -50,7 +51,7 @@ TEST(BottomFriction, ConstantsFillTheirArrayAndALinearConstantNothing) {
 TEST(BottomFriction, RoughnessHeightDatasetIsDividedByThirty) {
   StartFixture f;
   FlowState& fl = f.m.flow;
-  fl.ifrictype = 3;
+  fl.ifrictype = FrictionType::roughness;
   fl.fricfile = f.dir.file("fric.h5");
   fl.fricpath = "F/Roughness";
   test::write_scalar_dataset(fl.fricfile, fl.fricpath, {0.0}, {std::vector<float>(6, 0.3f)});
@@ -61,7 +62,7 @@ TEST(BottomFriction, RoughnessHeightDatasetIsDividedByThirty) {
 TEST(BottomFriction, DatasetThatCannotBeReadStopsNamingFileAndPath) {
   StartFixture f;
   FlowState& fl = f.m.flow;
-  fl.ifrictype = 2;
+  fl.ifrictype = FrictionType::manning;
   fl.fricfile = f.dir.file("fric.h5");
   fl.fricpath = "F/Nope";
   test::write_scalar_dataset(fl.fricfile, "F/Manning", {0.0}, {std::vector<float>(6, 0.02f)});

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model.h"
 #include "support/grid_files.h"
 #include "support/projects.h"
 #include "support/run_hov.h"

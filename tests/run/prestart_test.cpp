@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model.h"
 #include "support/projects.h"
 #include "support/temp_dir.h"
 #include "test_model.h"
@@ -20,7 +21,7 @@ struct Started {
     m.run.flowpath = dir.path() + "/";
     m.run.projname = "bay";
     m.run.cardfile = "bay.hvcards";
-    m.run.irunmode = 2;
+    m.run.irunmode = RunMode::flow_alone;
     PRESTART(m);
   }
 };
@@ -35,7 +36,7 @@ TEST(Prestart, KrylovSolversGetTheCompressedRowMatrixAndGaussSeidelDoesNot) {
   }
 }
 
-TEST(Prestart, StartStateIsReadyForTheFirstStep) {
+TEST(Prestart, StartStateHoldsCellsFrictionLevelsAndTheStartedClock) {
   Started s({"HYDRO_TIMESTEP 60", "DURATION_RUN 1", "MANNINGS_N_CONSTANT 0.03"});
   const Model& m = s.m;
   EXPECT_EQ(m.grid.ncells, 12);
@@ -49,7 +50,6 @@ TEST(Prestart, StartStateIsReadyForTheFirstStep) {
   }
   EXPECT_EQ(m.run.timesec, 0.0);
   EXPECT_GT(m.run.clockstart, 0.0);  // the start is stamped
-  EXPECT_NE(m.flow.hydro_hooks.cell_gradient, nullptr);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model.h"
 #include "support/temp_dir.h"
 #include "test_model.h"
 
@@ -29,15 +30,13 @@ const std::string kEndStars(33, '*');
 const std::string kStartStars(25, '*');
 
 TEST(StartStamp, WritesTheDateAtMinimalWidthAndStartsTheClocks) {
-  TempDir dir;
   TestModel t;
   Model& m = t.m;
-  m.io.diag.set_path(dir.file("HOV_DIAG.txt"));
   script_clock(m, {{2011, 12, 5, 9, 7, 3}}, {12.5});
   START_STAMP(m);
   const std::string expected = join({"", kStartStars, "  START OF SIMULATION ", "  12/5/2011 9:7:3", kStartStars});
   EXPECT_EQ(t.console(), expected);
-  EXPECT_EQ(test::read_text(dir.file("HOV_DIAG.txt")), expected);
+  EXPECT_EQ(t.diag(), expected);
   EXPECT_EQ(m.run.cpustart, 12.5);
   EXPECT_DOUBLE_EQ(m.run.clockstart, 24.0 * 40882 + 9 + 7 / 60.0 + 3 / 3600.0);
 }
@@ -94,10 +93,8 @@ TEST(RunEnd, ReportsClockTimeSpeedAndProcessorTime) {
        {"  - Clock time: 0 min, 1 s", "  - Computational Speed: *******", "  - CPU time: 0 min, 0 s"}},
   };
   for (const auto& c : cases) {
-    TempDir dir;
     TestModel t;
     Model& m = t.m;
-    m.io.diag.set_path(dir.file("HOV_DIAG.txt"));
     m.run.flowon = c.flowon;
     script_clock(m, {c.start, c.end}, {c.cpu_start, c.cpu_end});
     START_STAMP(m);
@@ -111,7 +108,7 @@ TEST(RunEnd, ReportsClockTimeSpeedAndProcessorTime) {
     lines.insert(lines.end(), c.report.begin(), c.report.end());
     lines.push_back(kEndStars);
     EXPECT_EQ(t.console().substr(stamp.size()), join(lines)) << c.what;
-    EXPECT_EQ(test::read_text(dir.file("HOV_DIAG.txt")), stamp + join(lines)) << c.what;
+    EXPECT_EQ(t.diag(), stamp + join(lines)) << c.what;
   }
 }
 
@@ -124,28 +121,28 @@ TEST(RunHeader, CreatesTheDiagnosticsFileWithBannerAndSettingsOfEachRunMode) {
   const Case cases[] = {
       {"flow alone",
        [](Model& m) {
-         m.run.irunmode = 2;
+         m.run.irunmode = RunMode::flow_alone;
          m.run.flowpath = "/data/jobs/inlet/";
          m.run.cardfile = "inlet.hvcards";
        },
        {" HOV-Flow Path:       " + a50("/data/jobs/inlet/"), " HOV-Flow Card File:  " + a50("inlet.hvcards")}},
       {"flow alone, a folder longer than 50 characters is cut",
        [](Model& m) {
-         m.run.irunmode = 2;
+         m.run.irunmode = RunMode::flow_alone;
          m.run.flowpath = "/" + std::string(60, 'f') + "/";
          m.run.cardfile = "x.hvcards";
        },
        {" HOV-Flow Path:       /" + std::string(49, 'f'), " HOV-Flow Card File:  " + a50("x.hvcards")}},
       {"wave alone",
        [](Model& m) {
-         m.run.irunmode = 1;
+         m.run.irunmode = RunMode::wave_alone;
          m.run.simdir = "waves/";
          m.run.wavsimfile = "bay.sim";
        },
        {" HOV-Wave Path:      " + a50("waves/"), " HOV-Wave Sim File:  " + a50("bay.sim")}},
       {"steering, automatic extrapolation, method 3",
        [](Model& m) {
-         m.run.irunmode = 3;
+         m.run.irunmode = RunMode::flow_with_waves;
          m.run.dtsteer = 10800.0f;
          m.run.iwsemeth = 3;
          m.run.flowpath = "flow/";
@@ -160,7 +157,7 @@ TEST(RunHeader, CreatesTheDiagnosticsFileWithBannerAndSettingsOfEachRunMode) {
         " Flow-to-Wave Bed Elevation: z2=z1"}},
       {"steering, given extrapolation distances, method 1",
        [](Model& m) {
-         m.run.irunmode = 3;
+         m.run.irunmode = RunMode::flow_with_waves;
          m.run.dtsteer = 1800.0f;
          m.run.iwsemeth = 1;
          m.steer.iextrapwv = 1;
@@ -175,7 +172,7 @@ TEST(RunHeader, CreatesTheDiagnosticsFileWithBannerAndSettingsOfEachRunMode) {
         " Flow-to-Wave Bed Elevation: z2=z1", " Flow Extrapolation Distance: 1234.500 m"}},
       {"wave datasets",
        [](Model& m) {
-         m.run.irunmode = 4;
+         m.run.irunmode = RunMode::flow_with_wave_datasets;
          m.steer.wvdsetpath = {"Waves/Stress", "Waves/Height", "Waves/Period", "Waves/Dir", "Waves/Diss"};
        },
        {" Wave Height Dataset:      " + a50("Waves/Height"), " Wave Period Dataset:      " + a50("Waves/Period"),
@@ -183,12 +180,10 @@ TEST(RunHeader, CreatesTheDiagnosticsFileWithBannerAndSettingsOfEachRunMode) {
         " Radiation Stress Dataset: " + a50("Waves/Stress")}},
   };
   for (const auto& c : cases) {
-    TempDir dir;
-    const std::string diag = dir.file("HOV_DIAG.txt");
-    test::write_text(diag, "a previous run's diagnostics\n");
     TestModel t;
+    const std::string diag = t.m.io.diag.path();
+    test::write_text(diag, "a previous run's diagnostics\n");
     Model& m = t.m;
-    m.io.diag.set_path(diag);
     c.set(m);
     RUN_HEADER(m);
     std::vector<std::string> settings = c.settings;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/telescoping_grid.h"
+#include "model.h"
 #include "support/expect_stop.h"
 #include "support/projects.h"
 #include "support/temp_dir.h"
@@ -15,15 +16,13 @@
 namespace hov::test {
 
 struct StartFixture {
-  TempDir dir;
   TestModel t;
+  TempDir& dir = t.dir;
   Model& m = t.m;
 
   // A 3 x 2 channel of 10 m cells read as a telescoping grid, with the
   // diagnostics file in the folder.
   StartFixture() {
-    m.io.diag.set_path(dir.file("HOV_DIAG.txt"));
-    m.io.diag.create();
     m.run.flowpath = dir.path() + "/";
     m.run.telfile = dir.file("bay.tel");
     write_tel_file(m.run.telfile, tel_from_cartesian(channel(3, 2, 10.0)));

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model.h"
 #include "support/temp_dir.h"
 #include "test_model.h"
 
@@ -30,7 +31,7 @@ struct Project {
 };
 
 struct Expect {
-  int irunmode;
+  RunMode irunmode;
   float dtsteer;
   int iwsemeth;
 };
@@ -42,20 +43,21 @@ TEST(Startup, ArgumentsFixRunModeIntervalAndMethod) {
     Expect e;
   };
   const Case cases[] = {
-      {{p("flow.hvcards")}, {2, -1.0f, -1}},
-      {{p("waves.sim")}, {1, -1.0f, -1}},
-      {{p("steered.hvcards")}, {3, 10800.0f, 3}},
-      {{p("datasets.hvcards")}, {4, -1.0f, -1}},
-      {{p("flow.hvcards"), p("waves.sim")}, {3, 10800.0f, 3}},
-      {{p("waves.sim"), p("flow.hvcards")}, {3, 10800.0f, 3}},
-      {{p("datasets.hvcards"), p("waves.sim")}, {3, 10800.0f, 3}},
-      {{p("flow.hvcards"), p("waves.sim"), "1.5"}, {3, 5400.0f, 3}},
-      {{p("flow.hvcards"), p("waves.sim"), "-1"}, {3, 10800.0f, 3}},
-      {{p("flow.hvcards"), p("waves.sim"), "1.5", "2"}, {3, 5400.0f, 2}},
-      {{p("flow.hvcards"), p("waves.sim"), "1.5", "7"}, {3, 5400.0f, 3}},  // held within 1..3
-      {{p("flow.hvcards"), p("waves.sim"), "1.5", "0"}, {3, 5400.0f, 1}},
-      {{p("flow.hvcards"), p("waves.sim"), "1.5", "-4"}, {3, 5400.0f, 1}},
-      {{p("flow.hvcards"), p("waves.sim"), "2", "1", "junk"}, {3, 7200.0f, 3}},  // only four arguments give it
+      {{p("flow.hvcards")}, {RunMode::flow_alone, -1.0f, -1}},
+      {{p("waves.sim")}, {RunMode::wave_alone, -1.0f, -1}},
+      {{p("steered.hvcards")}, {RunMode::flow_with_waves, 10800.0f, 3}},
+      {{p("datasets.hvcards")}, {RunMode::flow_with_wave_datasets, -1.0f, -1}},
+      {{p("flow.hvcards"), p("waves.sim")}, {RunMode::flow_with_waves, 10800.0f, 3}},
+      {{p("waves.sim"), p("flow.hvcards")}, {RunMode::flow_with_waves, 10800.0f, 3}},
+      {{p("datasets.hvcards"), p("waves.sim")}, {RunMode::flow_with_waves, 10800.0f, 3}},
+      {{p("flow.hvcards"), p("waves.sim"), "1.5"}, {RunMode::flow_with_waves, 5400.0f, 3}},
+      {{p("flow.hvcards"), p("waves.sim"), "-1"}, {RunMode::flow_with_waves, 10800.0f, 3}},
+      {{p("flow.hvcards"), p("waves.sim"), "1.5", "2"}, {RunMode::flow_with_waves, 5400.0f, 2}},
+      {{p("flow.hvcards"), p("waves.sim"), "1.5", "7"}, {RunMode::flow_with_waves, 5400.0f, 3}},  // held within 1..3
+      {{p("flow.hvcards"), p("waves.sim"), "1.5", "0"}, {RunMode::flow_with_waves, 5400.0f, 1}},
+      {{p("flow.hvcards"), p("waves.sim"), "1.5", "-4"}, {RunMode::flow_with_waves, 5400.0f, 1}},
+      {{p("flow.hvcards"), p("waves.sim"), "2", "1", "junk"},
+       {RunMode::flow_with_waves, 7200.0f, 3}},  // only four arguments give it
   };
   for (const auto& c : cases) {
     TestModel t;
@@ -107,7 +109,7 @@ TEST(Startup, PreScanReadsTheWholeCardFile) {
   TestModel t;
   STARTUP(t.m, {p("long.hvcards")});
   EXPECT_EQ(t.m.run.dtsteer, 1800.0f);
-  EXPECT_EQ(t.m.run.irunmode, 3);  // the interval card switches the coupling on
+  EXPECT_EQ(t.m.run.irunmode, RunMode::flow_with_waves);  // the interval card switches the coupling on
   EXPECT_EQ(t.m.run.iwsemeth, 3);
 }
 
@@ -126,14 +128,22 @@ TEST(Startup, PromptsAskForWhatTheArgumentsWouldGive) {
     std::string prompts;
   };
   const Case cases[] = {
-      {p("flow.hvcards") + "\n0\n", {2, -1.0f, -1}, first + for_sim},
-      {p("flow.hvcards") + "\nnone\n", {2, -1.0f, -1}, first + for_sim},
-      {"\n  " + p("flow.hvcards") + "  remark\n0\n", {2, -1.0f, -1}, first + for_sim},  // blank line passed over
-      {p("flow.hvcards") + "\n" + p("waves.sim") + "\n2\n9\n", {3, 7200.0f, 3}, first + for_sim + interval + method},
-      {p("flow.hvcards") + "\n" + p("waves.sim") + "\n0.5\n0\n", {3, 1800.0f, 1}, first + for_sim + interval + method},
-      {p("waves.sim") + "\n0\n", {1, -1.0f, -1}, first + for_card},
-      {p("waves.sim") + "\n" + p("flow.hvcards") + "\n3,\n2\n", {3, 10800.0f, 2}, first + for_card + interval + method},
-      {p("steered.hvcards") + "\n1\n1\n", {3, 3600.0f, 1}, first + interval + method},
+      {p("flow.hvcards") + "\n0\n", {RunMode::flow_alone, -1.0f, -1}, first + for_sim},
+      {p("flow.hvcards") + "\nnone\n", {RunMode::flow_alone, -1.0f, -1}, first + for_sim},
+      {"\n  " + p("flow.hvcards") + "  remark\n0\n",
+       {RunMode::flow_alone, -1.0f, -1},
+       first + for_sim},  // blank line passed over
+      {p("flow.hvcards") + "\n" + p("waves.sim") + "\n2\n9\n",
+       {RunMode::flow_with_waves, 7200.0f, 3},
+       first + for_sim + interval + method},
+      {p("flow.hvcards") + "\n" + p("waves.sim") + "\n0.5\n0\n",
+       {RunMode::flow_with_waves, 1800.0f, 1},
+       first + for_sim + interval + method},
+      {p("waves.sim") + "\n0\n", {RunMode::wave_alone, -1.0f, -1}, first + for_card},
+      {p("waves.sim") + "\n" + p("flow.hvcards") + "\n3,\n2\n",
+       {RunMode::flow_with_waves, 10800.0f, 2},
+       first + for_card + interval + method},
+      {p("steered.hvcards") + "\n1\n1\n", {RunMode::flow_with_waves, 3600.0f, 1}, first + interval + method},
   };
   for (const auto& c : cases) {
     TestModel t(c.input);

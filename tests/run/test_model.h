@@ -1,5 +1,5 @@
-// Helpers of the run tests: a Model whose console reads and writes strings, and
-// the texts the run reports are made of.
+// Helpers of the run tests: the texts the run reports are made of (the Model of
+// a test is support/test_model.h).
 #pragma once
 
 #include <sstream>
@@ -7,19 +7,9 @@
 #include <vector>
 
 #include "model.h"
+#include "support/test_model.h"
 
 namespace hov::test {
-
-struct TestModel {
-  std::istringstream in;
-  std::ostringstream out;
-  Model m;
-
-  explicit TestModel(const std::string& input = {}, bool interactive = false) : in(input) {
-    m.io.con = Console(in, out, interactive);
-  }
-  std::string console() const { return out.str(); }
-};
 
 // The lines, each ended by a newline.
 inline std::string join(const std::vector<std::string>& lines) {

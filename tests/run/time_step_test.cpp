@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "model.h"
 #include "run/flow_driver.h"
 #include "support/projects.h"
 #include "support/temp_dir.h"
@@ -189,7 +190,7 @@ TEST(FlowDriver, StepsWhileTheClockIsBelowTheEndTime) {
     m.run.flowpath = dir.path() + "/";
     m.run.projname = "bay";
     m.run.cardfile = "bay.hvcards";
-    m.run.irunmode = 2;
+    m.run.irunmode = RunMode::flow_alone;
     FLOW_DRIVER(m);
     EXPECT_EQ(m.run.ntime, c.steps) << c.what;
     EXPECT_EQ(m.run.timesec, c.end) << c.what;

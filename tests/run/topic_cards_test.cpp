@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "card_run.h"
+#include "model.h"
 #include "support/expect_stop.h"
 
 namespace hov {

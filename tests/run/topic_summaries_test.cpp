@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "card_run.h"
+#include "model.h"
 #include "output/hot_start.h"
 #include "output/statistics.h"
 #include "salinity/salinity_setup.h"

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "model.h"
 #include "start_fixture.h"
 #include "steering/steering_setup.h"
 #include "support/grid_files.h"

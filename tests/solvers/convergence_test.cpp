@@ -19,27 +19,28 @@ struct ConvergenceCase {
 };
 
 const ConvergenceCase kCases[] = {
-    {"GAUSS-SEIDEL", 1, 300, 20, 1},
-    {"GAUSS-SEIDEL, 4 threads", 1, 300, 20, 4},
-    {"GAUSS-SEIDEL-SOR", 2, 200, 5, 2},
-    {"BICGSTAB", 3, 40, 8, 2},
-    {"GMRES", 4, 50, 8, 4},
-    {"HYBRID", 5, 20, 12, 2},
+    {"GAUSS-SEIDEL", 1, 100, 12, 1},
+    {"GAUSS-SEIDEL, 4 threads", 1, 100, 12, 4},
+    {"GAUSS-SEIDEL-SOR", 2, 60, 5, 2},
+    {"BICGSTAB", 3, 20, 8, 2},
+    {"GMRES", 4, 25, 8, 4},
+    {"HYBRID", 5, 10, 12, 2},
 };
 
-// 64 x 64 Poisson problem with Dirichlet ghost values: repeated SOLVER calls for the
-// pressure-correction equation reach the float64 discrete solution.
+// 22 x 22 Poisson problem with Dirichlet ghost values: repeated SOLVER calls for the
+// pressure-correction equation reach the float64 discrete solution. With 4 threads
+// the blocks of 121 cells begin inside grid rows.
 TEST(SolverConvergence, EverySolverReachesTheDiscretePoissonSolution) {
   for (const ConvergenceCase& c : kCases) {
     SCOPED_TRACE(c.what);
     threads::set_count(c.nthreads);
     Model m;
-    test::make_cartesian_grid(m, 64, 64);
+    test::make_cartesian_grid(m, 22, 22);
     Array1<float> phi;
     test::assemble_poisson(m, phi);
     const Array1<float> start = phi;
     const std::vector<double> want = test::direct_solve(m, test::plain_diagonal(m), phi);
-    m.flow.nsolv = c.nsolv;
+    m.flow.nsolv = static_cast<MatrixSolver>(c.nsolv);
     m.flow.itlim0 = {c.limit, 5, 5, 3, 2};
     m.solver.itlim = m.flow.itlim0;
     if (c.nsolv >= 3) {

@@ -17,7 +17,7 @@ namespace {
 
 void build(Model& m, int nx, int ny, int nsolv = 3) {
   test::make_cartesian_grid(m, nx, ny);
-  m.flow.nsolv = nsolv;
+  m.flow.nsolv = static_cast<MatrixSolver>(nsolv);
   CSR_ALLOC(m);
   CSR_BUILD(m);
 }
@@ -323,7 +323,7 @@ TEST(CsrMatrix, LuSolveEqualsInOrderSubstitution) {
         }
       for (int i = 1; i <= n; ++i) ap(to(i)) = ap0(i);
     }
-    m.flow.nsolv = c.nsolv;
+    m.flow.nsolv = static_cast<MatrixSolver>(c.nsolv);
     CSR_ALLOC(m);
     CSR_BUILD(m);
     CSR_FILL_VALUES(m, ap);

@@ -6,6 +6,7 @@
 
 #include "equation_fixtures.h"
 #include "model.h"
+#include "support/test_model.h"
 #include "platform/threads.h"
 #include "solvers/csr_matrix.h"
 #include "solvers/gauss_seidel.h"
@@ -33,7 +34,7 @@ void two_cells(Model& m, Array1<float>& phi) {
   f.su(1) = 1.0f;
   f.su(2) = 0.5f;
   f.idry(2) = 0;
-  f.nsolv = 0;  // no solve: the dispatcher's own arithmetic alone
+  f.nsolv = MatrixSolver::none;  // no solve: the dispatcher's own arithmetic alone
   phi.assign(m.grid.ncellsD, 0.0f);
   phi(1) = 2.0f;
   phi(2) = 2.0f;
@@ -71,7 +72,7 @@ TEST(SolverDispatch, RelaxationSimplecFactorsAndNormsMatchHandComputation) {
     EXPECT_FLOAT_EQ(m.solver.ap(2), c.ap2);
     EXPECT_FLOAT_EQ(m.flow.su(1), c.su1);
     EXPECT_FLOAT_EQ(m.flow.su(2), c.su2);
-    EXPECT_FLOAT_EQ(m.flow.rnorm[static_cast<std::size_t>(c.ieq - 1)], c.rnorm);
+    EXPECT_FLOAT_EQ(m.flow.rnorm(c.ieq), c.rnorm);
     EXPECT_EQ(m.solver.isolvstat, 1);
     EXPECT_EQ(phi(1), 2.0f);  // nsolv 0: no solve
 
@@ -107,7 +108,7 @@ TEST(SolverDispatch, EveryCellDryGivesNormZero) {
   two_cells(m, phi);
   m.flow.idry.fill(0);
   SOLVER(m, phi, 2);
-  EXPECT_EQ(m.flow.rnorm[1], 0.0f);
+  EXPECT_EQ(m.flow.rnorm(2), 0.0f);
 }
 
 // A model with a 16 x 16 Poisson equation, the given solver setting, the
@@ -115,7 +116,7 @@ TEST(SolverDispatch, EveryCellDryGivesNormZero) {
 void poisson_model(Model& m, Array1<float>& phi, int nsolv) {
   test::make_cartesian_grid(m, 16, 16);
   test::assemble_poisson(m, phi);
-  m.flow.nsolv = nsolv;
+  m.flow.nsolv = static_cast<MatrixSolver>(nsolv);
   m.flow.itlim0 = {20, 5, 5, 3, 2};
   m.solver.itlim = m.flow.itlim0;
   CSR_ALLOC(m);
@@ -136,8 +137,8 @@ Array1<float> reference(int nsolv, int ieq, int iter, Direct solver, int limit, 
     for (int i = 1; i <= r.grid.ncells; ++i) phi(i) = static_cast<float>(x[static_cast<std::size_t>(i - 1)]);
   }
   SOLVER(r, phi, ieq);
-  r.flow.nsolv = nsolv;
-  r.solver.itlim[static_cast<std::size_t>(ieq - 1)] = limit;
+  r.flow.nsolv = static_cast<MatrixSolver>(nsolv);
+  r.solver.itlim(ieq) = limit;
   if (solver == Direct::kGaussSeidel) GSITER2D(r, phi, r.solver.ap, ieq);
   if (solver == Direct::kSor) GSITER2D_SOR(r, phi, r.solver.ap, ieq);
   if (solver == Direct::kGmres) GMRES2D(r, phi, r.solver.ap, ieq);
@@ -180,11 +181,11 @@ TEST(SolverDispatch, ChoosesTheSolverAndLimitsBySetting) {
     const Array1<float> want = reference(c.nsolv, c.ieq, c.iter, c.expected, c.limit, c.start_converged);
     for (int i = 1; i <= m.grid.ncellsD; ++i) ASSERT_EQ(phi(i), want(i)) << "cell " << i;
     if (c.start_converged) {
-      EXPECT_LT(m.flow.rnorm[0], 0.001f);
+      EXPECT_LT(m.flow.rnorm(1), 0.001f);
     }
     if (c.nsolv == 5 && c.expected == Direct::kGaussSeidel) {
       // 1..3 restored from the base copy; 4 and 5 keep three times U's and V's.
-      EXPECT_EQ(m.solver.itlim, (std::array<int, 5>{20, 5, 5, 15, 15}));
+      EXPECT_EQ(m.solver.itlim, (FixedArray1<int, 5>{20, 5, 5, 15, 15}));
     } else {
       EXPECT_EQ(m.solver.itlim, m.flow.itlim0);
     }
@@ -199,20 +200,20 @@ TEST(SolverDispatch, UnknownSolverSettingLeavesTheValues) {
   const Array1<float> before = phi;
   SOLVER(m, phi, 1);
   for (int i = 1; i <= m.grid.ncellsD; ++i) ASSERT_EQ(phi(i), before(i));
-  EXPECT_GT(m.flow.rnorm[0], 0.0f);
+  EXPECT_GT(m.flow.rnorm(1), 0.0f);
   EXPECT_EQ(m.solver.isolvstat, 1);
 }
 
 // The first active cell whose solution is not finite is reported, once, and the
-// debug output hook runs once.
-TEST(SolverDispatch, ReportsOnlyTheFirstNonFiniteCell) {
+// debug output hook runs once; without the hook installed the call is a fault.
+TEST(SolverDispatch, ReportsTheFirstNonFiniteCellOnceAndCallsTheDebugHook) {
   threads::set_count(4);
   static int hook_calls;
   hook_calls = 0;
-  Model m;
-  std::istringstream in;
-  std::ostringstream out;
-  m.io.con = Console(in, out);
+  test::TestModel t;
+  Model& m = t.m;
+  std::ostringstream& out = t.out;
+  std::istringstream& in = t.in;
   Array1<float> phi;
   poisson_model(m, phi, 0);
   m.solver.DEBUG_OUTPUT = [](Model&) { ++hook_calls; };
@@ -227,14 +228,20 @@ TEST(SolverDispatch, ReportsOnlyTheFirstNonFiniteCell) {
   EXPECT_EQ(text.find("Cell ID: 7"), std::string::npos);
   EXPECT_EQ(text.find("isnan", 2), std::string::npos);  // once only
 
-  // Without a hook installed the failure path still completes.
+  // A failure while the debug output hook is not installed is a fault of the
+  // program that names the hook, never a silent skip.
   Model q;
   std::ostringstream out2;
   q.io.con = Console(in, out2);
   Array1<float> phi2;
   poisson_model(q, phi2, 0);
   phi2(5) = std::numeric_limits<float>::quiet_NaN();
-  SOLVER(q, phi2, 2);
+  try {
+    SOLVER(q, phi2, 2);
+    ADD_FAILURE() << "no InternalError";
+  } catch (const InternalError& e) {
+    EXPECT_NE(std::string(e.what()).find("DEBUG_OUTPUT"), std::string::npos) << e.what();
+  }
   EXPECT_EQ(q.solver.isolvstat, 0);
 }
 
@@ -255,7 +262,7 @@ TEST(SolverDispatch, EmptyEquationKeepsItsValue) {
     SOLVER(m, phi, 1);
     EXPECT_EQ(m.solver.ap(c), 0.0f);
     EXPECT_EQ(m.flow.resnp(c), 0.0f);
-    EXPECT_TRUE(std::isfinite(m.flow.rnorm[0]));
+    EXPECT_TRUE(std::isfinite(m.flow.rnorm(1)));
     EXPECT_EQ(phi(c), 0.25f);
     EXPECT_EQ(m.solver.isolvstat, 1);
   }

@@ -11,6 +11,7 @@
 #include "solvers/solver_dispatch.h"
 #include "support/simple_grid.h"
 #include "support/temp_dir.h"
+#include "support/test_model.h"
 
 namespace hov {
 namespace {
@@ -23,15 +24,8 @@ void count_hook(Model&) { ++hook_calls; }
 // A 3 x 2 grid of 10 m x 20 m cells turned by 90 degrees about (1000, 2000), read
 // through a card file; every field of cell 5 (column 2, row 2, centre (15, 30))
 // holds a value chosen for the report.
-struct Fixture {
-  test::TempDir dir;
-  std::istringstream in;
-  std::ostringstream out;
-  Model m;
-
+struct Fixture : test::TestModel {
   Fixture() {
-    m.io.con = Console(in, out);
-    m.io.diag.set_path(dir.file("HOV_DIAG.txt"));
     test::make_cartesian_grid(m, 3, 2, 10.0f, 20.0f);
     m.run.lcardin = true;
     m.run.ltelgrid = false;
@@ -57,7 +51,7 @@ struct Fixture {
     set(f.pp, 0.125f);
     set(f.h, 4.0f);
     set(f.h1, 3.5f);
-    f.cdflux.assign(nd, 6, 0.0f);
+    f.cdflux.assign(nd, kMaxFaces, 0.0f);
     for (int k = 1; k <= 4; ++k) {
       f.cdflux(5, k) = static_cast<float>(k);
       f.acoef(5, k) = static_cast<float>(k) - 0.5f;
@@ -116,8 +110,6 @@ struct Fixture {
     s.db(5, 1) = 0.2f;
     s.db1(5, 1) = 0.25f;
   }
-
-  std::string diag() const { return test::read_text(dir.file("HOV_DIAG.txt")); }
 };
 
 // Written by hand from the report layout: free-format lines (one leading blank),
@@ -201,7 +193,7 @@ TEST(FailureReport, NanInTheSedimentEquation) {
   threads::set_count(2);
   Fixture fx;
   fx.sediment();
-  fx.m.flow.nsolv = 0;
+  fx.m.flow.nsolv = MatrixSolver::none;
   Array1<float> phi(fx.m.grid.ncellsD, 1.0f);
   phi(5) = kNaN;  // the relaxation term carries it into su(5) too
   SOLVER(fx.m, phi, 4);

@@ -41,7 +41,7 @@ TEST(GaussSeidel, OneThreadIsExactInOrderGaussSeidel) {
   threads::set_count(1);
   Poisson p(20);
   Array1<float> want = p.phi;
-  p.m.solver.itlim[0] = 7;
+  p.m.solver.itlim(1) = 7;
   GSITER2D(p.m, p.phi, p.ap, 1);
   reference_sweeps(p.m, want, p.ap, 7);
   for (int i = 1; i <= p.m.grid.ncellsD; ++i) ASSERT_EQ(p.phi(i), want(i)) << "cell " << i;
@@ -56,7 +56,7 @@ TEST(GaussSeidel, OneSweepCarriesInformationAlongAChain) {
   for (int i = 1; i <= 10; ++i) m.flow.acoef(i, 4) = 1.0f;  // west neighbour only
   phi(m.grid.cell2cell(1, 4)) = 3.0f;                       // the ghost west of cell 1
   Array1<float> ap(10, 1.0f);
-  m.solver.itlim[1] = 1;
+  m.solver.itlim(2) = 1;
   GSITER2D(m, phi, ap, 2);
   EXPECT_EQ(phi(10), 3.0f);
 }
@@ -66,13 +66,13 @@ TEST(GaussSeidel, EdgeCases) {
   Poisson p(12);
   const Array1<float> start = p.phi;
 
-  p.m.solver.itlim[0] = 0;  // no sweep
+  p.m.solver.itlim(1) = 0;  // no sweep
   GSITER2D(p.m, p.phi, p.ap, 1);
   GSITER2D_SOR(p.m, p.phi, p.ap, 1);
   for (int i = 1; i <= p.m.grid.ncellsD; ++i) ASSERT_EQ(p.phi(i), start(i));
 
   // wsor = 1: the over-relaxed sweep computes exactly the plain one.
-  p.m.solver.itlim[0] = 5;
+  p.m.solver.itlim(1) = 5;
   p.m.flow.wsor = 1.0f;
   Array1<float> sor = start;
   GSITER2D(p.m, p.phi, p.ap, 1);
@@ -84,10 +84,10 @@ TEST(GaussSeidel, EdgeCases) {
   for (int k = 1; k <= 4; ++k) p.m.flow.acoef(c, k) = 0.0f;
   p.m.flow.su(c) = 3.0f;
   p.ap(c) = 1.5f;
-  p.m.solver.itlim[0] = 1;
+  p.m.solver.itlim(1) = 1;
   GSITER2D(p.m, p.phi, p.ap, 1);
   EXPECT_EQ(p.phi(c), 2.0f);
-  p.m.solver.itlim[0] = 4;
+  p.m.solver.itlim(1) = 4;
   GSITER2D(p.m, p.phi, p.ap, 1);
   EXPECT_EQ(p.phi(c), 2.0f);
   for (int i = p.m.grid.ncells + 1; i <= p.m.grid.ncellsD; ++i) ASSERT_EQ(p.phi(i), start(i));
@@ -166,7 +166,7 @@ TEST(GaussSeidel, ExactForAnyCellNumbering) {
       }
       renumber(p.m, p.phi, p.ap, perm);
       Array1<float> want = p.phi;
-      p.m.solver.itlim[0] = 5;
+      p.m.solver.itlim(1) = 5;
       GSITER2D(p.m, p.phi, p.ap, 1);
       reference_block_sweeps(p.m, want, p.ap, 5, nt);
       for (int i = 1; i <= p.m.grid.ncellsD; ++i) ASSERT_EQ(p.phi(i), want(i)) << "cell " << i;
@@ -176,11 +176,13 @@ TEST(GaussSeidel, ExactForAnyCellNumbering) {
 
 // Several threads: each block reads its neighbours' values from the start of the
 // sweep, so two runs give the same bits, and the sweeps converge to the same answer.
+// On 18 x 18 cells the four blocks of 81 cells start inside grid rows, so both the
+// one-lane groups and the four-lane groups meet the block edges.
 TEST(GaussSeidel, FourThreadsAreRepeatableAndConverge) {
   threads::set_count(4);
-  Poisson a, b;
-  a.m.solver.itlim[0] = 9000;
-  b.m.solver.itlim[0] = 9000;
+  Poisson a(18), b(18);
+  a.m.solver.itlim(1) = 1500;
+  b.m.solver.itlim(1) = 1500;
   GSITER2D(a.m, a.phi, a.ap, 1);
   GSITER2D(b.m, b.phi, b.ap, 1);
   for (int i = 1; i <= a.m.grid.ncellsD; ++i) ASSERT_EQ(a.phi(i), b.phi(i)) << "cell " << i;

@@ -21,7 +21,7 @@ struct ConvectionDiffusion {
     test::make_cartesian_grid(m, n, n);
     test::assemble_convection_diffusion(m, phi);
     ap = test::plain_diagonal(m);
-    m.flow.nsolv = nsolv;
+    m.flow.nsolv = static_cast<MatrixSolver>(nsolv);
     CSR_ALLOC(m);
     CSR_BUILD(m);
   }
@@ -35,14 +35,14 @@ TEST(KrylovSolvers, OneCallReducesTheTrueResidualOfANonSymmetricEquation) {
   {
     ConvectionDiffusion p(4);
     const double r0 = test::true_residual(p.m, p.ap, p.phi, 2);
-    p.m.solver.itlim[1] = 200;
+    p.m.solver.itlim(2) = 200;
     GMRES2D(p.m, p.phi, p.ap, 2);
     EXPECT_LE(test::true_residual(p.m, p.ap, p.phi, 2), 1.05e-3 * r0);
   }
   {
     ConvectionDiffusion p(3);
     const double r0 = test::true_residual(p.m, p.ap, p.phi, 1);
-    p.m.solver.itlim[1] = 200;
+    p.m.solver.itlim(2) = 200;
     BICGSTAB2D(p.m, p.phi, p.ap, 2);
     EXPECT_LE(test::true_residual(p.m, p.ap, p.phi, 1), 1.05e-3 * r0);
   }
@@ -70,14 +70,14 @@ TEST(KrylovSolvers, NoIterationWhenTheLimitIsZero) {
   for (int nsolv : {3, 4}) {
     ConvectionDiffusion p(nsolv);
     const Array1<float> start = p.phi;
-    p.m.solver.itlim[1] = 0;
-    p.m.flow.rnorm[1] = -1.0f;
+    p.m.solver.itlim(2) = 0;
+    p.m.flow.rnorm(2) = -1.0f;
     if (nsolv == 3) {
       BICGSTAB2D(p.m, p.phi, p.ap, 2);
-      EXPECT_GT(p.m.flow.rnorm[1], 0.0f);  // the start norm is still written
+      EXPECT_GT(p.m.flow.rnorm(2), 0.0f);  // the start norm is still written
     } else {
       GMRES2D(p.m, p.phi, p.ap, 2);
-      EXPECT_EQ(p.m.flow.rnorm[1], -1.0f);  // GMRES writes no norm
+      EXPECT_EQ(p.m.flow.rnorm(2), -1.0f);  // GMRES writes no norm
     }
     for (int i = 1; i <= p.m.grid.ncellsD; ++i) ASSERT_EQ(p.phi(i), start(i));
   }
@@ -88,8 +88,8 @@ TEST(KrylovSolvers, SerialGmresMatchesTheParallelOne) {
   for (int nt : {1, 4}) {
     threads::set_count(nt);
     ConvectionDiffusion a(4), b(4);
-    a.m.solver.itlim[1] = 3;
-    b.m.solver.itlim[1] = 3;
+    a.m.solver.itlim(2) = 3;
+    b.m.solver.itlim(2) = 3;
     GMRES2D(a.m, a.phi, a.ap, 2);
     GMRES2D_SERIAL(b.m, b.phi, b.ap, 2);
     for (int i = 1; i <= a.m.grid.ncells; ++i) {
@@ -110,7 +110,7 @@ TEST(KrylovSolvers, BicgstabBreakdownKeepsTheLastFiniteIterate) {
   for (int i = 1; i <= p.m.grid.ncells; ++i) p.m.flow.su(i) = 1e25f;
   p.phi(3) = 0.75f;
   const Array1<float> start = p.phi;
-  p.m.solver.itlim[1] = 10;
+  p.m.solver.itlim(2) = 10;
   BICGSTAB2D(p.m, p.phi, p.ap, 2);
   for (int i = 1; i <= p.m.grid.ncellsD; ++i) ASSERT_EQ(p.phi(i), start(i));
 }

@@ -6,18 +6,18 @@
 #include <sstream>
 #include <string>
 
+#include "model.h"
+#include "support/test_model.h"
+
 namespace hov {
 namespace {
 
 // A Model after STEERING_DEFAULTS whose card file is the given text; every
 // record's first item is offered to STEERING_CARDS, as the start-up's pre-scan does.
-struct Scan {
-  std::istringstream in, cards;
-  std::ostringstream out;
-  Model m;
+struct Scan : test::TestModel {
+  std::istringstream cards;
 
   explicit Scan(const std::string& text) : cards(text) {
-    m.io.con = Console(in, out);
     STEERING_DEFAULTS(m);
     m.run.cards = std::make_unique<RecordReader>(cards, "bay.hvcards");
     while (m.run.cards->next_record()) {
@@ -29,13 +29,13 @@ struct Scan {
 
 TEST(SteeringDefaults, SetTheUnsetValues) {
   Model m;
-  m.run.irunmode = 2;
+  m.run.irunmode = RunMode::flow_alone;
   m.run.flowon = m.run.waveon = m.run.lcardin = true;
   m.run.flowpath = "a/";
   m.run.simdir = "b/";
   m.steer.ncycle = 7;
   STEERING_DEFAULTS(m);
-  EXPECT_EQ(m.run.irunmode, 3);
+  EXPECT_EQ(m.run.irunmode, RunMode::flow_with_waves);
   EXPECT_EQ(m.run.iwsemeth, -1);
   EXPECT_EQ(m.run.dtsteer, -1.0f);
   EXPECT_FALSE(m.run.flowon || m.run.waveon || m.run.lcardin);
@@ -56,14 +56,14 @@ TEST(SteeringCards, SetTheCouplingAsTheCardsSay) {
        [](const Model& m) {
          EXPECT_EQ(m.run.dtsteer, 1800.0f);
          EXPECT_TRUE(m.run.waveon);
-         EXPECT_EQ(m.run.irunmode, 3);
+         EXPECT_EQ(m.run.irunmode, RunMode::flow_with_waves);
        }},
       {"STEERING_INTERVAL -2\n", [](const Model& m) { EXPECT_EQ(m.run.dtsteer, -7200.0f); }},
       {"WAVE_HEIGHT_DATASET grid.h5 Waves/Height\nHOV-WAVE_SIM_FILE bay.sim\n",
-       [](const Model& m) { EXPECT_EQ(m.run.irunmode, 3); }},
+       [](const Model& m) { EXPECT_EQ(m.run.irunmode, RunMode::flow_with_waves); }},
       {"HOV-WAVE_SIM_FILE bay.sim\nWAVE_HEIGHT_DATASET grid.h5 Waves/Height\n",
        [](const Model& m) {
-         EXPECT_EQ(m.run.irunmode, 4);
+         EXPECT_EQ(m.run.irunmode, RunMode::flow_with_wave_datasets);
          EXPECT_TRUE(m.run.waveon);
        }},
       {"HOV-WAVE_SIM_FILE D:\\runs\\waves\\bay.std\n",
@@ -108,7 +108,7 @@ TEST(SteeringCards, SetTheCouplingAsTheCardsSay) {
          EXPECT_EQ(m.steer.wvdsetpath[kWavePeriodDset], "W/Period");
          EXPECT_EQ(m.steer.wvdsetpath[kWaveDirectionDset], "W/Dir");
          EXPECT_EQ(m.steer.wvdsetpath[kWaveDissDset], "W/Diss rate");
-         EXPECT_EQ(m.run.irunmode, 4);
+         EXPECT_EQ(m.run.irunmode, RunMode::flow_with_wave_datasets);
          EXPECT_EQ(m.run.dtsteer, -1.0f);
        }},
   };

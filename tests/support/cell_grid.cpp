@@ -50,7 +50,7 @@ void build_grid(Model& m, const std::vector<Rect>& cells) {
       rec.nbrec(k, first ? a : b) = j;
     }
   }
-  m.run.irunmode = 2;  // flow alone unless a test adds waves
+  m.run.irunmode = RunMode::flow_alone;  // unless a test adds waves
   number_cells(m, rec);
   FACEGEOM_SETUP(m);
   // The Stokes velocities, which the flow initialisation creates.

@@ -81,4 +81,20 @@ std::vector<TelRecord> refined_2to1() {
   };
 }
 
+CartGridRecords cart_records(const CartesianLayout& c) {
+  CartGridRecords r;
+  const auto to_float = [](const std::vector<double>& v) {
+    Array1<float> a(static_cast<std::ptrdiff_t>(v.size()));
+    for (std::size_t k = 0; k < v.size(); ++k) a(static_cast<std::ptrdiff_t>(k) + 1) = static_cast<float>(v[k]);
+    return a;
+  };
+  r.coordi = to_float(c.coordi);
+  r.coordj = to_float(c.coordj);
+  r.depthrec = to_float(c.depth);
+  r.fricrec = to_float(c.fric);
+  r.celltype.assign(static_cast<std::ptrdiff_t>(c.celltype.size()), 0);
+  for (std::size_t k = 0; k < c.celltype.size(); ++k) r.celltype(static_cast<std::ptrdiff_t>(k) + 1) = c.celltype[k];
+  return r;
+}
+
 }  // namespace hov::test

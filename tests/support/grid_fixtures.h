@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/cartesian_grid.h"
+
 namespace hov::test {
 
 // A Cartesian grid as its grid file holds it: "CoordsI" (east edges of the
@@ -51,5 +53,8 @@ std::vector<TelRecord> refined_2to1();
 
 // A telescoping record of a square cell of the given size.
 TelRecord tel_cell(long id, double x, double y, double size, std::array<long, 8> slot, double depth = 5.0);
+
+// The grid file's arrays of a layout, as READ_CARTGRID hands them over.
+CartGridRecords cart_records(const CartesianLayout& c);
 
 }  // namespace hov::test

@@ -14,9 +14,9 @@ void make_cartesian_grid(Model& m, int nx, int ny, float dx, float dy) {
   g.ncellsD = nd;
   g.ncellsfull = n;
   g.ncface.assign(nd, 0);
-  g.cell2cell.assign(nd, 6, 0);
-  g.idirface.assign(nd, 6, 0);
-  g.idjface.assign(nd, 6, 0);
+  g.cell2cell.assign(nd, kMaxFaces, 0);
+  g.idirface.assign(nd, kMaxFaces, 0);
+  g.idjface.assign(nd, kMaxFaces, 0);
   g.x.assign(nd);
   g.y.assign(nd);
   g.dx.assign(nd, dx);
@@ -41,7 +41,7 @@ void make_cartesian_grid(Model& m, int nx, int ny, float dx, float dy) {
       g.ncface(c) = 4;
       for (int k = 1; k <= 4; ++k) {
         const int ni = i + di[k], nj = j + dj[k];
-        const int opp = FaceDirTable::iopposite[static_cast<std::size_t>(k)];
+        const int opp = FaceDirTable::iopposite(k);
         int nb;
         if (ni >= 1 && ni <= nx && nj >= 1 && nj <= ny) {
           nb = cartesian_cell(nx, ni, nj);
@@ -62,7 +62,7 @@ void make_cartesian_grid(Model& m, int nx, int ny, float dx, float dy) {
   FlowState& f = m.flow;
   for (Array1<float>* a : {&f.su, &f.sp, &f.rapu, &f.rapv, &f.sanbu, &f.sanbv, &f.resnp, &f.resnu, &f.resnv})
     a->assign(nd, 0.0f);
-  f.acoef.assign(nd, 6, 0.0f);
+  f.acoef.assign(nd, kMaxFaces, 0.0f);
   f.idry.assign(nd, 1);
 }
 

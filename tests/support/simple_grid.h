@@ -17,7 +17,7 @@ namespace hov::test {
 //   cell2cell, idirface, idjface, x, y, dx, dy, area, mapid = the cell number,
 //   icell = i, jcell = j.
 // It also creates the arrays the solvers read and write (ncellsD elements, or
-// (ncellsD, 6)): acoef, su, sp, rapu, rapv, sanbu, sanbv, resnp, resnu, resnv at 0,
+// (ncellsD, kMaxFaces)): acoef, su, sp, rapu, rapv, sanbu, sanbv, resnp, resnu, resnv at 0,
 // idry at 1 (ghost cells included).
 void make_cartesian_grid(Model& m, int nx, int ny, float dx = 1.0f, float dy = 1.0f);
 

@@ -1,4 +1,4 @@
-#include "core/flow_init.h"
+#include "hydro/flow_init.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,11 @@
 #include "core/cartesian_grid.h"
 #include "core/face_geometry.h"
 #include "core/friction.h"
-#include "grid_fixtures_core.h"
+#include "hydro/face_gradients.h"
+#include "model.h"
 #include "platform/threads.h"
+#include "support/grid_fixtures.h"
+#include "support/test_model.h"
 
 namespace hov {
 namespace {
@@ -28,39 +31,6 @@ void build_grid(Model& m, int ni, int nj, float depth = 10.0f) {
   for (int i = 1; i <= m.grid.ncellsD; ++i) m.flow.h(i) = depth;
 }
 
-TEST(Friction, ConversionsAtTenMetres) {
-  const float grav = 9.81f, tiny = 1e-15f;
-  const float cd = drag_from_manning(0.025f, 10.0f, grav, tiny);
-  EXPECT_NEAR(cd, 2.846e-3f, 5e-7f);
-  EXPECT_NEAR(manning_from_drag(cd, 10.0f, grav), 0.025f, 1e-7f);
-  const float z0 = roughness_from_drag(cd, 10.0f);
-  EXPECT_NEAR(z0, 10.0f / std::exp(1.0f + 0.4f / std::sqrt(cd)), 1e-9f);
-  EXPECT_NEAR(drag_from_roughness(10.0f, z0), cd, 1e-8f);
-  // Depths beyond 10 m convert as 10 m.
-  EXPECT_EQ(drag_from_manning(0.025f, 25.0f, grav, tiny), cd);
-  EXPECT_EQ(manning_from_drag(cd, 25.0f, grav), manning_from_drag(cd, 10.0f, grav));
-}
-
-TEST(Friction, RoughnessConversionIsGuardedNearTheBed) {
-  // A roughness height at or above the depth gives 0.16.
-  EXPECT_FLOAT_EQ(drag_from_roughness(0.5f, 0.5f), 0.16f);
-  EXPECT_FLOAT_EQ(drag_from_roughness(0.5f, 2.0f), 0.16f);
-  // Near the pole h = e z0 of the profile the value stays 0.16 up to h = e^2 z0,
-  // and it falls continuously beyond.
-  EXPECT_FLOAT_EQ(drag_from_roughness(std::exp(1.0f) * 0.01f, 0.01f), 0.16f);
-  EXPECT_FLOAT_EQ(drag_from_roughness(std::exp(2.0f) * 0.01f, 0.01f), 0.16f);
-  EXPECT_NEAR(drag_from_roughness(std::exp(2.01f) * 0.01f, 0.01f), 0.16f, 0.01f);
-  EXPECT_LT(drag_from_roughness(std::exp(3.0f) * 0.01f, 0.01f), 0.16f);
-  // Dry cells give finite values.
-  EXPECT_FLOAT_EQ(drag_from_roughness(0.0f, 0.01f), 0.16f);
-  EXPECT_FLOAT_EQ(drag_from_roughness(-1.0f, 0.01f), 0.16f);
-  EXPECT_EQ(manning_from_drag(0.003f, -1.0f, 9.81f), 0.0f);
-  EXPECT_EQ(roughness_from_drag(0.003f, -1.0f), 1e-5f);
-  // Very small and very large drag coefficients: floored at 1e-5 m, close to h/e.
-  EXPECT_EQ(roughness_from_drag(1e-6f, 10.0f), 1e-5f);
-  EXPECT_NEAR(roughness_from_drag(1e8f, 10.0f), 10.0f / std::exp(1.0f), 1e-3f);
-}
-
 TEST(FlowInit, DerivesTheFrictionMeasuresNotGiven) {
   const float cd = drag_from_manning(0.025f, 10.0f, 9.81f, 1e-15f);
   const float z0 = roughness_from_drag(cd, 10.0f);
@@ -78,7 +48,7 @@ TEST(FlowInit, DerivesTheFrictionMeasuresNotGiven) {
     TestModel t;
     Model& m = t.m;
     build_grid(m, 3, 2);
-    m.flow.ifrictype = c.type;
+    m.flow.ifrictype = static_cast<FrictionType>(c.type);
     m.flow.fricconst = c.fricconst;
     m.flow.cfrict.fill(c.cfrict);
     m.flow.cmann.fill(c.cmann);
@@ -93,7 +63,7 @@ TEST(FlowInit, DerivesTheFrictionMeasuresNotGiven) {
   // Any other type derives nothing.
   TestModel t;
   build_grid(t.m, 2, 2);
-  t.m.flow.ifrictype = 0;
+  t.m.flow.ifrictype = FrictionType::none;
   t.m.flow.cmann.fill(0.03f);
   FLOW_INIT(t.m);
   EXPECT_EQ(t.m.flow.cmann(1), 0.03f);
@@ -129,7 +99,7 @@ TEST(FlowInit, ClockRampCoriolisAndStartValues) {
   }
   ASSERT_EQ(m.flow.us.size(), m.grid.ncellsD);
   EXPECT_EQ(m.flow.vs(m.grid.ncellsD), 0.0f);
-  EXPECT_EQ(m.solver.rnorm0[4], 1e10f);
+  EXPECT_EQ(m.solver.rnorm0(5), 1e10f);
   EXPECT_EQ(m.run.ntime, 0);
   EXPECT_EQ(m.solver.isolvstat, 1);
   EXPECT_FLOAT_EQ(m.flow.cvisarea, 100.0f * 0.2f * 0.2f);
@@ -163,7 +133,7 @@ TEST(FlowInit, SubgridTurbulenceWithoutHorizontalCoefficientRunsParabolic) {
 TEST(FlowInit, SolverLimitsBySolverAndCellCount) {
   struct Case {
     int nsolv;
-    std::array<int, 5> itlim;
+    FixedArray1<int, 5> itlim;
     int maxit_small, maxit_25000;
   };
   const Case cases[] = {
@@ -176,12 +146,12 @@ TEST(FlowInit, SolverLimitsBySolverAndCellCount) {
   for (const Case& c : cases) {
     TestModel t;
     build_grid(t.m, 3, 3);
-    t.m.flow.nsolv = c.nsolv;
+    t.m.flow.nsolv = static_cast<MatrixSolver>(c.nsolv);
     FLOW_INIT(t.m);
     EXPECT_EQ(t.m.solver.itlim, c.itlim) << c.nsolv;
     EXPECT_EQ(t.m.flow.itlim0, c.itlim) << c.nsolv;
     EXPECT_EQ(t.m.flow.maxit, c.maxit_small) << c.nsolv;
-    big.m.flow.nsolv = c.nsolv;
+    big.m.flow.nsolv = static_cast<MatrixSolver>(c.nsolv);
     big.m.flow.itlim0 = {};
     big.m.flow.maxit0 = 0;
     FLOW_INIT(big.m);
@@ -191,13 +161,13 @@ TEST(FlowInit, SolverLimitsBySolverAndCellCount) {
   // 1-3 and the outer limit; equations 4 and 5 always take the solver's.
   TestModel t;
   build_grid(t.m, 3, 3);
-  t.m.flow.nsolv = 4;
+  t.m.flow.nsolv = MatrixSolver::gmres;
   t.m.flow.itlim0 = {50, 7, 0, 9, 9};
   t.m.solver.itlim = {50, 7, 0, 9, 9};
   t.m.flow.maxit0 = 12;
   t.m.flow.maxit = 12;
   FLOW_INIT(t.m);
-  EXPECT_EQ(t.m.solver.itlim, (std::array<int, 5>{50, 7, 5, 3, 2}));
+  EXPECT_EQ(t.m.solver.itlim, (FixedArray1<int, 5>{50, 7, 5, 3, 2}));
   EXPECT_EQ(t.m.flow.itlim0, t.m.solver.itlim);
   EXPECT_EQ(t.m.flow.maxit, 12);
 }
@@ -218,46 +188,40 @@ TEST(FlowInit, BedSlopeFactorOnAPlaneBed) {
   build_grid(m, 5, 4);
   const float a = 0.03f, b = -0.04f;
   for (int i = 1; i <= m.grid.ncellsD; ++i) m.flow.zb(i) = a * m.grid.x(i) + b * m.grid.y(i);
-  m.flow.lbedslope = true;
-  m.flow.hydro_hooks.cell_gradient = four_face_gradient;
-  FLOW_INIT(m);
+  Array1<float> frict1;
+  bed_slope_factor(m, four_face_gradient, frict1);
   const GridState& g = m.grid;
-  ASSERT_EQ(m.flow.frict1.size(), g.ncellsD);
+  ASSERT_EQ(frict1.size(), g.ncellsD);
   for (int i = 1; i <= g.ncells; ++i) {
     const bool inner = g.x(i) > 10.0f && g.x(i) < 40.0f && g.y(i) > 10.0f && g.y(i) < 30.0f;
     if (inner) {
-      EXPECT_NEAR(m.flow.frict1(i), std::sqrt(1.0f + a * a + b * b), 1e-6f) << i;
+      EXPECT_NEAR(frict1(i), std::sqrt(1.0f + a * a + b * b), 1e-6f) << i;
     }
-    EXPECT_GE(m.flow.frict1(i), 1.0f);
+    EXPECT_GE(frict1(i), 1.0f);
   }
-  for (int i = g.ncells + 1; i <= g.ncellsD; ++i) EXPECT_EQ(m.flow.frict1(i), 1.0f);
+  for (int i = g.ncells + 1; i <= g.ncellsD; ++i) EXPECT_EQ(frict1(i), 1.0f);
 
-  // Without the implicit hydrodynamics' gradient installed the start-up is faulty.
-  TestModel t2;
-  build_grid(t2.m, 2, 2);
-  t2.m.flow.lbedslope = true;
-  EXPECT_THROW(FLOW_INIT(t2.m), InternalError);
+  // The start-up derives frict1 with the implicit hydrodynamics' CELL_GRADIENT.
+  m.flow.lbedslope = true;
+  FLOW_INIT(m);
+  Array1<float> expected;
+  bed_slope_factor(m, CELL_GRADIENT, expected);
+  ASSERT_EQ(m.flow.frict1.size(), g.ncellsD);
+  for (int i = 1; i <= g.ncellsD; ++i) EXPECT_EQ(m.flow.frict1(i), expected(i)) << i;
 }
 
-int wcstress_calls = 0;
-void count_wcstress(Model&) { ++wcstress_calls; }
-
-TEST(FlowInit, WaveCurrentStressCoefficientsAndThreads) {
+TEST(FlowInit, ThreadCountFromTheCards) {
   TestModel t;
   build_grid(t.m, 2, 2);
-  t.m.flow.iwcstress = 3;
-  t.m.flow.hydro_hooks.wcstress_coefs = count_wcstress;
+  t.m.flow.iwcstress = 3;  // a fit with coefficients
   t.m.flow.nthreads = 2;
-  wcstress_calls = 0;
   FLOW_INIT(t.m);
-  EXPECT_EQ(wcstress_calls, 1);
   EXPECT_EQ(threads::max_threads(), 2);
-  // W09 needs no coefficients; a thread count of 0 leaves the team size alone.
+  // A thread count of 0 leaves the team size alone.
   TestModel t2;
   build_grid(t2.m, 2, 2);
   t2.m.flow.nthreads = 0;
   FLOW_INIT(t2.m);
-  EXPECT_EQ(wcstress_calls, 1);
   EXPECT_EQ(threads::max_threads(), 2);
   threads::set_count(1);
 }

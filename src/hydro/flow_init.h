@@ -1,9 +1,11 @@
 // Start state of the flow model.
 #pragma once
 
-#include "model.h"
+#include "platform/arrays.h"
 
 namespace hov {
+
+struct Model;
 
 // Prepares the time loop once the cards, grid, boundaries, face geometry and
 // matrix structure are in place:
@@ -14,8 +16,8 @@ namespace hov {
 //    the given one (drag coefficient, Manning's n, roughness height, or the linear
 //    constant) at each cell's depth h;
 //  - Coriolis parameter fcoriolis = 2 earthrot sin(avglat);
-//  - with the bed-slope friction card, frict1 = sqrt(1 + (dzb/dx)^2 + (dzb/dy)^2)
-//    in active cells (CELL_GRADIENT), 1 in ghost cells;
+//  - with the bed-slope friction card, the bed-slope factor frict1
+//    (bed_slope_factor with CELL_GRADIENT);
 //  - eddy-viscosity constants cvisarea, cvisarea2; a subgrid or mixing-length
 //    turbulence model without horizontal coefficient runs as parabolic;
 //  - the wave-current stress coefficients (WCSTRESS_COEFS) when iwcstress > 1;
@@ -28,5 +30,13 @@ namespace hov {
 // nquiet), m.flow (nramp, fields above, fcoriolis, cvisarea, cvisarea2, turbul,
 // itlim0, maxit, rnorm, frict1, us, vs), m.solver (itlim, rnorm0, isolvstat).
 void FLOW_INIT(Model& m);
+
+// The x and y derivatives of phi at cell i, as CELL_GRADIENT gives them.
+using CellGradient = void (*)(const Model& m, int i, const Array1<float>& phi, float& dphidx, float& dphidy);
+
+// Bed-slope friction factor frict1 = sqrt(1 + (dzb/dx)^2 + (dzb/dy)^2) in the
+// active cells, with the derivatives of zb from `gradient`; 1 in the ghost cells.
+// Reads m.grid (ncells, ncellsD), m.flow.zb; writes frict1 (ncellsD values).
+void bed_slope_factor(const Model& m, CellGradient gradient, Array1<float>& frict1);
 
 }  // namespace hov

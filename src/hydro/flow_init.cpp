@@ -1,9 +1,12 @@
-#include "core/flow_init.h"
+#include "hydro/flow_init.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "core/friction.h"
+#include "hydro/bed_shear.h"
+#include "hydro/face_gradients.h"
+#include "model.h"
 #include "platform/threads.h"
 
 namespace hov {
@@ -17,19 +20,19 @@ void init_bottom_friction(Model& m) {
   for (int i = 1; i <= m.grid.ncellsD; ++i) {
     const float h = f.h(i);
     switch (f.ifrictype) {
-      case 1:  // drag coefficient
+      case FrictionType::drag:
         f.cmann(i) = manning_from_drag(f.cfrict(i), h, f.grav);
         f.z0(i) = roughness_from_drag(f.cfrict(i), h);
         break;
-      case 2:  // Manning's n
+      case FrictionType::manning:
         f.cfrict(i) = drag_from_manning(f.cmann(i), h, f.grav, f.tiny);
         f.z0(i) = roughness_from_drag(f.cfrict(i), h);
         break;
-      case 3:  // roughness height
+      case FrictionType::roughness:
         f.cfrict(i) = drag_from_roughness(h, f.z0(i));
         f.cmann(i) = manning_from_drag(f.cfrict(i), h, f.grav);
         break;
-      case 4:  // linear
+      case FrictionType::linear:
         f.cfrict(i) = f.fricconst;
         f.cmann(i) = manning_from_drag(f.fricconst, h, f.grav);
         f.z0(i) = roughness_from_drag(f.fricconst, h);
@@ -40,23 +43,11 @@ void init_bottom_friction(Model& m) {
   }
 }
 
-// frict1 = sqrt(1 + |grad zb|^2) in active cells, 1 in ghost cells.
-void init_bed_slope_factor(Model& m) {
-  FlowState& f = m.flow;
-  HOV_VERIFY(f.hydro_hooks.cell_gradient != nullptr, "CELL_GRADIENT is not installed");
-  f.frict1.assign(m.grid.ncellsD, 1.0f);
-  for (int i = 1; i <= m.grid.ncells; ++i) {
-    float gx = 0.0f, gy = 0.0f;
-    f.hydro_hooks.cell_gradient(m, i, f.zb, gx, gy);
-    f.frict1(i) = std::sqrt(1.0f + gx * gx + gy * gy);
-  }
-}
-
 // Iteration limits by matrix solver where no card gave them.
 void init_solver_limits(Model& m) {
   FlowState& f = m.flow;
   struct Limits {
-    std::array<int, 5> itlim;
+    FixedArray1<int, 5> itlim;
     int divisor, base;  // default maxit = ncells/divisor + base
   };
   static constexpr std::array<Limits, 6> table{{
@@ -67,16 +58,25 @@ void init_solver_limits(Model& m) {
       {{20, 5, 5, 3, 2}, 10000, 20},      // GMRES
       {{20, 5, 5, 3, 2}, 10000, 20},      // HYBRID
   }};
-  if (f.nsolv >= 1 && f.nsolv <= 5) {
-    const Limits& t = table[static_cast<std::size_t>(f.nsolv)];
-    for (std::size_t e = 0; e < 5; ++e)
-      if (e >= 3 || f.itlim0[e] == 0) m.solver.itlim[e] = t.itlim[e];
+  if (const int code = static_cast<int>(f.nsolv); code >= 1 && code <= 5) {
+    const Limits& t = table[static_cast<std::size_t>(code)];
+    for (int e = 1; e <= 5; ++e)
+      if (e >= 4 || f.itlim0(e) == 0) m.solver.itlim(e) = t.itlim(e);
     if (f.maxit0 == 0) f.maxit = m.grid.ncells / t.divisor + t.base;
   }
   f.itlim0 = m.solver.itlim;
 }
 
 }  // namespace
+
+void bed_slope_factor(const Model& m, CellGradient gradient, Array1<float>& frict1) {
+  frict1.assign(m.grid.ncellsD, 1.0f);
+  for (int i = 1; i <= m.grid.ncells; ++i) {
+    float gx = 0.0f, gy = 0.0f;
+    gradient(m, i, m.flow.zb, gx, gy);
+    frict1(i) = std::sqrt(1.0f + gx * gx + gy * gy);
+  }
+}
 
 void FLOW_INIT(Model& m) {
   RunState& r = m.run;
@@ -107,7 +107,7 @@ void FLOW_INIT(Model& m) {
 
   f.fcoriolis = 2.0f * f.earthrot * std::sin(f.avglat * f.deg2rad);
 
-  if (f.lbedslope) init_bed_slope_factor(m);
+  if (f.lbedslope) bed_slope_factor(m, CELL_GRADIENT, f.frict1);
 
   // Eddy-viscosity constants; subgrid models need a horizontal coefficient.
   f.cvisarea = m.grid.areamean * f.cvishor * f.cvishor;
@@ -115,8 +115,7 @@ void FLOW_INIT(Model& m) {
   if (f.turbul >= 3 && f.cvishor < 1e-6f) f.turbul = 2;
 
   if (f.iwcstress > 1) {
-    HOV_VERIFY(f.hydro_hooks.wcstress_coefs != nullptr, "WCSTRESS_COEFS is not installed");
-    f.hydro_hooks.wcstress_coefs(m);
+    WCSTRESS_COEFS(m);
   }
 
   init_solver_limits(m);
