@@ -28,7 +28,6 @@ void ALLOC_FLOW_ARRAYS(Model& m) {
   f.iwetedge.assign(n, 0);
   f.icellmask.assign(n, 1);
   f.iqghost.assign(n, 0);
-  f.ishore.assign(n, 0);
 
   // Geometry.
   g.fintp.assign(n, kMaxFaces, 0.0f);
@@ -100,6 +99,9 @@ void ALLOC_FLOW_ARRAYS(Model& m) {
   f.cwall.assign(n, kMaxFaces, 0.0002f);
   f.drydist.assign(n, 1e8f);
   f.z0.assign(n, 1e-5f);
+
+  // The flow step's own per-cell work state.
+  m.hydro.ishore.assign(n, 0);
 }
 
 }  // namespace hov

@@ -12,7 +12,6 @@ struct FlowFields {
   Array1<int> idry, idry1;  // wet flag, 1 wet; previous time level
   Array1<int> ifluxcell, iwetedge, icellmask;
   Array1<int> iqghost;  // 1: ghost cell behind a flux-boundary face, or a tidal-gate cell
-  Array1<int> ishore;   // 1: wet active cell with at least two dry neighbours
   Array2<float> cdflux, cdflux1;  // face volume flux and its previous time level
   Array1<float> zb, eta, uv;
   Array1<float> p, p1, dpx, dpy;

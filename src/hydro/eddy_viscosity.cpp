@@ -112,7 +112,7 @@ void shore_pass(Model& m) {
   const int n = g.ncells;
 #pragma omp parallel for schedule(static)
   for (int c = 1; c <= n; ++c) {
-    if (f.ishore(c) != 1) continue;
+    if (m.hydro.ishore(c) != 1) continue;
     float sum = 0.0f, wet = 0.0f;
     for (int k = 1; k <= g.ncface(c); ++k) {
       const int nb = g.cell2cell(c, k);

@@ -41,6 +41,10 @@ struct HydroState {
   WcFit wcfit;
   Array1<float> cfrictin;
 
+  // Wetting and drying: 1 for a wet active cell with at least two dry neighbours (read
+  // by the eddy viscosity).
+  Array1<int> ishore;
+
   // Eddy viscosity: the cell values before its passes along dry land (work array).
   Array1<float> vissnap;
 

@@ -36,7 +36,7 @@ void sheared_patch(Model& m, int turbul, bool waves) {
   for (int c = 1; c <= g.ncells; ++c) {
     int dry = 0;
     for (int k = 1; k <= g.ncface(c); ++k) dry += f.idry(g.cell2cell(c, k)) == 0;
-    f.ishore(c) = f.idry(c) == 1 && dry >= 2 ? 1 : 0;
+    m.hydro.ishore(c) = f.idry(c) == 1 && dry >= 2 ? 1 : 0;
   }
   m.run.irunmode = RunMode::flow_alone;
   if (waves) {
@@ -84,7 +84,7 @@ TEST(EddyViscosity, ModelValuesAwayFromDryLand) {
   sheared_patch(m, 5, false);
   FlowState& f = m.flow;
   f.idry.fill(1);
-  f.ishore.fill(0);
+  m.hydro.ishore.fill(0);
   const int c = test::cell_at(m, 50, 90);  // interior, regular
   for (int model = 1; model <= 5; ++model) {
     f.turbul = model;
