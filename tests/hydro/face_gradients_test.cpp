@@ -22,14 +22,8 @@ void expect_linear_faces(const Model& m, const Array2<float>& phik, float tol) {
   const GridState& g = m.grid;
   for (int c = 1; c <= g.ncells; ++c) {
     for (int k = 1; k <= g.ncface(c); ++k) {
-      const int nb = g.cell2cell(c, k);
-      const int d = g.idirface(c, k);
-      const bool xf = d == 2 || d == 4;
-      const float s = FaceDirTable::sign(d);
-      // The smaller cell's centre line along the face.
-      const int small = (xf ? g.dy(nb) < g.dy(c) : g.dx(nb) < g.dx(c)) ? nb : c;
-      const double xfc = xf ? g.x(c) + s * 0.5 * g.dx(c) : g.x(small);
-      const double yfc = xf ? g.y(small) : g.y(c) + s * 0.5 * g.dy(c);
+      double xfc, yfc;
+      test::face_centre(m, c, k, xfc, yfc);
       EXPECT_NEAR(phik(c, k), linear(xfc, yfc), tol) << "cell " << c << " slot " << k;
     }
   }

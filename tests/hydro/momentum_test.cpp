@@ -51,12 +51,10 @@ void face_fields(Model& m) {
   for (int c = 1; c <= g.ncells; ++c) {
     for (int k = 1; k <= g.ncface(c); ++k) {
       const int nb = g.cell2cell(c, k);
-      const int d = g.idirface(c, k);
-      const bool xf = d == 2 || d == 4;
-      const float s = FaceDirTable::sign(d);
-      const int small = (xf ? g.dy(nb) < g.dy(c) : g.dx(nb) < g.dx(c)) ? nb : c;
-      const float xfc = xf ? g.x(c) + s * 0.5f * g.dx(c) : g.x(small);
-      const float yfc = xf ? g.y(small) : g.y(c) + s * 0.5f * g.dy(c);
+      const bool xf = FaceDirTable::along_x(g.idirface(c, k));
+      double xd, yd;
+      test::face_centre(m, c, k, xd, yd);
+      const float xfc = static_cast<float>(xd), yfc = static_cast<float>(yd);
       const float v = 0.4f + 0.01f * xfc - 0.02f * yfc;
       f.visk(c, k) = f.visk(nb, g.idjface(c, k)) = 0.5f + 0.001f * (xfc + yfc);
       f.hk(c, k) = f.hk(nb, g.idjface(c, k)) = 2.0f;

@@ -86,6 +86,17 @@ void fill_field(const Model& m, Array1<float>& phi, const std::function<double(d
   for (int c = 1; c <= m.grid.ncellsD; ++c) phi(c) = static_cast<float>(f(m.grid.x(c), m.grid.y(c)));
 }
 
+void face_centre(const Model& m, int c, int k, double& x, double& y) {
+  const GridState& g = m.grid;
+  const int nb = g.cell2cell(c, k);
+  const int d = g.idirface(c, k);
+  const bool xf = FaceDirTable::along_x(d);
+  const double s = FaceDirTable::sign(d);
+  const int small = (xf ? g.dy(nb) < g.dy(c) : g.dx(nb) < g.dx(c)) ? nb : c;
+  x = xf ? g.x(c) + s * 0.5 * g.dx(c) : g.x(small);
+  y = xf ? g.y(small) : g.y(c) + s * 0.5 * g.dy(c);
+}
+
 int cell_at(const Model& m, double x, double y) {
   for (int c = 1; c <= m.grid.ncells; ++c)
     if (same(m.grid.x(c), x) && same(m.grid.y(c), y)) return c;

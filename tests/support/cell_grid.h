@@ -36,6 +36,10 @@ std::vector<Rect> refined_patch(bool coarse_first);
 // Fills phi (ncellsD) with f at every cell centre, ghost cells included.
 void fill_field(const Model& m, Array1<float>& phi, const std::function<double(double, double)>& f);
 
+// Centre of face k of active cell c: the centre of the shorter of the two cell sides,
+// on the line between the two cells.
+void face_centre(const Model& m, int c, int k, double& x, double& y);
+
 // The cell of the record whose centre is (x, y).
 int cell_at(const Model& m, double x, double y);
 
