@@ -76,7 +76,7 @@ Problem& problem(int ncells) {
     p->ap(i) = s - f.sp(i);
   }
   p->phi0 = p->phi;
-  f.nsolv = MatrixSolver::gmres;
+  f.nsolv = hov::MatrixSolver::gmres;
   hov::CSR_ALLOC(p->m);
   hov::CSR_BUILD(p->m);
   hov::CSR_FILL_VALUES(p->m, p->ap);
@@ -176,7 +176,7 @@ void BM_GaussSeidel(benchmark::State& state) {
   const int sweeps = static_cast<int>(state.range(2));
   Problem& p = problem(n);
   hov::threads::set_count(nt);
-  p.m.solver.itlim[0] = sweeps;
+  p.m.solver.itlim(1) = sweeps;
   hov::GSITER2D(p.m, p.phi, p.ap, 1);  // builds the sweep schedule outside the timing
   // Per cell and sweep: ncface, cell2cell and acoef of each face, su, ap, φ read and written.
   double bytes = 0.0;
@@ -236,8 +236,8 @@ void BM_Gmres(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0)), nt = static_cast<int>(state.range(1));
   Problem& p = problem(n);
   hov::threads::set_count(nt);
-  p.m.flow.nsolv = MatrixSolver::gmres;
-  p.m.solver.itlim[0] = 20;
+  p.m.flow.nsolv = hov::MatrixSolver::gmres;
+  p.m.solver.itlim(1) = 20;
   hov::GMRES2D(p.m, p.phi, p.ap, 1);  // sizes the work vectors outside the timing
   std::vector<double> sec;
   for (auto _ : state) {

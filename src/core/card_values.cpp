@@ -17,6 +17,16 @@ CardFileScope::~CardFileScope() { m_.run.cards.reset(); }
 
 bool CardFileScope::ok() const { return m_.run.cards->ok(); }
 
+void require_text_line(Model& m) {
+  HOV_VERIFY(m.run.cards != nullptr, "no card file is open");
+  const RecordReader& r = *m.run.cards;
+  if (is_text_line(r.record())) return;
+  fatal(m.io,
+        "ERROR: Line " + std::to_string(r.record_number()) + " of " + r.name() +
+            " is not text (it holds a NUL or control byte): this is no card file",
+        r.name(), r.record_number());
+}
+
 RecordReader& card_values(Model& m) {
   HOV_VERIFY(m.run.cards != nullptr, "no card file is open");
   RecordReader& r = *m.run.cards;
@@ -54,6 +64,68 @@ void card_error(Model& m, std::string_view card, std::string_view what) {
 void card_warning(Model& m, std::string_view card, std::string_view what) {
   m.io.say_both("WARNING: " + std::string(what) + ": " + card_place(m, card));
 }
+
+namespace {
+
+// "The value of card C on line N of F".
+std::string value_place(std::string_view card, long line, std::string_view file) {
+  return "The value of card " + std::string(fw::rtrim(card)) + " on line " + std::to_string(line) + " of " +
+         std::string(file);
+}
+
+// The card file's current line as the place of a card.
+RunState::CardLine current_place(const Model& m, std::string_view card) {
+  HOV_VERIFY(m.run.cards != nullptr, "no card file is open");
+  return {std::string(fw::rtrim(card)), m.run.cards->record_number(), m.run.cards->name()};
+}
+
+RunState::CardLine noted_place(const Model& m, std::string_view setting) {
+  const auto it = m.run.cardlines.find(setting);
+  HOV_VERIFY(it != m.run.cardlines.end(), "no card was met for the setting");
+  return it->second;
+}
+
+[[noreturn]] void refuse(Model& m, const RunState::CardLine& at, std::string_view rule) {
+  fatal(m.io, "ERROR: " + value_place(at.card, at.line, at.file) + " " + std::string(rule), at.file, at.line);
+}
+
+void doubt(Model& m, const RunState::CardLine& at, std::string_view note) {
+  m.io.say_both("WARNING: " + value_place(at.card, at.line, at.file) + " " + std::string(note));
+}
+
+}  // namespace
+
+void card_refuse(Model& m, std::string_view card, std::string_view rule) { refuse(m, current_place(m, card), rule); }
+
+void card_doubt(Model& m, std::string_view card, std::string_view note) { doubt(m, current_place(m, card), note); }
+
+void card_refuse_noted(Model& m, std::string_view setting, std::string_view rule) {
+  refuse(m, noted_place(m, setting), rule);
+}
+
+void card_doubt_noted(Model& m, std::string_view setting, std::string_view note) {
+  doubt(m, noted_place(m, setting), note);
+}
+
+std::string card_number(double v) { return fw::G(v); }
+
+void card_once(Model& m, std::string_view setting, std::string_view card) {
+  RunState::CardLine here = current_place(m, card);
+  auto& seen = m.run.cardlines;
+  const auto it = seen.find(setting);
+  if (it == seen.end()) {
+    seen.emplace(std::string(setting), std::move(here));
+    return;
+  }
+  m.io.say_both("WARNING: Card " + here.card + " on line " + std::to_string(here.line) + " of " + here.file +
+                " repeats card " + it->second.card + " on line " + std::to_string(it->second.line) +
+                "; the later value is used");
+  it->second = std::move(here);
+}
+
+bool card_noted(const Model& m, std::string_view setting) { return m.run.cardlines.contains(setting); }
+
+void clear_card_lines(Model& m) { m.run.cardlines.clear(); }
 
 float card_real(Model& m, std::string_view card) {
   const double v = card_double(m, card);

@@ -32,6 +32,11 @@ class CardFileScope {
   Model& m_;
 };
 
+// Stops the run when the card file's current line is not text (it holds a NUL
+// or another control byte): the file is no card file, and its bytes are not
+// echoed as card words.
+void require_text_line(Model& m);
+
 // The card file's reader, positioned after the card word of its current line.
 RecordReader& card_values(Model& m);
 
@@ -54,6 +59,28 @@ double card_double_continued(Model& m, std::string_view card);
 // Writes "WARNING: <what>" naming the card and its line to the console and the
 // diagnostics file; the run goes on.
 void card_warning(Model& m, std::string_view card, std::string_view what);
+
+// Values that cannot work. Each names "the value of card C on line N of F".
+// card_refuse stops the run with "ERROR: The value of card C on line N of F
+// <rule>" for the card on the current line; card_doubt writes "WARNING: The
+// value of card C on line N of F <note>" and the run goes on. The _noted forms
+// name the card that was last met for a setting (card_once), for checks made
+// after the card file is read.
+[[noreturn]] void card_refuse(Model& m, std::string_view card, std::string_view rule);
+void card_doubt(Model& m, std::string_view card, std::string_view note);
+[[noreturn]] void card_refuse_noted(Model& m, std::string_view setting, std::string_view rule);
+void card_doubt_noted(Model& m, std::string_view setting, std::string_view note);
+// A number as a card value shows it in messages ("0.5", "-3", "1e+38").
+std::string card_number(double v);
+
+// Single-valued cards. card_once notes that the card (for its `setting`, which
+// the other names of the same setting share) is met on the current line; when
+// it was met before, a warning names both lines: the later value is the one
+// used. card_noted tells whether a card was met for the setting. The notes are
+// cleared with clear_card_lines when a card file is read.
+void card_once(Model& m, std::string_view setting, std::string_view card);
+bool card_noted(const Model& m, std::string_view setting);
+void clear_card_lines(Model& m);
 
 // ON/OFF words. A switch word "is ON" when its first three characters are "O",
 // "N" and a blank, that is, the word is exactly ON (case-sensitive: on, On and

@@ -1,5 +1,6 @@
 #include "core/cartesian_grid.h"
 
+#include <cmath>
 #include <span>
 
 #include "core/cell_numbering.h"
@@ -83,6 +84,57 @@ bool read_first_step(const ReadOnlyDataFile& data, const std::string& path, Arra
   return err >= 0;
 }
 
+// The number of values per time step of the dataset group at path; -1 when it
+// cannot be told (the read that follows then reports the failure).
+int values_per_step(const ReadOnlyDataFile& data, const std::string& path) {
+  hid_t id = -1;
+  if (path.empty() || data.open_group(path, id) < 0) return -1;
+  int n = 0;
+  XfStatus err = 0;
+  XF_GET_DATASET_NUM_VALUES(id, n, err);
+  return err < 0 ? -1 : n;
+}
+
+// A per-record dataset must hold one value per grid record: a dataset made for
+// another grid would be read without a word.
+void require_values_per_record(Model& m, const ReadOnlyDataFile& data, const std::string& label,
+                               const std::string& path, const std::string& file, int ncellsfull) {
+  const int n = values_per_step(data, path);
+  if (n < 0 || n == ncellsfull) return;
+  fatal(m.io,
+        "ERROR: The " + label + " dataset \"" + path + "\" of " + file + " holds " + std::to_string(n) +
+            " values per time step; the grid has " + std::to_string(ncellsfull) + " records",
+        file);
+}
+
+// Cell edges must be finite and increase from the origin; an active record's
+// depth must be a number. Each failure names the file, the dataset and the record.
+void check_cartesian_records(Model& m, const CartGridRecords& cart, const std::string& file,
+                             const std::string& coordsgroup, const std::string& depthpath) {
+  auto edges = [&](const Array1<float>& c, const char* name, const char* what) {
+    float prev = 0.0f;
+    for (int i = 1; i <= c.size(); ++i) {
+      if (!(std::isfinite(c(i)) && c(i) > prev))
+        fatal(m.io,
+              "ERROR: Value " + std::to_string(i) + " of \"" + coordsgroup + name + "\" in grid file " + file +
+                  " is " + fw::G(c(i)) + ": the " + what + " edges must be finite and increase from 0",
+              file, i);
+      prev = c(i);
+    }
+  };
+  edges(cart.coordi, "CoordsI", "column");
+  edges(cart.coordj, "CoordsJ", "row");
+  const int ni = cart.coordi.size();
+  for (int k = 1; k <= cart.depthrec.size(); ++k) {
+    if (cart.celltype(k) <= 0 || std::isfinite(cart.depthrec(k))) continue;
+    fatal(m.io,
+          "ERROR: Record " + std::to_string(k) + " (column " + std::to_string((k - 1) % ni + 1) + ", row " +
+              std::to_string((k - 1) / ni + 1) + ") of the depth dataset \"" + depthpath + "\" in grid file " + file +
+              " is " + fw::G(cart.depthrec(k)) + ": the depth of an active cell must be a number",
+          file, k);
+  }
+}
+
 }  // namespace
 
 std::string friction_read_failure(const std::string& file, const std::string& path) {
@@ -119,10 +171,12 @@ void READ_CARTGRID(Model& m) {
   grid.floats(coords, where, "CoordsI", cart.coordi);
   grid.floats(coords, where, "CoordsJ", cart.coordj);
 
+  require_values_per_record(m, grid.data(), "depth", f.bathypath, file, ncellsfull);
   if (!read_first_step(grid.data(), f.bathypath, cart.depthrec))
     grid.stop("ERROR: Could not read time step 1 of the depth dataset \"" + f.bathypath + "\" of grid file " + file);
 
   grid.ints(types, typesgroup, "CellTypes", cart.celltype);
+  check_cartesian_records(m, cart, file, where, f.bathypath);
   // Closed before the friction is read: the friction dataset often lies in the grid file.
   grid.close();
 
@@ -133,6 +187,7 @@ void READ_CARTGRID(Model& m) {
     bool read = false;
     {
       const ReadOnlyDataFile fricdata(f.fricfile);
+      if (fricdata.ok()) require_values_per_record(m, fricdata, "bottom friction", f.fricpath, f.fricfile, ncellsfull);
       read = fricdata.ok() && read_first_step(fricdata, f.fricpath, cart.fricrec);
     }
     if (!read) fatal(m.io, friction_read_failure(f.fricfile, f.fricpath), f.fricfile);

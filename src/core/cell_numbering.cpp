@@ -59,6 +59,8 @@ void number_cells(Model& m, GridRecords& rec) {
   HOV_VERIFY(!has_fric || rec.fric.size() == nrec, "friction values do not match the grid records");
 
   g.ncellsfull = nrec;
+  g.source = rec.source;
+  g.recline.clear();
   g.grid2cell.assign(static_cast<std::ptrdiff_t>(nrec) + 1, 0, 0);
   g.anglefl = m.flow.gridangle;
   g.xoriginfl = m.flow.xorigin;

@@ -27,6 +27,7 @@ XfStatus ReadOnlyDataFile::close() {
 }
 
 std::string open_failure_cause(const std::string& name, XfStatus status) {
+  if (is_folder(name)) return "is a folder, not a file";
   if (!file_exists(name)) return "does not exist";
   if (status == xfstatus::not_hdf5_file) return "is not an HDF5 file";
   if (status == xfstatus::wrong_file_type) return "is not a model data file (no \"File Type\" \"Xmdf\" at its root)";

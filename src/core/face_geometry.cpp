@@ -11,8 +11,20 @@ namespace hov {
 
 namespace {
 
+// A face whose geometry cannot be derived: named by the grid record of its cell
+// (and the record's line in a text grid file) and the face's place in the cell.
 [[noreturn]] void face_failure(Model& m, const char* what, int i, int k) {
-  fatal(m.io, std::string("problem in deriving ") + what + " at " + std::to_string(i) + " " + std::to_string(k));
+  const GridState& g = m.grid;
+  const int rec = i >= 1 && i <= g.mapid.size() ? g.mapid(i) : 0;
+  std::string where = "record " + std::to_string(rec);
+  long line = 0;
+  if (rec >= 1 && rec <= g.recline.size()) {
+    line = g.recline(rec);
+    where += " (line " + std::to_string(line) + ")";
+  }
+  if (!g.source.empty()) where += " of " + g.source;
+  fatal(m.io, std::string("problem in deriving ") + what + " at " + where + ", face " + std::to_string(k) + " of the cell",
+        g.source, line > 0 ? line : rec);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // ncells+1..ncellsD. Face tables are (cell, slot) with the cell index fastest.
 #pragma once
 
+#include <string>
+
 #include "platform/arrays.h"
 
 namespace hov {
@@ -31,6 +33,10 @@ struct GridState {
   int ncellsfull = 0;  // grid records (active and inactive)
   int ncoordi = 0;     // columns of a Cartesian grid (0 for a telescoping grid)
   int ncoordj = 0;     // rows of a Cartesian grid (0 for a telescoping grid)
+  // The file the grid records come from and, for a text grid file, the line of
+  // each record (empty for a grid data file): messages name records by them.
+  std::string source;
+  Array1<long> recline;
 
   // Records and cells. grid2cell has elements 0..ncellsfull (element 0 holds 0);
   // mapid, icell and jcell have ncellsD elements and 0 in ghost cells.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 
 #include "core/card_values.h"
 #include "core/file_names.h"
@@ -11,6 +12,7 @@
 #include "datafile/calendar.h"
 #include "model.h"
 #include "platform/format.h"
+#include "platform/paths.h"
 #include "platform/threads.h"
 
 namespace hov {
@@ -53,11 +55,37 @@ namespace {
 
 using CardRead = void (*)(Model& m, std::string_view card);
 
-// One card with its other names and what it does with its values.
+// One card with its other names and what it does with its values. `setting`
+// names what the card sets, for the warning of a card given twice: empty for
+// the card's own first name; kNoSetting for cards without effect.
 struct HydroCard {
   std::array<std::string_view, 5> names;
   CardRead read;
+  std::string_view setting = {};
 };
+
+constexpr std::string_view kNoSetting = "-";
+// Every bottom-friction constant and dataset card replaces the friction.
+constexpr std::string_view kFriction = "bottom friction";
+
+// Refusals of values that cannot work.
+float positive_real(Model& m, std::string_view card) {
+  const float v = card_real(m, card);
+  if (!(v > 0.0f)) card_refuse(m, card, "must be positive (it is " + card_number(v) + ")");
+  return v;
+}
+
+float non_negative_real(Model& m, std::string_view card) {
+  const float v = card_real(m, card);
+  if (v < 0.0f) card_refuse(m, card, "must not be negative (it is " + card_number(v) + ")");
+  return v;
+}
+
+int count_of_at_least_one(Model& m, std::string_view card) {
+  const int n = card_int(m, card);
+  if (n < 1) card_refuse(m, card, "must be 1 or more (it is " + std::to_string(n) + ")");
+  return n;
+}
 
 void read_switch(Model& m, std::string_view card, bool& sw) { sw = word_is_on(card_text(m, card)); }
 
@@ -72,7 +100,7 @@ void friction_dataset(Model& m, std::string_view card, FrictionType type) {
 }
 
 void friction_constant(Model& m, std::string_view card, FrictionType type) {
-  m.flow.fricconst = card_real(m, card);
+  m.flow.fricconst = non_negative_real(m, card);
   m.flow.ifrictype = type;
   m.flow.lfricconst = true;
 }
@@ -141,6 +169,12 @@ const HydroCard hydro_cards[] = {
     {{"TELESCOPING"},
      [](Model& m, std::string_view c) {
        m.run.telfile = read_file_name(m, c);
+       // A grid the card names must be there: without it the run would silently
+       // take the Cartesian grid file instead.
+       if (is_folder(m.run.telfile))
+         card_refuse(m, c, "names a folder, not a telescoping grid file: " + m.run.telfile);
+       if (!file_exists(m.run.telfile))
+         card_refuse(m, c, "names a telescoping grid file that does not exist: " + m.run.telfile);
        m.run.ltelgrid = true;  // the dispatcher sets it again to whether telfile exists
      }},
     {{"BATHYMETRY_DATASET"},
@@ -163,7 +197,13 @@ const HydroCard hydro_cards[] = {
     {{"GRID_ANGLE"}, [](Model& m, std::string_view c) { m.flow.gridangle = 360.0f - card_real(m, c); }},
     {{"GRID_ORIGIN_X"}, [](Model& m, std::string_view c) { m.flow.xorigin = card_real(m, c); }},
     {{"GRID_ORIGIN_Y"}, [](Model& m, std::string_view c) { m.flow.yorigin = card_real(m, c); }},
-    {{"AVERAGE_LATITUDE"}, [](Model& m, std::string_view c) { m.flow.avglat = card_real(m, c); }},
+    {{"AVERAGE_LATITUDE"},
+     [](Model& m, std::string_view c) {
+       const float lat = card_real(m, c);
+       if (!(lat >= -90.0f && lat <= 90.0f))
+         card_refuse(m, c, "must lie within -90 to 90 degrees (it is " + card_number(lat) + ")");
+       m.flow.avglat = lat;
+     }},
 
     // Time, start date and run length.
     {{"HYDRO_TIMESTEP"},
@@ -175,21 +215,37 @@ const HydroCard hydro_cards[] = {
      }},
     {{"DURATION_RUN"},
      [](Model& m, std::string_view c) {
-       m.run.durrun = card_real(m, c);
-       m.run.stimet = 3600.0f * m.run.durrun;
+       const float d = positive_real(m, c);
+       // The end time in seconds is a 32-bit real.
+       if (!std::isfinite(3600.0f * d)) card_refuse(m, c, "is too large: the end time does not fit a 32-bit real");
+       m.run.durrun = d;
+       m.run.stimet = 3600.0f * d;
      }},
-    {{"DURATION_RAMP"}, [](Model& m, std::string_view c) { m.run.rampdur = 24.0f * card_real(m, c); }},  // days to h
+    {{"DURATION_RAMP"},
+     [](Model& m, std::string_view c) {
+       const float d = non_negative_real(m, c);
+       if (!std::isfinite(24.0f * d)) card_refuse(m, c, "is too large: the ramp in hours does not fit a 32-bit real");
+       m.run.rampdur = 24.0f * d;  // days to hours
+     }},
     {{"SPIN_UP_ITERATIONS", "SPINUP_ITERATIONS"},
-     [](Model& m, std::string_view c) { m.run.nspinup = card_int(m, c); }},
+     [](Model& m, std::string_view c) {
+       const int n = card_int(m, c);
+       if (n < 0) card_doubt(m, c, "is negative; the run has no spin-up steps");
+       m.run.nspinup = std::max(n, 0);
+     }},
     {{"STARTING_JDATE"}, read_start_date},
     {{"STARTING_JDATE_HOUR"}, read_start_hour},
     {{"ADAPTIVE_TIMESTEP"}, [](Model& m, std::string_view c) { read_switch(m, c, m.flow.ladapt); }},
 
     // Water, drying and walls.
-    {{"WATER_DENSITY"}, [](Model& m, std::string_view c) { m.flow.rhow = card_real(m, c); }},
+    {{"WATER_DENSITY"}, [](Model& m, std::string_view c) { m.flow.rhow = positive_real(m, c); }},
     {{"WATER_TEMPERATURE"},
      [](Model& m, std::string_view c) {
        m.flow.watertemp = card_real(m, c);
+       // The viscosity formula holds for water between freezing and 40 degrees C.
+       if (!(m.flow.watertemp >= 0.0f && m.flow.watertemp <= 40.0f))
+         card_doubt(m, c, "lies outside 0 to 40 degrees C (it is " + card_number(m.flow.watertemp) +
+                              "); the viscosity of water is extrapolated");
        m.flow.viskin = KINVISC(m.flow.watertemp);
      }},
     {{"DRYING_DEPTH"},
@@ -204,17 +260,17 @@ const HydroCard hydro_cards[] = {
 
     // Bottom friction: 1 drag coefficient, 2 Manning's n, 3 roughness height, 4 linear.
     {{"BOTTOM_FRICTION_COEF_DATASET", "BOTTOM_FRICTION_DATASET"},
-     [](Model& m, std::string_view c) { friction_dataset(m, c, FrictionType::drag); }},
-    {{"MANNINGS_N_DATASET"}, [](Model& m, std::string_view c) { friction_dataset(m, c, FrictionType::manning); }},
+     [](Model& m, std::string_view c) { friction_dataset(m, c, FrictionType::drag); }, kFriction},
+    {{"MANNINGS_N_DATASET"}, [](Model& m, std::string_view c) { friction_dataset(m, c, FrictionType::manning); }, kFriction},
     {{"ROUGHNESS_HEIGHT_DATASET", "ROUGHNESS_DATASET"},
-     [](Model& m, std::string_view c) { friction_dataset(m, c, FrictionType::roughness); }},
+     [](Model& m, std::string_view c) { friction_dataset(m, c, FrictionType::roughness); }, kFriction},
     {{"BOTTOM_FRICTION_COEF_CONSTANT", "BOTTOM_FRICTION_CONSTANT"},
-     [](Model& m, std::string_view c) { friction_constant(m, c, FrictionType::drag); }},
-    {{"MANNINGS_N_CONSTANT"}, [](Model& m, std::string_view c) { friction_constant(m, c, FrictionType::manning); }},
+     [](Model& m, std::string_view c) { friction_constant(m, c, FrictionType::drag); }, kFriction},
+    {{"MANNINGS_N_CONSTANT"}, [](Model& m, std::string_view c) { friction_constant(m, c, FrictionType::manning); }, kFriction},
     {{"ROUGHNESS_HEIGHT_CONSTANT", "ROUGHNESS_CONSTANT"},
-     [](Model& m, std::string_view c) { friction_constant(m, c, FrictionType::roughness); }},
+     [](Model& m, std::string_view c) { friction_constant(m, c, FrictionType::roughness); }, kFriction},
     {{"LINEAR_BOTTOM_FRICTION_COEF_CONSTANT", "LINEAR_FRICTION_COEF_CONSTANT"},
-     [](Model& m, std::string_view c) { friction_constant(m, c, FrictionType::linear); }},
+     [](Model& m, std::string_view c) { friction_constant(m, c, FrictionType::linear); }, kFriction},
     {{"BED_FRICTION_COEF"},
      [](Model& m, std::string_view c) {
        const int type = card_int(m, c);
@@ -280,26 +336,34 @@ const HydroCard hydro_cards[] = {
     {{"MATRIX_SOLVER", "SOLVER_TYPE"},
      [](Model& m, std::string_view c) { card_option(m, c, card_text(m, c), m.flow.solvername, m.flow.nsolv); }},
     {{"SUCCESSIVE_OVER_RELAXATION_CONSTANT", "SOR_CONSTANT"},
-     [](Model& m, std::string_view c) { m.flow.wsor = card_real(m, c); }},
+     [](Model& m, std::string_view c) {
+       // Over-relaxed Gauss-Seidel converges only for factors between 0 and 2.
+       const float w = card_real(m, c);
+       if (!(w > 0.0f && w < 2.0f)) card_refuse(m, c, "must lie between 0 and 2 (it is " + card_number(w) + ")");
+       m.flow.wsor = w;
+     }},
     {{"VELOCITY_RELAXATION"},
      [](Model& m, std::string_view c) {
+       // An under-relaxation factor: the solver divides by it.
        const float w = card_real(m, c);
+       if (!(w > 0.0f && w <= 1.0f))
+         card_refuse(m, c, "must lie above 0 and at most 1 (it is " + card_number(w) + ")");
        m.flow.relax(2) = w;  // U momentum (equation 2)
        m.flow.relax(3) = w;  // V momentum (equation 3)
      }},
     {{"HYDRO_MAX_ITER", "HYDRO_MAX_ITERATIONS", "SOLVER_MAX_ITER"},
      [](Model& m, std::string_view c) {
-       m.flow.maxit = card_int(m, c);
+       m.flow.maxit = count_of_at_least_one(m, c);
        m.flow.maxit0 = m.flow.maxit;
      }},
     {{"PRESSURE_ITERATIONS"},
      [](Model& m, std::string_view c) {
-       m.solver.itlim(1) = card_int(m, c);  // pressure correction (equation 1)
+       m.solver.itlim(1) = count_of_at_least_one(m, c);  // pressure correction (equation 1)
        m.flow.itlim0(1) = m.solver.itlim(1);
      }},
     {{"VELOCITY_ITERATIONS"},
      [](Model& m, std::string_view c) {
-       const int n = card_int(m, c);  // U and V momentum (equations 2 and 3)
+       const int n = count_of_at_least_one(m, c);  // U and V momentum (equations 2 and 3)
        m.solver.itlim(2) = m.solver.itlim(3) = n;
        m.flow.itlim0(2) = m.flow.itlim0(3) = n;
      }},
@@ -307,9 +371,9 @@ const HydroCard hydro_cards[] = {
     {{"MAKE_FLOW_1D"}, [](Model& m, std::string_view c) { m.flow.imake1d = card_int(m, c); }},
 
     // Accepted without effect.
-    {{"2D_MODE", "AVERAGE_LONGITUDE", "HORIZONTAL_PROJECTION", "VERTICAL_PROJECTION"}, read_nothing},
-    {{"PRESSURE_MAX_RESIDUAL", "PRESSURE_MIN_RESIDUAL", "PRESSURE_TARGET_RESIDUAL"}, read_nothing},
-    {{"VELOCITY_MAX_RESIDUAL", "VELOCITY_MIN_RESIDUAL", "VELOCITY_TARGET_RESIDUAL"}, read_nothing},
+    {{"2D_MODE", "AVERAGE_LONGITUDE", "HORIZONTAL_PROJECTION", "VERTICAL_PROJECTION"}, read_nothing, kNoSetting},
+    {{"PRESSURE_MAX_RESIDUAL", "PRESSURE_MIN_RESIDUAL", "PRESSURE_TARGET_RESIDUAL"}, read_nothing, kNoSetting},
+    {{"VELOCITY_MAX_RESIDUAL", "VELOCITY_MIN_RESIDUAL", "VELOCITY_TARGET_RESIDUAL"}, read_nothing, kNoSetting},
 };
 
 const HydroCard* find_hydro_card(std::string_view word) {
@@ -331,12 +395,45 @@ void READ_HYDRO_CARD(Model& m, std::string& cardname, bool& foundcard) {
     return;
   }
   card_values(m);
+  const std::string_view setting = card->setting.empty() ? card->names[0] : card->setting;
+  if (setting != kNoSetting) card_once(m, setting, word);
   card->read(m, word);
 }
 
-// Reads: lstartdate, lstarthour, iyr, iday, starthour. Writes: iyr, imonth,
-// iday, ihour, cumdays, reftime, jhour0, jhouryear.
+namespace {
+
+// The run's length in steps must fit the step counter, and the ramp's length in
+// steps an integer; a ramp longer than the run never reaches full strength.
+// Reads: dtcard, stimet, durrun, rampdur, nspinup and the lines of their cards.
+void check_run_length(Model& m) {
+  const RunState& r = m.run;
+  if (!(r.dtcard > 0.0f)) return;  // no time step: the flow start-up stops the run
+  constexpr double kMaxSteps = std::numeric_limits<int>::max() - 1;
+  const double steps = std::ceil(static_cast<double>(r.stimet) / r.dtcard);
+  if (steps > kMaxSteps)
+    card_refuse_noted(m, "HYDRO_TIMESTEP",
+                      "is too small for the run: DURATION_RUN " + card_number(r.durrun) + " h would take " +
+                          card_number(steps) + " steps, more than the step counter holds (" +
+                          std::to_string(static_cast<long long>(kMaxSteps)) + ")");
+  if (steps + r.nspinup > kMaxSteps)
+    card_refuse_noted(m, "SPIN_UP_ITERATIONS",
+                      "is too large: with the " + card_number(steps) + " steps of the run the step counter overflows");
+  const double rampsteps = 3600.0 * r.rampdur / r.dtcard;
+  if (rampsteps > kMaxSteps)
+    card_refuse_noted(m, "DURATION_RAMP",
+                      "is too long for the time step: the ramp would take " + card_number(rampsteps) + " steps");
+  if (card_noted(m, "DURATION_RAMP") && r.durrun > 0.0f && r.rampdur > r.durrun)
+    card_doubt_noted(m, "DURATION_RAMP",
+                     "is longer than the run (" + card_number(r.rampdur / 24.0f) + " days against " +
+                         card_number(r.durrun) + " h): the forcing never reaches its full strength");
+}
+
+}  // namespace
+
+// Reads: lstartdate, lstarthour, iyr, iday, starthour, the run length. Writes:
+// iyr, imonth, iday, ihour, cumdays, reftime, jhour0, jhouryear.
 void finish_hydro_cards(Model& m) {
+  check_run_length(m);
   auto& f = m.flow;
   if (f.lstarthour && !f.lstartdate)
     fatal(m.io, "ERROR: STARTING_JDATE_HOUR is given without STARTING_JDATE in " + m.run.cardfile, m.run.cardfile);

@@ -2,6 +2,8 @@
 // time-step control.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +34,14 @@ struct RunState {
   std::string diagfile;    // diagnostics file name
   long iline = 0;          // card-word counter of the card file
   std::unique_ptr<RecordReader> cards;  // the card file while it is being read (the card-file handle)
+  // The card of each single-valued setting and where it was last met, for the
+  // warning of a card given twice and for checks made after the cards.
+  struct CardLine {
+    std::string card;
+    long line = 0;
+    std::string file;
+  };
+  std::map<std::string, CardLine, std::less<>> cardlines;
 
   // Names derived from the card file by the dispatcher.
   std::string gridfile, paramsfile, solfile, telfile, hisfile, datfile, sedfile, bedfile;

@@ -1,9 +1,13 @@
 #include "core/telescoping_grid.h"
 
+#include <algorithm>
+#include <array>
+#include <map>
 #include <cmath>
 #include <limits>
 
 #include "core/file_names.h"
+#include "core/hydro_settings.h"
 #include "model.h"
 #include "platform/format.h"
 #include "platform/paths.h"
@@ -48,6 +52,73 @@ bool read_cell_record(RecordReader& in, TelLine& r) {
   r.depth = static_cast<float>(*depth);
   r.line = in.record_number();
   return true;
+}
+
+constexpr const char* kSideName[] = {"", "north", "east", "south", "west"};
+
+// True when cell b borders side d (1 north, 2 east, 3 south, 4 west) of cell a:
+// its centre lies half the two sizes beyond that side and the two cells share
+// part of the side, to a tenth of the smallest size (the tolerance of the face
+// geometry; 32-bit centres far from the origin carry rounding).
+bool borders(const GridRecords& r, int a, int b, int d) {
+  const bool ns = d == 1 || d == 3;
+  const float sign = (d == 1 || d == 2) ? 1.0f : -1.0f;
+  const float across = ns ? r.y(b) - r.y(a) : r.x(b) - r.x(a);
+  const float along = ns ? r.x(b) - r.x(a) : r.y(b) - r.y(a);
+  const float sa = ns ? r.dy(a) : r.dx(a), sb = ns ? r.dy(b) : r.dx(b);  // sizes across the side
+  const float la = ns ? r.dx(a) : r.dy(a), lb = ns ? r.dx(b) : r.dy(b);  // sizes along it
+  const float tol = 0.1f * std::min({sa, sb, la, lb});
+  return std::fabs(sign * across - 0.5f * (sa + sb)) <= tol && std::fabs(along) < 0.5f * (la + lb) - tol;
+}
+
+// The neighbour slots must describe a grid: no record is its own neighbour or
+// fills both slots of one side; an active cell has a finite centre, a positive
+// size and a finite depth; an active neighbour borders the side its slot names
+// and names the cell back on its opposite side; no two active cells share a
+// centre. The first fault stops the run naming the record and its line.
+void check_tel_records(Model& m, const std::string& path, const GridRecords& rec, const Array1<long>& line_of) {
+  const int nrec = rec.count();
+  auto line = [&](int k) { return line_of(k); };
+  auto stop = [&](int k, const std::string& what) { tel_error(m, path, line(k), record_at(k, line(k)) + ": " + what); };
+  for (int k = 1; k <= nrec; ++k) {
+    for (int s = 1; s <= 8; ++s) {
+      const int v = rec.nbrec(k, s);
+      if (v == k) stop(k, "neighbour slot " + std::to_string(s) + " names the record itself");
+      if (s % 2 == 1 && v > 0 && rec.nbrec(k, s + 1) == v)
+        stop(k, "neighbour slots " + std::to_string(s) + " and " + std::to_string(s + 1) + " (its " +
+                    kSideName[(s + 1) / 2] + " side) both name record " + std::to_string(v));
+    }
+    if (rec.active(k) == 0) continue;
+    if (!std::isfinite(rec.x(k)) || !std::isfinite(rec.y(k)))
+      stop(k, "the centre " + fw::G(rec.x(k)) + ", " + fw::G(rec.y(k)) + " is not a pair of numbers");
+    if (!(std::isfinite(rec.dx(k)) && rec.dx(k) > 0.0f && std::isfinite(rec.dy(k)) && rec.dy(k) > 0.0f))
+      stop(k, "the cell size " + fw::G(rec.dx(k)) + " x " + fw::G(rec.dy(k)) + " must be finite and positive");
+    if (!std::isfinite(rec.depth(k))) stop(k, "the depth " + fw::G(rec.depth(k)) + " is not a number");
+  }
+  std::map<std::pair<float, float>, int> centres;
+  for (int k = 1; k <= nrec; ++k) {
+    if (rec.active(k) == 0) continue;
+    const auto [it, added] = centres.emplace(std::pair{rec.x(k), rec.y(k)}, k);
+    if (!added)
+      stop(k, "its centre " + fw::G(rec.x(k)) + ", " + fw::G(rec.y(k)) + " is that of record " +
+                  std::to_string(it->second) + " (line " + std::to_string(line(it->second)) + ")");
+  }
+  for (int k = 1; k <= nrec; ++k) {
+    if (rec.active(k) == 0) continue;
+    for (int s = 1; s <= 8; ++s) {
+      const int v = rec.nbrec(k, s);
+      if (v <= 0 || rec.active(v) == 0) continue;
+      const int d = (s + 1) / 2;
+      if (!borders(rec, k, v, d))
+        stop(k, "record " + std::to_string(v) + " in neighbour slot " + std::to_string(s) + " does not border the " +
+                    kSideName[d] + " side of the cell (its centre is " + fw::G(rec.x(v)) + ", " + fw::G(rec.y(v)) +
+                    ")");
+      const int o = FaceDirTable::iopposite(d);
+      if (rec.nbrec(v, 2 * o - 1) != k && rec.nbrec(v, 2 * o) != k)
+        stop(k, "record " + std::to_string(v) + " (line " + std::to_string(line(v)) + ") is its " + kSideName[d] +
+                    " neighbour, but does not name record " + std::to_string(k) + " on its " + kSideName[o] + " side");
+    }
+  }
 }
 
 }  // namespace
@@ -121,6 +192,7 @@ GridRecords read_tel_records(Model& m, const std::string& path, Array1<long>& li
                     " faces; at most two of its sides may have two neighbours");
     }
   }
+  check_tel_records(m, path, rec, line_of);
   return rec;
 }
 
@@ -131,6 +203,7 @@ void READ_TELGRID(Model& m) {
   number_cells(m, rec);
 
   GridState& g = m.grid;
+  g.recline = line_of;
   g.ncoordi = 0;
   g.ncoordj = 0;
   // No rows and columns on a telescoping grid; the arrays exist so that every

@@ -146,4 +146,10 @@ std::string_view rtrim(std::string_view text) {
   return n == std::string_view::npos ? std::string_view{} : text.substr(0, n + 1);
 }
 
+std::string G(double value) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", value);
+  return buf;
+}
+
 }  // namespace hov::fw

@@ -27,5 +27,7 @@ std::string L(bool value, int w = 1);
 std::string pad(std::string_view text, std::size_t w);
 // The text without trailing blanks.
 std::string_view rtrim(std::string_view text);
+// A number in the shortest usual form, for messages ("0.5", "-3", "1e+38", "nan").
+std::string G(double value);
 
 }  // namespace hov::fw

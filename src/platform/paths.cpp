@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 namespace hov {
@@ -24,10 +26,20 @@ bool file_exists(std::string_view name) {
   return ::stat(native_path(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool remove_file(std::string_view name) {
+bool is_folder(std::string_view name) {
+  if (name.empty()) return false;
+  struct stat st {};
+  return ::stat(native_path(name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool remove_file(std::string_view name, std::string* why) {
   const std::string p = native_path(name);
+  errno = 0;
   if (std::remove(p.c_str()) == 0) return true;
-  return !file_exists(name);
+  const int cause = errno;
+  if (!file_exists(name)) return true;
+  if (why != nullptr) *why = cause != 0 ? std::strerror(cause) : "unknown cause";
+  return false;
 }
 
 bool same_file(std::string_view a, std::string_view b) {

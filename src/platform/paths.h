@@ -13,9 +13,13 @@ std::size_t last_folder_separator(std::string_view name);
 bool has_folder(std::string_view name);
 // The name as the operating system takes it ("\" becomes "/").
 std::string native_path(std::string_view name);
+// True when the name is a regular file (a folder is not a file).
 bool file_exists(std::string_view name);
-// Removes a file; true when it is gone afterwards (or was never there).
-bool remove_file(std::string_view name);
+// True when the name is a folder.
+bool is_folder(std::string_view name);
+// Removes a file; true when it is gone afterwards (or was never there). When it
+// is not, `why` (if given) receives the cause in words.
+bool remove_file(std::string_view name, std::string* why = nullptr);
 // The same file (after resolving links and relative folders), when both exist.
 bool same_file(std::string_view a, std::string_view b);
 

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <istream>
 
@@ -76,6 +77,8 @@ std::optional<double> parse_real(std::string_view item) {
   errno = 0;
   double v = std::strtod(s.c_str(), &end);
   if (end != s.c_str() + s.size()) return std::nullopt;
+  // "1e999" is no number: it does not fit a 64-bit real (strtod gives infinity).
+  if (!std::isfinite(v)) return std::nullopt;
   return v;
 }
 
@@ -89,12 +92,22 @@ RecordReader::RecordReader(const std::string& path) : file_(std::make_unique<std
   }
 }
 
+bool is_text_line(std::string_view line) {
+  for (const char ch : line) {
+    const auto c = static_cast<unsigned char>(ch);
+    if ((c < 0x20 && c != '\t' && c != '\r') || c == 0x7f) return false;
+  }
+  return true;
+}
+
 bool RecordReader::next_record() {
   line_.clear();
   items_.clear();
   pos_ = 0;
   if (in_ == nullptr || !std::getline(*in_, line_)) return false;
   if (!line_.empty() && line_.back() == '\r') line_.pop_back();
+  // A UTF-8 byte-order mark before the first record is no part of it.
+  if (recno_ == 0 && line_.starts_with("\xEF\xBB\xBF")) line_.erase(0, 3);
   ++recno_;
   items_ = split_items(line_);
   return true;

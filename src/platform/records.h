@@ -21,10 +21,16 @@ namespace hov {
 std::vector<std::string> split_items(std::string_view record);
 
 // Parses a list-directed number; nullopt when the text is not one. Reals accept
-// Fortran forms such as "1.5", "1.", ".5", "1e3", "1.5D-2" and "6".
+// Fortran forms such as "1.5", "1.", ".5", "1e3", "1.5D-2" and "6"; a value
+// beyond the range of a 64-bit real ("1e999") is not a number.
 std::optional<long long> parse_integer(std::string_view item);
 std::optional<double> parse_real(std::string_view item);
 
+// True when the line holds no NUL or other control byte (tabs and carriage
+// returns are text): a line of a text file, not of a binary one.
+bool is_text_line(std::string_view line);
+
+// A UTF-8 byte-order mark at the start of the input is passed over.
 class RecordReader {
  public:
   // Reads from a stream the caller keeps alive; `name` appears in error messages.

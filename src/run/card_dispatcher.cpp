@@ -60,10 +60,12 @@ void READ_CARDS(Model& m) {
 
   CardFileScope cards(m, run.cardfile);
   if (!cards.ok()) fatal(m.io, "ERROR: Could not open the card file " + run.cardfile, run.cardfile);
+  clear_card_lines(m);
 
   // Blank lines are passed over and not counted; remark lines count.
   run.iline = 0;
   while (run.cards->next_nonblank_record()) {
+    require_text_line(m);
     ++run.iline;
     std::string word = run.cards->items().front();
     if (word.starts_with("END_PARAMETERS")) break;

@@ -45,7 +45,7 @@ void refuse_hot_start_over_input(Model& m) {
 }
 
 void remove_old_output(Model& m, FileRemover remove) {
-  if (remove == nullptr) remove = remove_file;
+  if (remove == nullptr) remove = [](std::string_view name, std::string& why) { return remove_file(name, &why); };
   const RunState& r = m.run;
   std::vector<std::string> old{r.solfile};
   for (int k = 1; k <= m.out.outgroup.size(); ++k)
@@ -61,8 +61,9 @@ void remove_old_output(Model& m, FileRemover remove) {
       m.io.say_both("WARNING: Old output file not deleted: " + name + " is an input of this run");
       continue;
     }
-    if (!remove(name)) {
-      const std::string msg = "ERROR: Could not access: " + name;
+    std::string why;
+    if (!remove(name, why)) {
+      const std::string msg = "ERROR: Could not delete the old output file " + name + ": " + why;
       m.io.line_both("");
       m.io.say_both(msg);
       m.io.line_both("");

@@ -29,6 +29,12 @@ int hov_main(Model& m, const std::vector<std::string>& args) {
     FLOW_DRIVER(m);
   }
   RUN_END(m);
+  // Diagnostics lost on the way (a full disk, a file made read-only) make the
+  // run's record incomplete: the run says so and does not end as a success.
+  if (m.io.diag.failed()) {
+    m.io.con.say("ERROR: The diagnostics file " + m.run.diagfile + " could not be written: " + m.io.diag.failure());
+    return 1;
+  }
   return 0;
 }
 

@@ -89,7 +89,10 @@ Lines steering_settings(const Model& m) {
 }  // namespace
 
 void RUN_HEADER(Model& m) {
-  m.io.diag.create();
+  // A run whose diagnostics cannot be written stops before it starts.
+  if (!m.io.diag.create())
+    fatal(m.io, "ERROR: Could not write the diagnostics file " + m.run.diagfile + ": " + m.io.diag.failure(),
+          m.run.diagfile);
 
   const std::string stars = " " + std::string(55, '*');
   // "HOV" centred in a line of 56 columns.

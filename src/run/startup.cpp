@@ -1,6 +1,7 @@
 #include "run/startup.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "core/card_values.h"
 #include "core/file_names.h"
@@ -12,6 +13,12 @@
 
 namespace hov {
 namespace {
+
+// What the names on the command line or at the console named so far.
+struct Named {
+  bool card = false, sim = false;
+  std::string simfile;  // the ".sim" file named (its folder and name as the run keeps them)
+};
 
 // The next answer at the console: the first item of the next line that holds one
 // (items are separated by blanks or commas). At end of input the run stops: an
@@ -42,6 +49,7 @@ int read_method(Model& m, const std::string& text) {
 }
 
 void require_file(Model& m, const std::string& name) {
+  if (is_folder(name)) stop_after_wait(m.io, {"ERROR: " + name + " is a folder, not a file"}, name);
   if (!file_exists(name)) stop_after_wait(m.io, {"ERROR: " + name + " does not exist"}, name);
 }
 
@@ -50,8 +58,10 @@ void require_file(Model& m, const std::string& name) {
 void prescan_steering_cards(Model& m, const std::string& name) {
   CardFileScope cards(m, name);
   if (!cards.ok()) stop_after_wait(m.io, {"ERROR: Could not open " + name}, name);
+  clear_card_lines(m);
   m.run.iline = 1;
   while (m.run.cards->next_record()) {
+    require_text_line(m);
     const auto& items = m.run.cards->items();
     const std::string word = items.empty() ? std::string() : items.front();
     STEERING_CARDS(m, word);
@@ -71,29 +81,30 @@ void take_card_file(Model& m, const std::string& name) {
   prescan_steering_cards(m, name);
 }
 
-void take_sim_file(Model& m, const std::string& name) {
+void take_sim_file(Model& m, const std::string& name, Named& named) {
   std::string dir, base, ext;
   FILEPARTS(name, dir, base, ext);
   m.run.wavsimfile = base + ".sim";
   m.run.simdir = dir;
   require_file(m, name);
+  named.simfile = m.run.simdir + m.run.wavsimfile;
   m.run.waveon = true;
   m.run.irunmode = RunMode::flow_with_waves;
 }
 
 // A name from the command line or the first prompt, recognised by its extension
-// (exact case). `named_card` and `named_sim` tell which kinds were named before.
-void take_name(Model& m, const std::string& name, bool& named_card, bool& named_sim) {
+// (exact case). `named` tells which kinds were named before.
+void take_name(Model& m, const std::string& name, Named& named) {
   std::string dir, base, ext;
   FILEPARTS(name, dir, base, ext);
   if (ext == "hvcards") {
-    if (named_card) stop_after_wait(m.io, {"ERROR: Two HOV-Flow Card Files named; the second is " + name}, name);
-    named_card = true;
+    if (named.card) stop_after_wait(m.io, {"ERROR: Two HOV-Flow Card Files named; the second is " + name}, name);
+    named.card = true;
     take_card_file(m, name);
   } else if (ext == "sim") {
-    if (named_sim) stop_after_wait(m.io, {"ERROR: Two HOV-Wave Sim Files named; the second is " + name}, name);
-    named_sim = true;
-    take_sim_file(m, name);
+    if (named.sim) stop_after_wait(m.io, {"ERROR: Two HOV-Wave Sim Files named; the second is " + name}, name);
+    named.sim = true;
+    take_sim_file(m, name, named);
   } else if (ext == "flp") {
     // No reader of the legacy parameter-file form is part of a run.
     stop_after_wait(
@@ -102,6 +113,69 @@ void take_name(Model& m, const std::string& name, bool& named_card, bool& named_
         name);
   } else {
     stop_after_wait(m.io, {"File not found: " + name}, name);
+  }
+}
+
+// The ".sim" file of a coupled run, named on the HOV-WAVE_SIM_FILE card (a bare
+// name lies in the card file's folder), must exist; a run coupled by
+// STEERING_INTERVAL alone has no wave model to run. A ".sim" file named on the
+// command line or at the console was checked when it was named.
+void require_sim_file(Model& m, const Named& named) {
+  const RunState& r = m.run;
+  if (r.irunmode != RunMode::flow_with_waves || !r.waveon) return;
+  const std::string sim = (r.simdir.empty() ? r.flowpath : r.simdir) + r.wavsimfile;
+  if (!named.simfile.empty() && r.simdir + r.wavsimfile == named.simfile) return;
+  if (r.wavsimfile.empty()) {
+    if (card_noted(m, "STEERING_INTERVAL"))
+      card_refuse_noted(m, "STEERING_INTERVAL",
+                        "couples the wave model, but no HOV-Wave Sim File is named (card HOV-WAVE_SIM_FILE or the "
+                        "command line)");
+    stop_after_wait(m.io, {"ERROR: The wave model is coupled, but no HOV-Wave Sim File is named"});
+  }
+  if (file_exists(sim)) return;
+  const bool folder = is_folder(sim);
+  if (card_noted(m, "HOV-WAVE_SIM_FILE"))
+    card_refuse_noted(m, "HOV-WAVE_SIM_FILE",
+                      (folder ? "names a folder, not a HOV-Wave Sim File: " : "names a HOV-Wave Sim File that does not exist: ") + sim);
+  stop_after_wait(m.io, {"ERROR: " + sim + (folder ? " is a folder, not a file" : " does not exist")}, sim);
+}
+
+// Every name the run may read that the start-up can know: the card file and the
+// ".sim" file, the names derived from the project, and each item of their lines
+// that names a file (as given or in the file's folder).
+std::vector<std::string> start_up_inputs(const Model& m) {
+  const RunState& r = m.run;
+  std::vector<std::string> names;
+  auto scan = [&names](const std::string& file, const std::string& folder) {
+    names.push_back(file);
+    RecordReader in(native_path(file));
+    if (!in.ok()) return;
+    for (long k = 0; k < 100000 && in.next_record(); ++k)
+      for (const std::string& item : in.items()) {
+        names.push_back(item);
+        if (!has_folder(item)) names.push_back(folder + item);
+      }
+  };
+  if (r.flowon) {
+    scan(r.flowpath + r.cardfile, r.flowpath);
+    for (const char* derived : {"_grid.h5", "_mp.h5", ".tel"}) names.push_back(r.flowpath + r.projname + derived);
+  }
+  if (r.waveon && !r.wavsimfile.empty()) scan(r.simdir + r.wavsimfile, r.simdir);
+  return names;
+}
+
+// The diagnostics file is emptied by the run header: it must not be one of the
+// run's inputs, under its own name or through a link.
+void require_diagnostics_file_apart(Model& m) {
+  const std::string& diag = m.run.diagfile;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(native_path(diag)))) return;
+  for (const std::string& input : start_up_inputs(m)) {
+    if (input.empty() || !same_file(diag, input)) continue;
+    stop_after_wait(m.io,
+                    {"ERROR: The diagnostics file " + diag + " is the input file " + input +
+                         " of this run; it is not overwritten",
+                     "Rename or move the input, or run the project from another folder"},
+                    diag);
   }
 }
 
@@ -117,13 +191,13 @@ void STARTUP(Model& m, const std::vector<std::string>& args) {
   const std::size_t n = args.size();
 
   // Names.
-  bool named_card = false, named_sim = false;
+  Named named;
   if (n == 0) {
     con.say("Type name of HOV-Flow Card File or ");
     con.say("HOV-Wave Sim File and Press <RETURN>");
-    take_name(m, read_answer(m), named_card, named_sim);
+    take_name(m, read_answer(m), named);
   } else {
-    for (std::size_t i = 0; i < std::min<std::size_t>(n, 2); ++i) take_name(m, args[i], named_card, named_sim);
+    for (std::size_t i = 0; i < std::min<std::size_t>(n, 2); ++i) take_name(m, args[i], named);
   }
 
   // The other model's file at the console (its extension is not tested).
@@ -132,7 +206,7 @@ void STARTUP(Model& m, const std::vector<std::string>& args) {
       con.say("Type name of HOV-Wave Sim File");
       con.say("or type 0 for none and Press <RETURN>");
       const std::string name = read_answer(m);
-      if (!names_none(name)) take_sim_file(m, name);
+      if (!names_none(name)) take_sim_file(m, name, named);
     } else if (!r.flowon && r.waveon) {
       con.say("Type name of HOV-Flow Card File");
       con.say("or type 0 for none and Press <RETURN>");
@@ -182,6 +256,8 @@ void STARTUP(Model& m, const std::vector<std::string>& args) {
     }
   }
 
+  require_sim_file(m, named);
+
   // Diagnostics file: in the card file's folder, else in the ".sim" file's.
   if (r.simdir.empty() && !r.flowpath.empty()) r.simdir = r.flowpath;
   r.diagfile = "HOV_DIAG.txt";
@@ -190,6 +266,7 @@ void STARTUP(Model& m, const std::vector<std::string>& args) {
   } else if (r.waveon && !r.simdir.empty()) {
     r.diagfile = r.simdir + "HOV_DIAG.txt";
   }
+  require_diagnostics_file_apart(m);
   m.io.diag.set_path(native_path(r.diagfile));
 }
 

@@ -91,8 +91,7 @@ void read_transport_switch(Model& m, std::string_view card) {
   m.io.say_both(message);
   m.io.say_both(place);
   m.io.con.say("Press <RETURN> to continue");
-  m.io.con.wait_for_return();
-  throw RunStop(message + "\n" + place, 1, r.name(), r.record_number());
+  wait_and_stop(m.io, message + "\n" + place, r.name(), r.record_number());
 }
 
 // SED_TRAN_FORMULATION: NET, A-D, EXNER on three characters; WATANABE and

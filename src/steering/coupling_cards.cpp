@@ -1,5 +1,7 @@
 #include "steering/coupling_cards.h"
 
+#include <cmath>
+
 #include "core/card_values.h"
 #include "core/file_names.h"
 #include "core/steering_card_list.h"
@@ -22,14 +24,21 @@ void sim_file_card(Model& m, std::string_view card) {
   m.run.irunmode = RunMode::flow_with_waves;
 }
 
-// STEERING_INTERVAL hours.
+// STEERING_INTERVAL hours: a wave run every so many hours of flow.
 void interval_card(Model& m, std::string_view card) {
-  m.run.dtsteer = card_real(m, card) * 3600.0f;
+  const float hours = card_real(m, card);
+  if (!(hours > 0.0f)) card_refuse(m, card, "must be positive (it is " + card_number(hours) + ")");
+  if (!std::isfinite(hours * 3600.0f)) card_refuse(m, card, "is too large: the interval does not fit a 32-bit real");
+  m.run.dtsteer = hours * 3600.0f;
   m.run.waveon = true;
 }
 
-// FLOW-TO-WAVE_WATER_LEVEL or WAVE_WATER_LEVEL method (stored as read).
-void water_level_card(Model& m, std::string_view card) { m.run.iwsemeth = card_int(m, card); }
+// FLOW-TO-WAVE_WATER_LEVEL or WAVE_WATER_LEVEL method 1, 2 or 3.
+void water_level_card(Model& m, std::string_view card) {
+  const int method = card_int(m, card);
+  if (method < 1 || method > 3) card_refuse(m, card, "must be 1, 2 or 3 (it is " + std::to_string(method) + ")");
+  m.run.iwsemeth = method;
+}
 
 void flow_extrapolation_card(Model& m, std::string_view card) {
   m.steer.extrapfl = card_real(m, card);
@@ -54,21 +63,22 @@ void wave_dataset_card(Model& m, std::string_view card) {
 struct SteeringCard {
   std::string_view name;
   void (*read)(Model&, std::string_view card);
+  std::string_view setting;  // what the card sets (the warning of a card given twice)
 };
 
 // The steering cards in the order they are compared.
 constexpr SteeringCard kSteeringCards[] = {
-    {"HOV-WAVE_SIM_FILE", sim_file_card},
-    {"STEERING_INTERVAL", interval_card},
-    {"FLOW-TO-WAVE_WATER_LEVEL", water_level_card},
-    {"WAVE_WATER_LEVEL", water_level_card},
-    {"FLOW_EXTRAPOLATION_DISTANCE", flow_extrapolation_card},
-    {"WAVE_EXTRAPOLATION_DISTANCE", wave_extrapolation_card},
-    {"WAVE_RSTRESS_DATASET", wave_dataset_card<kWaveRstressDset>},
-    {"WAVE_HEIGHT_DATASET", wave_dataset_card<kWaveHeightDset>},
-    {"WAVE_PERIOD_DATASET", wave_dataset_card<kWavePeriodDset>},
-    {"WAVE_DIRECTION_DATASET", wave_dataset_card<kWaveDirectionDset>},
-    {"WAVE_DISS_DATASET", wave_dataset_card<kWaveDissDset>},
+    {"HOV-WAVE_SIM_FILE", sim_file_card, "HOV-WAVE_SIM_FILE"},
+    {"STEERING_INTERVAL", interval_card, "STEERING_INTERVAL"},
+    {"FLOW-TO-WAVE_WATER_LEVEL", water_level_card, "WAVE_WATER_LEVEL"},
+    {"WAVE_WATER_LEVEL", water_level_card, "WAVE_WATER_LEVEL"},
+    {"FLOW_EXTRAPOLATION_DISTANCE", flow_extrapolation_card, "FLOW_EXTRAPOLATION_DISTANCE"},
+    {"WAVE_EXTRAPOLATION_DISTANCE", wave_extrapolation_card, "WAVE_EXTRAPOLATION_DISTANCE"},
+    {"WAVE_RSTRESS_DATASET", wave_dataset_card<kWaveRstressDset>, "WAVE_RSTRESS_DATASET"},
+    {"WAVE_HEIGHT_DATASET", wave_dataset_card<kWaveHeightDset>, "WAVE_HEIGHT_DATASET"},
+    {"WAVE_PERIOD_DATASET", wave_dataset_card<kWavePeriodDset>, "WAVE_PERIOD_DATASET"},
+    {"WAVE_DIRECTION_DATASET", wave_dataset_card<kWaveDirectionDset>, "WAVE_DIRECTION_DATASET"},
+    {"WAVE_DISS_DATASET", wave_dataset_card<kWaveDissDset>, "WAVE_DISS_DATASET"},
 };
 
 // The card-file dispatcher passes over exactly the cards read here.
@@ -101,6 +111,7 @@ void STEERING_CARDS(Model& m, std::string_view word) {
   for (const auto& card : kSteeringCards) {
     if (w != card.name) continue;
     card_values(m);  // the card's record again, after its word
+    card_once(m, card.setting, card.name);
     card.read(m, card.name);
     return;
   }

@@ -19,8 +19,7 @@ namespace {
 [[noreturn]] void missing_field_file(Model& m, const std::string& what, const std::string& name) {
   m.io.say_both("ERROR: Could not find " + what + " file:");
   m.io.say_both(name);
-  m.io.con.wait_for_return();
-  throw RunStop("ERROR: Could not find " + what + " file: " + name, 1, name);
+  wait_and_stop(m.io, "ERROR: Could not find " + what + " file: " + name, name);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "core/cartesian_grid.h"
+#include "core/cell_numbering.h"
 #include "core/telescoping_grid.h"
 #include "grid_fixtures_core.h"
 #include "model.h"
@@ -199,27 +200,61 @@ TEST(FaceGeometry, SizeRatioAndToleranceEdges) {
   EXPECT_EQ(g.fintp(3, 2), 0.5f);
 }
 
-TEST(FaceGeometry, NeighbourNotNamingTheCellBackStops) {
-  TestModel t;
-  // Record 1 names 2 as its east neighbour; record 2 names only 3.
-  read_tel(t, {box(1, 5, 5, 10, 10, {0, 0, 2, 0, 0, 0, 0, 0}), box(2, 15, 5, 10, 10, {0, 0, 3, 0, 0, 0, 0, 0}),
-               box(3, 25, 5, 10, 10, {0, 0, 0, 0, 0, 0, 2, 0})});
-  const RunStop s = test::expect_stop([&] { FACEGEOM_SETUP(t.m); });
-  EXPECT_NE(s.status(), 0);
-  EXPECT_EQ(t.out.str(), " problem in deriving idjface at 1 2\n");
-  EXPECT_EQ(t.diag(), t.out.str());
+// Numbers the records as a ".tel" file "grid.tel" would give them (record k on
+// line k + 2), without the file reader's checks, so that the face geometry meets
+// what the reader would refuse.
+void number_unchecked(TestModel& t, const std::vector<TelRecord>& records) {
+  GridRecords rec(static_cast<int>(records.size()));
+  rec.source = "grid.tel";
+  for (int k = 1; k <= rec.count(); ++k) {
+    const TelRecord& r = records[static_cast<std::size_t>(k - 1)];
+    rec.active(k) = 1;
+    rec.x(k) = static_cast<float>(r.x);
+    rec.y(k) = static_cast<float>(r.y);
+    rec.dx(k) = static_cast<float>(r.dx);
+    rec.dy(k) = static_cast<float>(r.dy);
+    rec.depth(k) = static_cast<float>(r.depth);
+    for (int s = 1; s <= 8; ++s) rec.nbrec(k, s) = static_cast<int>(r.slot[static_cast<std::size_t>(s - 1)]);
+  }
+  number_cells(t.m, rec);
+  t.m.grid.recline.assign(rec.count(), 0);
+  for (int k = 1; k <= rec.count(); ++k) t.m.grid.recline(k) = k + 2;
 }
 
-TEST(FaceGeometry, ZeroCellSizeStops) {
+TEST(FaceGeometry, NeighbourNotNamingTheCellBackStopsNamingTheRecord) {
   TestModel t;
-  read_tel(t, {box(1, 5, 5, 10, 10, {0, 0, 2, 0, 0, 0, 0, 0}), box(2, 10, 5, 0, 10, {0, 0, 0, 0, 0, 0, 1, 0})});
+  // Record 1 names 2 as its east neighbour; record 2 names only 3.
+  number_unchecked(t, {box(1, 5, 5, 10, 10, {0, 0, 2, 0, 0, 0, 0, 0}), box(2, 15, 5, 10, 10, {0, 0, 3, 0, 0, 0, 0, 0}),
+                       box(3, 25, 5, 10, 10, {0, 0, 0, 0, 0, 0, 2, 0})});
   const RunStop s = test::expect_stop([&] { FACEGEOM_SETUP(t.m); });
   EXPECT_NE(s.status(), 0);
-  EXPECT_EQ(t.out.str(), " problem in deriving ds at 2 1\n");
+  EXPECT_EQ(s.file(), "grid.tel");
+  EXPECT_EQ(s.record(), 3);  // the line of record 1
+  EXPECT_EQ(t.out.str(), " problem in deriving idjface at record 1 (line 3) of grid.tel, face 2 of the cell\n");
+  EXPECT_EQ(t.diag(), t.out.str());
+
+  // The ".tel" reader refuses such a file before any cell is made.
+  TestModel r;
+  test::expect_stop([&] {
+    read_tel(r, {box(1, 5, 5, 10, 10, {0, 0, 2, 0, 0, 0, 0, 0}), box(2, 15, 5, 10, 10, {0, 0, 3, 0, 0, 0, 0, 0}),
+                 box(3, 25, 5, 10, 10, {0, 0, 0, 0, 0, 0, 2, 0})});
+  });
+  EXPECT_NE(r.out.str().find("Record 1 (line 3): record 2 (line 4) is its east neighbour, but does not name record 1"),
+            std::string::npos)
+      << r.out.str();
+}
+
+TEST(FaceGeometry, ZeroCellSizeStopsNamingTheRecord) {
+  TestModel t;
+  number_unchecked(t, {box(1, 5, 5, 10, 10, {0, 0, 2, 0, 0, 0, 0, 0}), box(2, 10, 5, 0, 10, {0, 0, 0, 0, 0, 0, 1, 0})});
+  const RunStop s = test::expect_stop([&] { FACEGEOM_SETUP(t.m); });
+  EXPECT_NE(s.status(), 0);
+  EXPECT_EQ(t.out.str(), " problem in deriving ds at record 2 (line 4) of grid.tel, face 1 of the cell\n");
   EXPECT_EQ(t.diag(), t.out.str());
 
   // Column edges that go back west give a negative width: stopped the same way.
   TestModel c;
+  c.m.run.gridfile = "back_grid.h5";
   test::CartesianLayout back;
   back.coordi = {10, 5, 20};
   back.coordj = {10};
@@ -227,7 +262,7 @@ TEST(FaceGeometry, ZeroCellSizeStops) {
   back.depth = {1, 1, 1};
   build_cartesian_grid(c.m, test::cart_records(back));
   test::expect_stop([&] { FACEGEOM_SETUP(c.m); });
-  EXPECT_EQ(c.out.str(), " problem in deriving ds at 2 1\n");
+  EXPECT_EQ(c.out.str(), " problem in deriving ds at record 2 of back_grid.h5, face 1 of the cell\n");
 }
 
 }  // namespace

@@ -295,8 +295,13 @@ TEST(TelescopingGrid, HalfSizeGhostCentresBySlot) {
     hole.id = 2;
     hole.dx = hole.dy = 10;
     hole.depth = -999;
+    // The active half-size neighbour lies on the other half of the side.
     fine = hole;
     fine.id = 3;
+    fine.x = 100 + cx[other - 1] * 40;
+    fine.y = 50 + cy[other - 1] * 20;
+    fine.dx = 20;
+    fine.dy = 10;
     fine.depth = 3;
     const int side = (s + 1) / 2;
     fine.slot[static_cast<std::size_t>(2 * (FaceDirTable::iopposite(side) - 1))] = 1;
@@ -377,6 +382,22 @@ TEST(TelescopingGrid, UnreadableFilesStopNamingFileAndRecord) {
        "header\n0 0 0 3\n1 5 5 10 10 2 3 2 3 2 3 0 0 4\n2 0 0 1 1 0 0 0 0 0 0 0 1 4\n"
        "3 0 0 1 1 0 0 0 0 0 0 0 1 4\n",
        3, "Record 1 (line 3): the cell would have 7 faces; at most two of its sides may have two neighbours"},
+      // Neighbour slots that describe no grid.
+      {"self", head + "1 5 5 10 10 0 0 1 0 0 0 0 0 4\n" + r2 + r3, 3,
+       "Record 1 (line 3): neighbour slot 3 names the record itself"},
+      {"one neighbour in both slots of a side", head + "1 5 5 10 10 0 0 2 2 0 0 0 0 4\n" + r2 + r3, 3,
+       "Record 1 (line 3): neighbour slots 3 and 4 (its east side) both name record 2"},
+      {"east neighbour in a north slot", head + "1 5 5 10 10 2 0 0 0 0 0 0 0 4\n" + r2 + r3, 3,
+       "Record 1 (line 3): record 2 in neighbour slot 1 does not border the north side of the cell (its centre is 15, "
+       "5)"},
+      {"neighbour that does not name the cell back", head + r1 + "2 15 5 10 10 0 0 3 0 0 0 0 0 4\n" + r3, 3,
+       "Record 1 (line 3): record 2 (line 4) is its east neighbour, but does not name record 1 on its west side"},
+      {"two records with one centre", head + r1 + r2 + "3 15 5 10 10 0 0 0 0 0 0 2 0 4\n", 5,
+       "Record 3 (line 5): its centre 15, 5 is that of record 2 (line 4)"},
+      {"zero width", head + r1 + "2 15 5 0 10 0 0 3 0 0 0 1 0 4\n" + r3, 4,
+       "Record 2 (line 4): the cell size 0 x 10 must be finite and positive"},
+      {"infinite depth", head + r1 + "2 15 5 10 10 0 0 3 0 0 0 1 0 1e999\n" + r3, 4,
+       "Record 2 (line 4) cannot be read: it needs an id, x, y, dx, dy, eight neighbour slots and the depth"},
   };
   for (const Case& c : cases) {
     TestModel t;

@@ -43,6 +43,24 @@ TEST(ListDirected, ParsesNumbers) {
   EXPECT_FALSE(parse_real("1.5.3"));
   EXPECT_FALSE(parse_real("."));
   EXPECT_FALSE(parse_real("nan"));
+  // Values beyond a 64-bit real are no numbers (strtod would give infinity).
+  EXPECT_FALSE(parse_real("1e999"));
+  EXPECT_FALSE(parse_real("-1D400"));
+  EXPECT_DOUBLE_EQ(*parse_real("1e308"), 1e308);
+}
+
+TEST(RecordReader, PassesOverAByteOrderMarkAndTellsTextFromBinaryLines) {
+  std::istringstream in("\xEF\xBB\xBFHOV_VERSION 4.0\n\xEF\xBB\xBFSECOND\n");
+  RecordReader r(in, "cards");
+  ASSERT_TRUE(r.next_record());
+  EXPECT_EQ(*r.next_item(), "HOV_VERSION");
+  ASSERT_TRUE(r.next_record());  // only a mark at the start of the input is passed over
+  EXPECT_EQ(r.record(), "\xEF\xBB\xBFSECOND");
+
+  EXPECT_TRUE(is_text_line("GRID_ANGLE\t30 \xC3\xA9\r"));
+  EXPECT_FALSE(is_text_line(std::string("GRID\0ANGLE", 11)));
+  EXPECT_FALSE(is_text_line("A\x01"));
+  EXPECT_FALSE(is_text_line("A\x7f"));
 }
 
 TEST(RecordReader, CountsRecordsAndRereads) {

@@ -18,7 +18,7 @@ using Check = std::function<void(const Model&, const std::string& folder)>;
 struct CardCase {
   std::string cards;
   Check check;
-  bool warns = false;  // an option word in no table
+  bool warns = false;  // an option word in no table, or a setting given twice
 };
 
 TEST(HydroCards, EveryCardAndAliasSetsItsVariables) {
@@ -32,11 +32,6 @@ TEST(HydroCards, EveryCardAndAliasSetsItsVariables) {
       {"GRID_FILE C:\\data\\g.h5", [](const Model& m, auto&) { EXPECT_EQ(m.run.gridfile, "C:\\data\\g.h5"); }},
       {"GRID_FILE sub/g.h5", [](const Model& m, auto&) { EXPECT_EQ(m.run.gridfile, "sub/g.h5"); }},
       {"PARAMS_FILE 'my params.h5'", [](const Model& m, auto& f) { EXPECT_EQ(m.run.paramsfile, f + "my params.h5"); }},
-      {"TELESCOPING none.tel",
-       [](const Model& m, auto& f) {
-         EXPECT_EQ(m.run.telfile, f + "none.tel");
-         EXPECT_FALSE(m.run.ltelgrid);  // the file does not exist
-       }},
       {"BATHYMETRY_DATASET bay_grid.h5 \"Grid/Depth Data\"",
        [](const Model& m, auto&) { EXPECT_EQ(m.flow.bathypath, "Grid/Depth Data"); }},
       {"GRID_CELL_TYPES Grid/CellTypes", [](const Model& m, auto&) { EXPECT_EQ(m.flow.celltypespath, "Grid/CellTypes"); }},
@@ -83,7 +78,7 @@ TEST(HydroCards, EveryCardAndAliasSetsItsVariables) {
       {"ONE_CELL_WIDE_CHANNELS YES", [](const Model& m, auto&) { EXPECT_FALSE(m.flow.lonecell); }},
       {"USE_WALL_FRICTION_TERMS ON", [](const Model& m, auto&) { EXPECT_TRUE(m.flow.lwallfric); }},
       {"USE_WALL_FRICTION_TERMS ON\nUSE_WALL_FRICTION_TERMS OFF",
-       [](const Model& m, auto&) { EXPECT_FALSE(m.flow.lwallfric); }},
+       [](const Model& m, auto&) { EXPECT_FALSE(m.flow.lwallfric); }, true},  // the card given twice warns
 
       // Bottom friction.
       {"BOTTOM_FRICTION_COEF_DATASET fric.h5 Datasets/Cd",
@@ -98,7 +93,7 @@ TEST(HydroCards, EveryCardAndAliasSetsItsVariables) {
          EXPECT_EQ(m.flow.fricfile, "/data/f.h5");
          EXPECT_EQ(m.flow.ifrictype, FrictionType::drag);
          EXPECT_FALSE(m.flow.lfricconst);
-       }},
+       }, true},
       {"MANNINGS_N_DATASET bay_grid.h5 Datasets/n",
        [](const Model& m, auto&) {
          EXPECT_EQ(m.flow.fricpath, "Datasets/n");
@@ -188,7 +183,8 @@ TEST(HydroCards, EveryCardAndAliasSetsItsVariables) {
       {"ADVECTION_SCHEME HYBRID", [](const Model& m, auto&) { EXPECT_EQ(m.flow.ndsch, 1); }},
       {"ADVECTION_SCHEME hlpa", [](const Model& m, auto&) { EXPECT_EQ(m.flow.ndsch, 2); }, true},
       {"IMPLICIT_SCHEME THREE-LEVEL", [](const Model& m, auto&) { EXPECT_EQ(m.flow.iimplicit, 2); }},
-      {"IMPLICIT_SCHEME THREE-LEVEL\nIMPLICIT_SCHEME TWO-LEVEL", [](const Model& m, auto&) { EXPECT_EQ(m.flow.iimplicit, 1); }},
+      {"IMPLICIT_SCHEME THREE-LEVEL\nIMPLICIT_SCHEME TWO-LEVEL", [](const Model& m, auto&) { EXPECT_EQ(m.flow.iimplicit, 1); },
+       true},
       {"SOLUTION_SCHEME IMPLICIT", [](const Model& m, auto&) { EXPECT_FALSE(m.flow.lexplicit); }},
       {"RIEMANN_SOLVER HLLC", [](const Model& m, auto&) { EXPECT_EQ(m.flow.iriemann, 3); }},
       {"SLOPE_LIMITER DOUBLE_MINMOD", [](const Model& m, auto&) { EXPECT_EQ(m.flow.ilimiter, 6); }},
@@ -316,6 +312,9 @@ TEST(HydroCards, RefusedValuesStopTheRunNamingCardAndLine) {
       {"STARTING_JDATE 12000", "card STARTING_JDATE on line 1"},
       {"STARTING_JDATE 2010032", "Start date 2010032 is not of the form YYDDD"},
       {"STARTING_JDATE_HOUR 6", "STARTING_JDATE_HOUR is given without STARTING_JDATE"},
+      // A telescoping grid the card names must be there (else the Cartesian grid would run instead).
+      {"TELESCOPING none.tel", "The value of card TELESCOPING on line 1 of"},
+      {"TELESCOPING none.tel", "names a telescoping grid file that does not exist: "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cards);
@@ -341,7 +340,9 @@ TEST(HydroCards, UnknownOptionWordWarnsAndKeepsTheSetting) {
   CardRun run;
   run.read("MATRIX_SOLVER BICGSTAB\nMATRIX_SOLVER gmres\n");
   EXPECT_EQ(run.m.flow.nsolv, MatrixSolver::bicgstab);
-  const std::string line = " WARNING: Unknown word gmres ignored, the setting is unchanged: card MATRIX_SOLVER on line 2 of " +
+  const std::string line = " WARNING: Card MATRIX_SOLVER on line 2 of " + run.folder +
+                           "bay.hvcards repeats card MATRIX_SOLVER on line 1; the later value is used\n"
+                           " WARNING: Unknown word gmres ignored, the setting is unchanged: card MATRIX_SOLVER on line 2 of " +
                            run.folder + "bay.hvcards\n";
   EXPECT_EQ(run.out.str(), line);
   EXPECT_EQ(run.diag(), line);
@@ -389,7 +390,9 @@ TEST(CardDispatcher, ReadsTheFileAsItsLinesSay) {
   EXPECT_EQ(std::vector<double>(l.times.begin(), l.times.end()), (std::vector<double>{0, 6, 12, 15, 18, 21, 24}));
   EXPECT_EQ(m.out.timelist(2).count, 0);
   EXPECT_EQ(m.run.iline, 15);  // card words to END_PARAMETERS_X: remarks count, blank and row lines do not
-  const std::string expected = not_found("grid_angle") + not_found("WAVE_SIM_FILE");
+  const std::string expected =
+      not_found("grid_angle") + not_found("WAVE_SIM_FILE") + " WARNING: Card DRYING_DEPTH on line 12 of " +
+      run.folder + "bay.hvcards repeats card DRYING_DEPTH on line 7; the later value is used\n";
   EXPECT_EQ(run.out.str(), expected);
   EXPECT_EQ(run.diag(), expected);
   EXPECT_EQ(m.run.cards, nullptr);

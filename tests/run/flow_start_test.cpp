@@ -187,10 +187,17 @@ TEST(OldOutput, ColdStartDeletesOldOutputButNeverAnInputNamedByAnOutputCard) {
 TEST(OldOutput, FailedDeletionStopsWithoutWaitingWhenInputIsNotATerminal) {
   OldOutput f;
   f.m.run.solfile = f.file("bay_sol.h5");
-  const RunStop s = test::expect_stop([&] { remove_old_output(f.m, [](std::string_view) { return false; }); });
+  const RunStop s = test::expect_stop([&] {
+    remove_old_output(f.m, [](std::string_view, std::string& why) {
+      why = "Device or resource busy";
+      return false;
+    });
+  });
   EXPECT_NE(s.status(), 0);
   EXPECT_EQ(s.file(), f.m.run.solfile);
-  const std::string lines = "\n ERROR: Could not access: " + f.m.run.solfile + "\n\n";
+  // The message says that deleting failed, and why.
+  const std::string lines =
+      "\n ERROR: Could not delete the old output file " + f.m.run.solfile + ": Device or resource busy\n\n";
   EXPECT_EQ(f.t.console(), lines + " Press <RETURN> to continue\n");
   EXPECT_EQ(f.diag(), lines);
   EXPECT_TRUE(OldOutput::exists(f.m.run.solfile));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model.h"
+#include "support/checksums.h"
 #include "support/grid_files.h"
 #include "support/projects.h"
 #include "support/run_hov.h"
@@ -52,8 +53,10 @@ TEST(FlowStartup, CartesianProjectRunsToItsEndTime) {
   ProjectRun run;
   test::write_cartesian_project(run.proj, "bay", test::channel(6, 4, 25.0),
                                 with(test::basic_cards(), {"MANNINGS_N_CONSTANT 0.03"}));
+  const auto inputs = test::checksums(run.proj);
   const auto r = run.hov();
   expect_normal_end(r);
+  test::expect_unchanged(inputs, run.proj);
   // 24 cells, 2 x 6 + 2 x 4 ghost cells.
   expect_in_order(run.diag(),
                   {" HOV-Flow Card File:  bay.hvcards", "Grid File:           proj/bay_grid.h5",
@@ -66,8 +69,10 @@ TEST(FlowStartup, TelescopingProjectRunsToItsEndTime) {
   ProjectRun run;
   test::write_telescoping_project(run.proj, "bay", test::refined_2to1(),
                                   with(test::basic_cards(), {"DURATION_RUN 0.5", "MANNINGS_N_CONSTANT 0.03"}));
+  const auto inputs = test::checksums(run.proj);
   const auto r = run.hov();
   expect_normal_end(r);
+  test::expect_unchanged(inputs, run.proj);
   // 9 active cells and 14 ghost cells; the 5 cells along the refinement are joint.
   expect_in_order(run.diag(), {" HOV-Flow Card File:  bay.hvcards", "  Total cells:         23\n",
                                "  Active cells:         9\n", "  Telescoping:     ON\n", "  Regular cells:       4\n",

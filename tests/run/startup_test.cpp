@@ -102,14 +102,14 @@ TEST(Startup, SimFileAloneKeepsItsFolderForTheDiagnosticsFile) {
 
 TEST(Startup, PreScanReadsTheWholeCardFile) {
   Project p;
-  std::string cards;
+  std::string cards = "HOV-WAVE_SIM_FILE waves.sim\n";
   for (int i = 0; i < 1500; ++i) cards += "! remark " + std::to_string(i) + "\n";
   cards += "STEERING_INTERVAL 0.5\n";
   test::write_text(p("long.hvcards"), cards);
   TestModel t;
   STARTUP(t.m, {p("long.hvcards")});
   EXPECT_EQ(t.m.run.dtsteer, 1800.0f);
-  EXPECT_EQ(t.m.run.irunmode, RunMode::flow_with_waves);  // the interval card switches the coupling on
+  EXPECT_EQ(t.m.run.irunmode, RunMode::flow_with_waves);
   EXPECT_EQ(t.m.run.iwsemeth, 3);
 }
 

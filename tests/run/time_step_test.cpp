@@ -179,12 +179,13 @@ TEST(FlowDriver, StepsWhileTheClockIsBelowTheEndTime) {
   const Case cases[] = {
       {"an end time off the step grid is overshot", "0", "0.0625", 4, 240.0},  // 225 s
       {"spin-up steps hold the clock", "2", "0.03125", 4, 120.0},              // 112.5 s
-      {"a clock at the end time runs no step", "0", "0", 0, 0.0},
+      {"a clock at the end time runs no step", "0", "", 0, 0.0},  // no DURATION_RUN card
   };
   for (const auto& c : cases) {
     test::TempDir dir;
-    test::write_telescoping_project(dir.path(), "bay", test::tel_from_cartesian(test::channel(4, 3, 10.0)),
-                                    {"HYDRO_TIMESTEP 60", "SPIN_UP_ITERATIONS " + c.spinup, "DURATION_RUN " + c.hours});
+    std::vector<std::string> cards{"HYDRO_TIMESTEP 60", "SPIN_UP_ITERATIONS " + c.spinup};
+    if (!c.hours.empty()) cards.push_back("DURATION_RUN " + c.hours);
+    test::write_telescoping_project(dir.path(), "bay", test::tel_from_cartesian(test::channel(4, 3, 10.0)), cards);
     TestModel t;
     Model& m = t.m;
     m.run.flowpath = dir.path() + "/";

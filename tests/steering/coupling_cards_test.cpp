@@ -58,7 +58,6 @@ TEST(SteeringCards, SetTheCouplingAsTheCardsSay) {
          EXPECT_TRUE(m.run.waveon);
          EXPECT_EQ(m.run.irunmode, RunMode::flow_with_waves);
        }},
-      {"STEERING_INTERVAL -2\n", [](const Model& m) { EXPECT_EQ(m.run.dtsteer, -7200.0f); }},
       {"WAVE_HEIGHT_DATASET grid.h5 Waves/Height\nHOV-WAVE_SIM_FILE bay.sim\n",
        [](const Model& m) { EXPECT_EQ(m.run.irunmode, RunMode::flow_with_waves); }},
       {"HOV-WAVE_SIM_FILE bay.sim\nWAVE_HEIGHT_DATASET grid.h5 Waves/Height\n",
@@ -85,7 +84,6 @@ TEST(SteeringCards, SetTheCouplingAsTheCardsSay) {
        }},
       {"FLOW-TO-WAVE_WATER_LEVEL 1\nWAVE_WATER_LEVEL 2\n", [](const Model& m) { EXPECT_EQ(m.run.iwsemeth, 2); }},
       {"WAVE_WATER_LEVEL 2\nFLOW-TO-WAVE_WATER_LEVEL 1\n", [](const Model& m) { EXPECT_EQ(m.run.iwsemeth, 1); }},
-      {"WAVE_WATER_LEVEL 7\n", [](const Model& m) { EXPECT_EQ(m.run.iwsemeth, 7); }},  // stored as read
       {"FLOW_EXTRAPOLATION_DISTANCE 250.5\nWAVE_EXTRAPOLATION_DISTANCE, 40\n",
        [](const Model& m) {
          EXPECT_EQ(m.steer.iextrapfl, 1);
@@ -132,6 +130,17 @@ TEST(SteeringCards, UnreadableValuesStopTheRunNamingCardLineAndFile) {
       {"\n\nWAVE_HEIGHT_DATASET grid.h5\n",
        "ERROR: Could not read the value(s) of card WAVE_HEIGHT_DATASET on line 3 of bay.hvcards"},
       {"HOV-WAVE_SIM_FILE\n", "ERROR: Could not read the value(s) of card HOV-WAVE_SIM_FILE on line 1 of bay.hvcards"},
+      // Values that cannot work.
+      {"STEERING_INTERVAL -2\n",
+       "ERROR: The value of card STEERING_INTERVAL on line 1 of bay.hvcards must be positive (it is -2)"},
+      {"\nSTEERING_INTERVAL 0\n",
+       "ERROR: The value of card STEERING_INTERVAL on line 2 of bay.hvcards must be positive (it is 0)"},
+      {"STEERING_INTERVAL 1e999\n",
+       "ERROR: Could not read the value(s) of card STEERING_INTERVAL on line 1 of bay.hvcards"},
+      {"WAVE_WATER_LEVEL 7\n",
+       "ERROR: The value of card WAVE_WATER_LEVEL on line 1 of bay.hvcards must be 1, 2 or 3 (it is 7)"},
+      {"FLOW-TO-WAVE_WATER_LEVEL 0\n",
+       "ERROR: The value of card FLOW-TO-WAVE_WATER_LEVEL on line 1 of bay.hvcards must be 1, 2 or 3 (it is 0)"},
   };
   for (const auto& c : cases) {
     try {
@@ -143,6 +152,17 @@ TEST(SteeringCards, UnreadableValuesStopTheRunNamingCardLineAndFile) {
       EXPECT_NE(stop.status(), 0);
     }
   }
+}
+
+TEST(SteeringCards, ACardGivenTwiceWarnsNamingBothLinesAndTheLaterWins) {
+  Scan s("STEERING_INTERVAL 1\nFLOW-TO-WAVE_WATER_LEVEL 1\n! remark\nWAVE_WATER_LEVEL 2\nSTEERING_INTERVAL 2\n");
+  EXPECT_EQ(s.m.run.iwsemeth, 2);
+  EXPECT_EQ(s.m.run.dtsteer, 7200.0f);
+  EXPECT_EQ(s.out.str(),
+            " WARNING: Card WAVE_WATER_LEVEL on line 4 of bay.hvcards repeats card FLOW-TO-WAVE_WATER_LEVEL on line 2;"
+            " the later value is used\n"
+            " WARNING: Card STEERING_INTERVAL on line 5 of bay.hvcards repeats card STEERING_INTERVAL on line 1;"
+            " the later value is used\n");
 }
 
 }  // namespace
