@@ -3,8 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "boundary/flux_boundaries.h"
-#include "boundary/water_level_update.h"
+#include "boundary/boundary_update.h"
 #include "hydro/bed_shear.h"
 #include "hydro/convergence.h"
 #include "hydro/eddy_viscosity.h"
