@@ -1,5 +1,6 @@
 #include "sediment/sediment_auxiliary.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace hov {
@@ -26,5 +27,13 @@ std::complex<double> EXPINT_E1Z(std::complex<double> z) {
 }
 
 std::complex<double> EXPINT_E1(double x) { return EXPINT_E1Z({x, 0.0}); }
+
+float BTK_EXP_ANALYTIC(float a, float A) {
+  const double d = 30.0 * a * A;
+  const double L = std::log(1.0 / a);
+  const double ed = std::exp(-d), eA = std::exp(-static_cast<double>(A));
+  const double f = (std::log(30.0) * ed - L * eA + EXPINT_E1(d).real() - EXPINT_E1(A).real()) / ((L - 1.0) * (ed - eA));
+  return static_cast<float>(std::clamp(f, 1e-5, 1.0));
+}
 
 }  // namespace hov

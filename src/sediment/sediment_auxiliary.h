@@ -14,4 +14,12 @@ std::complex<double> EXPINT_E1Z(std::complex<double> z);
 // E1 of a real argument (x + 0i).
 std::complex<double> EXPINT_E1(double x);
 
+// The suspended-load factor of an exponential concentration profile under a
+// logarithmic velocity profile, for the relative roughness a = z0/h and the
+// profile parameter A = ws h / eps_s, with d = 30 a A and L = ln(1/a):
+//   F = (ln 30 e^(-d) - L e^(-A) + E1(d) - E1(A)) / ((L - 1)(e^(-d) - e^(-A))),
+// limited to [1e-5, 1] (the integral of ln(z/z0) e^(-A z/h) from 30 z0 to h over
+// (ln(h/z0) - 1) times that of e^(-A z/h)).
+float BTK_EXP_ANALYTIC(float a, float A);
+
 }  // namespace hov

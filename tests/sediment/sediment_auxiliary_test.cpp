@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace hov {
 namespace {
 
@@ -22,6 +25,37 @@ TEST(SedimentAuxiliary, ExponentialIntegralToOnePartInAMillion) {
   // Both branches meet at |z| = 2 (the series just below, the continued fraction just above).
   EXPECT_NEAR(EXPINT_E1(1.9999999).real(), 0.048900511, 1e-6 * 0.048900511);
   EXPECT_NEAR(EXPINT_E1(2.0000001).real(), 0.048900511, 1e-6 * 0.048900511);
+}
+
+// Simpson's rule of f over [lo, hi] in n (even) steps.
+template <class F>
+double simpson(F f, double lo, double hi, int n) {
+  const double step = (hi - lo) / n;
+  double sum = f(lo) + f(hi);
+  for (int i = 1; i < n; ++i) sum += (i % 2 ? 4.0 : 2.0) * f(lo + i * step);
+  return sum * step / 3.0;
+}
+
+TEST(SedimentAuxiliary, ExponentialProfileFactorIsItsIntegral) {
+  struct Case {
+    double a, A;
+  };
+  for (const Case c : {Case{1.5e-4, 1.02}, Case{1e-3, 0.1}, Case{1e-5, 5.0}, Case{1e-2, 20.0}}) {
+    // In units of h: z from 30 z0 = 30 a to 1, taken in ln z for the steep start.
+    const auto weighted = [&](double s) {
+      const double z = std::exp(s);
+      return std::log(z / c.a) * std::exp(-c.A * z) * z;
+    };
+    const auto plain = [&](double s) {
+      const double z = std::exp(s);
+      return std::exp(-c.A * z) * z;
+    };
+    const double lo = std::log(30.0 * c.a);
+    const double expected =
+        simpson(weighted, lo, 0.0, 20000) / ((std::log(1.0 / c.a) - 1.0) * simpson(plain, lo, 0.0, 20000));
+    EXPECT_NEAR(BTK_EXP_ANALYTIC(static_cast<float>(c.a), static_cast<float>(c.A)), std::min(expected, 1.0), 1e-4)
+        << c.a << " " << c.A;
+  }
 }
 
 }  // namespace
