@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/arrays.h"
+
 namespace hov {
 
 // Formats of the wind and pressure field files (iwndfmt).
@@ -34,6 +36,11 @@ struct WindState {
   int nwcurve = 0, iwcurve = 1;  // wind curve length and bracket index
   int npcurve = 0, ipcurve = 1;  // pressure curve length and bracket index
   bool mwindefct = false;        // wind switched on by the legacy input files' wind control number
+
+  // With a pressure field: the surface forcing before the pressure term (copied by the
+  // flow step at the start of every step) and the pressure gradients over the water
+  // density, per cell.
+  Array1<float> forcex0, forcey0, dpatmx, dpatmy;
 };
 
 }  // namespace hov
