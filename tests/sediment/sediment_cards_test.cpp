@@ -13,6 +13,7 @@
 #include "model.h"
 #include "run/card_dispatcher.h"
 #include "run/card_run.h"
+#include "sediment/card_cases.h"
 #include "support/temp_dir.h"
 
 namespace hov {
@@ -154,10 +155,7 @@ TEST(SedimentCards, DefaultsRunTwiceGiveTheSameState) {
 }
 
 using Check = std::function<void(const Model&, const std::string& folder)>;
-struct CardCase {
-  std::string cards;
-  Check check;
-};
+using test::CardCase;
 
 TEST(SedimentCards, EveryCardAndSynonymSetsWhatItsRowSays) {
   const CardCase cases[] = {
@@ -420,18 +418,9 @@ TEST(SedimentCards, EveryCardAndSynonymSetsWhatItsRowSays) {
 
       // Known and ignored (values after the word or none at all).
       {"SED_TRAN_CALC_INTERVAL 600\nMORPH_UPDATE_INTERVAL\nSED_TRAN_CALC_INTERVAL x y",
-       [](const Model& m, auto&) { EXPECT_EQ(m.run.iline, 4); }},
+       [](const Model& m, auto&) { EXPECT_EQ(m.run.iline, 4); }, true},  // they warn that they are ignored
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.cards);
-    CardRun run;
-    run.read(c.cards + "\nEND_PARAMETERS\n");
-    c.check(run.m, run.folder);
-    EXPECT_EQ(run.out.str().find("not found"), std::string::npos) << run.out.str();
-    // Only the ignored interval cards warn here.
-    const bool warns = c.cards.find("INTERVAL") != std::string::npos;
-    EXPECT_EQ(run.out.str().find("WARNING") != std::string::npos, warns) << run.out.str();
-  }
+  test::run_card_cases(cases);
 }
 
 TEST(SedimentCards, CellStringsKeepEveryPathAndTheLastFile) {
@@ -549,10 +538,7 @@ TEST(SedimentCards, WordsWithoutEffectKeepTheSettingAndWarnNamingCardLineAndWord
 }
 
 TEST(SedimentCards, RefusedAndUnreadableValuesStopNamingCardLineAndFile) {
-  struct Case {
-    std::string cards, message;
-  };
-  const Case cases[] = {
+  const test::StopCase cases[] = {
       {"SEDIMENT_DENSITY 0", "ERROR: The sediment density must be positive: card SEDIMENT_DENSITY on line 1 of "},
       {"SEDIMENT_DENSITY -2650", "card SEDIMENT_DENSITY on line 1 of "},
       {"SCHMIDT_NUMBER 0", "ERROR: The Schmidt number must be positive: card SCHMIDT_NUMBER on line 1 of "},
@@ -588,21 +574,8 @@ TEST(SedimentCards, RefusedAndUnreadableValuesStopNamingCardLineAndFile) {
       {"CALC_SEDIMENT_TRANSPORT ON\nWATER_DENSITY 2650",
        "ERROR: The sediment density 2650.0 kg/m^3 must be above the water density 2650.0 kg/m^3: card file "},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.cards);
-    CardRun run;
-    try {
-      run.read(c.cards + "\n");
-      ADD_FAILURE() << "no stop";
-    } catch (const RunStop& s) {
-      EXPECT_NE(s.status(), 0);
-      EXPECT_EQ(s.file(), cardfile(run));
-    }
-    const std::string message = c.message + cardfile(run);
-    EXPECT_NE(run.out.str().find(message), std::string::npos) << run.out.str();
-    EXPECT_NE(run.diag().find(message), std::string::npos) << run.diag();
-    EXPECT_EQ(run.m.run.cards, nullptr);  // the card file is closed
-  }
+  test::run_stop_cases(cases);
+
   // Limits themselves are accepted.
   CardRun edge;
   edge.read(
