@@ -14,29 +14,16 @@ namespace {
 
 using test::CardRun;
 
-using Check = std::function<void(const Model&, const std::string& folder)>;
-struct CardCase {
-  std::string cards;
-  Check check;
-};
+using test::CardCase;
+using test::run_card_cases;
 
 bool is_input(const Model& m, const std::string& name) {
   const auto& v = m.run.inputfiles;
   return std::find(v.begin(), v.end(), name) != v.end();
 }
 
-void run_cases(std::initializer_list<CardCase> cases) {
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.cards);
-    CardRun run;
-    run.read(c.cards + "\nEND_PARAMETERS\n");
-    c.check(run.m, run.folder);
-    EXPECT_EQ(run.out.str(), "");  // no " not found", no warning
-  }
-}
-
 TEST(HotStartCards, EveryCardAndTheStartRule) {
-  run_cases({
+  run_card_cases({
       {"INITIAL_STARTUP_FILE ic.h5",
        [](const Model& m, auto& f) {
          EXPECT_FALSE(m.out.coldstart);
@@ -128,7 +115,7 @@ TEST(StatisticsCards, EveryCardSetsItsWindowInSeconds) {
     EXPECT_FLOAT_EQ(w.tend, t1);
     EXPECT_FLOAT_EQ(w.tinc, 0.0f);
   };
-  run_cases({
+  run_card_cases({
       {"GLOBAL_STATISTICS 0 12",
        [&](const Model& m, auto&) {
          window(m.out.statglobal, 0.0f, 43200.0f);
@@ -144,7 +131,7 @@ TEST(StatisticsCards, EveryCardSetsItsWindowInSeconds) {
 }
 
 TEST(WindCards, EveryCardAndSynonym) {
-  run_cases({
+  run_card_cases({
       {"WIND_OUT_TIMES_LIST 3", [](const Model& m, auto&) { EXPECT_EQ(m.out.outgroup(kWindGroup).listno, 3); }},
       {"WIND_REFERENCE_FRAME LAGRANGIAN", [](const Model& m, auto&) { EXPECT_TRUE(m.wind.llagwind); }},
       {"WIND_REFERENCE_FRAME lagrangian", [](const Model& m, auto&) { EXPECT_FALSE(m.wind.llagwind); }},
@@ -254,7 +241,7 @@ TEST(WindCards, EveryCardAndSynonym) {
 }
 
 TEST(SalinityCards, EveryCardAndSynonym) {
-  run_cases({
+  run_card_cases({
       {"SALT_OUT_TIMES_LIST 2", [](const Model& m, auto&) { EXPECT_EQ(m.out.outgroup(kSaltGroup).listno, 2); }},
       {"CALC_SALINITY ON", [](const Model& m, auto&) { EXPECT_TRUE(m.sal.lsalinity); }},
       {"CALC_SALINITY ONE", [](const Model& m, auto&) { EXPECT_TRUE(m.sal.lsalinity); }},
@@ -292,7 +279,9 @@ TEST(SalinityCards, EveryCardAndSynonym) {
          EXPECT_EQ(m.sal.salictype, kSalicPoints);
        }},
       {"SALINITY_CELLSTRING Ocean\nSALINITY_CELLSTRING 'River 2'",
-       [](const Model& m, auto&) { EXPECT_EQ(m.sal.salstrname, (std::vector<std::string>{"Ocean", "River 2"})); }},
+       [](const Model& m, auto&) {
+         EXPECT_EQ(m.sal.salstrname, (std::vector<std::string>{"Ocean", "River 2"}));
+       }},
   });
 }
 
@@ -306,7 +295,7 @@ TEST(SalinityCards, DatasetCardWithAnExistingFileTakesFileAndPath) {
 }
 
 TEST(RollerCards, EveryCard) {
-  run_cases({
+  run_card_cases({
       {"CALC_ROLLER ON", [](const Model& m, auto&) { EXPECT_TRUE(m.steer.calcroller); }},
       {"CALC_ROLLER on", [](const Model& m, auto&) { EXPECT_FALSE(m.steer.calcroller); }},
       {"CALC_ROLLER ON\nCALC_ROLLER OFF", [](const Model& m, auto&) { EXPECT_FALSE(m.steer.calcroller); }},
