@@ -1,0 +1,115 @@
+#include "wave/gsr_solver.h"
+
+#include <omp.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/threads.h"
+
+namespace hov {
+
+namespace {
+
+constexpr float kTinyCoef = 1e-4f;    // coefficients below count nothing (and skip a diagonal)
+constexpr float kTinyValue = 1e-18f;  // couplings to values at or below count nothing
+constexpr float kSumReset = 100.0f;   // a partial coupling sum above this is restarted
+constexpr float kTooLarge = 5000.0f;  // solution values above are set to 0
+
+}  // namespace
+
+GsrOutcome gsr_solve(EquationStore& s, int n, float dxw, int nthreads) {
+  GsrOutcome out;
+  const float tol = dxw <= 0.5f ? 1e-6f : 1e-3f;
+  const int limit = dxw <= 0.5f ? 10000 : 1000;
+  auto& amat = s.amat;
+  auto& jamat = s.jamat;
+  auto& brhs = s.brhs;
+  auto& xsol = s.xsol;
+  auto& xprev = s.xprev;
+
+  // Initial guess x_e = b_e / a(1,e) (0 for a vanishing diagonal).
+  float xmax = 0.0f;
+  bool any = false;
+  for (int e = 1; e <= n; ++e) {
+    const float a = amat(1, e);
+    xsol(e) = std::fabs(a) < kTinyCoef ? 0.0f : brhs(e) / a;
+    xmax = std::max(xmax, std::fabs(xsol(e)));
+    if (xsol(e) > 1e-20f) any = true;
+  }
+
+  if (any) {
+    const float xfloor = xmax / 1000.0f;
+    const int nt = std::max(1, std::min(nthreads, static_cast<int>(s.tmax.size())));
+    float diff = 100.0f;
+    while (diff > tol) {
+      if (out.sweeps == limit) {
+        out.status = 2;
+        out.diff = diff;
+        return out;
+      }
+      ++out.sweeps;
+#pragma omp parallel num_threads(nt)
+      {
+        const int t = omp_get_thread_num();
+        const int nteam = omp_get_num_threads();
+        std::ptrdiff_t b = 1, eend = n + 1;
+        threads::static_block(1, n + 1, t, nteam, b, eend);
+        for (std::ptrdiff_t e = b; e < eend; ++e) xprev(e) = xsol(e);
+#pragma omp barrier
+        float tm = 0.0f;
+        int bad = 0;
+        for (std::ptrdiff_t e = b; e < eend; ++e) {
+          const float a = amat(1, e);
+          if (std::fabs(a) < kTinyCoef) continue;
+          if (jamat(1, e) != e) bad = 1;
+          float sum = 0.0f;
+          for (int k = 2; k <= 5; ++k) {
+            const float c = amat(k, e);
+            const int mm = jamat(k, e);
+            if (std::fabs(c) < kTinyCoef || mm == e || mm < 1 || mm > n) continue;
+            const float xm = (mm >= b && mm < eend) ? xsol(mm) : xprev(mm);
+            if (xm <= kTinyValue) continue;
+            if (k == 2) {
+              sum = c * xm;
+            } else {
+              sum = (std::fabs(sum) > kSumReset ? 0.0f : sum) + c * xm;
+            }
+          }
+          const float xold = xsol(e);
+          const float xnew = (brhs(e) - sum) / a;
+          xsol(e) = xnew;
+          if (std::fabs(xold) >= xfloor) tm = std::max(tm, std::fabs((xnew - xold) / xold));
+        }
+        s.tmax(t + 1) = tm;
+        s.tbad(t + 1) = bad;
+        // Threads of a smaller team than asked leave their slots untouched.
+        if (t == 0)
+          for (int u = nteam + 1; u <= nt; ++u) {
+            s.tmax(u) = 0.0f;
+            s.tbad(u) = 0;
+          }
+      }
+      diff = 0.0f;
+      int bad = 0;
+      for (int t = 1; t <= nt; ++t) {
+        diff = std::max(diff, s.tmax(t));
+        bad = std::max(bad, s.tbad(t));
+      }
+      out.diff = diff;
+      if (bad) {
+        out.status = 1;
+        return out;
+      }
+    }
+    if (out.sweeps == limit) {
+      out.status = 2;
+      return out;
+    }
+  }
+  for (int e = 1; e <= n; ++e)
+    if (xsol(e) > kTooLarge) xsol(e) = 0.0f;
+  return out;
+}
+
+}  // namespace hov
