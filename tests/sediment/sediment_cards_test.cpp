@@ -22,6 +22,37 @@ using test::CardRun;
 
 std::string cardfile(const CardRun& run) { return run.folder + "bay.hvcards"; }
 
+// The warnings of single-valued cards given again in a case's lines: a line whose
+// card (or a synonym of it) an earlier line gave repeats the latest such line.
+// The cell-string cards may repeat, and the ignored interval cards keep no value.
+std::string repeat_warnings(const CardRun& run, const std::string& cards) {
+  auto setting = [](std::string word) {
+    if (word == "WAVE-INDUCED_SED_TRANS") return std::string("WAVE_INDUCED_SED_TRANS");
+    if (word == "GLOBAL_SEDIMENT_BUDGET") return std::string("GLOBAL_SEDIMENT_BALANCE");
+    return word;
+  };
+  std::vector<std::pair<std::string, int>> seen;  // (word, line) of each line
+  std::string text;
+  std::istringstream in(cards);
+  std::string line;
+  for (int k = 1; std::getline(in, line); ++k) {
+    std::istringstream words(line);
+    std::string word;
+    words >> word;
+    if (word.empty() || word.find("CELLSTRING") != std::string::npos || word.find("INTERVAL") != std::string::npos)
+      continue;
+    for (auto it = seen.rbegin(); it != seen.rend(); ++it)
+      if (setting(it->first) == setting(word)) {
+        text += " WARNING: Card " + word + " on line " + std::to_string(k) + " of " + cardfile(run) +
+                " repeats card " + it->first + " on line " + std::to_string(it->second) +
+                "; the later value is used\n";
+        break;
+      }
+    seen.emplace_back(word, k);
+  }
+  return text;
+}
+
 // Every setting exactly as the defaults give it, option tables included.
 void expect_defaults(const Model& m) {
   const SedimentState& s = m.sed;
@@ -428,9 +459,18 @@ TEST(SedimentCards, EveryCardAndSynonymSetsWhatItsRowSays) {
     run.read(c.cards + "\nEND_PARAMETERS\n");
     c.check(run.m, run.folder);
     EXPECT_EQ(run.out.str().find("not found"), std::string::npos) << run.out.str();
-    // Only the ignored interval cards warn here.
+    // A card given again warns naming both lines; otherwise only the ignored interval cards warn here.
+    std::string out = run.out.str();
+    const std::string repeats = repeat_warnings(run, c.cards);
+    for (std::size_t at = 0, next; at < repeats.size(); at = next + 1) {
+      next = repeats.find('\n', at);
+      const std::string warning = repeats.substr(at, next - at + 1);
+      const auto found = out.find(warning);
+      ASSERT_NE(found, std::string::npos) << out << "\nwants " << warning;
+      out.erase(found, warning.size());
+    }
     const bool warns = c.cards.find("INTERVAL") != std::string::npos;
-    EXPECT_EQ(run.out.str().find("WARNING") != std::string::npos, warns) << run.out.str();
+    EXPECT_EQ(out.find("WARNING") != std::string::npos, warns) << run.out.str();
   }
 }
 
@@ -541,8 +581,8 @@ TEST(SedimentCards, WordsWithoutEffectKeepTheSettingAndWarnNamingCardLineAndWord
     run.read(c.cards + "\n");
     c.check(run.m, run.folder);
     const int line = static_cast<int>(std::count(c.cards.begin(), c.cards.end(), '\n')) + 1;
-    const std::string expected = " WARNING: " + c.warning + ": card " + c.card + " on line " + std::to_string(line) +
-                                 " of " + cardfile(run) + "\n";
+    const std::string expected = repeat_warnings(run, c.cards) + " WARNING: " + c.warning + ": card " + c.card +
+                                 " on line " + std::to_string(line) + " of " + cardfile(run) + "\n";
     EXPECT_EQ(run.out.str(), expected);
     EXPECT_EQ(run.diag(), expected);
   }
