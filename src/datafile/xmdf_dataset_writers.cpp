@@ -130,17 +130,50 @@ class StepUndo {
 };
 
 // Writes one value of a 1-D dataset of the step at row, creating the dataset
-// (rows + 1 rows, chunk 10) when it does not exist.
+// (rows + 1 rows, chunk 10) when it does not exist; a dataset created at a row
+// after 0 first receives the earlier rows' values (row of them).
 int put_1d(hid_t group, const std::string& name, bool exists, hid_t storedType, int compression, hsize_t row,
-           hid_t memType, const void* value, StepUndo& undo) {
+           hid_t memType, const void* value, StepUndo& undo, std::span<const double> earlier = {}) {
   if (exists) {
     undo.growing(name);
   } else {
     if (const int s = create_step_dataset(group, name, storedType, compression, row + 1, 10, {}, {}, {}); s < 0)
       return s;
     undo.created(name);
+    if (row > 0 && earlier.size() == row) {
+      if (const int s = xftPutRows(group, name, 0, row, H5T_NATIVE_DOUBLE, earlier.data()); s < 0) return s;
+    }
   }
   return xftPutRows(group, name, row, 1, memType, value);
+}
+
+// Minimum and maximum of each of the first `rows` stored rows of "Values", by
+// the rule of the step writers (null value skipped). A group that another
+// program wrote with "Times" and "Values" but without "Mins" and "Maxs" gets
+// them for its earlier steps from its own values, never as 0.
+int stored_extremes(hid_t group, const XfStepShape& shape, hsize_t rows, std::vector<double>& mins,
+                    std::vector<double>& maxs) {
+  double nullValue = 0.0;
+  const bool hasNull = xfpGetNullValue(group, shape.dataType, nullValue);
+  std::vector<double> row(static_cast<std::size_t>(shape.n * shape.ncomp));
+  mins.clear();
+  maxs.clear();
+  for (hsize_t t = 0; t < rows; ++t) {
+    const PortionBox box{{t, 0, 0}, {1, shape.n, shape.ncomp}};
+    if (const int s = xfpReadPortionsStaged(group, values_name, shape.rank, H5T_FLOAT, H5T_NATIVE_DOUBLE,
+                                            std::span(&box, 1), std::span(row));
+        s < 0)
+      return s;
+    double min = 0.0, max = 0.0;
+    if (shape.rank == 3) {
+      xfpGetVectorMinMax(std::span<const double>(row), static_cast<int>(shape.ncomp), hasNull, nullValue, min, max);
+    } else {
+      xfpGetMinMax(std::span<const double>(row), hasNull, nullValue, min, max);
+    }
+    mins.push_back(min);
+    maxs.push_back(max);
+  }
+  return 1;
 }
 
 // Writes one step of n values (scalar) or n vectors of ncomp components, with
@@ -253,6 +286,11 @@ int xfpWriteTimestep(hid_t datasetId, const XfStepShape& shape, double time, dou
     if (const int s = agree(maxs_name, 1); s < 0) return s;
   }
   const hsize_t r = row.value_or(0);
+  // Rows stored without "Mins" and "Maxs": their extremes, read before anything changes.
+  std::vector<double> earlierMins, earlierMaxs;
+  if (hasValues && !hasMins && r > 0) {
+    if (const int s = stored_extremes(g, shape, r, earlierMins, earlierMaxs); s < 0) return s;
+  }
   float fill = 0.0f;
   const bool extendable =
       shape.rank == 2 && !hasValues && xfpReadAttributeFloat(g, "DatasetExtendFillValue", 1, std::span(&fill, 1)) >= 0;
@@ -295,8 +333,10 @@ int xfpWriteTimestep(hid_t datasetId, const XfStepShape& shape, double time, dou
   const hid_t mem = shape.dataType == 1 ? H5T_NATIVE_DOUBLE : H5T_NATIVE_FLOAT;
   const void* minP = shape.dataType == 1 ? static_cast<const void*>(&min) : &minF;
   const void* maxP = shape.dataType == 1 ? static_cast<const void*>(&max) : &maxF;
-  if (const int s = put_1d(g, mins_name, hasMins, stored, compression, r, mem, minP, undo); s < 0) return s;
-  if (const int s = put_1d(g, maxs_name, hasMaxs, stored, compression, r, mem, maxP, undo); s < 0) return s;
+  if (const int s = put_1d(g, mins_name, hasMins, stored, compression, r, mem, minP, undo, earlierMins); s < 0)
+    return s;
+  if (const int s = put_1d(g, maxs_name, hasMaxs, stored, compression, r, mem, maxP, undo, earlierMaxs); s < 0)
+    return s;
   // "NumTimes" last: the step now counts.
   if (numTimes >= 0) {
     const int next = static_cast<int>(r + 1);

@@ -19,6 +19,9 @@ namespace {
 // with its units and compression attributes.
 hid_t create_dataset_group(hid_t parent, const std::string& path, const std::string& units,
                            const std::string& timeUnits, int compression, const char* kind, hid_t& datasetId) {
+  // Refused before anything changes: a stored level outside -1..9 would make
+  // every later time step fail.
+  if (!xfpCheckCompression(compression)) return xfstatus::bad_dataset;
   bool existed = false;
   {
     Hdf5ErrorsOff quiet;

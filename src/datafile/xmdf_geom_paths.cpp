@@ -149,6 +149,10 @@ int reader_dimension(hid_t group, int& nDims) {
 
 int xfCreateGeomPathGroup(hid_t parentId, const std::string& path, const std::string& guid, int compression,
                           hid_t& groupId, double nullValue) {
+  if (!xfpCheckCompression(compression)) {
+    groupId = xfstatus::bad_dataset;
+    return xfstatus::bad_dataset;
+  }
   H5Group group(xfpCreateGroupPath(parentId, path, kind));
   groupId = group.get();
   if (!group.ok()) {

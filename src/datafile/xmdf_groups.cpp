@@ -3,6 +3,7 @@
 #include "datafile/xmdf_groups.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "datafile/xmdf_private.h"
 
@@ -55,16 +56,29 @@ int member_name(hid_t group, hsize_t idx, std::string& name) {
   return 1;
 }
 
+// File number and address of an object: the same pair for every link to it.
+using ObjectKey = std::pair<unsigned long, haddr_t>;
+
 // True when member idx is a group reached by a hard link (soft and external
-// links are not followed, as in a plain listing of the group's objects).
-bool member_is_group(hid_t group, hsize_t idx) {
+// links are not followed, as in a plain listing of the group's objects); key
+// receives the group's identity.
+bool member_is_group(hid_t group, hsize_t idx, ObjectKey& key) {
   H5L_info_t link{};
   if (H5Lget_info_by_idx(group, ".", H5_INDEX_NAME, H5_ITER_INC, idx, &link, H5P_DEFAULT) < 0) return false;
   if (link.type != H5L_TYPE_HARD) return false;
   H5O_info_t info{};
   if (H5Oget_info_by_idx2(group, ".", H5_INDEX_NAME, H5_ITER_INC, idx, &info, H5O_INFO_BASIC, H5P_DEFAULT) < 0)
     return false;
+  key = {info.fileno, info.addr};
   return info.type == H5O_TYPE_GROUP;
+}
+
+// Identity of an open group; false when it cannot be had.
+bool group_key(hid_t group, ObjectKey& key) {
+  H5O_info_t info{};
+  if (H5Oget_info2(group, &info, H5O_INFO_BASIC) < 0) return false;
+  key = {info.fileno, info.addr};
+  return true;
 }
 
 }  // namespace
@@ -131,11 +145,19 @@ int xfpRecurseCountGroups(hid_t id, GroupPathSearch& search) {
     return -1;
   }
 
+  // The group where the search starts counts as entered, so a link back to it
+  // is not followed.
+  if (ObjectKey self; group_key(group, self)) search.visited.insert(self);
+
   H5G_info_t info{};
   if (const herr_t s = H5Gget_info(group, &info); s < 0) return s;
 
   for (hsize_t idx = 0; idx < info.nlinks; ++idx) {
-    if (!member_is_group(group, idx)) continue;
+    ObjectKey key;
+    if (!member_is_group(group, idx, key)) continue;
+    // A group reached before (a hard-link cycle, or a second link to one group)
+    // is neither counted again nor entered again.
+    if (!search.visited.insert(key).second) continue;
     std::string name;
     if (const int s = member_name(group, idx, name); s < 0) return s;
     H5Group member(H5Gopen2(group, name.c_str(), H5P_DEFAULT));

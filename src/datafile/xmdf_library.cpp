@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <type_traits>
 
 #include "datafile/xmdf_files.h"
@@ -103,6 +104,12 @@ void xfpPushError(std::string_view text) {
 }
 
 void xfpClearErrorStack() { state().errors.reset(); }
+
+bool xfpCheckCompression(int compression) {
+  if (compression >= -1 && compression <= 9) return true;
+  xfpPushError("Error: compression level " + std::to_string(compression) + " is outside -1 to 9");
+  return false;
+}
 
 int xfGetNumErrorMessages(int& num) {
   const auto& errors = state().errors;
@@ -208,6 +215,45 @@ std::vector<std::string> unpack_strings(const std::vector<char>& buffer, std::si
     texts.emplace_back(s, ::strnlen(s, size));
   }
   return texts;
+}
+
+int read_texts(hid_t stored, int count, const std::function<herr_t(hid_t, void*)>& read,
+               std::vector<std::string>& texts) {
+  if (count < 1) return xfstatus::wrong_count;
+  const auto n = static_cast<std::size_t>(count);
+  const H5T_cset_t cset = H5Tget_cset(stored);
+  const htri_t variable = H5Tis_variable_str(stored);
+  if (variable < 0) return static_cast<int>(variable);
+  if (variable > 0) {
+    H5Type mem(H5Tcopy(H5T_C_S1));
+    if (!mem.ok()) return static_cast<int>(mem.get());
+    if (const herr_t s = H5Tset_size(mem.get(), H5T_VARIABLE); s < 0) return s;
+    if (cset >= 0) {
+      if (const herr_t s = H5Tset_cset(mem.get(), cset); s < 0) return s;
+    }
+    std::vector<char*> pointers(n, nullptr);
+    const herr_t status = read(mem.get(), pointers.data());
+    if (status < 0) return status;
+    texts.clear();
+    for (const char* p : pointers) texts.emplace_back(p != nullptr ? p : "");
+    // The library allocated the texts; it frees them.
+    const hsize_t extent = n;
+    H5Space space(H5Screate_simple(1, &extent, nullptr));
+    if (space.ok()) (void)H5Dvlen_reclaim(mem.get(), space.get(), H5P_DEFAULT, pointers.data());
+    return status;
+  }
+  // One byte more than stored, so a text stored without its NUL keeps all its
+  // characters and always ends inside the buffer.
+  const std::size_t size = H5Tget_size(stored) + 1;
+  H5Type mem(string_type(size));
+  if (!mem.ok()) return static_cast<int>(mem.get());
+  if (cset >= 0) {
+    if (const herr_t s = H5Tset_cset(mem.get(), cset); s < 0) return s;
+  }
+  std::vector<char> buffer(size * n, '\0');
+  const herr_t status = read(mem.get(), buffer.data());
+  if (status >= 0) texts = unpack_strings(buffer, size, count);
+  return status;
 }
 
 }  // namespace xfdetail

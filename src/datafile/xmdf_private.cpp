@@ -271,19 +271,20 @@ int xfpReadDsetString(hid_t group, const std::string& name, std::string& text) {
   if (!dset.ok()) return static_cast<int>(dset.get());
   H5Space space(H5Dget_space(dset.get()));
   if (!space.ok() || H5Sis_simple(space.get()) <= 0) return xfstatus::not_simple;
-  if (H5Sget_simple_extent_ndims(space.get()) != 1) return xfstatus::not_simple;
+  // One element of rank 1 as the library writes it, or a scalar (rank 0), as
+  // other writers store a single text.
+  const int rank = H5Sget_simple_extent_ndims(space.get());
+  if (rank != 0 && rank != 1) return xfstatus::not_simple;
   if (H5Sget_simple_extent_npoints(space.get()) != 1) return xfstatus::wrong_count;
   H5Type stored(H5Dget_type(dset.get()));
   if (!stored.ok()) return static_cast<int>(stored.get());
-  const std::size_t size = H5Tget_size(stored.get());
-  if (size == 0) return xfstatus::wrong_class;
-  // One byte more than stored, so a string stored without its NUL keeps all
-  // its characters and the text always ends inside the buffer.
-  H5Type mem(string_type(size + 1));
-  if (!mem.ok()) return static_cast<int>(mem.get());
-  std::vector<char> buffer(size + 1, '\0');
-  const herr_t status = H5Dread(dset.get(), mem.get(), H5S_ALL, H5S_ALL, H5P_DEFAULT, buffer.data());
-  if (status >= 0) text.assign(buffer.data(), ::strnlen(buffer.data(), buffer.size()));
+  if (H5Tget_class(stored.get()) != H5T_STRING) return xfstatus::wrong_class;
+  const hid_t d = dset.get();
+  std::vector<std::string> texts;
+  const int status = read_texts(
+      stored.get(), 1, [d](hid_t mem, void* buffer) { return H5Dread(d, mem, H5S_ALL, H5S_ALL, H5P_DEFAULT, buffer); },
+      texts);
+  if (status >= 0) text = texts.front();
   return status;
 }
 

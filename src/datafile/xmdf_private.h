@@ -18,7 +18,10 @@
 
 #include <hdf5.h>
 
+#include <array>
 #include <cstdint>
+#include <functional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -61,6 +64,10 @@ void xfpSetMaxReadValues(std::int64_t n);
 void xfpInitErrorStack();
 // Adds a message, cut to 255 characters; dropped when 256 are held.
 void xfpPushError(std::string_view text);
+// True for a deflate level that datasets can be created with: -1 (none) or 0..9.
+// A group that stores its level for later datasets refuses any other at create,
+// since every later step would fail; false pushes a message naming the level.
+[[nodiscard]] bool xfpCheckCompression(int compression);
 // Discards the stack and every message in it.
 void xfpClearErrorStack();
 // HDF5's automatic error handler while files are in use: walks the current
@@ -92,6 +99,9 @@ struct GroupPathSearch {
   int pathSize = 0;            // counting: longest path + 1; collecting: the caller's limit per path
   int stored = 0;              // paths collected
   std::vector<std::string>* paths = nullptr;
+  // Groups already entered, by file number and object address: a group reached
+  // again (a hard-link cycle, or a second link to one group) is skipped.
+  std::set<std::pair<unsigned long, haddr_t>> visited;
 };
 // One level of the search below id (a file: its root; a group); 0 or the first
 // failure. Kind-marked groups are entered only when "Generic" or when
@@ -195,6 +205,41 @@ void xfpFreeDsetCreation(DsetCreation& rec);
 // Portion readers, portion writers with growth, appending writers
 // (xmdf_private_portions.cpp). Portions are 0-based starts and counts; values
 // hold the selected elements in row-major order of the dataset.
+
+// The one staged portion reader behind every portion and box reader of the
+// library (the xfp readers here and the xft readers of xmdf_timestep.cpp): opens
+// the dataset, checks its class and that its dataspace is simple and of the
+// given rank, selects the union of the boxes, and reads the selected elements in
+// row-major order through a temporary, so that a read failing part-way (a
+// damaged chunk) leaves the caller's values as they were. An empty selection
+// reads nothing and gives 0. A box holds the start and count of each of the
+// first rank dimensions.
+struct PortionBox {
+  std::array<hsize_t, 3> start{};
+  std::array<hsize_t, 3> count{};
+};
+// The steps at which a portion read can fail.
+enum class PortionStep { open, type, wrong_class, space, not_simple, rank, select, outside, memory, read };
+// How a family of readers reports a failing step. By default every check gives
+// -4304 and a selection that fails or lies outside the extent -4301; with
+// passStatus a failing type query or selection returns the storage library's
+// status (the time-step readers). report, when set, prints the step: status is
+// the failing call's status, detail the stored class, rank or point count.
+struct PortionRules {
+  bool passStatus = false;
+  void (*report)(PortionStep step, int status, int detail, hid_t group, const std::string& name) = nullptr;
+};
+[[nodiscard]] int xfpReadPortionsStaged(hid_t group, const std::string& name, int rank, H5T_class_t cls,
+                                        hid_t memType, std::span<const PortionBox> boxes, void* values,
+                                        std::size_t capacity, std::size_t elementSize,
+                                        const PortionRules& rules = {});
+template <class T>
+[[nodiscard]] int xfpReadPortionsStaged(hid_t group, const std::string& name, int rank, H5T_class_t cls,
+                                        hid_t memType, std::span<const PortionBox> boxes, std::span<T> values,
+                                        const PortionRules& rules = {}) {
+  return xfpReadPortionsStaged(group, name, rank, cls, memType, boxes, values.data(), values.size(), sizeof(T),
+                               rules);
+}
 
 [[nodiscard]] int xfpReadDset1DIntPortion(hid_t group, const std::string& name, hsize_t start, hsize_t count,
                                           std::span<int> values);
@@ -332,6 +377,14 @@ struct OneString {
 
 // count fixed-length strings of size bytes each, each up to its first NUL.
 std::vector<std::string> unpack_strings(const std::vector<char>& buffer, std::size_t size, int count);
+
+// Reads the count texts of a string attribute or dataset whose stored type is
+// `stored`, through read(memory type, buffer) (H5Aread or H5Dread of the whole
+// object). Both string kinds that writers use are taken: fixed length (each text
+// up to its first NUL, a text that fills its field keeps every character) and
+// variable length, in the stored character set. Returns the read's status.
+[[nodiscard]] int read_texts(hid_t stored, int count, const std::function<herr_t(hid_t, void*)>& read,
+                             std::vector<std::string>& texts);
 
 }  // namespace xfdetail
 

@@ -31,7 +31,14 @@ int read_numeric_attribute(hid_t object, const std::string& name, int n, H5T_cla
   }
   H5Space space(H5Aget_space(attr.get()));
   if (!space.ok() || H5Sis_simple(space.get()) <= 0) return xfstatus::not_simple;
-  if (H5Sget_simple_extent_ndims(space.get()) != 1) return xfstatus::not_simple;
+  // Rank 1 as the library writes it, or a scalar (rank 0) for one value, as
+  // other writers store a single number.
+  const int rank = H5Sget_simple_extent_ndims(space.get());
+  if (rank == 0) {
+    if (n != 1) return xfstatus::wrong_count;
+    return H5Aread(attr.get(), memType, values.data());
+  }
+  if (rank != 1) return xfstatus::not_simple;
   hsize_t extent = 0;
   if (H5Sget_simple_extent_dims(space.get(), &extent, nullptr) < 0) return xfstatus::not_simple;
   if (extent != static_cast<hsize_t>(n)) return xfstatus::wrong_count;
@@ -76,13 +83,9 @@ int xfpReadAttributeString(hid_t object, const std::string& name, int n, std::ve
     if (H5Sget_simple_extent_dims(space.get(), &extent, nullptr) < 0) return xfstatus::not_simple;
     if (extent != static_cast<hsize_t>(n)) return xfstatus::wrong_count;
   }
-  const std::size_t size = H5Tget_size(stored.get()) + 1;
-  H5Type mem(string_type(size));
-  if (!mem.ok()) return static_cast<int>(mem.get());
-  std::vector<char> buffer(size * static_cast<std::size_t>(n), '\0');
-  const herr_t status = H5Aread(attr.get(), mem.get(), buffer.data());
-  if (status >= 0) texts = unpack_strings(buffer, size, n);
-  return status;
+  const hid_t a = attr.get();
+  return read_texts(
+      stored.get(), n, [a](hid_t mem, void* buffer) { return H5Aread(a, mem, buffer); }, texts);
 }
 
 int xfpReadAttributeString(hid_t object, const std::string& name, std::string& text) {

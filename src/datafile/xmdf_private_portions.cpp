@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 
 #include "datafile/xmdf_private.h"
 
@@ -14,94 +15,57 @@ namespace {
 
 constexpr int max_rank = 3;
 using Extent = std::array<hsize_t, max_rank>;
-
-// One rectangular box of a selection: start and count per dimension.
-struct Box {
-  Extent start{};
-  Extent count{};
-};
-
-// The two portion readers that report their failing step on standard output.
-enum class Diag { none, read_1d_double, read_2d_double };
-
-void diag_2d(int line, const char* tail) {
-  std::printf("%s:%d: ERROR in xfpReadDset2DDoublePortion: %s", __FILE_NAME__, line, tail);
-}
+using Box = PortionBox;
 
 bool is_unlimited(hsize_t maxdim) { return maxdim == H5S_UNLIMITED; }
 
-// Reads the union of the boxes of a rank-dimensional dataset of class cls into
-// values, which receive the selected elements in row-major order.
+// xfpReadDset1DDoublePortion reports a dataset of another class.
+void report_1d_double(PortionStep step, int, int, hid_t, const std::string&) {
+  if (step == PortionStep::type || step == PortionStep::wrong_class)
+    std::printf("%s:%d: ERROR: dataset must be H5T_FLOAT\n", __FILE_NAME__, __LINE__);
+}
+
+// xfpReadDset2DDoublePortion reports each failing step.
+void report_2d_double(PortionStep step, int status, int detail, hid_t group, const std::string& name) {
+  const auto print = [](int line, const char* format, auto... args) {
+    std::printf("%s:%d: ERROR in xfpReadDset2DDoublePortion: ", __FILE_NAME__, line);
+    std::printf(format, args...);
+  };
+  switch (step) {
+    case PortionStep::open:
+      print(__LINE__, "%d %d %s\n", status, static_cast<int>(group), name.c_str());
+      break;
+    case PortionStep::type:
+    case PortionStep::wrong_class:
+      print(__LINE__, "Classtype %d != H5T_FLOAT\n", detail);
+      break;
+    case PortionStep::space:
+    case PortionStep::read:
+      print(__LINE__, "%d\n", status);
+      break;
+    case PortionStep::not_simple:
+      print(__LINE__, "NOT H5Sis_simple!\n");
+      break;
+    case PortionStep::rank:
+      print(__LINE__, "%d %d\n", xfstatus::bad_dataset, detail);
+      break;
+    case PortionStep::outside:
+      print(__LINE__, "%d %d\n", xfstatus::wrong_count, detail);
+      break;
+    case PortionStep::select:
+    case PortionStep::memory:
+      break;
+  }
+}
+
+constexpr PortionRules rules_1d_double{false, report_1d_double};
+constexpr PortionRules rules_2d_double{false, report_2d_double};
+
+// Reads the union of the boxes into values (row-major order of the selected elements).
 template <class T>
 int read_portions(hid_t group, const std::string& name, int rank, H5T_class_t cls, hid_t memType,
-                  std::span<const Box> boxes, std::span<T> values, Diag diag = Diag::none) {
-  char text[200];
-  H5Dset dset(H5Dopen2(group, name.c_str(), H5P_DEFAULT));
-  if (!dset.ok()) {
-    if (diag == Diag::read_2d_double) {
-      std::snprintf(text, sizeof text, "%d %d %s\n", static_cast<int>(dset.get()), static_cast<int>(group),
-                    name.c_str());
-      diag_2d(__LINE__, text);
-    }
-    return xfstatus::bad_dataset;
-  }
-  {
-    H5Type type(H5Dget_type(dset.get()));
-    const H5T_class_t stored = type.ok() ? H5Tget_class(type.get()) : H5T_NO_CLASS;
-    if (stored != cls) {
-      if (diag == Diag::read_1d_double) std::printf("%s:%d: ERROR: dataset must be H5T_FLOAT\n", __FILE_NAME__, __LINE__);
-      if (diag == Diag::read_2d_double) {
-        std::snprintf(text, sizeof text, "Classtype %d != H5T_FLOAT\n", static_cast<int>(stored));
-        diag_2d(__LINE__, text);
-      }
-      return xfstatus::bad_dataset;
-    }
-  }
-  H5Space space(H5Dget_space(dset.get()));
-  if (!space.ok()) {
-    if (diag == Diag::read_2d_double) {
-      std::snprintf(text, sizeof text, "%d\n", static_cast<int>(space.get()));
-      diag_2d(__LINE__, text);
-    }
-    return xfstatus::bad_dataset;
-  }
-  if (H5Sis_simple(space.get()) <= 0) {
-    if (diag == Diag::read_2d_double) diag_2d(__LINE__, "NOT H5Sis_simple!\n");
-    return xfstatus::bad_dataset;
-  }
-  if (const int r = H5Sget_simple_extent_ndims(space.get()); r != rank) {
-    if (diag == Diag::read_2d_double) {
-      std::snprintf(text, sizeof text, "%d %d\n", xfstatus::bad_dataset, r);
-      diag_2d(__LINE__, text);
-    }
-    return xfstatus::bad_dataset;
-  }
-
-  bool first = true;
-  for (const Box& box : boxes) {
-    const herr_t s = H5Sselect_hyperslab(space.get(), first ? H5S_SELECT_SET : H5S_SELECT_OR, box.start.data(),
-                                         nullptr, box.count.data(), nullptr);
-    if (s < 0) return xfstatus::wrong_count;
-    first = false;
-  }
-  const hssize_t points = H5Sget_select_npoints(space.get());
-  if (first || H5Sselect_valid(space.get()) <= 0 || points < 0) {
-    if (diag == Diag::read_2d_double) {
-      std::snprintf(text, sizeof text, "%d %d\n", xfstatus::wrong_count, static_cast<int>(points));
-      diag_2d(__LINE__, text);
-    }
-    return xfstatus::wrong_count;
-  }
-  if (values.size() < static_cast<std::size_t>(points)) return xfstatus::general_failure;
-  const hsize_t n = static_cast<hsize_t>(points);
-  H5Space mem(H5Screate_simple(1, &n, nullptr));
-  if (!mem.ok()) return static_cast<int>(mem.get());
-  const herr_t status = H5Dread(dset.get(), memType, mem.get(), space.get(), H5P_DEFAULT, values.data());
-  if (status < 0 && diag == Diag::read_2d_double) {
-    std::snprintf(text, sizeof text, "%d\n", status);
-    diag_2d(__LINE__, text);
-  }
-  return status;
+                  std::span<const Box> boxes, std::span<T> values, const PortionRules& rules = {}) {
+  return xfpReadPortionsStaged(group, name, rank, cls, memType, boxes, values, rules);
 }
 
 Box box_2d(hsize_t rowStart, hsize_t rows, hsize_t colStart, hsize_t cols) {
@@ -203,6 +167,65 @@ bool fits(std::span<T> values, std::initializer_list<hsize_t> counts) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
+// The staged portion reader
+
+int xfpReadPortionsStaged(hid_t group, const std::string& name, int rank, H5T_class_t cls, hid_t memType,
+                          std::span<const PortionBox> boxes, void* values, std::size_t capacity,
+                          std::size_t elementSize, const PortionRules& rules) {
+  constexpr int bad = xfstatus::bad_dataset;
+  const auto fail = [&](PortionStep step, int status, int detail, int result) {
+    if (rules.report != nullptr) rules.report(step, status, detail, group, name);
+    return result;
+  };
+  if (rank < 1 || rank > max_rank) return xfstatus::general_failure;
+  H5Dset dset(H5Dopen2(group, name.c_str(), H5P_DEFAULT));
+  if (!dset.ok()) return fail(PortionStep::open, static_cast<int>(dset.get()), 0, bad);
+  {
+    H5Type type(H5Dget_type(dset.get()));
+    if (!type.ok()) {
+      const int s = static_cast<int>(type.get());
+      return fail(PortionStep::type, s, static_cast<int>(H5T_NO_CLASS), rules.passStatus ? s : bad);
+    }
+    if (const H5T_class_t stored = H5Tget_class(type.get()); stored != cls)
+      return fail(PortionStep::wrong_class, bad, static_cast<int>(stored), bad);
+  }
+  H5Space space(H5Dget_space(dset.get()));
+  if (!space.ok()) return fail(PortionStep::space, static_cast<int>(space.get()), 0, bad);
+  if (H5Sis_simple(space.get()) <= 0) return fail(PortionStep::not_simple, bad, 0, bad);
+  if (const int r = H5Sget_simple_extent_ndims(space.get()); r != rank) return fail(PortionStep::rank, r, r, bad);
+
+  // Boxes of no element add nothing to the selection.
+  bool first = true;
+  for (const PortionBox& box : boxes) {
+    bool empty = false;
+    for (int d = 0; d < rank; ++d) empty = empty || box.count[static_cast<std::size_t>(d)] == 0;
+    if (empty) continue;
+    const herr_t s = H5Sselect_hyperslab(space.get(), first ? H5S_SELECT_SET : H5S_SELECT_OR, box.start.data(),
+                                         nullptr, box.count.data(), nullptr);
+    if (s < 0) return fail(PortionStep::select, s, 0, rules.passStatus ? s : xfstatus::wrong_count);
+    first = false;
+  }
+  if (first) return 0;  // nothing selected, nothing read
+  const hssize_t points = H5Sget_select_npoints(space.get());
+  if (points < 0 || H5Sselect_valid(space.get()) <= 0)
+    return fail(PortionStep::outside, xfstatus::wrong_count, static_cast<int>(points), xfstatus::wrong_count);
+  const auto n = static_cast<hsize_t>(points);
+  if (capacity < n) return xfstatus::general_failure;
+  H5Space mem(H5Screate_simple(1, &n, nullptr));
+  if (!mem.ok()) {
+    const int s = static_cast<int>(mem.get());
+    return fail(PortionStep::memory, s, 0, s);
+  }
+  // Read through a temporary: a read that fails part-way leaves the caller's
+  // values as they were.
+  std::vector<unsigned char> staged(static_cast<std::size_t>(n) * elementSize);
+  const herr_t s = H5Dread(dset.get(), memType, mem.get(), space.get(), H5P_DEFAULT, staged.data());
+  if (s < 0) return fail(PortionStep::read, s, 0, s);
+  std::memcpy(values, staged.data(), staged.size());
+  return s;
+}
+
+// ---------------------------------------------------------------------------
 // Portion readers
 
 int xfpReadDset1DIntPortion(hid_t group, const std::string& name, hsize_t start, hsize_t count,
@@ -215,7 +238,7 @@ int xfpReadDset1DDoublePortion(hid_t group, const std::string& name, hsize_t sta
                                std::span<double> values) {
   const Box box{{start, 0, 0}, {count, 0, 0}};
   return read_portions(group, name, 1, H5T_FLOAT, H5T_NATIVE_DOUBLE, std::span(&box, 1), values,
-                       Diag::read_1d_double);
+                       rules_1d_double);
 }
 
 int xfpReadDset2DIntPortion(hid_t group, const std::string& name, hsize_t rowStart, hsize_t rows, hsize_t colStart,
@@ -234,7 +257,7 @@ int xfpReadDset2DDoublePortion(hid_t group, const std::string& name, hsize_t row
                                hsize_t colStart, hsize_t cols, std::span<double> values) {
   const Box box = box_2d(rowStart, rows, colStart, cols);
   return read_portions(group, name, 2, H5T_FLOAT, H5T_NATIVE_DOUBLE, std::span(&box, 1), values,
-                       Diag::read_2d_double);
+                       rules_2d_double);
 }
 
 int xfpReadDset2DUCharPortion(hid_t group, const std::string& name, hsize_t rowStart, hsize_t rows,

@@ -46,76 +46,59 @@ int class_of(hid_t dset) {
   return static_cast<int>(H5Tget_class(type.get()));
 }
 
-// The one reader that reports its failing step on standard output.
-enum class Diag { none, read_2d_double };
-
-template <class... Args>
-void report(Diag diag, int line, const char* format, Args... args) {
-  if (diag == Diag::read_2d_double)
+// xftReadDset2DDoublePortion reports each failing step on standard output.
+void report_2d_double(PortionStep step, int status, int detail, hid_t, const std::string&) {
+  const auto print = [](int line, const char* format, auto... args) {
     std::printf(format, ".\\source\\xmdf_timestep", line, "xftReadDset2DDoublePortion", args...);
+  };
+  switch (step) {
+    case PortionStep::open:
+      print(__LINE__, "%s:%d: ERROR in %s: H5Dopen = %d\n", status);
+      break;
+    case PortionStep::type:
+      print(__LINE__, "%s:%d: ERROR in %s: H5Dget_type = %d\n", status);
+      break;
+    case PortionStep::wrong_class:
+      print(__LINE__, "%s:%d: ERROR in %s: H5Tget_class H5T_FLOAT != %d\n", detail);
+      break;
+    case PortionStep::space:
+      print(__LINE__, "%s:%d: ERROR in %s: H5Dget_space %d < 0\n", status);
+      break;
+    case PortionStep::not_simple:
+      print(__LINE__, "%s:%d: ERROR in %s: H5Sis_simple <= 0\n");
+      break;
+    case PortionStep::rank:
+      print(__LINE__, "%s:%d: ERROR in %s: xftGetSimpleDataspaceInfoFromName %d < 0 || Rank %d != 2\n",
+            status < 0 ? status : 0, detail);
+      break;
+    case PortionStep::select:
+      print(__LINE__, "%s:%d: ERROR in %s: H5Sselect_hyperslab %d < 0\n", status);
+      break;
+    case PortionStep::outside:
+      print(__LINE__, "%s:%d: ERROR in %s: H5Sselect_valid < 0\n");
+      break;
+    case PortionStep::memory:
+      print(__LINE__, "%s:%d: ERROR in %s: H5Screate_simple %d < 0\n", status);
+      break;
+    case PortionStep::read:
+      print(__LINE__, "%s:%d: ERROR in %s: H5Dread %d < 0\n", status);
+      break;
+  }
 }
+
+// The time-step readers pass the storage library's status of a failing type
+// query or selection on.
+constexpr PortionRules box_rules{true, nullptr};
+constexpr PortionRules box_rules_2d_double{true, report_2d_double};
 
 // Reads the box (start, count) of a rank-dimensional dataset of class cls as memType.
 template <class T>
 int read_box(hid_t group, const std::string& name, int rank, H5T_class_t cls, hid_t memType, const Extent& start,
-             const Extent& count, std::span<T> values, Diag diag = Diag::none) {
+             const Extent& count, std::span<T> values, const PortionRules& rules = box_rules) {
   hsize_t n = 0;
   if (!element_count(count, rank, n) || values.size() < n) return xfstatus::general_failure;
-  H5Dset dset(H5Dopen2(group, name.c_str(), H5P_DEFAULT));
-  if (!dset.ok()) {
-    report(diag, __LINE__, "%s:%d: ERROR in %s: H5Dopen = %d\n", static_cast<int>(dset.get()));
-    return bad;
-  }
-  {
-    H5Type type(H5Dget_type(dset.get()));
-    if (!type.ok()) {
-      report(diag, __LINE__, "%s:%d: ERROR in %s: H5Dget_type = %d\n", static_cast<int>(type.get()));
-      return static_cast<int>(type.get());
-    }
-    if (const H5T_class_t c = H5Tget_class(type.get()); c != cls) {
-      report(diag, __LINE__, "%s:%d: ERROR in %s: H5Tget_class H5T_FLOAT != %d\n", static_cast<int>(c));
-      return bad;
-    }
-  }
-  H5Space space(H5Dget_space(dset.get()));
-  if (!space.ok()) {
-    report(diag, __LINE__, "%s:%d: ERROR in %s: H5Dget_space %d < 0\n", static_cast<int>(space.get()));
-    return bad;
-  }
-  if (H5Sis_simple(space.get()) <= 0) {
-    report(diag, __LINE__, "%s:%d: ERROR in %s: H5Sis_simple <= 0\n");
-    return bad;
-  }
-  if (const int r = H5Sget_simple_extent_ndims(space.get()); r != rank) {
-    report(diag, __LINE__, "%s:%d: ERROR in %s: xftGetSimpleDataspaceInfoFromName %d < 0 || Rank %d != 2\n",
-           r < 0 ? r : 0, r);
-    return bad;
-  }
-  if (n == 0) return 0;
-  if (const herr_t s = H5Sselect_hyperslab(space.get(), H5S_SELECT_SET, start.data(), nullptr, count.data(), nullptr);
-      s < 0) {
-    report(diag, __LINE__, "%s:%d: ERROR in %s: H5Sselect_hyperslab %d < 0\n", static_cast<int>(s));
-    return s;
-  }
-  if (H5Sselect_valid(space.get()) <= 0) {
-    report(diag, __LINE__, "%s:%d: ERROR in %s: H5Sselect_valid < 0\n");
-    return xfstatus::wrong_count;
-  }
-  H5Space mem(H5Screate_simple(1, &n, nullptr));
-  if (!mem.ok()) {
-    report(diag, __LINE__, "%s:%d: ERROR in %s: H5Screate_simple %d < 0\n", static_cast<int>(mem.get()));
-    return static_cast<int>(mem.get());
-  }
-  // Read through a temporary: a read that fails part-way (a damaged chunk)
-  // leaves the caller's values as they were.
-  std::vector<T> staged(n);
-  const herr_t s = H5Dread(dset.get(), memType, mem.get(), space.get(), H5P_DEFAULT, staged.data());
-  if (s < 0) {
-    report(diag, __LINE__, "%s:%d: ERROR in %s: H5Dread %d < 0\n", static_cast<int>(s));
-    return s;
-  }
-  std::copy(staged.begin(), staged.end(), values.begin());
-  return s;
+  const PortionBox box{start, count};
+  return xfpReadPortionsStaged(group, name, rank, cls, memType, std::span(&box, 1), values, rules);
 }
 
 // Whole read of a 1-D dataset whose first extent, limited by "NumTimes", is exactly n.
@@ -278,7 +261,7 @@ int xftReadDset2DFloatPortion(hid_t group, const std::string& name, hsize_t row0
 int xftReadDset2DDoublePortion(hid_t group, const std::string& name, hsize_t row0, hsize_t nrows, hsize_t col0,
                                hsize_t ncols, std::span<double> values) {
   return read_box(group, name, 2, H5T_FLOAT, H5T_NATIVE_DOUBLE, {row0, col0, 0}, {nrows, ncols, 0}, values,
-                  Diag::read_2d_double);
+                  box_rules_2d_double);
 }
 
 int xftReadDset2DIntPortion(hid_t group, const std::string& name, hsize_t row0, hsize_t nrows, hsize_t col0,

@@ -1,9 +1,8 @@
 // Thread count and repeatable reductions over OpenMP.
 //
-// Reductions split the range into one contiguous static block per thread, sum
-// (or take the maximum of) each block on its thread, and combine the partials in
-// thread order on the calling thread: for a given thread count a run gives the
-// same result every time.
+// Reductions give the same result on every run: a sum is added in index order
+// (the same bits for every thread count); a maximum takes each block's maximum on
+// its thread and combines them in thread order.
 #pragma once
 
 #include <omp.h>
@@ -28,23 +27,31 @@ inline void static_block(std::ptrdiff_t first, std::ptrdiff_t last, int t, int n
   e = b + q + (t < r ? 1 : 0);
 }
 
-// Sum of f(i) for i in [first, last], 1-based inclusive ranges as the cells are numbered.
+namespace detail {
+// Per calling thread, storage for the terms of ordered_sum; it only grows.
+template <class T>
+std::vector<T>& sum_terms() {
+  thread_local std::vector<T> terms;
+  return terms;
+}
+}  // namespace detail
+
+// Sum of f(i) for i in [first, last], 1-based inclusive ranges as the cells are
+// numbered. The terms are formed in parallel (static blocks, each f(i) once) and
+// added on the calling thread in index order, so the sum has the same bits for
+// every thread count: a verdict taken on it (a residual norm against a
+// tolerance) never depends on the number of threads.
 template <class T, class F>
 T ordered_sum(std::ptrdiff_t first, std::ptrdiff_t last, F&& f) {
-  const int nt = max_threads();
-  std::vector<T> part(static_cast<std::size_t>(nt), T{});
-#pragma omp parallel num_threads(nt)
-  {
-    const int t = omp_get_thread_num();
-    const int n = omp_get_num_threads();
-    std::ptrdiff_t b, e;
-    static_block(first, last + 1, t, n, b, e);
-    T s{};
-    for (std::ptrdiff_t i = b; i < e; ++i) s += f(i);
-    part[static_cast<std::size_t>(t)] = s;
-  }
+  if (last < first) return T{};
+  const auto n = static_cast<std::size_t>(last - first + 1);
+  std::vector<T>& terms = detail::sum_terms<T>();
+  if (terms.size() < n) terms.resize(n);
+  T* const out = terms.data();
+#pragma omp parallel for schedule(static) num_threads(max_threads())
+  for (std::ptrdiff_t i = first; i <= last; ++i) out[i - first] = f(i);
   T total{};
-  for (const T& p : part) total += p;
+  for (std::size_t k = 0; k < n; ++k) total += out[k];
   return total;
 }
 

@@ -14,6 +14,24 @@ namespace hov {
 // Writes: every member of m.sed's SedimentSettings (defaults and option tables).
 void SED_DEFAULTS(Model& m) { static_cast<SedimentSettings&>(m.sed) = SedimentSettings{}; }
 
+void sed_word_ignored(Model& m, std::string_view card, std::string_view word) {
+  card_warning(m, card, "Unknown word " + std::string(fw::rtrim(word)) + " ignored, the setting is unchanged");
+}
+
+void sed_card_stop(Model& m, std::string_view card, const std::vector<std::string>& lines) {
+  const RecordReader& r = *m.run.cards;
+  std::string joined;
+  for (const std::string& l : lines) {
+    m.io.say_both(l);
+    joined += l + "\n";
+  }
+  const std::string place =
+      "Check card " + std::string(card) + " on line " + std::to_string(r.record_number()) + " of " + r.name();
+  m.io.say_both(place);
+  m.io.con.say("Press <RETURN> to continue");
+  wait_and_stop(m.io, joined + place, r.name(), r.record_number());
+}
+
 int sed_option_code(std::span<const std::string> table, std::string_view word, int width, int first) {
   const auto head = [width](std::string_view s) {
     if (width <= 0) return std::string(fw::rtrim(s));
@@ -27,11 +45,6 @@ int sed_option_code(std::span<const std::string> table, std::string_view word, i
 
 namespace {
 
-// The warning of a word that takes no effect.
-void word_ignored(Model& m, std::string_view card, std::string_view word) {
-  card_warning(m, card, "Unknown word " + std::string(fw::rtrim(word)) + " ignored, the setting is unchanged");
-}
-
 // Sets `setting` to the code of the card's word, compared on `width` characters
 // (0: whole word); a word in no entry keeps the setting and warns.
 void read_option(Model& m, std::string_view card, std::span<const std::string> table, int width, int& setting,
@@ -41,7 +54,7 @@ void read_option(Model& m, std::string_view card, std::span<const std::string> t
   if (code >= 0) {
     setting = code;
   } else {
-    word_ignored(m, card, word);
+    sed_word_ignored(m, card, word);
   }
 }
 
@@ -53,7 +66,7 @@ void switch_strict(Model& m, std::string_view card, bool& sw) {
   } else if (word_begins(word, "OFF")) {
     sw = false;
   } else {
-    word_ignored(m, card, word);
+    sed_word_ignored(m, card, word);
   }
 }
 
@@ -65,7 +78,7 @@ void switch_prefix(Model& m, std::string_view card, bool& sw) {
   } else if (word_begins(word, "OFF")) {
     sw = false;
   } else {
-    word_ignored(m, card, word);
+    sed_word_ignored(m, card, word);
   }
 }
 
@@ -78,20 +91,8 @@ void read_transport_switch(Model& m, std::string_view card) {
     card_warning(m, card,
                  "Word " + std::string(fw::rtrim(word)) + " ignored, this card only switches sediment transport on");
   } else {
-    word_ignored(m, card, word);
+    sed_word_ignored(m, card, word);
   }
-}
-
-// A card-file line and place for a stop that lets an attended user read it first.
-[[noreturn]] void stop_ad_model(Model& m, std::string_view card) {
-  const RecordReader& r = *m.run.cards;
-  const std::string message = "ERROR: A-D model is currently not supported in the inline model";
-  const std::string place =
-      "Check card " + std::string(card) + " on line " + std::to_string(r.record_number()) + " of " + r.name();
-  m.io.say_both(message);
-  m.io.say_both(place);
-  m.io.con.say("Press <RETURN> to continue");
-  wait_and_stop(m.io, message + "\n" + place, r.name(), r.record_number());
 }
 
 // SED_TRAN_FORMULATION: NET, A-D, EXNER on three characters; WATANABE and
@@ -101,13 +102,13 @@ void read_formulation(Model& m, std::string_view card) {
   const std::string word = card_text(m, card);
   int k = sed_option_code(s.formulationwords, word, 3);
   if (k < 0) {
-    word_ignored(m, card, word);
+    sed_word_ignored(m, card, word);
     k = s.iformulation;
   }
   if (k == 4) s.isedform = 3;
   if (k == 5) s.isedform = 2;
   s.iformulation = std::min(k, 3);
-  if (s.iformulation == 2) stop_ad_model(m, card);
+  if (s.iformulation == 2) sed_card_stop(m, card, {"ERROR: A-D model is currently not supported in the inline model"});
 }
 
 // CONCENTRATION_PROFILE: a word in no entry counts as EXPONENTIAL.
@@ -136,7 +137,7 @@ void read_inflow_bc(Model& m, std::string_view card) {
   } else if (w == "CAPACITY") {
     s.iinflowbc = 1;
   } else {
-    word_ignored(m, card, word);
+    sed_word_ignored(m, card, word);
   }
 }
 
@@ -388,7 +389,10 @@ const TopicCard sed_cards[] = {
 // Reads: the card's line of the card file. Writes: the setting(s) of the card
 // in m.sed, the list numbers of the sediment output groups in m.out, and
 // m.run.inputfiles for the files the run will read.
-void SED_CARDS(Model& m, std::string& cardname, bool& foundcard) { read_topic_card(m, sed_cards, cardname, foundcard); }
+void SED_CARDS(Model& m, std::string& cardname, bool& foundcard) {
+  read_topic_card(m, sed_cards, cardname, foundcard);
+  if (!foundcard) read_topic_card(m, sediment_bed_cards(), cardname, foundcard);
+}
 
 namespace {
 

@@ -5,6 +5,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "core/card_values.h"
 
 namespace hov {
 
@@ -34,5 +37,18 @@ void finish_sed_cards(Model& m);
 // with blanks; width 0 compares the whole blank-padded word). -1 when none
 // matches.
 int sed_option_code(std::span<const std::string> table, std::string_view word, int width, int first = 1);
+
+// Helpers of the sediment card tables.
+// The warning of a word that takes no effect: it names card, line and word.
+void sed_word_ignored(Model& m, std::string_view card, std::string_view word);
+// Stops the run on the current card line: the lines (free format), then "Check
+// card <card> on line N of <file>", to the console and the diagnostics file;
+// "Press <RETURN> to continue" on the console and a wait for RETURN (none when
+// standard input is closed or not a terminal); non-zero exit status.
+[[noreturn]] void sed_card_stop(Model& m, std::string_view card, const std::vector<std::string>& lines);
+
+// The grain-size, size-class, fall-velocity, bed-composition and bed-layer cards
+// (bed_cards.cpp), offered after the other sediment cards.
+std::span<const TopicCard> sediment_bed_cards();
 
 }  // namespace hov

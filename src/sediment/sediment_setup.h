@@ -10,4 +10,10 @@ struct Model;
 // conditions (called when m.sed.lsediment).
 void SED_INIT(Model& m);
 
+// The hard-bottom reader, the sediment boundary strings and the total-load
+// correction-factor table (placeholders until those are built).
+void HARDBOTTOM_READ(Model& m);
+void SED_BC_READ(Model& m);
+void BTK_TABLE(Model& m);
+
 }  // namespace hov

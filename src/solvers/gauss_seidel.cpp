@@ -42,10 +42,10 @@ struct SweepRows {
 };
 
 // One cell update: φ(i) := (Σ_k acoef(i,k)·φ(nb_k) + su(i)) / ap(i), or over-relaxed
-// φ(i) := (1 − wsor)·φ(i) + wsor·(Σ + su(i)) / ap(i). An empty row (ap = 0) keeps its
-// value. `nb` gives the value to use for neighbour cell c.
-template <bool kSor, class Nb>
-inline void update_cell(const SweepRows& r, int i, const Nb& nb) {
+// φ(i) := (1 − ω)·φ(i) + ω·(Σ + su(i)) / ap(i) with ω = w(i). An empty row (ap = 0)
+// keeps its value. `nb` gives the value to use for neighbour cell c.
+template <bool kSor, class Nb, class W>
+inline void update_cell(const SweepRows& r, int i, const Nb& nb, const W& w) {
   const float api = r.ap(i);
   if (api == 0.0f) return;
   float s = 0.0f;
@@ -61,22 +61,24 @@ inline void update_cell(const SweepRows& r, int i, const Nb& nb) {
     for (int k = 0; k < nf; ++k) s += r.a[k](i) * nb(r.nbr[k](i));
   }
   if constexpr (kSor) {
-    r.phi(i) = (1.0f - r.wsor) * r.phi(i) + r.wsor * (s + r.su(i)) / api;
+    const float wi = w(i);
+    r.phi(i) = (1.0f - wi) * r.phi(i) + wi * (s + r.su(i)) / api;
   } else {
     r.phi(i) = (s + r.su(i)) / api;
   }
 }
 
 // A cell with four faces and a diagonal that is not zero, without the checks.
-template <bool kSor, class Nb>
-inline void update_plain_cell(const SweepRows& r, int i, const Nb& nb) {
+template <bool kSor, class Nb, class W>
+inline void update_plain_cell(const SweepRows& r, int i, const Nb& nb, const W& w) {
   float s = 0.0f;
   s += r.a[0](i) * nb(r.nbr[0](i));
   s += r.a[1](i) * nb(r.nbr[1](i));
   s += r.a[2](i) * nb(r.nbr[2](i));
   s += r.a[3](i) * nb(r.nbr[3](i));
   if constexpr (kSor) {
-    r.phi(i) = (1.0f - r.wsor) * r.phi(i) + r.wsor * (s + r.su(i)) / r.ap(i);
+    const float wi = w(i);
+    r.phi(i) = (1.0f - wi) * r.phi(i) + wi * (s + r.su(i)) / r.ap(i);
   } else {
     r.phi(i) = (s + r.su(i)) / r.ap(i);
   }
@@ -131,6 +133,14 @@ void build_schedule(const GridState& g, int team, GsSchedule& s) {
       if (c >= 1 && c <= n && owner[static_cast<std::size_t>(c)] != owner[static_cast<std::size_t>(i)])
         shared[static_cast<std::size_t>(c)] = 1;
     }
+  // Cells that read another block's cells.
+  s.reads_other.assign(n, 0);
+  for (int i = 1; i <= n; ++i)
+    for (int k = 1; k <= g.ncface(i); ++k) {
+      const int c = g.cell2cell(i, k);
+      if (c >= 1 && c <= n && owner[static_cast<std::size_t>(c)] != owner[static_cast<std::size_t>(i)])
+        s.reads_other(i) = 1;
+    }
   int nedge = 0;
   for (int i = 1; i <= n; ++i) nedge += shared[static_cast<std::size_t>(i)];
   s.edge.assign(nedge);
@@ -175,12 +185,12 @@ void build_schedule(const GridState& g, int team, GsSchedule& s) {
 
 // Sweeps one lane group; `plain` when every cell has four faces and a diagonal that
 // is not zero.
-template <bool kSor, class Nb>
-inline void sweep_group(const SweepRows& r, const LaneGroup& grp, bool plain, const Nb& nb) {
+template <bool kSor, class Nb, class W>
+inline void sweep_group(const SweepRows& r, const LaneGroup& grp, bool plain, const Nb& nb, const W& w) {
   if (plain) {
-    solvers::run_lane_group(grp, [&](int i) { update_plain_cell<kSor>(r, i, nb); });
+    solvers::run_lane_group(grp, [&](int i) { update_plain_cell<kSor>(r, i, nb, w); });
   } else {
-    solvers::run_lane_group(grp, [&](int i) { update_cell<kSor>(r, i, nb); });
+    solvers::run_lane_group(grp, [&](int i) { update_cell<kSor>(r, i, nb, w); });
   }
 }
 
@@ -213,9 +223,12 @@ void gauss_seidel_sweeps(Model& m, Array1<float>& phi, const Array1<float>& ap, 
     if (team == 1) {
       // One block: in-order Gauss-Seidel over all active cells.
       const auto own = [x](int c) { return x(c); };
+      const float wsor = rows.wsor;
+      const auto w = [wsor](int) { return wsor; };
       mark_plain_groups(sch, rows.ap, 0, static_cast<int>(sch.groups.size()));
       for (int sweep = 1; sweep <= nsweep; ++sweep)
-        for (std::size_t k = 0; k < sch.groups.size(); ++k) sweep_group<kSor>(rows, sch.groups[k], sch.plain[k], own);
+        for (std::size_t k = 0; k < sch.groups.size(); ++k)
+          sweep_group<kSor>(rows, sch.groups[k], sch.plain[k], own, w);
       return;
     }
 
@@ -223,7 +236,11 @@ void gauss_seidel_sweeps(Model& m, Array1<float>& phi, const Array1<float>& ap, 
     // snap, where its owner published it at the end of the previous sweep (the
     // values at the start of this sweep; two buffers, even and odd sweeps), so no
     // thread reads a value another may be writing and the result depends on the
-    // thread count only.
+    // thread count only. Over-relaxed, a cell that reads another block's values
+    // takes factor 1 (ω(i) = 1 there, wsor elsewhere): with a symmetric equation
+    // whose diagonal is at least Σ acoef, D/ω + lower part is then a splitting
+    // whose M + Mᵀ − A is positive definite, so the sweeps converge for every
+    // block size, where over-relaxing against start-of-sweep values diverges.
     bool complete = true;
 #pragma omp parallel num_threads(team)
     {
@@ -243,13 +260,18 @@ void gauss_seidel_sweeps(Model& m, Array1<float>& phi, const Array1<float>& ap, 
           const Vec<float> cur = snap[(sweep - 1) % 2], next = snap[sweep % 2];
           const auto nb = [x, cur, b, e, n](int c) { return c <= n && (c < b || c >= e) ? cur(c) : x(c); };
           const auto own = [x](int c) { return x(c); };
+          const float wsor = rows.wsor;
+          const auto w = [wsor](int) { return wsor; };
+          const auto w_edge = [wsor, other = Vec<const unsigned char>(sch.reads_other)](int i) {
+            return other(i) != 0 ? 1.0f : wsor;
+          };
           for (int k = g0; k < g1; ++k) {
             const LaneGroup& grp = sch.groups[static_cast<std::size_t>(k)];
             const bool plain = sch.plain[static_cast<std::size_t>(k)];
             if (grp.foreign) {
-              sweep_group<kSor>(rows, grp, plain, nb);
+              sweep_group<kSor>(rows, grp, plain, nb, w_edge);
             } else {
-              sweep_group<kSor>(rows, grp, plain, own);
+              sweep_group<kSor>(rows, grp, plain, own, w);
             }
           }
           for (int q = e0; q < e1; ++q) next(sch.edge(q)) = x(sch.edge(q));

@@ -22,8 +22,8 @@ constexpr int kKrylov = 3;  // Arnoldi steps per cycle
 //                        stop the steps when |g(j+1)| <= tol
 //          solve H(1..m,1..m)·y = g(1..m);  φ = φ + M⁻¹·Σ_k y(k)·V_k;  stop when |g(m+1)| <= tol
 // The residual, scaling, product, normalisation, assembly and update loops run in
-// parallel when kPar (only the residual sum then depends on the thread count); dot
-// products are added in cell order on the calling thread.
+// parallel when kPar; the residual sum and the dot products are added in cell
+// order, so the verdicts and the result do not depend on the thread count.
 template <bool kPar>
 void gmres(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq) {
   solvers::require_csr(m.solver, m.grid);

@@ -84,6 +84,10 @@ struct GsSchedule {
   Array1<int> edge;
   std::vector<LaneGroup> groups;
   std::vector<char> plain;  // per group, this call: four faces and no empty row in every cell
+  // Per active cell: 1 when it reads a cell of another block (from snap). Over-relaxed
+  // sweeps update these cells with factor 1: over-relaxing against start-of-sweep
+  // values diverges on small blocks.
+  Array1<unsigned char> reads_other;
   Array2<float> snap;       // (ncells, 2): edge values at the start of odd (1) and even (2) sweeps
 };
 

@@ -1,4 +1,5 @@
 // Geometric paths: creation, time steps that add paths, extremes, readers.
+#include <cstdio>
 #include <limits>
 
 #include "datafile/xmdf_fixture.h"
@@ -224,6 +225,65 @@ TEST_F(XmdfGeomPaths, TwoDimensionalPathsAndCompression) {
   }
   EXPECT_EQ(h5_attr_info(raw, "Tracks", "GeompathMins").numbers, (std::vector<double>{10.1, 11.1}));
   EXPECT_EQ(h5_attr_info(raw, "Tracks", "GeompathMaxs").numbers, (std::vector<double>{20.3, 21.3}));
+}
+
+// A read that fails part-way (a damaged chunk) leaves the caller's array as it
+// was: no value of the chunks read before the damaged one reaches it.
+TEST_F(XmdfGeomPaths, ReadFailingOnADamagedChunkLeavesTheValues) {
+  make_group(5);
+  XfStatus err = -1;
+  for (int step = 1; step <= 3; ++step) {
+    XF_WRITE_GEOM_PATH_TIMESTEP(gid_, 2, step * 60.0, 2, step_locations(2, 2, step), err);
+    ASSERT_EQ(err, 0) << step;
+  }
+  // Where the chunk of step 3 lies in the file (one chunk per step).
+  const hid_t raw = inspect();
+  haddr_t address = HADDR_UNDEF;
+  hsize_t bytes = 0;
+  {
+    const hid_t dset = H5Dopen2(raw, "Tracks/Locations", H5P_DEFAULT);
+    ASSERT_GE(dset, 0);
+    const hsize_t offset[3] = {2, 0, 0};
+    unsigned mask = 0;
+    ASSERT_GE(H5Dget_chunk_info_by_coord(dset, offset, &mask, &address, &bytes), 0);
+    H5Dclose(dset);
+  }
+  raw_.reset();
+  ASSERT_NE(address, HADDR_UNDEF);
+  ASSERT_GT(bytes, 0u);
+  {
+    std::FILE* f = std::fopen(path("p.h5").c_str(), "r+b");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(std::fseek(f, static_cast<long>(address), SEEK_SET), 0);
+    const std::vector<unsigned char> junk(static_cast<std::size_t>(bytes), 0xA5);
+    EXPECT_EQ(std::fwrite(junk.data(), 1, junk.size(), f), junk.size());
+    std::fclose(f);
+  }
+  ASSERT_GT(xfOpenFile(path("p.h5"), fid_, true), 0);
+  ASSERT_GT(xfOpenGroup(fid_, "Tracks", gid_), 0);
+  std::vector<double> out(6, 7.5);
+  XF_READ_GEOM_PATH_LOCATIONS_OF_PATH(gid_, 1, 1, 3, out, err);
+  EXPECT_LT(err, 0);
+  EXPECT_EQ(out, std::vector<double>(6, 7.5));
+  const std::vector<int> paths = {1, 2};
+  std::vector<double> both(12, 7.5);
+  XF_READ_GEOM_PATH_LOCATIONS_OF_PATHS(gid_, 2, paths, 1, 3, both, err);
+  EXPECT_LT(err, 0);
+  EXPECT_EQ(both, std::vector<double>(12, 7.5));
+  // The undamaged steps still read.
+  XF_READ_GEOM_PATH_LOCATIONS_OF_PATH(gid_, 1, 1, 2, out, err);
+  EXPECT_GE(err, 0);
+  EXPECT_EQ(out[0], 10.1);
+  EXPECT_EQ(out[2], 10.2);
+}
+
+TEST_F(XmdfGeomPaths, CompressionOutsideItsRangeIsRefusedAtCreate) {
+  hid_t gid = -1;
+  XfStatus err = -1;
+  XF_CREATE_GEOM_PATH_GROUP(fid_, "Tracks", "a6f3", 12, gid, null_value, err);
+  EXPECT_EQ(err, xfstatus::bad_dataset);
+  EXPECT_FALSE(h5_exists(fid_, "Tracks"));
+  EXPECT_TRUE(has_message("Error: compression level 12 is outside -1 to 9"));
 }
 
 TEST_F(XmdfGeomPaths, FailuresReportAndLeaveNothingOpen) {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <memory>
 #include <sstream>
+#include <thread>
 
 #include "platform/arrays.h"
 #include "platform/console.h"
@@ -56,12 +60,40 @@ TEST(Console, WaitReturnsAtOnceWhenNotInteractive) {
   EXPECT_EQ(out.str(), " Press <RETURN> to continue...\n x\n");
 }
 
+// An interactive wait reads one line: at the end of input it returns at once
+// (within a bound, so a wait that blocks fails instead of hanging the suite), and
+// with input it takes only the line it waits for.
 TEST(Console, InteractiveWaitReturnsAtEndOfInput) {
-  std::istringstream in("");
-  std::ostringstream out;
-  Console con(in, out, /*interactive=*/true);
-  con.wait_for_return();
-  SUCCEED();
+  struct Streams {
+    std::istringstream in;
+    std::ostringstream out;
+    Console con{in, out, /*interactive=*/true};
+    explicit Streams(const std::string& text) : in(text) {}
+  };
+  // The wait runs on a thread of its own that owns its streams: if it blocked,
+  // the test would fail at the bound and the thread be left behind.
+  const auto wait_on = [](std::shared_ptr<Streams> s) {
+    std::promise<void> done;
+    std::future<void> finished = done.get_future();
+    std::thread([s, p = std::move(done)]() mutable {
+      s->con.wait_for_return();
+      p.set_value();
+    }).detach();
+    return finished.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  };
+
+  const auto empty = std::make_shared<Streams>("");
+  ASSERT_TRUE(wait_on(empty)) << "the wait did not return at the end of input";
+  EXPECT_TRUE(empty->in.eof());
+  std::string line;
+  EXPECT_FALSE(empty->con.read_line(line));
+  EXPECT_EQ(empty->out.str(), "");
+
+  const auto two = std::make_shared<Streams>("\nnext\n");
+  ASSERT_TRUE(wait_on(two));
+  ASSERT_TRUE(two->con.read_line(line));
+  EXPECT_EQ(line, "next");
+  EXPECT_EQ(two->out.str(), "");
 }
 
 TEST(Io, FatalWritesConsoleAndDiagnosticsAndThrows) {
@@ -97,21 +129,16 @@ TEST(Paths, BothSeparatorsEndAFolder) {
   EXPECT_FALSE(file_exists(dir.file("x.txt")));
 }
 
-TEST(Threads, OrderedReductionsAreRepeatable) {
-  threads::set_count(4);
+TEST(Threads, OrderedSumIsAddedInIndexOrderOnEveryThreadCount) {
   auto f = [](std::ptrdiff_t i) { return 1.0f / static_cast<float>(i); };
-  const float a = threads::ordered_sum<float>(1, 100000, f);
-  for (int rep = 0; rep < 5; ++rep) EXPECT_EQ(threads::ordered_sum<float>(1, 100000, f), a);
-  // Same result as summing each static block in order.
   float want = 0.0f;
-  for (int t = 0; t < 4; ++t) {
-    std::ptrdiff_t b, e;
-    threads::static_block(1, 100001, t, 4, b, e);
-    float s = 0.0f;
-    for (auto i = b; i < e; ++i) s += f(i);
-    want += s;
+  for (std::ptrdiff_t i = 1; i <= 100000; ++i) want += f(i);
+  for (const int nt : {1, 2, 3, 4, 8}) {
+    threads::set_count(nt);
+    for (int rep = 0; rep < 3; ++rep) EXPECT_EQ(threads::ordered_sum<float>(1, 100000, f), want) << nt;
   }
-  EXPECT_EQ(a, want);
+  EXPECT_EQ(threads::ordered_sum<float>(5, 4, f), 0.0f);
+  threads::set_count(4);
   EXPECT_EQ(threads::ordered_max<int>(1, 10, -1, [](std::ptrdiff_t i) { return static_cast<int>((i * 7) % 11); }),
             10);
   EXPECT_EQ(threads::ordered_max<int>(1, 0, -1, [](std::ptrdiff_t) { return 5; }), -1);

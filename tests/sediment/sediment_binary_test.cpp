@@ -36,6 +36,26 @@ TEST(SedimentBinary, WithoutSedimentTheHeaderSaysOff) {
   EXPECT_EQ(r.out.find("not found"), std::string::npos) << r.out;
 }
 
+TEST(SedimentBinary, ASedimentRunPrintsItsBedInTheHeader) {
+  ProjectRun run({"CALC_SEDIMENT_TRANSPORT ON", "CONSTANT_GRAIN_SIZE 0.2", "USE_AVALANCHING ON"});
+  const auto r = run.hov();
+  EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+  const std::string header =
+      "\nSediment Transport:     ON\n"
+      "  Transport Model:            NET       \n"
+      "  Transport Capacity Formula: LUND-BRAX \n"
+      "  Transport Time Step:      60.00 sec\n"
+      "  Morphologic Time Step:    60.00 sec\n"
+      "  Single Sediment Size:    0.200   mm\n"
+      "    Constant grain size specified\n"
+      "    Variable D50:       OFF\n";
+  EXPECT_NE(run.diag().find(header), std::string::npos) << run.diag();
+  EXPECT_NE(r.out.find(header), std::string::npos) << r.out;
+  // The fall velocity of 0.2 mm quartz and the angle of repose from its slope.
+  EXPECT_NE(run.diag().find("\n  Sediment Fall Velocity:     0.0253 m/s\n"), std::string::npos) << run.diag();
+  EXPECT_NE(run.diag().find("\n    Repose angle:            32.00 deg\n"), std::string::npos) << run.diag();
+}
+
 TEST(SedimentBinary, StopsOnTheCardsEndTheRunWithNonZeroStatus) {
   struct Case {
     std::vector<std::string> cards;
@@ -47,6 +67,9 @@ TEST(SedimentBinary, StopsOnTheCardsEndTheRunWithNonZeroStatus) {
        " Check card SED_TRAN_FORMULATION on line 8 of proj/bay.hvcards\n"},
       {{"SEDIMENT_POROSITY 1"},
        " ERROR: The porosity must lie in [0, 1): card SEDIMENT_POROSITY on line 7 of proj/bay.hvcards\n"},
+      {{"CALC_SEDIMENT_TRANSPORT ON", "BED_COMPOSITION_INPUT SIZE_CLASS_FRACTIONS"},
+       " ERROR: No grain size specified\n"
+       "   Use cards: CONSTANT_GRAIN_SIZE, TRANSPORT_GRAIN_SIZE or MULTIPLE_GRAIN_SIZES\n"},
       {{"CALC_SEDIMENT_TRANSPORT ON", "REPOSE_ANGLE"},
        " ERROR: Could not read the value(s) of card REPOSE_ANGLE on line 8 of proj/bay.hvcards\n"},
   };

@@ -13,6 +13,7 @@
 #include "model.h"
 #include "run/card_dispatcher.h"
 #include "run/card_run.h"
+#include "sediment/card_cases.h"
 #include "support/temp_dir.h"
 
 namespace hov {
@@ -22,36 +23,6 @@ using test::CardRun;
 
 std::string cardfile(const CardRun& run) { return run.folder + "bay.hvcards"; }
 
-// The warnings of single-valued cards given again in a case's lines: a line whose
-// card (or a synonym of it) an earlier line gave repeats the latest such line.
-// The cell-string cards may repeat, and the ignored interval cards keep no value.
-std::string repeat_warnings(const CardRun& run, const std::string& cards) {
-  auto setting = [](std::string word) {
-    if (word == "WAVE-INDUCED_SED_TRANS") return std::string("WAVE_INDUCED_SED_TRANS");
-    if (word == "GLOBAL_SEDIMENT_BUDGET") return std::string("GLOBAL_SEDIMENT_BALANCE");
-    return word;
-  };
-  std::vector<std::pair<std::string, int>> seen;  // (word, line) of each line
-  std::string text;
-  std::istringstream in(cards);
-  std::string line;
-  for (int k = 1; std::getline(in, line); ++k) {
-    std::istringstream words(line);
-    std::string word;
-    words >> word;
-    if (word.empty() || word.find("CELLSTRING") != std::string::npos || word.find("INTERVAL") != std::string::npos)
-      continue;
-    for (auto it = seen.rbegin(); it != seen.rend(); ++it)
-      if (setting(it->first) == setting(word)) {
-        text += " WARNING: Card " + word + " on line " + std::to_string(k) + " of " + cardfile(run) +
-                " repeats card " + it->first + " on line " + std::to_string(it->second) +
-                "; the later value is used\n";
-        break;
-      }
-    seen.emplace_back(word, k);
-  }
-  return text;
-}
 
 // Every setting exactly as the defaults give it, option tables included.
 void expect_defaults(const Model& m) {
@@ -185,10 +156,7 @@ TEST(SedimentCards, DefaultsRunTwiceGiveTheSameState) {
 }
 
 using Check = std::function<void(const Model&, const std::string& folder)>;
-struct CardCase {
-  std::string cards;
-  Check check;
-};
+using test::CardCase;
 
 TEST(SedimentCards, EveryCardAndSynonymSetsWhatItsRowSays) {
   const CardCase cases[] = {
@@ -451,27 +419,9 @@ TEST(SedimentCards, EveryCardAndSynonymSetsWhatItsRowSays) {
 
       // Known and ignored (values after the word or none at all).
       {"SED_TRAN_CALC_INTERVAL 600\nMORPH_UPDATE_INTERVAL\nSED_TRAN_CALC_INTERVAL x y",
-       [](const Model& m, auto&) { EXPECT_EQ(m.run.iline, 4); }},
+       [](const Model& m, auto&) { EXPECT_EQ(m.run.iline, 4); }, true},  // they warn that they are ignored
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.cards);
-    CardRun run;
-    run.read(c.cards + "\nEND_PARAMETERS\n");
-    c.check(run.m, run.folder);
-    EXPECT_EQ(run.out.str().find("not found"), std::string::npos) << run.out.str();
-    // A card given again warns naming both lines; otherwise only the ignored interval cards warn here.
-    std::string out = run.out.str();
-    const std::string repeats = repeat_warnings(run, c.cards);
-    for (std::size_t at = 0, next; at < repeats.size(); at = next + 1) {
-      next = repeats.find('\n', at);
-      const std::string warning = repeats.substr(at, next - at + 1);
-      const auto found = out.find(warning);
-      ASSERT_NE(found, std::string::npos) << out << "\nwants " << warning;
-      out.erase(found, warning.size());
-    }
-    const bool warns = c.cards.find("INTERVAL") != std::string::npos;
-    EXPECT_EQ(out.find("WARNING") != std::string::npos, warns) << run.out.str();
-  }
+  test::run_card_cases(cases);
 }
 
 TEST(SedimentCards, CellStringsKeepEveryPathAndTheLastFile) {
@@ -581,7 +531,7 @@ TEST(SedimentCards, WordsWithoutEffectKeepTheSettingAndWarnNamingCardLineAndWord
     run.read(c.cards + "\n");
     c.check(run.m, run.folder);
     const int line = static_cast<int>(std::count(c.cards.begin(), c.cards.end(), '\n')) + 1;
-    const std::string expected = repeat_warnings(run, c.cards) + " WARNING: " + c.warning + ": card " + c.card +
+    const std::string expected = test::repeat_warnings(run, c.cards) + " WARNING: " + c.warning + ": card " + c.card +
                                  " on line " + std::to_string(line) + " of " + cardfile(run) + "\n";
     EXPECT_EQ(run.out.str(), expected);
     EXPECT_EQ(run.diag(), expected);
@@ -589,10 +539,7 @@ TEST(SedimentCards, WordsWithoutEffectKeepTheSettingAndWarnNamingCardLineAndWord
 }
 
 TEST(SedimentCards, RefusedAndUnreadableValuesStopNamingCardLineAndFile) {
-  struct Case {
-    std::string cards, message;
-  };
-  const Case cases[] = {
+  const test::StopCase cases[] = {
       {"SEDIMENT_DENSITY 0", "ERROR: The sediment density must be positive: card SEDIMENT_DENSITY on line 1 of "},
       {"SEDIMENT_DENSITY -2650", "card SEDIMENT_DENSITY on line 1 of "},
       {"SCHMIDT_NUMBER 0", "ERROR: The Schmidt number must be positive: card SCHMIDT_NUMBER on line 1 of "},
@@ -628,21 +575,8 @@ TEST(SedimentCards, RefusedAndUnreadableValuesStopNamingCardLineAndFile) {
       {"CALC_SEDIMENT_TRANSPORT ON\nWATER_DENSITY 2650",
        "ERROR: The sediment density 2650.0 kg/m^3 must be above the water density 2650.0 kg/m^3: card file "},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.cards);
-    CardRun run;
-    try {
-      run.read(c.cards + "\n");
-      ADD_FAILURE() << "no stop";
-    } catch (const RunStop& s) {
-      EXPECT_NE(s.status(), 0);
-      EXPECT_EQ(s.file(), cardfile(run));
-    }
-    const std::string message = c.message + cardfile(run);
-    EXPECT_NE(run.out.str().find(message), std::string::npos) << run.out.str();
-    EXPECT_NE(run.diag().find(message), std::string::npos) << run.diag();
-    EXPECT_EQ(run.m.run.cards, nullptr);  // the card file is closed
-  }
+  test::run_stop_cases(cases);
+
   // Limits themselves are accepted.
   CardRun edge;
   edge.read(

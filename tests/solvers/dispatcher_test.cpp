@@ -101,6 +101,38 @@ TEST(SolverDispatch, RelaxationSimplecFactorsAndNormsMatchHandComputation) {
   }
 }
 
+// The residual norm decides the outer iterations' verdicts: it is the sum of
+// the normalised residuals added in cell order, the same bits on every thread
+// count, for the equations that store them (1..3) and those that do not (4, 5).
+TEST(SolverDispatch, NormIsAddedInCellOrderOnEveryThreadCount) {
+  for (const int ieq : {1, 2, 4, 5}) {
+    SCOPED_TRACE(ieq);
+    float want = -1.0f;
+    for (const int nt : {1, 2, 4, 8}) {
+      threads::set_count(nt);
+      Model m;
+      test::make_cartesian_grid(m, 48, 40);
+      Array1<float> phi;
+      test::assemble_convection_diffusion(m, phi);
+      for (int i = 1; i <= m.grid.ncells; ++i) phi(i) = 0.3f * std::sin(0.7f * static_cast<float>(i));
+      m.flow.nsolv = MatrixSolver::none;  // the norm alone
+      SOLVER(m, phi, ieq);
+      const float norm = m.flow.rnorm(ieq);
+      if (nt == 1) {
+        want = norm;
+        if (ieq == 1 || ieq == 2) {
+          const Array1<float>& e = ieq == 1 ? m.flow.resnp : m.flow.resnu;
+          float sum = 0.0f;
+          for (int i = 1; i <= m.grid.ncells; ++i) sum += e(i);
+          EXPECT_EQ(norm, std::sqrt(sum / static_cast<float>(m.grid.ncells)));
+        }
+      }
+      EXPECT_GT(norm, 0.0f);
+      EXPECT_EQ(norm, want) << nt << " threads";
+    }
+  }
+}
+
 TEST(SolverDispatch, EveryCellDryGivesNormZero) {
   threads::set_count(1);
   Model m;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <random>
 #include <vector>
@@ -118,7 +119,10 @@ void renumber(Model& m, Array1<float>& phi, Array1<float>& ap, const std::vector
 
 // Sweeps of each thread's block in ascending order, other blocks' cells read as
 // they stood at the start of the sweep: what GSITER2D promises for nt threads.
-void reference_block_sweeps(const Model& m, Array1<float>& phi, const Array1<float>& ap, int nsweep, int nt) {
+// With sor, what GSITER2D_SOR promises: factor wsor, and 1 for a cell that reads
+// a cell of another block.
+void reference_block_sweeps(const Model& m, Array1<float>& phi, const Array1<float>& ap, int nsweep, int nt,
+                            bool sor = false) {
   const int n = m.grid.ncells;
   for (int s = 0; s < nsweep; ++s) {
     const Array1<float> start = phi;
@@ -127,11 +131,19 @@ void reference_block_sweeps(const Model& m, Array1<float>& phi, const Array1<flo
       threads::static_block(1, n + 1, t, nt, b, e);
       for (auto i = b; i < e; ++i) {
         float sum = 0.0f;
+        bool other = false;
         for (int k = 1; k <= m.grid.ncface(i); ++k) {
           const int c = m.grid.cell2cell(i, k);
-          sum += m.flow.acoef(i, k) * (c <= n && (c < b || c >= e) ? start(c) : phi(c));
+          const bool outside = c <= n && (c < b || c >= e);
+          other = other || outside;
+          sum += m.flow.acoef(i, k) * (outside ? start(c) : phi(c));
         }
-        phi(i) = (sum + m.flow.su(i)) / ap(i);
+        if (sor) {
+          const float w = other ? 1.0f : m.flow.wsor;
+          phi(i) = (1.0f - w) * phi(i) + w * (sum + m.flow.su(i)) / ap(i);
+        } else {
+          phi(i) = (sum + m.flow.su(i)) / ap(i);
+        }
       }
     }
   }
@@ -165,11 +177,18 @@ TEST(GaussSeidel, ExactForAnyCellNumbering) {
         for (std::size_t i = 0; i + 7 < perm.size(); i += 3) std::swap(perm[i], perm[i + gen() % 7]);
       }
       renumber(p.m, p.phi, p.ap, perm);
+      const Array1<float> start = p.phi;
       Array1<float> want = p.phi;
       p.m.solver.itlim(1) = 5;
       GSITER2D(p.m, p.phi, p.ap, 1);
       reference_block_sweeps(p.m, want, p.ap, 5, nt);
       for (int i = 1; i <= p.m.grid.ncellsD; ++i) ASSERT_EQ(p.phi(i), want(i)) << "cell " << i;
+      // Over-relaxed the same, with factor 1 where a cell reads another block.
+      p.phi = start;
+      want = start;
+      GSITER2D_SOR(p.m, p.phi, p.ap, 1);
+      reference_block_sweeps(p.m, want, p.ap, 5, nt, true);
+      for (int i = 1; i <= p.m.grid.ncellsD; ++i) ASSERT_EQ(p.phi(i), want(i)) << "SOR, cell " << i;
     }
   }
 }
@@ -188,6 +207,46 @@ TEST(GaussSeidel, FourThreadsAreRepeatableAndConverge) {
   for (int i = 1; i <= a.m.grid.ncellsD; ++i) ASSERT_EQ(a.phi(i), b.phi(i)) << "cell " << i;
   EXPECT_LT(test::relative_error(a.phi, test::direct_solve(a.m, a.ap, a.phi)), 1e-4);
 }
+
+// Over-relaxed with the default factor 1.8, in calls of 80 sweeps as the flow step
+// makes them for the pressure correction, on 1, 2, 4 and 8 threads: the residual
+// falls at every call (above round-off) by at least the given factor over the
+// calls, the values reach the discrete solution, and two runs on one thread count
+// give the same bits.
+void expect_sor_converges(int n, int calls, double reduction) {
+  constexpr double kRoundOff = 1e-4;  // residual norm of a float solution of order 1 on these grids
+  for (const int nt : {1, 2, 4, 8}) {
+    SCOPED_TRACE(testing::Message() << n << " x " << n << ", threads " << nt);
+    threads::set_count(nt);
+    Poisson a(n), b(n);
+    ASSERT_EQ(a.m.flow.wsor, 1.8f);
+    a.m.solver.itlim(1) = 80;
+    b.m.solver.itlim(1) = 80;
+    double first = 0.0, last = 0.0;
+    for (int call = 1; call <= calls; ++call) {
+      GSITER2D_SOR(a.m, a.phi, a.ap, 1);
+      const double r = test::true_residual(a.m, a.ap, a.phi, 2);
+      ASSERT_TRUE(std::isfinite(r)) << "call " << call;
+      if (call > 1 && last > kRoundOff) {
+        ASSERT_LT(r, last) << "call " << call;
+      }
+      if (call == 1) {
+        first = r;
+        GSITER2D_SOR(b.m, b.phi, b.ap, 1);
+        for (int i = 1; i <= a.m.grid.ncellsD; ++i) ASSERT_EQ(a.phi(i), b.phi(i)) << "cell " << i;
+      }
+      last = r;
+    }
+    EXPECT_LT(last, std::max(reduction * first, kRoundOff));
+    EXPECT_LT(test::relative_error(a.phi, test::direct_solve(a.m, a.ap, a.phi)), 1e-3);
+  }
+}
+
+// Eight threads make blocks of four grid rows of a 32 x 32 grid, where
+// over-relaxing against the start-of-sweep values of the neighbouring blocks diverged.
+TEST(GaussSeidel, OverRelaxedSweepsConvergeOnEveryThreadCount32) { expect_sor_converges(32, 10, 1e-3); }
+
+TEST(GaussSeidel, OverRelaxedSweepsConvergeOnEveryThreadCount64) { expect_sor_converges(64, 20, 1e-3); }
 
 }  // namespace
 }  // namespace hov

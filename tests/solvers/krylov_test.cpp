@@ -83,22 +83,18 @@ TEST(KrylovSolvers, NoIterationWhenTheLimitIsZero) {
   }
 }
 
-// The serial form computes the same; with one thread to the last bit.
+// The serial form computes the same to the last bit on every thread count: the
+// residual sum and the dot products that decide the stopping are added in cell order.
 TEST(KrylovSolvers, SerialGmresMatchesTheParallelOne) {
-  for (int nt : {1, 4}) {
+  for (int nt : {1, 2, 4, 8}) {
+    SCOPED_TRACE(nt);
     threads::set_count(nt);
     ConvectionDiffusion a(4), b(4);
     a.m.solver.itlim(2) = 3;
     b.m.solver.itlim(2) = 3;
     GMRES2D(a.m, a.phi, a.ap, 2);
     GMRES2D_SERIAL(b.m, b.phi, b.ap, 2);
-    for (int i = 1; i <= a.m.grid.ncells; ++i) {
-      if (nt == 1) {
-        ASSERT_EQ(a.phi(i), b.phi(i));
-      } else {
-        ASSERT_NEAR(a.phi(i), b.phi(i), 1e-5);
-      }
-    }
+    for (int i = 1; i <= a.m.grid.ncells; ++i) ASSERT_EQ(a.phi(i), b.phi(i)) << "cell " << i;
   }
 }
 

@@ -1,0 +1,317 @@
+// The sediment cards of grain sizes, size classes, fall velocities, bed
+// composition, percentile datasets, hard bottom, tracer and bed layers.
+#include <algorithm>
+#include <string>
+
+#include "core/card_values.h"
+#include "core/dataset_cards.h"
+#include "core/file_names.h"
+#include "core/time_lists.h"
+#include "model.h"
+#include "platform/format.h"
+#include "sediment/grain_sizes.h"
+#include "sediment/sediment_cards.h"
+
+namespace hov {
+
+namespace {
+
+// Size classes are labelled "01" to "99" in dataset names.
+constexpr int kMaxClasses = 99;
+
+// A list count of at least 1 (at most 99 classes where the list is one per class).
+int list_count(Model& m, std::string_view card, bool per_class) {
+  const int n = card_int(m, card);
+  if (n < 1) card_error(m, card, "The number of values must be at least 1");
+  if (per_class && n > kMaxClasses) card_error(m, card, "At most 99 size classes can be used");
+  return n;
+}
+
+// n values of the card's line into a list re-created at that count.
+void read_list(Model& m, std::string_view card, int n, Array1<float>& list) {
+  list.assign(n);
+  for (int k = 1; k <= n; ++k) list(k) = card_real(m, card);
+}
+
+// Grain sizes must be positive.
+void check_sizes(Model& m, std::string_view card, const Array1<float>& list) {
+  for (float d : list)
+    if (!(d > 0.0f)) card_error(m, card, "Grain sizes must be positive");
+}
+
+// The stop of a class list whose count is below the number of classes already set.
+[[noreturn]] void classes_defined_incorrectly(Model& m, std::string_view card, bool name_card) {
+  std::vector<std::string> lines{"Number of sediment classes is defined incorrectly"};
+  if (name_card) lines.emplace_back(" Check card: SEDIMENT_SIZE_CLASS_DIAMETER");
+  sed_card_stop(m, card, lines);
+}
+
+// CONSTANT_GRAIN_SIZE, SEDIMENT_GRAIN_SIZE, TRANSPORT_GRAIN_SIZE: one size, mm on the card, m kept.
+float single_size(Model& m, std::string_view card) {
+  auto& s = m.sed;
+  const float d = card_real(m, card);
+  if (!(d > 0.0f)) card_error(m, card, "Grain sizes must be positive");
+  s.nsed = 1;
+  s.singlesize = true;
+  s.diam.assign(1, d / 1000.0f);
+  s.dlim.clear();  // one size is no class list
+  return d;
+}
+
+void read_constant_size(Model& m, std::string_view card) {
+  single_size(m, card);
+  m.sed.vard50 = false;
+  m.sed.lconstd50 = true;
+  m.sed.ld50dset = false;
+}
+
+void read_sediment_size(Model& m, std::string_view card) {
+  single_size(m, card);
+  m.sed.vard50 = false;
+}
+
+void read_transport_size(Model& m, std::string_view card) {
+  single_size(m, card);
+  m.sed.vard50 = true;
+  m.sed.ltransd50 = true;
+  m.sed.ld50dset = false;
+}
+
+void read_class_number(Model& m, std::string_view card) {
+  const int n = card_int(m, card);
+  if (n > kMaxClasses) card_error(m, card, "At most 99 size classes can be used");
+  m.sed.nsed = n >= 2 ? n : 1;
+}
+
+// MULTIPLE_GRAIN_SIZES n d1..dn (sorted) and SEDIMENT_SIZE_CLASS_DIAMETERS n
+// d1..dn (card order, at least as many as the classes already set): the class
+// diameters (mm) and the limits from them.
+void read_diameter_list(Model& m, std::string_view card, bool sorted) {
+  auto& s = m.sed;
+  const int n = list_count(m, card, true);
+  if (!sorted && n < s.nsed) classes_defined_incorrectly(m, card, true);
+  read_list(m, card, n, s.diam);
+  check_sizes(m, card, s.diam);
+  if (sorted) SORT_ASCENDING(n, s.diam);
+  s.nsed = n;
+  s.singlesize = false;
+  CLASS_LIMITS(m);
+}
+
+// SEDIMENT_SIZE_CLASS_LIMITS m l1..lm: m - 1 classes, diameters from the limits.
+void read_class_limits(Model& m, std::string_view card) {
+  auto& s = m.sed;
+  const int n = card_int(m, card);
+  if (n < 2) card_error(m, card, "At least 2 class limits are needed");
+  if (n - 1 > kMaxClasses) card_error(m, card, "At most 99 size classes can be used");
+  read_list(m, card, n, s.dlim);
+  check_sizes(m, card, s.dlim);
+  s.nsed = n - 1;
+  s.singlesize = false;
+  CLASS_DIAMETERS(m);
+}
+
+void read_class_fractions(Model& m, std::string_view card) {
+  auto& s = m.sed;
+  const int n = list_count(m, card, true);
+  if (n < s.nsed) classes_defined_incorrectly(m, card, false);
+  read_list(m, card, n, s.classfrac);
+  s.nsed = n;
+}
+
+void read_fall_velocity(Model& m, std::string_view card) {
+  auto& s = m.sed;
+  if (s.nsed > 1) sed_card_stop(m, card, {"ERROR: Use SEDIMENT_FALL_VELOCITIES for multiple sediment sizes"});
+  s.wsfall.assign(s.nsed);
+  s.wsfall(s.nsed) = card_real(m, card);
+}
+
+void read_fall_velocities(Model& m, std::string_view card) {
+  auto& s = m.sed;
+  const int n = list_count(m, card, true);
+  read_list(m, card, n, s.wsfall);
+  s.nsed = n;
+}
+
+// SO... selects SOULSBY; the word WU selects WU.
+void read_fall_formula(Model& m, std::string_view card) {
+  const std::string word = card_text(m, card);
+  if (word_begins(word, "SO")) {
+    m.sed.ifallvel = 1;
+  } else if (fw::pad(std::string_view(word).substr(0, 3), 3) == "WU ") {
+    m.sed.ifallvel = 2;
+  } else {
+    sed_word_ignored(m, card, word);
+  }
+}
+
+void read_bed_composition(Model& m, std::string_view card) {
+  auto& s = m.sed;
+  const std::string word = card_text(m, card);
+  s.singlesize = false;
+  const int code = sed_option_code(s.bedcompwords, word, 3);
+  if (code >= 0) {
+    s.ibedcomp = code;
+  } else {
+    sed_word_ignored(m, card, word);
+  }
+}
+
+// A file and a path: a bare file name lies in the card file's folder; the file is an input of the run.
+void read_file_and_path(Model& m, std::string_view card, std::string& file, std::string& path) {
+  file = in_card_folder(m, card_text(m, card));
+  path = card_text(m, card);
+  m.run.inputfiles.push_back(file);
+}
+
+void read_fraction_datasets(Model& m, std::string_view card) {
+  read_file_and_path(m, card, m.sed.fracfile, m.sed.fracpath);
+  m.sed.ibedcomp = 5;
+  m.sed.singlesize = false;
+}
+
+// Dxx_DATASET: the entry of percentile p, named and flagged.
+template <int p>
+void read_percentile_card(Model& m, std::string_view) {
+  PercentileDataset& e = m.sed.pctdataset(percentile_entry(p));
+  READ_DATASET_CARD(m, e.file, e.path);
+  e.pcdset = true;
+}
+
+// CUSTOM_DATASET file path: the path's last two characters choose the entry; no flag is set.
+void read_custom_dataset(Model& m, std::string_view card) {
+  std::string file, path;
+  read_file_and_path(m, card, file, path);
+  const std::string_view p = fw::rtrim(path);
+  const std::string tail(p.size() >= 2 ? p.substr(p.size() - 2) : p);
+  for (int pct : {5, 10, 16, 35, 50, 65, 84, 90, 95}) {
+    const std::string label = (pct < 10 ? "0" : "") + std::to_string(pct);
+    if (tail == label) {
+      PercentileDataset& e = m.sed.pctdataset(percentile_entry(pct));
+      e.file = file;
+      e.path = path;
+      return;
+    }
+  }
+  card_warning(m, card, "The path " + path + " ends in no percentile of the table; the card is ignored");
+}
+
+void read_tracer(Model& m, std::string_view card) {
+  read_file_and_path(m, card, m.sed.tracerfile, m.sed.tracerpath);
+  m.sed.ltracer = true;
+}
+
+// HARDBOTTOM_DATASET path: a path inside the grid file; NONE switches the hard bottom off.
+void read_hard_bottom(Model& m, std::string_view card) {
+  m.sed.hardpath = card_text(m, card);
+  m.sed.lhardbottom = m.sed.hardpath.substr(0, 4) != "NONE";
+}
+
+void read_layer_input(Model& m, std::string_view card) {
+  auto& s = m.sed;
+  const std::string word = card_text(m, card);
+  s.singlesize = false;
+  const int code = sed_option_code(s.laythkwords, word, 0, 1);
+  if (code >= 0) {
+    s.ilaythk = code;
+  } else {
+    sed_word_ignored(m, card, word);
+  }
+}
+
+void read_layer_datasets(Model& m, std::string_view card) {
+  read_file_and_path(m, card, m.sed.layfile, m.sed.laypath);
+  m.sed.ilaythk = 3;
+  m.sed.singlesize = false;
+}
+
+void read_max_layers(Model& m, std::string_view card) {
+  const int n = card_int(m, card);
+  if (n < 1) card_error(m, card, "The number of bed layers must be at least 1");
+  m.sed.nlayer = n;
+}
+
+void read_constant_layer(Model& m, std::string_view card) {
+  auto& s = m.sed;
+  s.nlaythk = 1;
+  s.laythk.assign(1, card_real(m, card));
+  s.llayconst = true;
+}
+
+void read_layer_list(Model& m, std::string_view card) {
+  auto& s = m.sed;
+  const int n = list_count(m, card, false);
+  read_list(m, card, n, s.laythk);
+  s.nlaythk = n;
+  s.llayconst = false;
+}
+
+// A card whose one real value is the setting.
+template <float SedimentSettings::*member>
+void read_real(Model& m, std::string_view card) {
+  m.sed.*member = card_real(m, card);
+}
+
+const TopicCard bed_cards[] = {
+    // One grain size (mm on the card).
+    {{"CONSTANT_GRAIN_SIZE"}, read_constant_size},
+    {{"SEDIMENT_GRAIN_SIZE"}, read_sediment_size},
+    {{"TRANSPORT_GRAIN_SIZE"}, read_transport_size},
+
+    // Size classes (mm on the cards, kept in mm until the set-up).
+    {{"SEDIMENT_SIZE_CLASS_NUMBER"}, read_class_number},
+    {{"MULTIPLE_GRAIN_SIZES"}, [](Model& m, std::string_view c) { read_diameter_list(m, c, true); }},
+    {{"SEDIMENT_SIZE_CLASS_DIAMETERS"}, [](Model& m, std::string_view c) { read_diameter_list(m, c, false); }},
+    {{"SEDIMENT_SIZE_CLASS_LIMITS"}, read_class_limits},
+    {{"SEDIMENT_SIZE_CLASS_FRACTIONS"}, read_class_fractions},
+    {{"SEDIMENT_STANDARD_DEVIATION"},
+     [](Model& m, std::string_view c) { m.sed.sigmag = std::clamp(card_real(m, c), 1.1f, 10.0f); }},
+
+    // Fall velocities.
+    {{"SEDIMENT_FALL_VELOCITY"}, read_fall_velocity},
+    {{"SEDIMENT_FALL_VELOCITIES"}, read_fall_velocities},
+    {{"SEDIMENT_FALL_VELOCITY_FORMULA", "SEDIMENT_FALL_VEL_FORM"}, read_fall_formula},
+    {{"HIDING_EXPOSURE_COEFFICIENT", "HIDING_EXPOSURE_COEFF"}, read_real<&SedimentSettings::hidexp>},
+
+    // Bed composition and datasets.
+    {{"BED_COMPOSITION_INPUT"}, read_bed_composition},
+    {{"BED_FRACTIONAL_COMPOSITION_DATASET"}, read_fraction_datasets},
+    {{"D05_DATASET"}, read_percentile_card<5>},
+    {{"D10_DATASET"}, read_percentile_card<10>},
+    {{"D16_DATASET"}, read_percentile_card<16>},
+    {{"D20_DATASET"}, read_percentile_card<20>},
+    {{"D30_DATASET"}, read_percentile_card<30>},
+    {{"D35_DATASET"}, read_percentile_card<35>},
+    {{"D50_DATASET"}, read_percentile_card<50>},
+    {{"D65_DATASET"}, read_percentile_card<65>},
+    {{"D84_DATASET"}, read_percentile_card<84>},
+    {{"D90_DATASET"}, read_percentile_card<90>},
+    {{"D95_DATASET"}, read_percentile_card<95>},
+    {{"CUSTOM_DATASET"}, read_custom_dataset, kCardRepeats},  // each fills the entry its path names
+    {{"TRACER_BED_FRACTION"}, read_tracer},
+    {{"HARDBOTTOM_DATASET"}, read_hard_bottom},
+
+    // Bed layers.
+    {{"BED_LAYER_THICKNESS_INPUT"}, read_layer_input},
+    {{"BED_LAYER_THICKNESS_DATASET"}, read_layer_datasets},
+    {{"BED_LAYERS_MAX_NUMBER", "BED_LAYER_MAX_NUMBER"}, read_max_layers},
+    {{"BED_LAYERS_NUMBER"}, [](Model& m, std::string_view c) { m.sed.nlaythk = card_int(m, c); }},
+    {{"BED_LAYERS_CONSTANT_THICKNESS", "BED_LAYER_CONSTANT_THICKNESS", "BED_LAYERS_THICKNESS_CONSTANT",
+      "BED_LAYER_THICKNESS_CONSTANT"},
+     read_constant_layer},
+    {{"BED_LAYERS_THICKNESS", "BED_LAYER_THICKNESS"}, read_layer_list},
+    {{"MIXING_LAYER_CONSTANT_THICKNESS"},
+     [](Model& m, std::string_view c) {
+       m.sed.dbmix = card_real(m, c);
+       m.sed.lmixconst = true;
+     }},
+    {{"MIXING_LAYER_MIN_THICKNESS", "BED_LAYERS_MIN_THICKNESS", "BED_LAYER_MIN_THICKNESS"},
+     read_real<&SedimentSettings::dbmin>},
+    {{"BED_LAYERS_MAX_THICKNESS", "BED_LAYER_MAX_THICKNESS"}, read_real<&SedimentSettings::dbmax>},
+};
+
+}  // namespace
+
+std::span<const TopicCard> sediment_bed_cards() { return bed_cards; }
+
+}  // namespace hov
