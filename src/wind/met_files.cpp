@@ -1,6 +1,7 @@
 #include "wind/met_files.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -101,34 +102,41 @@ void rotate_to_local(const Model& m, Array2<float>& u, Array2<float>& v) {
 
 }  // namespace
 
+namespace {
+
+// The next snapshot of an Oceanweather file: its header (an end of the file or
+// an unreadable header ends the file), its time, then the blocks.
+int read_snapshot(Model& m, std::unique_ptr<RecordReader>& unit, float& time, const char* reading,
+                  const char* ended, bool blank_line, const char* missing, std::initializer_list<Array2<float>*> blocks) {
+  if (!unit) return kMetFileEnded;
+  float t = 0.0f;
+  if (!unit->next_record() || !header_time(m, unit->record(), t)) return file_ended(m, unit, ended, blank_line);
+  time = t;
+  m.io.con.line(reading);
+  for (Array2<float>* b : blocks)
+    if (!read_block(*unit, *b, m.wind.nrowwnd, m.wind.ncolwnd)) bad_record(m, unit, missing);
+  return kMetRecordRead;
+}
+
+}  // namespace
+
 int READ_OW_WIND(Model& m) {
   WindState& w = m.wind;
-  if (!w.wndunit) return kMetFileEnded;
-  RecordReader& r = *w.wndunit;
-  float t = 0.0f;
-  if (!r.next_record() || !header_time(m, r.record(), t))
-    return file_ended(m, w.wndunit, "WARNING: End of Oceanweather Wind File Reached", true);
-  w.twndnext = t;
-  m.io.con.line(" Reading wind field");
-  if (!read_block(r, w.uwndnext, w.nrowwnd, w.ncolwnd) || !read_block(r, w.vwndnext, w.nrowwnd, w.ncolwnd))
-    bad_record(m, w.wndunit, "ERROR: Missing data in Oceanweather Wind File");
-  rotate_to_local(m, w.uwndnext, w.vwndnext);
-  return kMetRecordRead;
+  const int status = read_snapshot(m, w.wndunit, w.twndnext, " Reading wind field",
+                                   "WARNING: End of Oceanweather Wind File Reached", true,
+                                   "ERROR: Missing data in Oceanweather Wind File", {&w.uwndnext, &w.vwndnext});
+  if (status == kMetRecordRead) rotate_to_local(m, w.uwndnext, w.vwndnext);
+  return status;
 }
 
 int READ_OW_PRES(Model& m) {
   WindState& w = m.wind;
-  if (!w.presunit) return kMetFileEnded;
-  RecordReader& r = *w.presunit;
-  float t = 0.0f;
-  if (!r.next_record() || !header_time(m, r.record(), t))
-    return file_ended(m, w.presunit, "WARNING: End of Oceanweather Pressure File Reached", false);
-  w.tpresnext = t;
-  m.io.con.line(" Reading pressure field");
-  if (!read_block(r, w.pwndnext, w.nrowwnd, w.ncolwnd))
-    bad_record(m, w.presunit, "ERROR: Missing data in Oceanweather Pressure File");
-  for (std::ptrdiff_t k = 0; k < w.pwndnext.size(); ++k) w.pwndnext.data()[k] *= 100.0f;  // hPa to Pa
-  return kMetRecordRead;
+  const int status = read_snapshot(m, w.presunit, w.tpresnext, " Reading pressure field",
+                                   "WARNING: End of Oceanweather Pressure File Reached", false,
+                                   "ERROR: Missing data in Oceanweather Pressure File", {&w.pwndnext});
+  if (status == kMetRecordRead)
+    for (std::ptrdiff_t k = 0; k < w.pwndnext.size(); ++k) w.pwndnext.data()[k] *= 100.0f;  // hPa to Pa
+  return status;
 }
 
 int READ_MET_RECORD(Model& m) {

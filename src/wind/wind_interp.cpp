@@ -35,6 +35,13 @@ inline float twice_area(float xa, float ya, float xb, float yb, float xp, float 
   return std::fabs((ya - yb) * xp + (yb - yp) * xa + (yp - ya) * xb);
 }
 
+// A message between blank lines, to the console and the diagnostics file.
+void say_framed(Model& m, std::string_view text) {
+  m.io.line_both("");
+  m.io.line_both(text);
+  m.io.line_both("");
+}
+
 // Little-endian records framed by their byte count.
 void put_i32(std::vector<char>& out, std::int32_t v) {
   for (int k = 0; k < 4; ++k) out.push_back(static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * k)) & 0xFFu));
@@ -108,18 +115,14 @@ bool read_cache(Model& m) {
     const int i = w.iwndcell(n, 1), j = w.iwndcell(n, 2);
     if ((i == 0) != (j == 0) || i < 0 || j < 0 || i >= w.nrowwnd || j >= w.ncolwnd) return false;
   }
-  m.io.line_both("");
-  m.io.line_both("Reading wind-to-flow interpolation coefficients");
-  m.io.line_both("");
+  say_framed(m, "Reading wind-to-flow interpolation coefficients");
   return true;
 }
 
 void write_cache(Model& m) {
   WindState& w = m.wind;
   const GridState& g = m.grid;
-  m.io.line_both("");
-  m.io.line_both(" Saving wind-to-flow interpolation coefficients");
-  m.io.line_both("");
+  say_framed(m, " Saving wind-to-flow interpolation coefficients");
   std::vector<char> out;
   out.reserve(static_cast<std::size_t>(52 + 32 * static_cast<std::size_t>(g.ncellsD)));
   put_record(out, {kCacheVersion});
@@ -145,9 +148,7 @@ void write_cache(Model& m) {
 void compute_weights(Model& m) {
   WindState& w = m.wind;
   const GridState& g = m.grid;
-  m.io.line_both("");
-  m.io.line_both("Calculating wind-to-flow interpolation coefficients");
-  m.io.line_both("");
+  say_framed(m, "Calculating wind-to-flow interpolation coefficients");
   w.iwndcell.fill(0);
   w.wndfrac.fill(0.0f);
   const int nr = w.nrowwnd - 1, nc = w.ncolwnd - 1;
@@ -232,7 +233,9 @@ void WIND_INTPCOEF(Model& m) {
 // wndx = bilinear(uwnd), wndy = bilinear(vwnd) at every active cell.
 void WIND_INTERP(Model& m) {
   WindState& w = m.wind;
-  for (int n = 1; n <= m.grid.ncells; ++n) {
+  const int ncells = m.grid.ncells;
+#pragma omp parallel for schedule(static)
+  for (int n = 1; n <= ncells; ++n) {
     w.wndx(n) = wind_grid_value(w.uwnd, w.iwndcell, w.wndfrac, n);
     w.wndy(n) = wind_grid_value(w.vwnd, w.iwndcell, w.wndfrac, n);
   }
@@ -241,7 +244,9 @@ void WIND_INTERP(Model& m) {
 // pressatm = bilinear(pwnd) at every active cell.
 void PRES_INTERP(Model& m) {
   WindState& w = m.wind;
-  for (int n = 1; n <= m.grid.ncells; ++n) w.pressatm(n) = wind_grid_value(w.pwnd, w.iwndcell, w.wndfrac, n);
+  const int ncells = m.grid.ncells;
+#pragma omp parallel for schedule(static)
+  for (int n = 1; n <= ncells; ++n) w.pressatm(n) = wind_grid_value(w.pwnd, w.iwndcell, w.wndfrac, n);
 }
 
 }  // namespace hov
