@@ -326,11 +326,66 @@ void grain_quantities(Model& m) {
   copy_to_ghost_cells(m, s.wsfall50);
 }
 
+// Wave number k of linear waves of angular frequency omega in depth h:
+// omega^2 = g k tanh(k h), by Newton steps from the deep-water value.
+double wave_number(double omega, double h, double g) {
+  double k = std::max(omega * omega / g, omega / std::sqrt(g * h));
+  for (int it = 0; it < 50; ++it) {
+    const double t = std::tanh(k * h);
+    const double f = g * k * t - omega * omega;
+    const double df = g * t + g * k * h * (1.0 - t * t);
+    const double step = f / df;
+    k -= step;
+    if (std::fabs(step) < 1e-12 * k) break;
+  }
+  return k;
+}
+
+// Constant waves stand in for a wave model in run mode 2: every wave field of
+// the flow grid, both levels alike; direction theta = waveconstdir deg2rad
+// (counter-clockwise from the x axis), unit vector (cos theta, sin theta);
+// from linear theory at the start depth h of each wet cell:
+//   L = 2 pi / k, u_b = pi H / (T sinh(k h)); 0 in dry cells.
+void constant_waves(Model& m) {
+  auto& s = m.sed;
+  if (!s.lwaveconst) return;
+  if (m.run.irunmode != RunMode::flow_alone) {
+    m.io.say_both(
+        "WARNING: CONSTANT_WAVE_HEIGHT, CONSTANT_WAVE_PERIOD and CONSTANT_WAVE_DIRECTION are ignored: the waves "
+        "come from the wave model");
+    return;
+  }
+  auto& w = m.steer;
+  const auto& f = m.flow;
+  const int nd = m.grid.ncellsD;
+  m.run.waveon = true;
+  const float theta = s.waveconstdir * f.deg2rad;
+  for (Array1<float>* a : {&w.waveh, &w.waveh1, &w.waveh2}) a->assign(nd, s.waveconsth);
+  for (Array1<float>* a : {&w.wavet, &w.wavet1, &w.wavet2}) a->assign(nd, s.waveconstt);
+  for (Array1<float>* a : {&w.wunitx, &w.wunitx1, &w.wunitx2}) a->assign(nd, std::cos(theta));
+  for (Array1<float>* a : {&w.wunity, &w.wunity1, &w.wunity2}) a->assign(nd, std::sin(theta));
+  for (Array1<float>* a : {&w.wavestrx, &w.wavestrx1, &w.wavestrx2, &w.wavestry, &w.wavestry1, &w.wavestry2, &w.wbrk,
+                           &w.wbrk1, &w.wbrk2, &w.wavediss, &w.wavediss1, &w.wavediss2})
+    a->assign(nd, 0.0f);
+  w.waveangle.assign(nd, theta);
+  w.waveob.assign(nd, 0.0f);
+  w.wlen.assign(nd, 0.0f);
+  const double omega = 2.0 * 3.14159265358979 / s.waveconstt;
+  for (int i = 1; i <= nd; ++i) {
+    const bool wet = i <= f.h.size() && f.h(i) > f.hmin && (f.idry.size() < i || f.idry(i) == 1);
+    if (!wet) continue;
+    const double k = wave_number(omega, f.h(i), f.grav);
+    w.wlen(i) = static_cast<float>(2.0 * 3.14159265358979 / k);
+    w.waveob(i) = static_cast<float>(3.14159265358979 * s.waveconsth / (s.waveconstt * std::sinh(k * f.h(i))));
+  }
+}
+
 }  // namespace
 
-// Reads: the sediment settings (m.sed), m.grid, m.flow (zb, grav, rhow, viskin,
-// deg2rad, twopi), m.run (cardfile, waveon), the datasets named on the cards.
-// Writes: every sediment array and derived setting of m.sed.
+// Reads: the sediment settings (m.sed), m.grid, m.flow (zb, h, idry, hmin, grav,
+// rhow, viskin, deg2rad, twopi), m.run (cardfile, irunmode, waveon), the
+// datasets named on the cards. Writes: every sediment array and derived setting
+// of m.sed; with constant waves in run mode 2 the wave fields of m.steer and m.run.waveon.
 void SED_INIT(Model& m) {
   auto& s = m.sed;
   const int nd = m.grid.ncellsD;
@@ -347,6 +402,7 @@ void SED_INIT(Model& m) {
 
   s.hardzb.assign(nd, -999.0f);
   if (s.lhardbottom) HARDBOTTOM_READ(m);
+  constant_waves(m);
   if (s.ltracer) READ_TRACER_FRACTION(m);
   s.cumefflux = 0.0f;
   if (!m.run.waveon) s.wavesed = false;

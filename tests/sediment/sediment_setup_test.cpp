@@ -346,3 +346,58 @@ TEST(SedimentSetup, StopsNameTheirFilePathOrCard) {
 
 }  // namespace
 }  // namespace hov
+
+namespace hov {
+namespace {
+
+TEST(SedimentSetup, ConstantWavesStandInForAWaveModelInRunModeTwo) {
+  InitRun run;
+  auto& s = run.m.sed;
+  auto& f = run.m.flow;
+  s.diam.assign(1, 0.0002f);
+  s.lwaveconst = true;
+  s.waveconsth = 0.5f;
+  s.waveconstt = 5.0f;
+  s.waveconstdir = 90.0f;
+  s.wavesed = true;
+  run.m.run.irunmode = RunMode::flow_alone;
+  const int nd = run.m.grid.ncellsD;
+  f.h.assign(nd, 3.0f);
+  f.idry.assign(nd, 1);
+  f.h(4) = 0.01f;  // dry
+  f.idry(4) = 0;
+  SED_INIT(run.m);
+  const auto& w = run.m.steer;
+  EXPECT_TRUE(run.m.run.waveon);
+  EXPECT_TRUE(s.wavesed);
+  EXPECT_FLOAT_EQ(s.facrollsusp, 1.0f);
+  for (int i : {1, 20, nd}) {
+    EXPECT_FLOAT_EQ(w.waveangle(i), 1.5707964f);
+    EXPECT_NEAR(w.wunitx(i), 0.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(w.wunity(i), 1.0f);
+    EXPECT_FLOAT_EQ(w.waveh(i), 0.5f);
+    EXPECT_FLOAT_EQ(w.waveh2(i), 0.5f);
+    EXPECT_FLOAT_EQ(w.wavet1(i), 5.0f);
+    EXPECT_FLOAT_EQ(w.wavediss(i), 0.0f);
+    EXPECT_NEAR(w.wlen(i), 24.93f, 0.01f);
+    EXPECT_NEAR(w.waveob(i), 0.378f, 0.001f);
+  }
+  EXPECT_EQ(w.wlen(4), 0.0f);
+  EXPECT_EQ(w.waveob(4), 0.0f);
+  EXPECT_EQ(run.out.str(), "");
+
+  InitRun steered;  // run mode 3: the wave model gives the waves
+  steered.m.sed.diam.assign(1, 0.0002f);
+  steered.m.sed.lwaveconst = true;
+  steered.m.sed.wavesed = true;
+  SED_INIT(steered.m);
+  EXPECT_FALSE(steered.m.run.waveon);
+  EXPECT_FALSE(steered.m.sed.wavesed);  // no waves, no wave-induced transport
+  EXPECT_TRUE(steered.m.steer.waveh.empty());
+  EXPECT_EQ(steered.out.str(),
+            " WARNING: CONSTANT_WAVE_HEIGHT, CONSTANT_WAVE_PERIOD and CONSTANT_WAVE_DIRECTION are ignored: the waves "
+            "come from the wave model\n");
+}
+
+}  // namespace
+}  // namespace hov
