@@ -1,20 +1,33 @@
-// Boundary data and set-up at the start of a flow run.
+// Boundary set-up at the start of a flow run: the flux boundaries, water-level
+// segments, cross-shore strings and wall faces laid out on the cells.
 #pragma once
+
+#include "platform/arrays.h"
 
 namespace hov {
 
 struct Model;
 
-// Reads the boundary cell strings and their time series named by the boundary
-// cards from the model parameters file (after the grid).
-void READ_BND_DATA(Model& m);
-
-// Builds the water-level segments, flux boundaries and wall faces from the
-// strings READ_BND_DATA read (before the face geometry).
+// Builds the boundary lists of m.bnd from the cell strings READ_BND_DATA read
+// (before the face geometry): flux boundaries (one entry per cell toward the
+// string's side, qangle, qpow 0.667), water-level segments (water-level strings,
+// the tidal string, one segment per cell of the multi-level and then the
+// multi-velocity strings), cross-shore strings (only when the wave model is on,
+// else the run stops) and the wall faces (every other ghost face). A string
+// without a boundary face stops the run; an end cell or flux cell whose face
+// toward the string's side is not open is skipped with a warning.
+// Reads m.grid's ncells, ncface, cell2cell, idirface, mapid and m.run.waveon.
 void BND_SETUP(Model& m);
 
-// Converts the tidal constituents of the card block to working units (called
-// when m.bnd.ntide > 0).
-void TIDE_PREPARE(Model& m);
+// Flattens the string series into the legacy series table (m.bnd.legacy):
+// discharges (value x cell count) and water levels with their times in seconds,
+// each with a start-index array over its boundaries; ibndkind(1..nwsestr) = 1.
+void BND_SERIES_TABLE(Model& m);
+
+// Sets acoef(cell, face) = 0 at every wall, flux, water-level and cross-shore
+// entry; then for every hard-bottom cell c (zb(c) <= hardzb(c)) and face k toward
+// n: when zb(n) <= hardzb(n) or zb(c) > zb(n), acoef(c, k) = acoef(n, idjface) = 0.
+// hardzb may be empty (no hard bottom).
+void ZERO_BND_COEF(Model& m, const Array1<float>& hardzb);
 
 }  // namespace hov

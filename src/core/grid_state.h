@@ -68,6 +68,11 @@ struct GridState {
   int nregcell = 0, njointcell = 0;
   Array1<int> idregcell, idjointcell;
 
+  // All boundary faces: the wall faces, then the flux, water-level and
+  // cross-shore entries of m.bnd (after the cross-shore strings are ordered).
+  int nbndface = 0;
+  Array1<int> ibndface_cell, ibndface_face, ibndface_dir;
+
   // The steering layer's copies of the grid orientation (degrees, as held) and
   // origin (m), set by the grid readers.
   float anglefl = 0.0f, xoriginfl = 0.0f, yoriginfl = 0.0f;

@@ -25,7 +25,7 @@ namespace {
 
 constexpr CardTopic topics[] = {
     {"hydrodynamics", HYDRO_DEFAULTS, READ_HYDRO_CARD, finish_hydro_cards},
-    {"boundary conditions", BND_DEFAULTS, READ_BND_CARDS, nullptr},
+    {"boundary conditions", BND_DEFAULTS, READ_BND_CARDS, finish_bnd_cards},
     {"hot start", HOTSTART_DEFAULTS, READ_HOTSTART_CARDS, refuse_hot_start_over_input},
     {"sediment", SED_DEFAULTS, SED_CARDS, finish_sed_cards},
     {"salinity", SAL_DEFAULTS, READ_SAL_CARDS, nullptr},

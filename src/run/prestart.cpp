@@ -1,6 +1,8 @@
 #include "run/prestart.h"
 
+#include "boundary/boundary_data.h"
 #include "boundary/boundary_setup.h"
+#include "boundary/tidal_constituents.h"
 #include "core/cartesian_grid.h"
 #include "core/face_geometry.h"
 #include "core/hydro_summary.h"
