@@ -10,9 +10,6 @@ namespace hov {
 
 namespace {
 
-// The boundary conditions replace this: the head is added to every element of the water-level segments (wsebnd).
-void add_head_to_water_level_segments(Model& /*m*/, float /*head*/) {}
-
 // Time fraction between two records, clamped to 0..1.
 float record_fraction(float t, float tprev, float tnext) {
   const float f = (t - tprev) / (tnext - tprev);
@@ -131,9 +128,12 @@ float pressure_curve_head(Model& m, float t) {
   return (1.0f - f) * w.pcurvehead(k) + f * w.pcurvehead(k + 1);
 }
 
+// wsebnd(s) += h for every water-level segment s = 1..nwsebnd; the boundary
+// update sets wsebnd afresh earlier in the same pass, so the head is added once.
 void PRESCURVE(Model& m) {
-  m.wind.preshead = pressure_curve_head(m, static_cast<float>(m.run.timehrs));
-  add_head_to_water_level_segments(m, m.wind.preshead);
+  const float h = pressure_curve_head(m, static_cast<float>(m.run.timehrs));
+  m.wind.preshead = h;
+  for (int s = 1; s <= m.bnd.nwsebnd; ++s) m.bnd.wsebnd(s) += h;
 }
 
 void PRESFIELD(Model& m) {

@@ -16,8 +16,8 @@ void WINDCURVE(Model& m);
 // wndy, tauwindx, tauwindy. Returns early, leaving the cells as they were, when
 // the file has no further record.
 void WINDFIELD(Model& m);
-// Reads: m.run.timehrs, the pressure curve. Writes: m.wind.ipcurve, preshead,
-// and adds the head to every water-level boundary segment.
+// Reads: m.run.timehrs, the pressure curve, m.bnd.nwsebnd. Writes: m.wind.ipcurve,
+// preshead, and adds the head to every water-level boundary segment (m.bnd.wsebnd).
 void PRESCURVE(Model& m);
 // Reads: m.run.timehrs, ramp, the pressure records and weights. Writes: the
 // pressure records (the Oceanweather file's next one when due), pwnd, pressatm.

@@ -142,9 +142,17 @@ TEST(PressureCurve, HeadsAndTheTwoHourLag) {
   EXPECT_FLOAT_EQ(pressure_curve_head(m, 8.0f), h6 + (h12 - h6) / 3.0f);      // bracket (6, 12), a third
   EXPECT_FLOAT_EQ(pressure_curve_head(m, -3.0f), 0.0f);                       // before the first point
   EXPECT_FLOAT_EQ(pressure_curve_head(m, 40.0f), m.wind.pcurvehead(5));        // after the last
+  // The head is added to every water-level segment, once per pass.
+  m.bnd.nwsebnd = 3;
+  m.bnd.wsebnd.assign(3, 0.0f);
+  m.bnd.wsebnd(2) = 1.5f;
   m.run.timehrs = 8.0;
   PRESCURVE(m);
-  EXPECT_FLOAT_EQ(m.wind.preshead, h6 + (h12 - h6) / 3.0f);
+  const float h8 = h6 + (h12 - h6) / 3.0f;
+  EXPECT_FLOAT_EQ(m.wind.preshead, h8);
+  EXPECT_FLOAT_EQ(m.bnd.wsebnd(1), h8);
+  EXPECT_FLOAT_EQ(m.bnd.wsebnd(2), 1.5f + h8);
+  EXPECT_FLOAT_EQ(m.bnd.wsebnd(3), h8);
 
   WindRun hourly;
   std::string text = "P 0 13\n";
