@@ -3,6 +3,7 @@
 #include "datafile/xmdf_dataset_readers.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "datafile/xmdf_dataset_private.h"
@@ -230,7 +231,7 @@ int xfReadDatasetTime(hid_t datasetId, int step, double& time) {
   if (step < 1 || step > ntimes) return bad;
   std::vector<double> times(static_cast<std::size_t>(ntimes));
   const int status = xfReadDatasetTimes(datasetId, ntimes, times);
-  if (status >= 0) time = times[static_cast<std::size_t>(step - 1)];
+  if (status >= 0) time = *std::next(times.begin(), step - 1);
   return status;
 }
 

@@ -53,8 +53,9 @@ int check_step_dataset(hid_t group, const std::string& name, int rank, std::span
   if (!space.ok() || H5Sis_simple(space.get()) <= 0 || H5Sget_simple_extent_ndims(space.get()) != rank) return bad;
   hsize_t dims[3] = {0, 0, 0}, maxdims[3] = {0, 0, 0};
   if (H5Sget_simple_extent_dims(space.get(), dims, maxdims) < 0) return bad;
-  for (int i = 1; i < rank; ++i) {
-    if (dims[i] != others[static_cast<std::size_t>(i - 1)]) return bad;
+  // dims[0] counts the rows; the other dimensions follow in `others`.
+  for (std::size_t k = 0; k < others.size(); ++k) {
+    if (dims[k + 1] != others[k]) return bad;
   }
   rows = xftLimitRows(dims[0], numTimes);
   if (maxdims[0] != unlimited && rows + 1 > maxdims[0]) return bad;
@@ -70,9 +71,8 @@ int create_step_dataset(hid_t group, const std::string& name, hid_t storedType, 
   const int rank = 1 + static_cast<int>(dims.size());
   if (const int s = xfpInitDsetCreation(rec, rank, true, compression); s < 0) return s;
   if (const int s = xfpSetDsetDim(rec, 0, rows, unlimited, chunk0); s < 0) return s;
-  for (int i = 1; i < rank; ++i) {
-    const auto k = static_cast<std::size_t>(i - 1);
-    if (const int s = xfpSetDsetDim(rec, i, dims[k], maxdims[k], chunks[k]); s < 0) return s;
+  for (std::size_t k = 0; k < dims.size(); ++k) {
+    if (const int s = xfpSetDsetDim(rec, static_cast<int>(k) + 1, dims[k], maxdims[k], chunks[k]); s < 0) return s;
   }
   if (fill != nullptr) {
     if (const int s = xfpSetDsetFillValue(rec, H5T_NATIVE_FLOAT, fill); s < 0) return s;

@@ -9,12 +9,12 @@
 #include "platform/format.h"
 #include "sediment/bed_datasets.h"
 #include "sediment/grain_sizes.h"
+#include "sediment/hard_bottom.h"
 
 namespace hov {
 
-// Placeholders: replaced when the hard bottom, the sediment boundary strings and
-// the total-load correction-factor table are built.
-void HARDBOTTOM_READ(Model& /*m*/) {}
+// Placeholders: replaced when the sediment boundary strings and the total-load
+// correction-factor table are built.
 void SED_BC_READ(Model& /*m*/) {}
 void BTK_TABLE(Model& /*m*/) {}
 
@@ -402,6 +402,11 @@ void SED_INIT(Model& m) {
 
   s.hardzb.assign(nd, -999.0f);
   if (s.lhardbottom) HARDBOTTOM_READ(m);
+  // Every tidal-gate cell has a hard bottom at least as high as its gate's sill.
+  const auto& b = m.bnd;
+  for (int j = 1; j <= b.ngate; ++j)
+    for (int e = b.igateptr(j - 1) + 1; e <= b.igateptr(j); ++e)
+      s.hardzb(b.gatecell(e)) = std::max(s.hardzb(b.gatecell(e)), b.gatesill(j));
   constant_waves(m);
   if (s.ltracer) READ_TRACER_FRACTION(m);
   s.cumefflux = 0.0f;

@@ -25,6 +25,8 @@ struct SedimentFields {
   Array1<float> zb1, zb0;           // per cell: bed at the start of the step and of the run, m
   Array1<float> adaptlenc, adaptlenbc, adaptlensc;  // per cell: total, bed and suspended adaptation lengths, m
   Array1<float> hardzb;                             // per cell: hard-bottom elevation, m (-999: none)
+  int nhard = 0;                                    // cells with a hard bottom
+  Array1<int> idhard;                               // those cells, in grid-record order
   Array2<float> rsk, qbk, pbkex;  // suspended share, bed-load rate, fractions leaving the mixing layer
   Array2<float> qwk, qwsk;        // wave-induced transport rate and its potential value (wavesed only)
   // Per-cell arrays of the percentile datasets other than D16, D35, D50, D84 and

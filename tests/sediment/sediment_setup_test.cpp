@@ -401,3 +401,31 @@ TEST(SedimentSetup, ConstantWavesStandInForAWaveModelInRunModeTwo) {
 
 }  // namespace
 }  // namespace hov
+
+namespace hov {
+namespace {
+
+TEST(SedimentSetup, TidalGateCellsGetAHardBottomAtTheSill) {
+  InitRun run;
+  run.m.sed.diam.assign(1, 0.0002f);
+  auto& b = run.m.bnd;
+  b.ngate = 2;
+  b.igateptr.assign(3, 0, 0);
+  b.igateptr(1) = 2;  // gate 1: cells 5 and 6
+  b.igateptr(2) = 3;  // gate 2: cell 7
+  b.gatecell.assign(3);
+  b.gatecell(1) = 5;
+  b.gatecell(2) = 6;
+  b.gatecell(3) = 7;
+  b.gatesill.assign(2);
+  b.gatesill(1) = -1.0f;
+  b.gatesill(2) = -0.5f;
+  SED_INIT(run.m);
+  EXPECT_FLOAT_EQ(run.m.sed.hardzb(5), -1.0f);
+  EXPECT_FLOAT_EQ(run.m.sed.hardzb(6), -1.0f);
+  EXPECT_FLOAT_EQ(run.m.sed.hardzb(7), -0.5f);
+  EXPECT_FLOAT_EQ(run.m.sed.hardzb(8), -999.0f);
+}
+
+}  // namespace
+}  // namespace hov
