@@ -1,11 +1,12 @@
 # make demo   installs what is missing, builds, runs the example project
 # make test   installs what is missing, builds with array checks, runs every test
 # make bench  builds the benchmarks (release) and runs them
+# make sanitize  builds with the address and undefined-behaviour sanitizers and runs every test
 
 JOBS ?= $(shell nproc)
 CMAKE_GEN = -G Ninja
 
-.PHONY: all deps release testbuild demo test bench clean
+.PHONY: all deps release testbuild demo test sanitize bench clean
 
 all: release
 
@@ -27,6 +28,13 @@ demo: release
 # cannot break `make demo` unnoticed.
 test: testbuild release
 	ctest --test-dir build/test --output-on-failure -j $(JOBS) < /dev/null
+
+# Any report of either sanitizer fails the test that caused it.
+sanitize: deps
+	cmake -S . -B build/sanitize $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHOV_BOUNDS_CHECK=ON -DHOV_SANITIZE=ON
+	cmake --build build/sanitize -j $(JOBS)
+	ASAN_OPTIONS=abort_on_error=0:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --test-dir build/sanitize --output-on-failure -j $(JOBS) < /dev/null
 
 bench: deps
 	cmake -S . -B build/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DHOV_BUILD_TESTS=OFF -DHOV_BUILD_BENCH=ON

@@ -125,21 +125,17 @@ void build_schedule(const GridState& g, int team, GsSchedule& s) {
   s.block(team + 1) = n + 1;
   for (int i = 1; i <= n; ++i) HOV_VERIFY(g.ncface(i) <= kMaxFaces, "Gauss-Seidel: a cell has more than six faces");
 
-  // Cells another block reads (from the readers' lists, so every read is covered).
+  // Cells another block reads (from the readers' lists, so every read is covered),
+  // and the cells that read them.
   std::vector<char> shared(static_cast<std::size_t>(n) + 1, 0);
-  for (int i = 1; i <= n; ++i)
-    for (int k = 1; k <= g.ncface(i); ++k) {
-      const int c = g.cell2cell(i, k);
-      if (c >= 1 && c <= n && owner[static_cast<std::size_t>(c)] != owner[static_cast<std::size_t>(i)])
-        shared[static_cast<std::size_t>(c)] = 1;
-    }
-  // Cells that read another block's cells.
   s.reads_other.assign(n, 0);
   for (int i = 1; i <= n; ++i)
     for (int k = 1; k <= g.ncface(i); ++k) {
       const int c = g.cell2cell(i, k);
-      if (c >= 1 && c <= n && owner[static_cast<std::size_t>(c)] != owner[static_cast<std::size_t>(i)])
+      if (c >= 1 && c <= n && owner[static_cast<std::size_t>(c)] != owner[static_cast<std::size_t>(i)]) {
+        shared[static_cast<std::size_t>(c)] = 1;
         s.reads_other(i) = 1;
+      }
     }
   int nedge = 0;
   for (int i = 1; i <= n; ++i) nedge += shared[static_cast<std::size_t>(i)];
