@@ -52,7 +52,8 @@ const TopicCard hotstart_cards[] = {
        initial_condition_file(m, file);
      }},
     {{"INITIAL_CONDITION_TIME"}, [](Model& m, std::string_view c) { m.out.ictime = card_real(m, c); }},
-    {{"HOT_START_OUTPUT_FILE"}, [](Model& m, std::string_view c) { m.out.hsfile = in_card_folder(m, card_text(m, c)); }},
+    {{"HOT_START_OUTPUT_FILE"},
+     [](Model& m, std::string_view c) { m.out.hsfile = in_card_folder(m, card_text(m, c)); }},
     {{"HOT_START_TIME"},
      [](Model& m, std::string_view c) {
        m.out.hstime = card_real(m, c);

@@ -7,12 +7,22 @@ namespace hov {
 
 struct Model;
 
-// Sets the defaults of the output topic before the card file is read.
+// Sets the defaults of the output topic before the card file is read: every
+// switch off, compression 0, every output group inactive with its name, next 1
+// and the file projname + "_sol.h5" (the card file's folder is put in front by
+// the output schedule).
 void OUTPUT_DEFAULTS(Model& m);
 
-// Topic reader of the output cards: foundcard true when the word is one of
-// them (its values are then read from the card file), else false. So far it
-// knows TIME_LIST_1 to TIME_LIST_4, which replace output time list 1 to 4.
+// Topic reader of the output cards: time series and time lists 1 to 4, the
+// list-number and file cards of the output groups with their synonyms, the
+// ON/OFF switches (exactly ON switches on, a word beginning with OFF off, any
+// other word leaves the switch), the observation increments and blocks, and
+// the accepted cards without effect. foundcard true when the word is one of
+// them (its values are then read), else false.
 void READ_OUTPUT_CARDS(Model& m, std::string& cardname, bool& foundcard);
+
+// Reads the cell-id lines of observation group k (1..4) after its begin card,
+// at most 1000 ids.
+void READ_OBS_CELLS(Model& m, int k);
 
 }  // namespace hov

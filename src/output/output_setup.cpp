@@ -6,9 +6,6 @@ namespace hov {
 
 // Placeholders: each is replaced when output, statistics and hot start are built.
 void WRITE_ASCII_INPUT(Model& /*m*/) {}
-void OUTPUT_LISTS_SETUP(Model& /*m*/) {}
 void OBS_FILES_SETUP(Model& /*m*/) {}
-void WRITE_SUPER_FILE(Model& /*m*/) {}
-void WRITE_SUPER_XY(Model& /*m*/) {}
 
 }  // namespace hov

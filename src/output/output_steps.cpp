@@ -8,7 +8,6 @@ namespace hov {
 void WRITE_HOTSTART(Model& /*m*/) {}
 void WRITE_TECPLOT(Model& /*m*/) {}
 void APPEND_TECPLOT(Model& /*m*/) {}
-void GLOBAL_OUTPUT(Model& /*m*/) {}
 void WRITE_OBS_CELLS(Model& /*m*/) {}
 void FLOW_STAT(Model& /*m*/) {}
 void SED_STAT(Model& /*m*/) {}

@@ -13,8 +13,6 @@ void WRITE_HOTSTART(Model& m);
 void WRITE_TECPLOT(Model& m);
 // Appends one zone of the current fields to the Tecplot time-series file.
 void APPEND_TECPLOT(Model& m);
-// Writes the solution datasets of every output group whose time has come.
-void GLOBAL_OUTPUT(Model& m);
 // Appends a line per variable to the observation-cell files of the groups that are due.
 void WRITE_OBS_CELLS(Model& m);
 // Accumulate the flow, sediment or salinity statistics inside their time window

@@ -4,32 +4,64 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/output_time_list.h"
 
 namespace hov {
 
-// One kind of solution output with its own schedule and data file (13 of them:
-// 1 WSE, 2 VEL, 3 EDDY, 4 SED, 5 MORPH, 6 SALT, 7 WAVE, 8 WIND, 9 TRANS, 10 BED,
-// 11 SEDMIX, 12 WAVEADV, 13 SHEAR). So far only what the flow start-up reads.
+// One kind of solution output with its own schedule and data file (13 of them,
+// numbered as the constants below).
 struct OutputGroup {
   std::string name;
-  bool active = false;  // the group has a non-empty schedule
-  std::string file;     // data file of the group's datasets (with the flow folder once set up)
-  int listno = 0;       // number of the output time list that drives the group; 0 = none
+  bool active = false;     // the group has a non-empty schedule
+  std::string file;        // data file of the group's datasets (with the flow folder once set up)
+  int listno = 0;          // number of the output time list that drives the group; 0 = none
+  std::string listcard{};  // the card that set listno, for messages
+  int next = 1;            // index into times of the next output time still to come
+  int ntimes = 0;          // number of entries in times
+  Array1<double> times{};  // the group's own copy of its list, h
+
+  // Sets the list number from a card (the card is named in messages).
+  void set_list(int n, std::string_view card) {
+    listno = n;
+    listcard = std::string(card);
+  }
 };
 
 // One observation-cell group (4 of them: 1 time series, 2 flow rate, 3 transport,
-// 4 bed). So far only what the hydrodynamic summary reads.
+// 4 bed).
 struct ObsCellGroup {
   std::string name;
-  bool active = false;     // a begin card of the group was read
-  float increment = 0.0f;  // output interval, s
+  bool active = false;                   // a begin card of the group was read
+  float increment = 0.0f;                // output interval, s
+  int nvar = 0;                          // variables of the group
+  std::vector<std::string> varnames{};   // one output file each
+  std::vector<int> units{};              // file unit per variable (observation files)
+  std::vector<std::string> filenames{};  // output file per variable (observation files)
+  int ncells = 0;                        // observation cells read
+  Array1<int> cells{};                   // grid record ids as read (model cells once set up)
 };
 
-// Numbers of the output groups that the topic cards outside the output topic set.
+// The output groups.
+inline constexpr int kWseGroup = 1;
+inline constexpr int kVelGroup = 2;
+inline constexpr int kEddyGroup = 3;
+inline constexpr int kSedGroup = 4;
+inline constexpr int kMorphGroup = 5;
 inline constexpr int kSaltGroup = 6;
+inline constexpr int kWaveGroup = 7;
 inline constexpr int kWindGroup = 8;
+inline constexpr int kTransGroup = 9;
+inline constexpr int kBedGroup = 10;
+inline constexpr int kSedmixGroup = 11;
+inline constexpr int kWaveadvGroup = 12;
+inline constexpr int kShearGroup = 13;
+inline constexpr int kOutputGroups = 13;
+inline constexpr int kObsGroups = 4;
+// Null value of every dataset written from the cells.
+inline constexpr float kNullValue = -999.0f;
 
 // The time window of one statistics kind. The cards give hours; the reader
 // keeps seconds of model time.
@@ -43,25 +75,27 @@ struct StatsWindow {
 struct OutputState {
   // The four output time lists, numbered 1 to 4.
   Array1<OutputTimeList> timelist = Array1<OutputTimeList>(4);
-  Array1<OutputGroup> outgroup = Array1<OutputGroup>(13);
-  Array1<ObsCellGroup> obsgroup = Array1<ObsCellGroup>(4);
+  Array1<OutputGroup> outgroup = Array1<OutputGroup>(kOutputGroups);
+  Array1<ObsCellGroup> obsgroup = Array1<ObsCellGroup>(kObsGroups);
 
   // Hot start (HOTSTART_DEFAULTS, the hot-start cards). Times are hours of model time.
-  bool coldstart = true;                       // true: cold start; false: hot start from icfile
-  std::string icfile = "Initial_Cond_File.h5"; // initial-condition file; "NONE" after a DEFAULT or NONE card
-  std::string icpath = "Datasets";             // group of the datasets inside icfile
-  float ictime = -999.0f;                      // INITIAL_CONDITION_TIME; negative when not given
-  std::string hsfile = "Hot_Start.h5";         // hot-start file the run writes
-  std::string hspath = "Datasets";             // group of the datasets inside hsfile (no card)
-  float hstime = 0.0f;                         // HOT_START_TIME
-  bool lhstime = false;                        // HOT_START_TIME was read
-  float hsinterval = 0.0f;                     // AUTO_HOT_START_INTERVAL
-  bool lhsinterval = false;                    // AUTO_HOT_START_INTERVAL was read
-  bool lhotstart = false;   // hot-start output on: the flow driver offers every step to WRITE_HOTSTART
-  float hottime = -1.0f;    // last output time already in the run's solution file, h; -1 when none
-  bool lceqstart = false;   // the initial condition held no sediment concentrations
+  bool coldstart = true;                        // true: cold start; false: hot start from icfile
+  std::string icfile = "Initial_Cond_File.h5";  // initial-condition file; "NONE" after a DEFAULT or NONE card
+  std::string icpath = "Datasets";              // group of the datasets inside icfile
+  float ictime = -999.0f;                       // INITIAL_CONDITION_TIME; negative when not given
+  std::string hsfile = "Hot_Start.h5";          // hot-start file the run writes
+  std::string hspath = "Datasets";              // group of the datasets inside hsfile (no card)
+  float hstime = 0.0f;                          // HOT_START_TIME
+  bool lhstime = false;                         // HOT_START_TIME was read
+  float hsinterval = 0.0f;                      // AUTO_HOT_START_INTERVAL
+  bool lhsinterval = false;                     // AUTO_HOT_START_INTERVAL was read
+  bool lhotstart = false;  // hot-start output on: the flow driver offers every step to WRITE_HOTSTART
+  float hottime = -1.0f;   // last output time already in the run's solution file, h; -1 when none
+  bool lceqstart = false;  // the initial condition held no sediment concentrations
 
   // Output switches.
+  int xfcompress = 0;      // deflate level of new datasets (XMDF_COMPRESSION ON: 1); 0 writes no filter
+  bool lwavdet = false;    // wave-detail group (OUTPUT_WAVE_DETAILS)
   bool ltecplot = false;   // Tecplot files
   bool lsuper = false;     // SUPER ASCII files
   bool lwrtascii = false;  // legacy ASCII model files
@@ -78,6 +112,14 @@ struct OutputState {
   Array1<float> stqtnet_x, stqtnet_y, stqtnet_mag, stqtgross_x, stqtgross_y, stqtgross_mag, stqtpos_x, stqtneg_x,
       stqtpos_y, stqtneg_y, stqtavg_x, stqtavg_y, stqtavg_mag;
   Array1<float> stsalavg;
+
+  // Work arrays of the output (sized on first use, kept for the run): the
+  // grid-record buffer of the dataset writers (2 ncellsfull) and three per-cell
+  // fields of GLOBAL_OUTPUT (ncellsD each).
+  Array1<float> recbuf;
+  Array1<float> work1, work2, work3;
+  // SUPER dataset files already written in this run (by short name).
+  std::vector<std::string> superdone;
 
   // The Tecplot time-series file (hisfile), open for the whole run while Tecplot
   // output is on; APPEND_TECPLOT writes to it.

@@ -101,6 +101,11 @@ bool is_text_line(std::string_view line) {
 }
 
 bool RecordReader::next_record() {
+  if (backed_) {
+    backed_ = false;
+    pos_ = 0;
+    return true;
+  }
   line_.clear();
   items_.clear();
   pos_ = 0;

@@ -47,6 +47,9 @@ class RecordReader {
   bool next_nonblank_record();
   // Starts the items of the current record again from the first.
   void reread() { pos_ = 0; }
+  // Steps back one record: the next next_record() gives the current record
+  // again (same items, same record number).
+  void back_one_record() { backed_ = true; }
 
   long record_number() const { return recno_; }
   const std::string& record() const { return line_; }
@@ -67,6 +70,7 @@ class RecordReader {
   std::vector<std::string> items_;
   std::size_t pos_ = 0;
   long recno_ = 0;
+  bool backed_ = false;
 };
 
 }  // namespace hov

@@ -5,6 +5,7 @@
 
 #include "hydro/flow_step.h"
 #include "model.h"
+#include "output/global_output.h"
 #include "output/output_steps.h"
 #include "run/prestart.h"
 #include "run/run_stop.h"

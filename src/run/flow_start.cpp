@@ -6,6 +6,7 @@
 #include "core/data_file_access.h"
 #include "core/dataset_readers.h"
 #include "model.h"
+#include "output/global_output.h"
 #include "output/output_steps.h"
 #include "platform/paths.h"
 #include "run/old_output.h"

@@ -6,19 +6,11 @@
 #include <string_view>
 #include <vector>
 
+#include "core/run_inputs.h"
+
 namespace hov {
 
 struct Model;
-
-// The run's input files: the card file, the grid file, the model parameters
-// file, the telescoping grid file, the bottom friction file, at a hot start the
-// initial-condition file, and every file named on a dataset, wind or salinity
-// card (m.run.inputfiles). Blank names are left out.
-std::vector<std::string> run_input_files(const Model& m);
-
-// True when the file exists and is one of the run's input files (the same file,
-// whatever the name it is reached by).
-bool is_run_input(const Model& m, std::string_view name);
 
 // After the card file: a hot-start output file (m.out.hsfile) that names one of
 // the run's input files, existing or not yet, stops the run with an input error.

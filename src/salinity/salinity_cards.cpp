@@ -25,7 +25,8 @@ void points_ic(Model& m, std::string_view card) {
 }
 
 const TopicCard sal_cards[] = {
-    {{"SALT_OUT_TIMES_LIST"}, [](Model& m, std::string_view c) { m.out.outgroup(kSaltGroup).listno = card_int(m, c); }},
+    {{"SALT_OUT_TIMES_LIST"},
+     [](Model& m, std::string_view c) { m.out.outgroup(kSaltGroup).set_list(card_int(m, c), c); }},
     {{"CALC_SALINITY"}, [](Model& m, std::string_view c) { m.sal.lsalinity = word_begins(card_text(m, c), "ON"); }},
     {{"SALINITY_MAX_ITER", "SALINITY_MAX_ITERATIONS"},
      [](Model& m, std::string_view c) { m.sal.salmaxiter = card_int(m, c); }},

@@ -56,9 +56,10 @@ struct SteeringState {
   Array1<float> wbrk, wbrk1, wbrk2;
   Array1<float> wavediss, wavediss1, wavediss2;
   Array1<float> waveangle;  // wave direction, degrees
-  // Bottom orbital velocity (m/s) and wave length (m); set by the sediment
-  // start-up for constant waves.
-  Array1<float> waveob, wlen;
+  // Derived wave fields on the flow grid: bottom orbital velocity (m/s) and wave
+  // length (m), set also by the sediment start-up for constant waves, and the
+  // roller field.
+  Array1<float> waveob, wlen, rollflow;
 
   // The wave grid as the steering set-up knows it: columns and rows, and the
   // positions of their centres along the wave grid's own axes, m.

@@ -26,7 +26,8 @@ void ALLOC_WAVE_FORCING(Model& m) {
   for (Array1<float>* a : {&s.waveh,     &s.waveh1,    &s.waveh2,    &s.wavet,     &s.wavet1,    &s.wavet2, &s.wavestrx,
                            &s.wavestrx1, &s.wavestrx2, &s.wavestry,  &s.wavestry1, &s.wavestry2, &s.wunitx, &s.wunitx1,
                            &s.wunitx2,   &s.wunity,    &s.wunity1,   &s.wunity2,   &s.wbrk,      &s.wbrk1,  &s.wbrk2,
-                           &s.wavediss,  &s.wavediss1, &s.wavediss2, &s.waveangle})
+                           &s.wavediss,  &s.wavediss1, &s.wavediss2, &s.waveangle,
+                           &s.waveob,    &s.wlen,      &s.rollflow})
     a->assign(n, 0.0f);
 }
 

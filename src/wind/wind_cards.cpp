@@ -63,7 +63,8 @@ void coordinates_file(Model& m, std::string_view card) {
 }
 
 const TopicCard wind_cards[] = {
-    {{"WIND_OUT_TIMES_LIST"}, [](Model& m, std::string_view c) { m.out.outgroup(kWindGroup).listno = card_int(m, c); }},
+    {{"WIND_OUT_TIMES_LIST"},
+     [](Model& m, std::string_view c) { m.out.outgroup(kWindGroup).set_list(card_int(m, c), c); }},
     {{"WIND_REFERENCE_FRAME", "WIND_RELATIVE_VELOCITY"}, reference_frame},
     {{"WIND_DRAG_COEFFICIENT"}, [](Model& m, std::string_view c) { m.wind.cdwind = card_real(m, c); }},
     {{"WIND_DRAG_SCALE_FACTOR"}, [](Model& m, std::string_view c) { m.wind.cdwind = 0.4f * card_real(m, c); }},
@@ -104,8 +105,7 @@ const TopicCard wind_cards[] = {
     {{"WIND_PRESSURE_COORDINATES_FILE", "WIND_PRESSURE_XY_FILE", "WIND_PRES_XY_FILE"}, coordinates_file},
     {{"WIND_PRESSURE_GRID_PARAM"}, [](Model& m, std::string_view c) { grid_param(m, c, kWindPressureSingle); }},
     {{"STRESS_PRESSURE_GRID_PARAM"}, [](Model& m, std::string_view c) { grid_param(m, c, kStressPressureSingle); }},
-    {{"WIND_PRESSURE_TIME_INCREMENT"},
-     [](Model& m, std::string_view c) { time_increment(m, c, kWindPressureSingle); }},
+    {{"WIND_PRESSURE_TIME_INCREMENT"}, [](Model& m, std::string_view c) { time_increment(m, c, kWindPressureSingle); }},
     {{"STRESS_PRESSURE_TIME_INCREMENT"},
      [](Model& m, std::string_view c) { time_increment(m, c, kStressPressureSingle); }},
 };

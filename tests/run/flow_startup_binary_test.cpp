@@ -9,6 +9,7 @@
 #include "model.h"
 #include "support/checksums.h"
 #include "support/grid_files.h"
+#include "support/h5_inspect.h"
 #include "support/projects.h"
 #include "support/run_hov.h"
 #include "support/temp_dir.h"
@@ -239,6 +240,38 @@ TEST(FlowStartup, TopicInputThatCannotBeUsedStopsWithNonZeroStatus) {
     EXPECT_NE(run.diag().find(c.message), std::string::npos) << run.diag();
     EXPECT_EQ(r.out.find("START OF SIMULATION"), std::string::npos);
   }
+}
+
+TEST(FlowStartup, SolutionOutputAtTheListedTimes) {
+  ProjectRun run;
+  test::write_cartesian_project(
+      run.proj, "bay", test::channel(4, 3, 10.0),
+      with(test::basic_cards(), {"MANNINGS_N_CONSTANT 0.03", "TIME_LIST_1 1 0 1 0.5", "WSE_OUT_TIMES_LIST 1",
+                                 "VEL_OUT_TIMES_LIST 1", "VEL_OUT_FILE bay_vel.h5", "GLOBAL_SUPER_FILES ON"}));
+  const auto r = run.hov();
+  expect_normal_end(r);
+  for (const char* t : {" WRITING GLOBAL OUTPUT -     0.0000 hrs.", " WRITING GLOBAL OUTPUT -     0.5000 hrs.",
+                        " WRITING GLOBAL OUTPUT -     1.0000 hrs."})
+    EXPECT_NE(r.out.find(t), std::string::npos) << t << r.out;
+  {
+    test::RawH5File raw(run.proj + "/bay_sol.h5");
+    EXPECT_EQ(test::h5_read_doubles(raw.id(), "Simulation/Water_Elevation/Times"),
+              (std::vector<double>{0.0, 0.5, 1.0}));
+  }
+  test::RawH5File vel(run.proj + "/bay_vel.h5");
+  EXPECT_EQ(test::h5_dset_info(vel.id(), "Simulation/Current_Velocity/Values").dims,
+            (std::vector<hsize_t>{3, 12, 2}));
+  const std::string eta = read_text(run.proj + "/bay_eta.dat");
+  auto count = [&](const std::string& s) {
+    std::size_t n = 0;
+    for (std::size_t p = eta.find(s); p != std::string::npos; p = eta.find(s, p + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("\nTS 0 "), 3u);
+  EXPECT_EQ(count("ENDDS"), 1u);
+  EXPECT_EQ(eta.size() - eta.rfind("ENDDS\n"), 6u);
+  EXPECT_NE(read_text(run.proj + "/bay_sol.sup").find("DATA    \"proj/bay_eta.dat\"\n"), std::string::npos);
+  EXPECT_NE(read_text(run.proj + "/bay_sol.xy").find("IXY     12\n12 "), std::string::npos);
 }
 
 }  // namespace

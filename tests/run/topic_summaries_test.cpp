@@ -134,10 +134,14 @@ TEST(WindSummary, OffCurveAndFields) {
     std::vector<std::string> files;  // created in the card file's folder
     std::function<std::string(const std::string& folder)> text;
   };
-  const std::string options = join({" Wind Options", "  Anemometer Height:     10.000 m", "  Drag Coefficient:      0.400",
-                                    "  Reference frame:   Eulerian"});
+  const std::string options = join({" Wind Options", "  Anemometer Height:     10.000 m",
+                                    "  Drag Coefficient:      0.400", "  Reference frame:   Eulerian"});
   const Case cases[] = {
-      {"", {}, [](auto&) { return join({"", "Wind Forcing:           OFF"}); }},
+      {"",
+       {},
+       [](auto&) {
+         return join({"", "Wind Forcing:           OFF"});
+       }},
       {"WIND_INPUT_CURVE CURVE Wind/Curve\nANEMOMETER_HEIGHT 12\nWIND_REFERENCE_FRAME LAGRANGIAN\n"
        "WIND_DRAG_SCALE_FACTOR 1.5\nATM_PRESSURE_INPUT_CURVE FILE pres.txt\n",
        {},
@@ -161,7 +165,8 @@ TEST(WindSummary, OffCurveAndFields) {
       {"WIND_INPUT_CURVE CURVE W\nOCEANWEATHER_WIND_FILE missing.win\n",
        {},
        [&](auto&) {
-         return join({"", "Wind Forcing:           ON", "Wind Curve:,  W", "  Length of Wind Data:       48"}) + options;
+         return join({"", "Wind Forcing:           ON", "Wind Curve:,  W", "  Length of Wind Data:       48"}) +
+                options;
        }},
       {"OCEANWEATHER_PRES_FILE p.pre\nATM_PRESSURE_INPUT_CURVE FILE c.txt\n",  // the curve file replaces presfile
        {"c.txt"},
@@ -208,12 +213,22 @@ TEST(SalinitySummary, OffAndEveryInitialCondition) {
     std::function<std::string(const std::string& folder)> text;
   };
   const Case cases[] = {
-      {"", [](auto&) { return join({"", "Salinity Transport:     OFF"}); }},
-      {"SALINITY_IC 25\n", [](auto&) { return join({"", "Salinity Transport:     OFF"}); }},
+      {"",
+       [](auto&) {
+         return join({"", "Salinity Transport:     OFF"});
+       }},
+      {"SALINITY_IC 25\n",
+       [](auto&) {
+         return join({"", "Salinity Transport:     OFF"});
+       }},
       {"CALC_SALINITY ON\n",
-       [](auto&) { return join({"", "Salinity Transport:     ON", "  Initial Salinity:             30.000"}); }},
+       [](auto&) {
+         return join({"", "Salinity Transport:     ON", "  Initial Salinity:             30.000"});
+       }},
       {"CALC_SALINITY ON\nSALINITY_IC_DATASET Datasets/Sal\nSALINITY_IC 25\n",
-       [](auto&) { return join({"", "Salinity Transport:     ON", "  Initial Salinity:             25.000"}); }},
+       [](auto&) {
+         return join({"", "Salinity Transport:     ON", "  Initial Salinity:             25.000"});
+       }},
       {"CALC_SALINITY ON\nSALINITY_IC_DATASET Datasets/Sal\n",
        [](auto& f) {
          return join({"", "Salinity Transport:     ON", "  Initial Condition File:      " + f + "bay_grid.h5",
@@ -239,14 +254,14 @@ TEST(RollerPrint, OffAndOn) {
       {"", join({"", "Roller Model:           OFF"})},
       {"CALC_ROLLER on\n", join({"", "Roller Model:           OFF"})},
       {"CALC_ROLLER ON\nROLLER_SCHEME LAX\n",
-       join({"", "Roller Model:           ON", "  Dissipation Coefficient:    0.10", "  Wave Breaking Efficiency:   1.00",
-             "  Scheme: Lax"})},
+       join({"", "Roller Model:           ON", "  Dissipation Coefficient:    0.10",
+             "  Wave Breaking Efficiency:   1.00", "  Scheme: Lax"})},
       {"CALC_ROLLER ON\nROLLER_DISSIPATION_COEFFICIENT 0.25\nROLLER_EFFICIENCY_COEFFICIENT 0.5\n",
-       join({"", "Roller Model:           ON", "  Dissipation Coefficient:    0.25", "  Wave Breaking Efficiency:   0.50",
-             "  Scheme: First Order Upwind"})},
+       join({"", "Roller Model:           ON", "  Dissipation Coefficient:    0.25",
+             "  Wave Breaking Efficiency:   0.50", "  Scheme: First Order Upwind"})},
       {"CALC_ROLLER ON\nROLLER_SCHEME UPWIND2\nROLLER_NORM_TOLERANCE 0.5\n",
-       join({"", "Roller Model:           ON", "  Dissipation Coefficient:    0.10", "  Wave Breaking Efficiency:   1.00",
-             "  Scheme: Second Order Upwind"})},
+       join({"", "Roller Model:           ON", "  Dissipation Coefficient:    0.10",
+             "  Wave Breaking Efficiency:   1.00", "  Scheme: Second Order Upwind"})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cards);

@@ -1,0 +1,154 @@
+#include "output/global_output.h"
+
+#include <cmath>
+#include <string>
+
+#include "model.h"
+#include "output/dataset_writers.h"
+#include "output/output_schedule.h"
+#include "output/super_files.h"
+#include "platform/format.h"
+
+namespace hov {
+
+namespace {
+
+// What the writes of one call share: the dataset path prefix and the notice flag.
+struct OutputCall {
+  std::string prefix;
+  bool written = false;
+};
+
+// Placeholders: the datasets of the sediment, salinity and wind groups are
+// replaced when their solution output is built.
+void sediment_group_datasets(Model& /*m*/, OutputCall& /*call*/) {}
+void morphology_group_datasets(Model& /*m*/, OutputCall& /*call*/) {}
+void salinity_group_datasets(Model& /*m*/, OutputCall& /*call*/) {}
+void wind_group_datasets(Model& /*m*/, OutputCall& /*call*/) {}
+void bed_group_datasets(Model& /*m*/, OutputCall& /*call*/) {}
+void sediment_mixing_group_datasets(Model& /*m*/, OutputCall& /*call*/) {}
+
+void scalar(Model& m, const OutputCall& call, int g, const char* name, const Array1<float>& values, const char* units) {
+  WRITE_SCALAR_DSET(m, m.out.outgroup(g).file, call.prefix, name, values, units, m.run.timehrs, kWetCells);
+}
+
+void vector(Model& m, const OutputCall& call, int g, const char* name, const Array1<float>& x, const Array1<float>& y,
+            const char* units) {
+  WRITE_VECTOR_DSET(m, m.out.outgroup(g).file, call.prefix, name, x, y, units, m.run.timehrs, kWetCells);
+}
+
+// The three work arrays of ncellsD cells, created once for the run.
+void work_arrays(Model& m) {
+  const int nd = m.grid.ncellsD;
+  for (Array1<float>* a : {&m.out.work1, &m.out.work2, &m.out.work3})
+    if (a->size() != nd) a->assign(nd);
+}
+
+void water_level_group(Model& m, OutputCall& call) {
+  const FlowState& f = m.flow;
+  OUTPUT_MESSAGE(m, call.written, m.run.timehrs);
+  scalar(m, call, kWseGroup, "Water_Elevation", f.eta, "m");
+  if (m.out.lsuper) WRITE_SUPER_SCALAR(m, "Water_Elevation", "eta", f.eta);
+  if (m.out.ldebug) scalar(m, call, kWseGroup, "Pres_Norm_Res", f.resnp, "none");
+}
+
+// Current velocity = (u - us, v - vs): the current without the wave mass flux.
+void velocity_group(Model& m, OutputCall& call) {
+  const FlowState& f = m.flow;
+  auto& cx = m.out.work1;
+  auto& cy = m.out.work2;
+  OUTPUT_MESSAGE(m, call.written, m.run.timehrs);
+  scalar(m, call, kVelGroup, "Current_Magnitude", f.uv, "m/s");
+  for (int i = 1; i <= m.grid.ncellsD; ++i) {
+    cx(i) = f.u(i) - f.us(i);
+    cy(i) = f.v(i) - f.vs(i);
+  }
+  vector(m, call, kVelGroup, "Current_Velocity", cx, cy, "m/s");
+  if (m.out.lsuper) WRITE_SUPER_VECTOR(m, "Current_Velocity", "vel", cx, cy);
+  if (m.out.ldebug) {
+    scalar(m, call, kVelGroup, "Vx_Norm_Res", f.resnu, "none");
+    scalar(m, call, kVelGroup, "Vy_Norm_Res", f.resnv, "none");
+  }
+}
+
+void eddy_group(Model& m, OutputCall& call) {
+  OUTPUT_MESSAGE(m, call.written, m.run.timehrs);
+  scalar(m, call, kEddyGroup, "Eddy_Viscosity", m.flow.vis, "m^2/s");
+  if (m.out.lsuper) WRITE_SUPER_SCALAR(m, "Eddy_Viscosity", "vis", m.flow.vis);
+}
+
+// Wave height vector = waveh (wunitx, wunity).
+void wave_group(Model& m, OutputCall& call) {
+  const SteeringState& s = m.steer;
+  auto& hx = m.out.work1;
+  auto& hy = m.out.work2;
+  OUTPUT_MESSAGE(m, call.written, m.run.timehrs);
+  scalar(m, call, kWaveGroup, "Wave_Height", s.waveh, "m");
+  scalar(m, call, kWaveGroup, "Wave_Period", s.wavet, "s");
+  for (int i = 1; i <= m.grid.ncellsD; ++i) {
+    hx(i) = s.waveh(i) * s.wunitx(i);
+    hy(i) = s.waveh(i) * s.wunity(i);
+  }
+  vector(m, call, kWaveGroup, "Wave_Height_Vec", hx, hy, "m");
+  if (m.out.lsuper) {
+    WRITE_SUPER_SCALAR(m, "Wave_Height", "Hs", s.waveh);
+    WRITE_SUPER_SCALAR(m, "Wave_Period", "Tp", s.wavet);
+    WRITE_SUPER_VECTOR(m, "Wave_Vector", "wav", hx, hy);
+  }
+}
+
+// Wave details; the stress magnitude sqrt(wavestrx^2 + wavestry^2), the Stokes
+// velocity and the roller energy go to the solution file.
+void wave_details_group(Model& m, OutputCall& call) {
+  const SteeringState& s = m.steer;
+  const double t = m.run.timehrs;
+  const std::string& sol = m.run.solfile;
+  scalar(m, call, kWaveadvGroup, "Wave_Dissipation", s.wavediss, "none");
+  scalar(m, call, kWaveadvGroup, "Wave_Breaking", s.wbrk, "none");
+  scalar(m, call, kWaveadvGroup, "Wave_Bot_Orb_Vel", s.waveob, "m/s");
+  scalar(m, call, kWaveadvGroup, "Wave_Length", s.wlen, "m");
+  vector(m, call, kWaveadvGroup, "Wave_Rad_Str", s.wavestrx, s.wavestry, "none");
+  auto& mag = m.out.work3;
+  for (int i = 1; i <= m.grid.ncellsD; ++i)
+    mag(i) = std::sqrt(s.wavestrx(i) * s.wavestrx(i) + s.wavestry(i) * s.wavestry(i));
+  WRITE_SCALAR_DSET(m, sol, call.prefix, "Wave_Rad_Str_Mag", mag, "none", t, kWetCells);
+  if (m.flow.iwavflux == 1) {
+    WRITE_VECTOR_DSET(m, sol, call.prefix, "Stokes_Velocity", m.flow.us, m.flow.vs, "m/s", t, kWetCells);
+    if (s.calcroller) WRITE_SCALAR_DSET(m, sol, call.prefix, "Roller_Energy", s.rollflow, "", t, kWetCells);
+  }
+}
+
+void shear_group(Model& m, OutputCall& call) { scalar(m, call, kShearGroup, "Bed_Shear_Stress", m.flow.taub, "Pa"); }
+
+}  // namespace
+
+// Reads: the output groups' schedules and files, simlabel, solfile, lsuper,
+// ldebug, the fields written. Writes: the data and SUPER files, timehrs and
+// timesec when the schedule snaps the clock, the work arrays.
+void GLOBAL_OUTPUT(Model& m) {
+  OutputCall call{std::string(fw::rtrim(m.flow.simlabel)) + "/"};
+  work_arrays(m);
+  if (IS_OUTPUT_TIME(m, kWseGroup)) water_level_group(m, call);
+  if (IS_OUTPUT_TIME(m, kVelGroup)) velocity_group(m, call);
+  if (IS_OUTPUT_TIME(m, kEddyGroup)) eddy_group(m, call);
+  if (IS_OUTPUT_TIME(m, kSedGroup)) {
+    OUTPUT_MESSAGE(m, call.written, m.run.timehrs);
+    sediment_group_datasets(m, call);
+  }
+  if (IS_OUTPUT_TIME(m, kMorphGroup)) {
+    OUTPUT_MESSAGE(m, call.written, m.run.timehrs);
+    morphology_group_datasets(m, call);
+  }
+  if (IS_OUTPUT_TIME(m, kSaltGroup)) salinity_group_datasets(m, call);
+  if (IS_OUTPUT_TIME(m, kWaveGroup)) wave_group(m, call);
+  if (IS_OUTPUT_TIME(m, kWindGroup)) {
+    if (m.wind.lwindfld || m.wind.lwindcurve) OUTPUT_MESSAGE(m, call.written, m.run.timehrs);
+    wind_group_datasets(m, call);
+  }
+  if (IS_OUTPUT_TIME(m, kBedGroup)) bed_group_datasets(m, call);
+  if (IS_OUTPUT_TIME(m, kSedmixGroup)) sediment_mixing_group_datasets(m, call);
+  if (IS_OUTPUT_TIME(m, kWaveadvGroup)) wave_details_group(m, call);
+  if (IS_OUTPUT_TIME(m, kShearGroup)) shear_group(m, call);
+}
+
+}  // namespace hov

@@ -1,0 +1,207 @@
+#include "output/output_schedule.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "output_fixture.h"
+
+namespace hov {
+namespace {
+
+using test::OutputFixture;
+
+void set_list(Model& m, int n, const std::vector<double>& times) {
+  OutputTimeList& l = m.out.timelist(n);
+  l.count = static_cast<int>(times.size());
+  l.times.assign(l.count);
+  for (int i = 1; i <= l.count; ++i) l.times(i) = times[static_cast<std::size_t>(i - 1)];
+}
+
+// Steps the clock by dtime seconds from 0 until `until` hours, asking the
+// schedule of group g after every step (and at the start); the clock values,
+// in seconds, at which the group was due.
+std::vector<double> due_times(Model& m, int g, float dtime, double until) {
+  m.run.dtime = dtime;
+  std::vector<double> due;
+  m.run.timesec = 0.0;
+  m.run.timehrs = 0.0;
+  while (m.run.timehrs <= until) {
+    if (IS_OUTPUT_TIME(m, g)) due.push_back(m.run.timesec);
+    m.run.timesec += dtime;
+    m.run.timehrs = m.run.timesec / 3600.0;
+  }
+  return due;
+}
+
+TEST(OutputSchedule, SixtySecondStepsLandExactlyOnTheListedTimes) {
+  OutputFixture f;
+  set_list(f.m, 1, {0.0, 0.2505, 0.26, 1.0, 1.0, 2.0});
+  f.m.out.outgroup(kWseGroup).set_list(1, "WSE_OUT_TIMES_LIST");
+  OUTPUT_LISTS_SETUP(f.m);
+  // 0.2505 h = 901.8 s is due at the step of 900 s (within 12 s); the clock then
+  // continues from 901.8 s. 0.26 h = 936 s lies 25.8 s from 961.8 s: passed over.
+  // The repeated 1.0 h is written once.
+  const std::vector<double> due = due_times(f.m, kWseGroup, 60.0f, 2.1);
+  ASSERT_EQ(due.size(), 4u);
+  EXPECT_EQ(due[0], 0.0);
+  EXPECT_DOUBLE_EQ(due[1], 0.2505 * 3600.0);
+  EXPECT_DOUBLE_EQ(due[2], 3600.0);
+  EXPECT_DOUBLE_EQ(due[3], 7200.0);
+  EXPECT_EQ(f.m.out.outgroup(kWseGroup).next, 7);  // nothing left
+  EXPECT_FALSE(IS_OUTPUT_TIME(f.m, kWseGroup));
+}
+
+TEST(OutputSchedule, SevenHundredSecondSteps) {
+  OutputFixture f;
+  set_list(f.m, 2, {1.0, 1.1, 2.0});
+  f.m.out.outgroup(kVelGroup).set_list(2, "VEL_OUT_TIMES_LIST");
+  OUTPUT_LISTS_SETUP(f.m);
+  // Tolerance 700/3600/5 h = 140 s. 3500 s snaps to 3600 s; the next steps are
+  // 4300 s (1.1 h = 3960 s passed by 340 s: dropped), ..., 7100 s snaps to 7200 s.
+  const std::vector<double> due = due_times(f.m, kVelGroup, 700.0f, 2.5);
+  ASSERT_EQ(due.size(), 2u);
+  EXPECT_DOUBLE_EQ(due[0], 3600.0);
+  EXPECT_DOUBLE_EQ(due[1], 7200.0);
+}
+
+TEST(OutputSchedule, SetUpActivatesClearsAndInherits) {
+  struct Case {
+    const char* what;
+    std::function<void(Model&)> set;
+    std::function<void(const Model&)> check;
+  };
+  const Case cases[] = {
+      {"a list number names an empty list",
+       [](Model& m) { m.out.outgroup(kWseGroup).set_list(3, "WSE_OUT_TIMES_LIST"); },
+       [](const Model& m) {
+         EXPECT_FALSE(m.out.outgroup(kWseGroup).active);
+         EXPECT_EQ(m.out.outgroup(kWseGroup).file, "bay_sol.h5");  // inactive: no folder added
+       }},
+      {"the folder goes in front of an active group's file",
+       [](Model& m) {
+         m.out.outgroup(kVelGroup).set_list(1, "VEL_OUT_TIMES_LIST");
+         m.out.outgroup(kVelGroup).file = "out.h5";
+       },
+       [](const Model& m) {
+         EXPECT_TRUE(m.out.outgroup(kVelGroup).active);
+         EXPECT_EQ(m.out.outgroup(kVelGroup).file, m.run.flowpath + "out.h5");
+         EXPECT_EQ(m.out.outgroup(kVelGroup).ntimes, 2);
+         EXPECT_EQ(m.out.outgroup(kVelGroup).next, 1);  // 0.0 is not passed at clock 0
+       }},
+      {"processes that are off clear their groups",
+       [](Model& m) {
+         for (int g = 1; g <= kOutputGroups; ++g) m.out.outgroup(g).set_list(1, "");
+       },
+       [](const Model& m) {
+         for (int g : {kSedGroup, kMorphGroup, kSaltGroup, kWaveGroup, kWindGroup, kTransGroup, kBedGroup, kSedmixGroup,
+                       kWaveadvGroup}) {
+           EXPECT_EQ(m.out.outgroup(g).listno, 0) << g;
+           EXPECT_FALSE(m.out.outgroup(g).active) << g;
+         }
+         for (int g : {kWseGroup, kVelGroup, kEddyGroup, kShearGroup}) EXPECT_TRUE(m.out.outgroup(g).active) << g;
+       }},
+      {"salinity on without a list of its own takes the TRANS schedule and file",
+       [](Model& m) {
+         m.sal.lsalinity = true;
+         m.out.outgroup(kTransGroup).set_list(2, "TRANS_OUT_TIMES_LIST");
+         m.out.outgroup(kTransGroup).file = "trans.h5";
+       },
+       [](const Model& m) {
+         const OutputGroup& s = m.out.outgroup(kSaltGroup);
+         EXPECT_TRUE(s.active);
+         EXPECT_EQ(s.listno, 2);
+         EXPECT_EQ(s.file, m.run.flowpath + "trans.h5");
+         EXPECT_EQ(s.ntimes, 1);
+         EXPECT_FALSE(m.out.outgroup(kSedGroup).active);  // sediment off
+       }},
+      {"sediment on with one grain size keeps SED, clears BED and SEDMIX, takes TRANS",
+       [](Model& m) {
+         m.sed.lsediment = true;
+         m.sed.singlesize = true;
+         m.out.outgroup(kTransGroup).set_list(2, "TRANS_OUT_TIMES_LIST");
+         m.out.outgroup(kBedGroup).set_list(1, "BED_OUT_TIMES_LIST");
+       },
+       [](const Model& m) {
+         EXPECT_TRUE(m.out.outgroup(kSedGroup).active);
+         EXPECT_EQ(m.out.outgroup(kSedGroup).listno, 2);
+         EXPECT_FALSE(m.out.outgroup(kBedGroup).active);
+         EXPECT_FALSE(m.out.outgroup(kSaltGroup).active);
+       }},
+      {"a group with its own list keeps it",
+       [](Model& m) {
+         m.sal.lsalinity = true;
+         m.out.outgroup(kTransGroup).set_list(2, "");
+         m.out.outgroup(kSaltGroup).set_list(1, "SALT_OUT_TIMES_LIST");
+       },
+       [](const Model& m) { EXPECT_EQ(m.out.outgroup(kSaltGroup).ntimes, 2); }},
+      {"wave details take the WAVE schedule",
+       [](Model& m) {
+         m.run.waveon = true;
+         m.out.lwavdet = true;
+         m.out.outgroup(kWaveGroup).set_list(2, "WAVE_OUT_TIMES_LIST");
+       },
+       [](const Model& m) {
+         const OutputGroup& w = m.out.outgroup(kWaveadvGroup);
+         EXPECT_TRUE(w.active);
+         EXPECT_EQ(w.listno, 2);
+         EXPECT_EQ(w.file, m.out.outgroup(kWaveGroup).file);
+       }},
+      {"without OUTPUT_WAVE_DETAILS no wave details",
+       [](Model& m) {
+         m.run.waveon = true;
+         m.out.outgroup(kWaveGroup).set_list(2, "WAVE_OUT_TIMES_LIST");
+       },
+       [](const Model& m) { EXPECT_FALSE(m.out.outgroup(kWaveadvGroup).active); }},
+      {"the wind group needs wind",
+       [](Model& m) {
+         m.wind.lwindcurve = true;
+         m.out.outgroup(kWindGroup).set_list(1, "WIND_OUT_TIMES_LIST");
+       },
+       [](const Model& m) { EXPECT_TRUE(m.out.outgroup(kWindGroup).active); }},
+      {"a hot start skips the times already passed",
+       [](Model& m) {
+         m.run.timehrs = 0.6;
+         m.out.outgroup(kWseGroup).set_list(1, "");
+       },
+       [](const Model& m) { EXPECT_EQ(m.out.outgroup(kWseGroup).next, 3); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OutputFixture f;
+    for (int g = 1; g <= kOutputGroups; ++g) f.m.out.outgroup(g).file = "bay_sol.h5";
+    set_list(f.m, 1, {0.0, 0.5});
+    set_list(f.m, 2, {1.0});
+    c.set(f.m);
+    OUTPUT_LISTS_SETUP(f.m);
+    c.check(f.m);
+    EXPECT_EQ(f.out.str(), "");
+  }
+}
+
+TEST(OutputSchedule, AListNumberOutsideOneToFourWarnsOnceAndLeavesTheGroupInactive) {
+  OutputFixture f;
+  set_list(f.m, 1, {0.0});
+  f.m.out.outgroup(kWseGroup).set_list(7, "WSE_OUT_TIMES_LIST");
+  OUTPUT_LISTS_SETUP(f.m);
+  EXPECT_FALSE(f.m.out.outgroup(kWseGroup).active);
+  EXPECT_FALSE(IS_OUTPUT_TIME(f.m, kWseGroup));
+  const std::string warning =
+      " WARNING: Output time list 7 does not exist (card WSE_OUT_TIMES_LIST); the group WSE writes nothing\n";
+  EXPECT_EQ(f.out.str(), warning);
+  EXPECT_EQ(f.diag(), warning);
+}
+
+TEST(OutputSchedule, TheNoticeIsWrittenOncePerFlag) {
+  OutputFixture f;
+  bool written = false;
+  OUTPUT_MESSAGE(f.m, written, 12.5);
+  OUTPUT_MESSAGE(f.m, written, 13.0);
+  EXPECT_TRUE(written);
+  EXPECT_EQ(f.out.str(), "\n WRITING GLOBAL OUTPUT -    12.5000 hrs.\n");
+  EXPECT_EQ(f.diag(), f.out.str());
+}
+
+}  // namespace
+}  // namespace hov
