@@ -27,6 +27,7 @@ void ALLOC_FLOW_ARRAYS(Model& m) {
   f.ifluxcell.assign(n, 0);
   f.iwetedge.assign(n, 0);
   f.icellmask.assign(n, 1);
+  f.iqghost.assign(n, 0);
 
   // Geometry.
   g.fintp.assign(n, kMaxFaces, 0.0f);
@@ -98,6 +99,9 @@ void ALLOC_FLOW_ARRAYS(Model& m) {
   f.cwall.assign(n, kMaxFaces, 0.0002f);
   f.drydist.assign(n, 1e8f);
   f.z0.assign(n, 1e-5f);
+
+  // The flow step's own per-cell work state.
+  m.hydro.ishore.assign(n, 0);
 }
 
 }  // namespace hov

@@ -11,6 +11,7 @@ namespace hov {
 struct FlowFields {
   Array1<int> idry, idry1;  // wet flag, 1 wet; previous time level
   Array1<int> ifluxcell, iwetedge, icellmask;
+  Array1<int> iqghost;  // 1: ghost cell behind a flux-boundary face, or a tidal-gate cell
   Array2<float> cdflux, cdflux1;  // face volume flux and its previous time level
   Array1<float> zb, eta, uv;
   Array1<float> p, p1, dpx, dpy;

@@ -1,11 +1,265 @@
 #include "hydro/bed_shear.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "core/friction.h"
 #include "model.h"
 
 namespace hov {
 
-// Placeholders: each is replaced when the implicit hydrodynamics are built.
-void UV_BEDSHEAR(Model& /*m*/) {}
-void WCSTRESS_COEFS(Model& /*m*/) {}
+namespace {
+
+// Table lookup: y = log10(r), k = trunc(y) clamped to 2..4, w = 1 − (y − k),
+// value = exp(w·t(k) + (1 − w)·t(k+1)) (linear in log10 r, extrapolated past the ends).
+float table_lookup(const FixedArray1<float, 5>& t, float r) {
+  const float y = std::log10(r);
+  const int k = std::clamp(static_cast<int>(y), 2, 4);
+  const float w = 1.0f - (y - static_cast<float>(k));
+  return std::exp(w * t(k) + (1.0f - w) * t(k + 1));
+}
+
+// Wave friction factor of DATA2 and DATA13: the larger of the smooth-bed and the
+// rough-bed laws, capped at 0.3 (A = T·Uorb/2π, Re = A·Uorb/1e-6).
+float wave_friction_smooth_rough(float z0, float t, float uorb) {
+  const float A = t * uorb / 6.2831855f;
+  const float re = A * uorb / 1e-6f;
+  const float fs = re <= 5e5f ? 2.0f * std::pow(re, -0.5f) : 0.0521f * std::pow(re, -0.187f);
+  const float fr = 1.39f * std::pow(z0 / A, 0.52f);
+  return std::min(std::max(fs, fr), 0.3f);
+}
+
+float eulerian_speed(float u, float v, float us, float vs) {
+  return std::sqrt((u - us) * (u - us) + (v - vs) * (v - vs));
+}
+
+// The no-wave branch of DATA2, DATA13, HT91 and F84 (Uorb <= 0.001 m/s): the Stokes
+// velocity ignored, uv = uelwc = S, taub = rhow·C·S².
+CellStress no_wave(float c, float u, float v, float rhow) {
+  const float s = std::sqrt(u * u + v * v);
+  return {s, s, rhow * c * s * s, 0.0f};
+}
+
+// Parametric fit with drag coefficient C and wave friction factor fw:
+//   tc = rhow·C·UE², tw = 0.5·rhow·fw·Uorb², x = tc/(tc + tw), D = |cos|angle − φ||^I,
+//   R = log10(fw/C), b, p, q = c1 + c2·D + (c3 + c4·D)·R, Y = 1 + b·x^p·(1 − x)^q.
+CellStress parametric(const WcFit& fit, float c, float fw, float u, float v, float us, float vs, float uorb,
+                      float angle, float rhow) {
+  const float ue = eulerian_speed(u, v, us, vs);
+  const float phi = std::atan2(v, u);
+  const float tc = rhow * c * ue * ue;
+  const float tw = 0.5f * rhow * fw * uorb * uorb;
+  const float y = WCSTRESS_MEANFACTOR(fit, tc, tw, c, fw, std::abs(angle - phi));
+  return {ue, y * ue, tc * y, 0.0f};
+}
+
+}  // namespace
+
+CellStress CSTRESS(float cfrict, float u, float v, float rhow) {
+  const float s = std::sqrt(u * u + v * v);
+  const float taub = cfrict * rhow * s * s;
+  return {s, s, taub, std::sqrt(taub / rhow + 1e-15f)};
+}
+
+CellStress WCSTRESS_W09(float cfrict, float u, float v, float us, float vs, float uorb, float cwfric, float rhow) {
+  const float ue = eulerian_speed(u, v, us, vs);
+  const float uelwc = std::sqrt(cwfric * uorb * uorb + ue * ue);
+  const float taub = cfrict * rhow * ue * uelwc;
+  return {ue, uelwc, taub, std::sqrt(taub / rhow + 1e-15f)};
+}
+
+CellStress WCSTRESS_DATA2(float cfrict, float z0, float u, float v, float us, float vs, float uorb, float t,
+                          float rhow) {
+  if (!(uorb > 0.001f)) return no_wave(cfrict, u, v, rhow);
+  const float fw = wave_friction_smooth_rough(z0, t, uorb);
+  const float ue = eulerian_speed(u, v, us, vs);
+  const float tc = rhow * cfrict * ue * ue;
+  const float tw = 0.5f * rhow * fw * uorb * uorb;
+  const float y = 1.0f + 1.2f * std::pow(tw / (tc + tw), 3.2f);
+  return {ue, y * ue, tc * y, 0.0f};
+}
+
+CellStress WCSTRESS_DATA13(const WcFit& fit, float cfrict, float z0, float u, float v, float us, float vs,
+                           float uorb, float t, float angle, float rhow) {
+  if (!(uorb > 0.001f)) return no_wave(cfrict, u, v, rhow);
+  return parametric(fit, cfrict, wave_friction_smooth_rough(z0, t, uorb), u, v, us, vs, uorb, angle, rhow);
+}
+
+CellStress WCSTRESS_HT91(const WcFit& fit, float h, float z0, float u, float v, float us, float vs, float uorb,
+                         float t, float angle, float rhow) {
+  const float cd = WCSTRESS_CDTABLE(fit, h, z0);
+  if (!(uorb > 0.001f)) return no_wave(cd, u, v, rhow);
+  return parametric(fit, cd, WCSTRESS_FWTABLE(fit, z0, t, uorb), u, v, us, vs, uorb, angle, rhow);
+}
+
+CellStress WCSTRESS_F84(const WcFit& fit, float cfrict, float z0, float u, float v, float us, float vs, float uorb,
+                        float t, float angle, float rhow) {
+  if (!(uorb > 0.001f)) return no_wave(cfrict, u, v, rhow);
+  return parametric(fit, cfrict, WCSTRESS_FWTABLE(fit, z0, t, uorb), u, v, us, vs, uorb, angle, rhow);
+}
+
+float WCSTRESS_FWTABLE(const WcFit& fit, float z0, float t, float uorb) {
+  return std::min(table_lookup(fit.lnfw, t * uorb / (6.2831855f * z0)), 0.3f);
+}
+
+float WCSTRESS_CDTABLE(const WcFit& fit, float h, float z0) { return table_lookup(fit.lncd, std::max(h, 1e-5f) / z0); }
+
+float WCSTRESS_MEANFACTOR(const WcFit& fit, float tc, float tw, float cd, float fw, float angle) {
+  if (tc < 1e-15f) return 1.0f;
+  const float d = std::pow(std::abs(std::cos(angle)), fit.I);
+  const float r = std::log10(fw / cd);
+  const float x = tc / (tc + tw);
+  const float b = fit.b1 + fit.b2 * d + (fit.b3 + fit.b4 * d) * r;
+  const float p = fit.p1 + fit.p2 * d + (fit.p3 + fit.p4 * d) * r;
+  const float q = fit.q1 + fit.q2 * d + (fit.q3 + fit.q4 * d) * r;
+  return 1.0f + b * std::pow(x, p) * std::pow(1.0f - x, q);
+}
+
+float WCSTRESS_MAX(const WcFit& fit, float tc, float tw, float cd, float fw, float angle) {
+  const float x = tc / (tc + tw);
+  const float d = std::pow(std::abs(std::cos(angle)), fit.J);
+  const float r = std::log10(fw / cd);
+  const float a = fit.a1 + fit.a2 * d + (fit.a3 + fit.a4 * d) * r;
+  const float mm = fit.m1 + fit.m2 * d + (fit.m3 + fit.m4 * d) * r;
+  const float n = fit.n1 + fit.n2 * d + (fit.n3 + fit.n4 * d) * r;
+  return (1.0f + a * std::pow(x, mm) * std::pow(1.0f - x, n)) * (tc + tw);
+}
+
+float WCSTRESS_CELL(const Model& m, float h, float cfrict, float z0, float u, float v, float us, float vs, float uorb,
+                    float t, float angle) {
+  const FlowState& f = m.flow;
+  const WcFit& fit = m.hydro.wcfit;
+  switch (f.iwcstress) {
+    case 1:
+      return cfrict * std::sqrt(f.cwfric * uorb * uorb + eulerian_speed(u, v, us, vs) * eulerian_speed(u, v, us, vs));
+    case 2:
+      return cfrict * WCSTRESS_DATA2(cfrict, z0, u, v, us, vs, uorb, t, f.rhow).uelwc;
+    case 3:
+      return cfrict * WCSTRESS_DATA13(fit, cfrict, z0, u, v, us, vs, uorb, t, angle, f.rhow).uelwc;
+    case 4:
+      return cfrict * WCSTRESS_HT91(fit, h, z0, u, v, us, vs, uorb, t, angle, f.rhow).uelwc;
+    default:
+      return cfrict * WCSTRESS_F84(fit, cfrict, z0, u, v, us, vs, uorb, t, angle, f.rhow).uelwc;
+  }
+}
+
+void WCSTRESS_COEFS(Model& m) {
+  WcFit& w = m.hydro.wcfit;
+  switch (m.flow.iwcstress) {
+    case 3:  // DATA13
+      w.I = 8.8f;
+      w.b1 = 0.47f, w.b2 = 0.69f, w.b3 = -0.09f, w.b4 = -0.08f;
+      w.p1 = -0.53f, w.p2 = 0.47f, w.p3 = 0.07f, w.p4 = -0.02f;
+      w.q1 = 2.34f, w.q2 = -2.41f, w.q3 = 0.45f, w.q4 = -0.61f;
+      break;
+    case 4:  // HT91
+      w.I = 2.7f;
+      w.b1 = 0.27f, w.b2 = 0.51f, w.b3 = -0.10f, w.b4 = -0.24f;
+      w.p1 = -0.75f, w.p2 = 0.13f, w.p3 = 0.12f, w.p4 = 0.02f;
+      w.q1 = 0.89f, w.q2 = 0.40f, w.q3 = 0.50f, w.q4 = -0.28f;
+      w.J = 0.82f;
+      w.a1 = -0.07f, w.a2 = 1.87f, w.a3 = -0.34f, w.a4 = -0.12f;
+      w.m1 = 0.72f, w.m2 = -0.33f, w.m3 = 0.08f, w.m4 = 0.34f;
+      w.n1 = 0.78f, w.n2 = -0.23f, w.n3 = 0.12f, w.n4 = -0.12f;
+      w.lncd = {0.0f, -4.397343f, -5.334981f, -6.044866f, -6.564166f};
+      w.lnfw = {0.0f, -2.590267f, -3.604538f, -4.414550f, -5.083206f};
+      break;
+    default:  // F84 (and DATA2, which reads none of them)
+      w.I = 3.0f;
+      w.b1 = 0.29f, w.b2 = 0.55f, w.b3 = -0.10f, w.b4 = -0.14f;
+      w.p1 = -0.77f, w.p2 = 0.10f, w.p3 = 0.27f, w.p4 = 0.14f;
+      w.q1 = 0.91f, w.q2 = 0.25f, w.q3 = 0.50f, w.q4 = 0.45f;
+      w.J = 0.80f;
+      w.a1 = -0.06f, w.a2 = 1.70f, w.a3 = -0.29f, w.a4 = 0.29f;
+      w.m1 = 0.67f, w.m2 = -0.29f, w.m3 = 0.09f, w.m4 = 0.42f;
+      w.n1 = 0.75f, w.n2 = -0.27f, w.n3 = 0.11f, w.n4 = -0.02f;
+      w.lnfw = {0.0f, -2.826834f, -3.812178f, -4.585368f, -5.184988f};
+      break;
+  }
+}
+
+void UV_BEDSHEAR(Model& m) {
+  FlowState& f = m.flow;
+  HydroState& hs = m.hydro;
+  const int n = m.grid.ncells;
+  const FrictionType type = f.ifrictype;
+  const bool slope = f.lbedslope;
+
+  // With a drag input the bed-slope factor scales the input, kept apart from cfrict.
+  if (type == FrictionType::drag && slope && hs.cfrictin.size() != f.cfrict.size()) hs.cfrictin = f.cfrict;
+
+  // Step 1 and 2: friction fields, then the bed-slope factor on the drag coefficient.
+#pragma omp parallel for schedule(static)
+  for (int c = 1; c <= n; ++c) {
+    const float h = f.h(c);
+    float cd = f.cfrict(c);
+    switch (type) {
+      case FrictionType::drag:
+        if (slope) cd = hs.cfrictin(c);
+        f.cmann(c) = manning_from_drag(cd, h, f.grav);
+        f.z0(c) = roughness_from_drag(cd, h);
+        break;
+      case FrictionType::manning:
+        cd = drag_from_manning(f.cmann(c), h, f.grav, f.tiny);
+        f.z0(c) = roughness_from_drag(cd, h);
+        break;
+      case FrictionType::roughness:
+        cd = drag_from_roughness(h, f.z0(c));
+        f.cmann(c) = manning_from_drag(cd, h, f.grav);
+        break;
+      case FrictionType::linear: {
+        // fricconst·h over the speed of this call, so cfrict·uelwc = fricconst·h.
+        const float s = std::sqrt(f.u(c) * f.u(c) + f.v(c) * f.v(c));
+        cd = f.fricconst * h / std::max(s, 1e-15f);
+        f.cmann(c) = std::sqrt(std::pow(std::max(h, 0.0f), 0.3333f) * cd / f.grav);
+        f.z0(c) = roughness_from_drag(cd, h);
+        break;
+      }
+      default:
+        break;
+    }
+    if (slope && type != FrictionType::none) cd *= f.frict1(c);
+    f.cfrict(c) = cd;
+  }
+
+  // Step 3: the stress by run mode and model.
+  const bool waves = m.run.irunmode == RunMode::flow_with_waves || m.run.irunmode == RunMode::flow_with_wave_datasets;
+  const int model = f.iwcstress;
+  const float rhow = f.rhow;
+  const SteeringState& s = m.steer;
+  if (waves) HOV_VERIFY(s.waveob.size() >= n && s.wavet.size() >= n && s.waveangle.size() >= n,
+                        "the wave forcing fields are not allocated");
+#pragma omp parallel for schedule(static)
+  for (int c = 1; c <= n; ++c) {
+    CellStress r;
+    if (!waves) {
+      r = CSTRESS(f.cfrict(c), f.u(c), f.v(c), rhow);
+    } else {
+      const float uorb = s.waveob(c), t = s.wavet(c), ang = s.waveangle(c);
+      switch (model) {
+        case 1:
+          r = WCSTRESS_W09(f.cfrict(c), f.u(c), f.v(c), f.us(c), f.vs(c), uorb, f.cwfric, rhow);
+          break;
+        case 2:
+          r = WCSTRESS_DATA2(f.cfrict(c), f.z0(c), f.u(c), f.v(c), f.us(c), f.vs(c), uorb, t, rhow);
+          break;
+        case 3:
+          r = WCSTRESS_DATA13(hs.wcfit, f.cfrict(c), f.z0(c), f.u(c), f.v(c), f.us(c), f.vs(c), uorb, t, ang, rhow);
+          break;
+        case 4:
+          r = WCSTRESS_HT91(hs.wcfit, f.h(c), f.z0(c), f.u(c), f.v(c), f.us(c), f.vs(c), uorb, t, ang, rhow);
+          break;
+        default:
+          r = WCSTRESS_F84(hs.wcfit, f.cfrict(c), f.z0(c), f.u(c), f.v(c), f.us(c), f.vs(c), uorb, t, ang, rhow);
+          break;
+      }
+      if (model != 1) r.ustar = std::sqrt(r.taub / rhow + f.tiny);
+    }
+    f.uv(c) = r.uv;
+    f.uelwc(c) = r.uelwc;
+    f.taub(c) = r.taub;
+    f.ustar(c) = r.ustar;
+  }
+}
 
 }  // namespace hov

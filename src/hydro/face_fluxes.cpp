@@ -4,7 +4,9 @@
 
 namespace hov {
 
-// Placeholder: replaced when the implicit hydrodynamics are built.
+// Placeholders: replaced by the flux and velocity correction (implicit hydrodynamics II).
 void CONVFLUX(Model& /*m*/) {}
+void PVFC(Model& /*m*/) {}
+void VELFACE_ETA(Model& /*m*/) {}
 
 }  // namespace hov

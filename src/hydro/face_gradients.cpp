@@ -1,18 +1,262 @@
 #include "hydro/face_gradients.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "model.h"
 
 namespace hov {
 
-// Placeholder: replaced when the implicit hydrodynamics are built.
-void INTERP2FACEGRAD(Model& /*m*/, Array1<float>& /*phi*/, Array1<float>& /*dphix*/, Array1<float>& /*dphiy*/,
-                     Array2<float>& /*phik*/) {}
+namespace {
 
-// Placeholder: a zero gradient until the implicit hydrodynamics are built (so a
-// bed-slope friction factor is 1 everywhere for now).
-void CELL_GRADIENT(const Model& /*m*/, int /*i*/, const Array1<float>& /*phi*/, float& dphidx, float& dphidy) {
-  dphidx = 0.0f;
-  dphidy = 0.0f;
+// True when cell c has a ghost cell in one of its slots.
+bool has_ghost_neighbour(const GridState& g, int c) {
+  const int nf = g.ncface(c);
+  for (int k = 1; k <= nf; ++k)
+    if (g.cell2cell(c, k) > g.ncells) return true;
+  return false;
+}
+
+// Interpolation weight L of the neighbour and size ratio r along the face, by
+// the direction of face k of c: east or west L = dx(c)/(dx(c) + dx(nb)),
+// r = dy(c)/dy(nb); north or south with dx and dy exchanged.
+struct FaceSizes {
+  float L, r;
+};
+FaceSizes face_sizes(const GridState& g, int c, int nb, int d) {
+  if (FaceDirTable::along_x(d)) return {g.dx(c) / (g.dx(c) + g.dx(nb)), g.dy(c) / g.dy(nb)};
+  return {g.dy(c) / (g.dy(c) + g.dy(nb)), g.dx(c) / g.dx(nb)};
+}
+
+// The last two cases of the face rule (no wet test): fintp on a four-face cell or
+// a cell with a ghost neighbour, else L-weights with the tangential correction,
+// T(cell) returning the tangential derivative of phi at a cell for this face.
+template <class Tangential>
+float interior_face_value(const GridState& g, int c, int k, const Array1<float>& phi, Tangential&& T) {
+  const int nb = g.cell2cell(c, k);
+  if (g.ncface(c) == 4 || has_ghost_neighbour(g, c)) {
+    const float w = g.fintp(c, k);
+    return w * phi(nb) + (1.0f - w) * phi(c);
+  }
+  const FaceSizes s = face_sizes(g, c, nb, g.idirface(c, k));
+  float value = s.L * phi(nb) + (1.0f - s.L) * phi(c);
+  if (s.r > 1.2f) {
+    value += (1.0f - s.L) * g.fofs1(c, k) * T(c);
+  } else if (s.r < 0.8f) {
+    value -= s.L * g.fofs1(c, k) * T(nb);
+  }
+  return value;
+}
+
+// The face rule for the owner c of face k (see the header).
+template <class Tangential>
+float face_value(const GridState& g, const Array1<int>& idry, const Array1<int>& iqghost, int c, int k,
+                 const Array1<float>& phi, Tangential&& T) {
+  const int nb = g.cell2cell(c, k);
+  if (idry(nb) != 1) return phi(c);
+  if (iqghost(nb) == 1) {
+    // Extrapolated through c from the faces on its other side.
+    const int o = FaceDirTable::iopposite(g.idirface(c, k));
+    float sum = 0.0f;
+    int count = 0;
+    const int nf = g.ncface(c);
+    for (int j = 1; j <= nf; ++j) {
+      if (g.idirface(c, j) != o) continue;
+      const float w = g.fintp(c, j);
+      sum += (1.0f + w) * phi(c) - w * phi(g.cell2cell(c, j));
+      ++count;
+    }
+    return count > 0 ? sum / static_cast<float>(count) : phi(c);
+  }
+  return interior_face_value(g, c, k, phi, T);
+}
+
+// Face values of phi on the owned faces of every active cell, stored on both sides.
+template <class TangentialOf>
+void face_values(const Model& m, const Array1<float>& phi, Array2<float>& phik, TangentialOf&& tangential_of) {
+  const GridState& g = m.grid;
+  const auto& idry = m.flow.idry;
+  const auto& iqghost = m.flow.iqghost;
+  const int n = g.ncells;
+#pragma omp parallel for schedule(static)
+  for (int c = 1; c <= n; ++c) {
+    const int nown = g.njface(c);
+    for (int j = 1; j <= nown; ++j) {
+      const int k = g.ijface(c, j);
+      const int nb = g.cell2cell(c, k);
+      const bool xf = FaceDirTable::along_x(g.idirface(c, k));
+      const float v = face_value(g, idry, iqghost, c, k, phi, [&](int cell) { return tangential_of(cell, xf); });
+      phik(c, k) = v;
+      phik(nb, g.idjface(c, k)) = v;
+    }
+  }
+}
+
+// Side value of face k of four-face cell i for CELL_GRADIENT: fintp-weighted
+// toward a wet neighbour, the cell's own value toward a dry one.
+float side_value(const Model& m, int i, int k, const Array1<float>& phi) {
+  const GridState& g = m.grid;
+  const int nb = g.cell2cell(i, k);
+  if (m.flow.idry(nb) != 1) return phi(i);
+  const float w = g.fintp(i, k);
+  return w * phi(nb) + (1.0f - w) * phi(i);
+}
+
+// Green-Gauss sum of cell i over the faces of one axis (x: east and west), the
+// face value L·φ(nb) + (1 − L)·φ(i) toward a wet neighbour (every neighbour wet
+// when all_wet), else φ(i); divided by area(i).
+float green_gauss_axis(const Model& m, int i, const Array1<float>& phi, bool xaxis, bool all_wet) {
+  const GridState& g = m.grid;
+  float sum = 0.0f;
+  const int nf = g.ncface(i);
+  for (int k = 1; k <= nf; ++k) {
+    const int d = g.idirface(i, k);
+    if (FaceDirTable::along_x(d) != xaxis) continue;
+    const int nb = g.cell2cell(i, k);
+    float value;
+    if (all_wet || m.flow.idry(nb) == 1) {
+      const float L = all_wet ? g.fintp(i, k) : face_sizes(g, i, nb, d).L;
+      value = L * phi(nb) + (1.0f - L) * phi(i);
+    } else {
+      value = phi(i);
+    }
+    sum += FaceDirTable::sign(d) * g.ds(i, k) * value;
+  }
+  return sum / g.area(i);
+}
+
+}  // namespace
+
+void INTERP2FACE(Model& m, const Array1<float>& phi, Array2<float>& phik) {
+  face_values(m, phi, phik, [&](int cell, bool xf) { return xf ? CELL_GRADY(m, cell, phi) : CELL_GRADX(m, cell, phi); });
+}
+
+// Face values φf by the face rule (T from the previous gradients), then per active cell
+//   dφ/dx = Σ_{E,W} sign·ds·φf / area,   dφ/dy = Σ_{N,S} sign·ds·φf / area.
+void INTERP2FACEGRAD(Model& m, const Array1<float>& phi, Array1<float>& dphidx, Array1<float>& dphidy,
+                     Array2<float>& phik) {
+  face_values(m, phi, phik, [&](int cell, bool xf) { return xf ? dphidy(cell) : dphidx(cell); });
+
+  const GridState& g = m.grid;
+  const int n = g.ncells;
+#pragma omp parallel for schedule(static)
+  for (int c = 1; c <= n; ++c) {
+    float sx = 0.0f, sy = 0.0f;
+    const int nf = g.ncface(c);
+    for (int k = 1; k <= nf; ++k) {
+      const int d = g.idirface(c, k);
+      const float t = FaceDirTable::sign(d) * g.ds(c, k) * phik(c, k);
+      if (FaceDirTable::along_x(d)) {
+        sx += t;
+      } else {
+        sy += t;
+      }
+    }
+    dphidx(c) = sx / g.area(c);
+    dphidy(c) = sy / g.area(c);
+  }
+}
+
+float INTERP2FACE_TEL(const Model& m, int c, int k, const Array1<float>& phi) {
+  const bool xf = FaceDirTable::along_x(m.grid.idirface(c, k));
+  return interior_face_value(m.grid, c, k, phi,
+                             [&](int cell) { return xf ? CELL_GRADY(m, cell, phi) : CELL_GRADX(m, cell, phi); });
+}
+
+void CELL_GRADIENT(const Model& m, int i, const Array1<float>& phi, float& dphidx, float& dphidy) {
+  dphidx = CELL_GRADX(m, i, phi);
+  dphidy = CELL_GRADY(m, i, phi);
+}
+
+// Four faces: (s2 − s4)/dx; otherwise Σ_{E,W} sign·ds·φf / area.
+float CELL_GRADX(const Model& m, int i, const Array1<float>& phi) {
+  if (m.grid.ncface(i) == 4) return (side_value(m, i, 2, phi) - side_value(m, i, 4, phi)) / m.grid.dx(i);
+  return green_gauss_axis(m, i, phi, true, false);
+}
+
+// Four faces: (s1 − s3)/dy; otherwise Σ_{N,S} sign·ds·φf / area.
+float CELL_GRADY(const Model& m, int i, const Array1<float>& phi) {
+  if (m.grid.ncface(i) == 4) return (side_value(m, i, 1, phi) - side_value(m, i, 3, phi)) / m.grid.dy(i);
+  return green_gauss_axis(m, i, phi, false, false);
+}
+
+// g = (φ(nb) − φ(c))/n, n = fofs2; at a refinement step g − t·fofs1/n.
+float FACE_GRADIENT(const Model& m, int c, int k, const Array1<float>& phi, const Array1<float>& dphidx,
+                    const Array1<float>& dphidy) {
+  const GridState& g = m.grid;
+  const int nb = g.cell2cell(c, k);
+  const float n = g.fofs2(c, k);
+  const float grad = (phi(nb) - phi(c)) / n;
+  if (g.ncface(c) == 4 || has_ghost_neighbour(g, c)) return grad;
+  const int d = g.idirface(c, k);
+  const bool xf = FaceDirTable::along_x(d);
+  const float r = face_sizes(g, c, nb, d).r;
+  const Array1<float>& tang = xf ? dphidy : dphidx;
+  if (r > 1.2f) return grad - tang(c) * g.fofs1(c, k) / n;
+  if (r < 0.8f) return grad - tang(nb) * g.fofs1(c, k) / n;
+  return grad;
+}
+
+void CELL_GRADIENT_WET(const Model& m, int i, const Array1<float>& phi, float& dphidx, float& dphidy) {
+  const GridState& g = m.grid;
+  if (g.ncface(i) == 4) {
+    const auto side = [&](int k) {
+      const float w = g.fintp(i, k);
+      return w * phi(g.cell2cell(i, k)) + (1.0f - w) * phi(i);
+    };
+    dphidx = (side(2) - side(4)) / (g.dx(i) + m.flow.tiny);
+    dphidy = (side(1) - side(3)) / (g.dy(i) + m.flow.tiny);
+    return;
+  }
+  dphidx = green_gauss_axis(m, i, phi, true, true);
+  dphidy = green_gauss_axis(m, i, phi, false, true);
+}
+
+float FACE_GRADIENT_LOCAL(const Model& m, int c, int k, const Array1<float>& phi) {
+  const GridState& g = m.grid;
+  const int nb = g.cell2cell(c, k);
+  if (nb > g.ncells) return 0.0f;
+  const float n = g.fofs2(c, k);
+  const float grad = (phi(nb) - phi(c)) / n;
+  if (has_ghost_neighbour(g, c)) return grad;
+  const int d = g.idirface(c, k);
+  const bool xf = FaceDirTable::along_x(d);
+  const float r = face_sizes(g, c, nb, d).r;
+  const auto tang = [&](int cell) { return xf ? CELL_GRADY(m, cell, phi) : CELL_GRADX(m, cell, phi); };
+  if (r > 1.2f) return grad - tang(c) * g.fofs1(c, k) / n;
+  if (r < 0.8f) return grad - tang(nb) * g.fofs1(c, k) / n;
+  return grad;
+}
+
+void FLUX2CELLVEL(const Model& m, Array1<float>& uc, Array1<float>& vc, Array1<float>& speed) {
+  const GridState& g = m.grid;
+  const FlowState& f = m.flow;
+  const int n = g.ncells;
+#pragma omp parallel for schedule(static)
+  for (int c = 1; c <= n; ++c) {
+    float a = 0.0f, b = 0.0f;
+    if (f.h(c) > f.hmin && f.idry(c) == 1) {
+      float sx = 0.0f, sy = 0.0f;
+      const int nf = g.ncface(c);
+      for (int k = 1; k <= nf; ++k) {
+        const float q = f.cdflux(c, k) / f.hk(c, k);
+        if (FaceDirTable::along_x(g.idirface(c, k))) {
+          sx += q;
+        } else {
+          sy += q;
+        }
+      }
+      a = 0.5f * sx / g.dy(c);
+      b = 0.5f * sy / g.dx(c);
+    }
+    uc(c) = a;
+    vc(c) = b;
+    speed(c) = std::sqrt(a * a + b * b);
+  }
+}
+
+float LIMITER_VANLEER(float a, float b) {
+  return std::min(1.0f, (b * std::abs(a) + a * std::abs(b)) / (std::abs(a) + 1e-15f + std::abs(b)));
 }
 
 }  // namespace hov

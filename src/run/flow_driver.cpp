@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "hydro/flow_step.h"
+#include "hydro/step_recovery.h"
 #include "model.h"
 #include "output/global_output.h"
 #include "output/output_steps.h"
@@ -50,7 +51,7 @@ void TIMESTEP(Model& m) {
     return;
   }
 
-  if (m.solver.isolvstat == 3) {
+  if (m.hydro.lhalvedt) {
     const float half = 0.5f * r.dtime;
     if (half <= r.dtcard / 1024.0f) stop_model_divergent(m);
     m.io.con.say("Time Step Reduced");

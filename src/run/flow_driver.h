@@ -16,7 +16,8 @@ void FLOW_DRIVER(Model& m);
 // The length of the next step and the clock: spin-up steps (clock held), halving
 // after a step that asked for a smaller step, doubling back towards the card
 // step after quiet steps, then the clock and the ramp factor.
-// Reads m.run (nspinup, dtcard, rampdur), m.solver.isolvstat, m.flow.pi; writes
+// Reads m.run (nspinup, dtcard, rampdur), m.hydro.lhalvedt (the last flow step was
+// accepted at its iteration limit), m.flow.pi; writes
 // m.run (ntime, dtime, nquiet, timesec, timehrs, ramp). Stops the run with
 // "ERROR: Model is divergent" when halving would take the step to dtcard/1024
 // or below.

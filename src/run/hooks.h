@@ -8,7 +8,9 @@ struct Model;
 
 // Installs every hook (the start-up calls it first, before anything can call one):
 //  - m.solver.DEBUG_OUTPUT: the solvers, after a failed solve, call the output
-//    subsystem's DEBUG_OUTPUT.
+//    subsystem's DEBUG_OUTPUT;
+//  - m.hydro.WAVEINTERPOL: the flow step, at every (re)start of a step in a run with
+//    waves, calls the steering update of the wave forcing.
 // A hook called while not installed is an InternalError naming it (call_hook,
 // platform/hooks.h). Writes the hook members of the Model's state.
 void install_hooks(Model& m);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/arrays.h"
+
 namespace hov {
 
 // Kinds of salinity initial condition (salictype).
@@ -21,6 +23,7 @@ struct SalinityState {
   std::string salicfile, salicpath;     // initial-condition dataset: data file and path
   std::string salscatfile;              // initial-condition measurement-point file
   std::vector<std::string> salstrname;  // SALINITY_CELLSTRING names, in card order (not used by the run)
+  Array1<float> sal, sal1;     // salinity now and at the previous time level, ppt (per cell)
 };
 
 }  // namespace hov

@@ -71,11 +71,11 @@ TEST(Timestep, HalvesOnRequestAndDoublesBackOnTheStepGrid) {
     card_step_60(m);
     m.run.timesec = c.start;
     m.run.nquiet = 20;
-    m.solver.isolvstat = 3;
+    m.hydro.lhalvedt = true;
     TIMESTEP(m);
     EXPECT_EQ(m.run.dtime, 30.0f);
     EXPECT_NE(t.console().find("\n Time Step Reduced\n"), std::string::npos);
-    m.solver.isolvstat = 1;
+    m.hydro.lhalvedt = false;
     for (std::size_t k = 0; k < c.clocks.size(); ++k) {
       if (k > 0) TIMESTEP(m);
       EXPECT_EQ(m.run.timesec, c.clocks[k]) << "start " << c.start << ", step " << k;
@@ -84,11 +84,28 @@ TEST(Timestep, HalvesOnRequestAndDoublesBackOnTheStepGrid) {
   }
 }
 
+// A sediment or salinity solve after the flow step leaves isolvstat at 1; the flow
+// step's request to halve the next step is kept apart and still holds.
+TEST(Timestep, HalvingRequestSurvivesALaterSolve) {
+  TestModel t;
+  Model& m = t.m;
+  card_step_60(m);
+  m.hydro.lhalvedt = true;
+  m.solver.isolvstat = 1;
+  TIMESTEP(m);
+  EXPECT_EQ(m.run.dtime, 30.0f);
+  t.m.hydro.lhalvedt = false;
+  m.solver.isolvstat = 3;
+  m.run.nquiet = 1;
+  TIMESTEP(m);
+  EXPECT_EQ(m.run.dtime, 30.0f);
+}
+
 TEST(Timestep, RepeatedRequestsKeepHalving) {
   TestModel t;
   Model& m = t.m;
   card_step_60(m);
-  m.solver.isolvstat = 3;
+  m.hydro.lhalvedt = true;
   for (float expected : {30.0f, 15.0f, 7.5f}) {
     TIMESTEP(m);
     EXPECT_EQ(m.run.dtime, expected);
@@ -131,7 +148,7 @@ TEST(Timestep, HalvingToOneThousandTwentyFourthOfTheCardStepStopsTheRun) {
     Model& m = t.m;
     card_step_60(m);
     m.run.dtime = 60.0f / 256.0f;  // halves to 60/512: still allowed
-    m.solver.isolvstat = 3;
+    m.hydro.lhalvedt = true;
     TIMESTEP(m);
     EXPECT_EQ(m.run.dtime, 60.0f / 512.0f);
   }
@@ -140,7 +157,7 @@ TEST(Timestep, HalvingToOneThousandTwentyFourthOfTheCardStepStopsTheRun) {
   card_step_60(m);
   m.run.dtime = 60.0f / 512.0f;  // would halve to 60/1024
   m.run.timesec = 500.0;
-  m.solver.isolvstat = 3;
+  m.hydro.lhalvedt = true;
   try {
     TIMESTEP(m);
     FAIL() << "no stop";

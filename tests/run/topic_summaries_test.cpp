@@ -13,6 +13,7 @@
 #include "salinity/salinity_setup.h"
 #include "steering/roller.h"
 #include "support/expect_stop.h"
+#include "support/cell_grid.h"
 #include "test_model.h"
 #include "wind/wind_setup.h"
 
@@ -59,7 +60,7 @@ TEST(HotStartSummary, OffAndOn) {
 }
 
 // The set-up and the summary of the statistics kinds, with sediment and
-// salinity transport on or off, on a model of 3 active and 5 cells in all.
+// salinity transport on or off, on a flat grid of 3 active cells.
 TEST(StatisticsSetup, WindowsAndSummary) {
   auto block = [](const char* title, const char* t0, const char* t1) {
     return join({"", title, std::string("  Starting at:         ") + t0 + " hr",
@@ -92,9 +93,8 @@ TEST(StatisticsSetup, WindowsAndSummary) {
     const std::string text = print_out(run, "HYDRO_TIMESTEP 30\n" + c.cards, STATS_SUMMARY, [&](Model& m) {
       m.sed.lsediment = c.sediment;
       m.sal.lsalinity = c.salinity;
-      m.grid.ncells = 3;
-      m.grid.ncellsD = 5;
-      m.flow.zb.assign(5, -2.0f);  // a flat bed
+      test::build_grid(m, test::cartesian_cells(3, 1, 1.0));
+      m.flow.zb.fill(-2.0f);  // a flat bed
       STATS_INIT(m);
     });
     EXPECT_EQ(text, c.text);
@@ -106,13 +106,13 @@ TEST(StatisticsSetup, WindowsAndSummary) {
       }
     if (o.statflow.on) {
       for (const Array1<float>* a : {&o.stcurmax_mag, &o.stwsemax, &o.stbedgrad, &o.stresv}) {
-        EXPECT_EQ(a->size(), 5);
+        EXPECT_EQ(a->size(), run.m.grid.ncellsD);
         for (float v : *a) EXPECT_EQ(v, 0.0f);
       }
     } else {
       EXPECT_TRUE(o.stcurmax_mag.empty());
     }
-    EXPECT_EQ(o.stsalavg.size(), o.statsal.on ? 5 : 0);
+    EXPECT_EQ(o.stsalavg.size(), o.statsal.on ? run.m.grid.ncellsD : 0);
   }
 }
 

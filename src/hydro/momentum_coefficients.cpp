@@ -1,0 +1,163 @@
+#include "hydro/momentum_coefficients.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "hydro/momentum_terms.h"
+#include "hydro/vegetation.h"
+#include "model.h"
+
+namespace hov {
+
+namespace {
+
+enum class Scheme { kHybrid, kExponential, kLinear };
+
+template <Scheme S>
+float coefficient(float D, float F, float tiny) {
+  if constexpr (S == Scheme::kHybrid) return hybrid_coefficient(D, F, tiny);
+  if constexpr (S == Scheme::kExponential) return exponential_coefficient(D, F, tiny);
+  return linear_coefficient(D, F);
+}
+
+// Coefficient-and-source pass over the active cells:
+//   acoef(c,k) = D·A(|F|/D) + max(0, −F),  D = visk·hk·dsdn,  F = sign·cdflux
+//   sp(c), su(c) = the cell sources of MomentumTerms.
+template <Scheme S>
+void coefficient_pass(Model& m, const MomentumTerms& t) {
+  const GridState& g = m.grid;
+  FlowState& f = m.flow;
+  const auto& visk = f.visk;
+  const auto& hk = f.hk;
+  const auto& cdflux = f.cdflux;
+  const auto& dsdn = g.dsdn;
+  auto& acoef = f.acoef;
+  auto& su = f.su;
+  auto& sp = f.sp;
+  const float tiny = f.tiny;
+  const int n = g.ncells;
+#pragma omp parallel for schedule(static)
+  for (int c = 1; c <= n; ++c) {
+    const int nf = g.ncface(c);
+    for (int k = 1; k <= nf; ++k) {
+      const float D = visk(c, k) * hk(c, k) * dsdn(c, k);
+      const float F = FaceDirTable::sign(g.idirface(c, k)) * cdflux(c, k);
+      acoef(c, k) = coefficient<S>(D, F, tiny);
+    }
+    t.sources(c, sp(c), su(c));
+  }
+}
+
+// Deferred correction of the LINEAR scheme. Per face of cell c with outflow F,
+// upwind cell Up (c when F > 0, else nb) and its normal derivative G(Up), the
+// face value extrapolated from Up is φf = φ(Up) + G(Up)·(xf − x(Up)); the part of
+// the convective flux that acoef does not carry moves into the source:
+//   su(c) −= F·G(Up)·(xf − x(Up)),
+// with |xf − x(Up)| = |fofs2|·size(Up)/(size(c) + size(nb)), sizes across the face.
+// Every cell takes each of its faces itself: the value a face gives the two cells
+// is the same with opposite signs, bit for bit, so the loop is race-free and
+// conservative.
+void linear_deferred_correction(Model& m, const MomentumTerms& t) {
+  const GridState& g = m.grid;
+  FlowState& f = m.flow;
+  const auto& cdflux = f.cdflux;
+  auto& su = f.su;
+  const int n = g.ncells;
+#pragma omp parallel for schedule(static)
+  for (int c = 1; c <= n; ++c) {
+    float corr = 0.0f;
+    const int nf = g.ncface(c);
+    for (int k = 1; k <= nf; ++k) {
+      const int d = g.idirface(c, k);
+      const float F = FaceDirTable::sign(d) * cdflux(c, k);
+      if (F == 0.0f) continue;
+      const int nb = g.cell2cell(c, k);
+      if (nb > g.ncells && F < 0.0f) continue;  // inflow from a ghost cell: no gradient there
+      const bool xf = FaceDirTable::along_x(d);
+      const auto& sizes = xf ? g.dx : g.dy;
+      const auto& G = xf ? t.nrmx : t.nrmy;
+      const float nrm = g.fofs2(c, k);
+      const int up = F > 0.0f ? c : nb;
+      const float dist = std::abs(nrm) * sizes(up) / (sizes(c) + sizes(nb));
+      // Offset of the face centre from the upwind centre along the axis.
+      const float offset = (up == c) == (nrm > 0.0f) ? dist : -dist;
+      corr -= F * G(up) * offset;
+    }
+    su(c) += corr;
+  }
+}
+
+template <Scheme S>
+void assemble(Model& m, int eq) {
+  const MomentumTerms t = momentum_terms(m, eq);
+  coefficient_pass<S>(m, t);
+  const int iter = m.solver.iter;
+  const int maxit = m.flow.maxit;
+  if constexpr (S == Scheme::kLinear) {
+    if (iter > maxit / 4) {
+      linear_deferred_correction(m, t);
+      joint_face_correction(m, eq);
+    }
+  } else {
+    if (iter > maxit / 2) joint_face_correction(m, eq);
+  }
+  if (m.hydro.lveg) VEG_DRAG(m);
+}
+
+}  // namespace
+
+float hybrid_coefficient(float D, float F, float tiny) {
+  return D * std::max(0.0f, 1.0f - 0.5f * std::abs(F) / std::max(D, tiny)) + std::max(0.0f, -F);
+}
+
+// D·P/(exp(P) − 1) with P clamped to 1e-6..30; exp(P) − 1 by expm1, so a face
+// without flux gets D to single precision.
+float exponential_coefficient(float D, float F, float tiny) {
+  float P = std::abs(F) / std::max(D, tiny);
+  P = std::min(P, 30.0f);
+  P = std::max(P, 1e-6f);
+  return D * P / std::max(std::expm1(P), tiny) + std::max(0.0f, -F);
+}
+
+float linear_coefficient(float D, float F) { return D + std::max(0.0f, -F); }
+
+void joint_face_correction(Model& m, int eq) {
+  const GridState& g = m.grid;
+  FlowState& f = m.flow;
+  const MomentumTerms t = momentum_terms(m, eq);
+  const auto& acoef = f.acoef;
+  const auto& cdflux = f.cdflux;
+  auto& su = f.su;
+  for (int n = 1; n <= g.njointcell; ++n) {
+    const int c = g.idjointcell(n);
+    const int nown = g.njface(c);
+    for (int j = 1; j <= nown; ++j) {
+      const int k = g.ijface(c, j);
+      const int nb = g.cell2cell(c, k);
+      const int kn = g.idjface(c, k);
+      const int d = g.idirface(c, k);
+      const float s = FaceDirTable::sign(d);
+      const bool xf = FaceDirTable::along_x(d);
+      const float r = xf ? g.dy(c) / g.dy(nb) : g.dx(c) / g.dx(nb);
+      const auto& T = xf ? t.tanx : t.tany;
+      if (r > 1.2f) {
+        const float tc = T(c) * g.fofs1(c, k);
+        su(c) -= (s * cdflux(c, k) + acoef(c, k)) * tc;
+        su(nb) += acoef(nb, kn) * tc;
+      } else if (r < 0.8f) {
+        const float tn = T(nb) * g.fofs1(c, k);
+        su(c) -= acoef(c, k) * tn;
+        su(nb) += (acoef(nb, kn) - s * cdflux(c, k)) * tn;
+      }
+    }
+  }
+}
+
+void COEFFHYBRID_SOURCE_U(Model& m) { assemble<Scheme::kHybrid>(m, 2); }
+void COEFFHYBRID_SOURCE_V(Model& m) { assemble<Scheme::kHybrid>(m, 3); }
+void COEFFEXPON_SOURCE_U(Model& m) { assemble<Scheme::kExponential>(m, 2); }
+void COEFFEXPON_SOURCE_V(Model& m) { assemble<Scheme::kExponential>(m, 3); }
+void COEFFLINEAR_SOURCE_U(Model& m) { assemble<Scheme::kLinear>(m, 2); }
+void COEFFLINEAR_SOURCE_V(Model& m) { assemble<Scheme::kLinear>(m, 3); }
+
+}  // namespace hov

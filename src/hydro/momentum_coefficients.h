@@ -1,0 +1,46 @@
+// Assembly of the U and V momentum equations for the HYBRID, EXPONENTIAL and
+// LINEAR advection schemes.
+#pragma once
+
+namespace hov {
+
+struct Model;
+
+// Each routine fills, for every active cell c, acoef(c, 1..ncface(c)), sp(c) and
+// su(c) of the cell equation  aP·φ(c) = Σk acoef(c,k)·φ(nb_k) + su(c),
+// aP = Σk acoef − sp, with per face D = visk·hk·dsdn and the outflow
+// F = sign(idirface)·cdflux:
+//   HYBRID       acoef = D·max(0, 1 − 0.5·|F|/max(D, tiny)) + max(0, −F)
+//   EXPONENTIAL  P = max(min(|F|/max(D, tiny), 30), 1e-6),  acoef = D·P/max(exp(P) − 1, tiny) + max(0, −F)
+//   LINEAR       acoef = D + max(0, −F), with a deferred correction of the convective flux
+//                toward a linearly extrapolated face value once iter > maxit/4
+// and the cell sources of MomentumTerms. Then the joint-face correction at
+// refinement steps (HYBRID and EXPONENTIAL once iter > maxit/2, LINEAR once
+// iter > maxit/4) and, with vegetation on, VEG_DRAG.
+// Reads m.grid face tables, sizes and joint cells; m.flow visk, hk, cdflux, idry,
+// cfrict, uelwc, h, h1, u, u1, v, v1, dpx, dpy, forcex, forcey, us, vs, gradients of
+// u and v, fcoriolis, tiny, maxit; m.run dtime; m.solver iter; m.hydro lveg.
+// Writes m.flow acoef, su, sp of the active cells.
+void COEFFHYBRID_SOURCE_U(Model& m);
+void COEFFHYBRID_SOURCE_V(Model& m);
+void COEFFEXPON_SOURCE_U(Model& m);
+void COEFFEXPON_SOURCE_V(Model& m);
+void COEFFLINEAR_SOURCE_U(Model& m);
+void COEFFLINEAR_SOURCE_V(Model& m);
+
+// Face coefficient functions of the schemes (D conductance, F outflow, m³/s).
+float hybrid_coefficient(float D, float F, float tiny);
+float exponential_coefficient(float D, float F, float tiny);
+float linear_coefficient(float D, float F);
+
+// The joint-face correction of the U (eq = 2) or V (eq = 3) equation: for every
+// owned face k of every joint cell c, with nb, k' = idjface, s = sign, size ratio
+// r along the face and T the tangential derivative of the equation's variable:
+//   r > 1.2:  t = T(c)·fofs1(c,k);  su(c) −= (s·cdflux(c,k) + acoef(c,k))·t;  su(nb) += acoef(nb,k')·t
+//   r < 0.8:  t = T(nb)·fofs1(c,k); su(c) −= acoef(c,k)·t;  su(nb) += (acoef(nb,k') − s·cdflux(c,k))·t
+// Both changes are equal and opposite. Runs on the calling thread in joint-cell
+// order (joint cells lie only along refinement steps), so the result does not
+// depend on the thread count.
+void joint_face_correction(Model& m, int eq);
+
+}  // namespace hov

@@ -1,0 +1,33 @@
+// The two time levels of the flow state: the end-of-step update and the recovery
+// of a failed or diverging step.
+#pragma once
+
+namespace hov {
+
+struct Model;
+
+// Recovery of a failed or diverging flow step, in this order:
+//   clock   timesec = max(stime, timesec − dtime) + dtime/2 (left as it is during the
+//           spin-up steps, which never advance it), then dtime = dtime/2, timehrs, nquiet = 1;
+//   when dtime <= dtcard/1024: "ERROR: Model is divergent", "Please check model setup
+//           and restart run" to the console and the diagnostics file, a wait for RETURN
+//           (none when the console is not interactive), the debug datasets, and the run
+//           stops with a non-zero exit status;
+//   "Time Step Reduced. Recalculating ..."; the current arrays restored from the old
+//   time level (u, v, p, h, idry, cdflux; zb, Ctk, btk, pbk, db with sediment; sal with
+//   salinity), pp and its face values and gradients 0, cwall 2e-4, su, sp, acoef 0;
+//   DRYWET; cell gradients of u, v, p, h by CELL_GRADIENT, then INTERP2FACEGRAD of
+//   each; UV_BEDSHEAR and EDDYVIS.
+// Reads the old-time arrays; writes the clock, the current arrays and derived fields.
+void RECALCULATE(Model& m);
+
+// Copies the finished step into the old-time arrays (idry1, cdflux1, u1, v1, p1, h1;
+// zb1, Ctk1, btk1, pbk1, db1 with sediment; sal1 with salinity, all over their full
+// extents) and zeroes pp, ppk, ppx, ppy; once at the end of every driver step.
+void UPDATE(Model& m);
+
+// With MAKE_FLOW_1D on a Cartesian grid: u, v and p of every grid row set to their
+// row averages over the row's active cells, uv = sqrt(ū² + v̄²).
+void ROW_AVERAGE_1D(Model& m);
+
+}  // namespace hov

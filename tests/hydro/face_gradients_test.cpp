@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "hydro/face_gradients.h"
+#include "hydro_fixtures.h"
+#include "platform/threads.h"
+
+namespace hov {
+namespace {
+
+using test::HydroModel;
+
+// A linear field a·x + b·y + c.
+constexpr double kA = 0.3, kB = -0.7, kC = 5.0;
+double linear(double x, double y) { return kA * x + kB * y + kC; }
+
+// Face values of a linear field are its values at the face centres: the centre of
+// the shorter of the two cell sides, on the line between the two cells.
+void expect_linear_faces(const Model& m, const Array2<float>& phik, float tol) {
+  const GridState& g = m.grid;
+  for (int c = 1; c <= g.ncells; ++c) {
+    for (int k = 1; k <= g.ncface(c); ++k) {
+      double xfc, yfc;
+      test::face_centre(m, c, k, xfc, yfc);
+      EXPECT_NEAR(phik(c, k), linear(xfc, yfc), tol) << "cell " << c << " slot " << k;
+    }
+  }
+}
+
+void expect_linear_gradients(const Model& m, const Array1<float>& gx, const Array1<float>& gy, float tol) {
+  for (int c = 1; c <= m.grid.ncells; ++c) {
+    EXPECT_NEAR(gx(c), kA, tol) << "cell " << c;
+    EXPECT_NEAR(gy(c), kB, tol) << "cell " << c;
+  }
+}
+
+TEST(FaceGradients, LinearFieldIsExactOnACartesianGridInOneCall) {
+  HydroModel t;
+  Model& m = t.m;
+  test::build_grid(m, test::cartesian_cells(5, 4, 10.0));
+  Array1<float> phi, gx(m.grid.ncellsD, 9.0f), gy(m.grid.ncellsD, -9.0f);
+  Array2<float> phik(m.grid.ncellsD, 6, 0.0f);
+  test::fill_field(m, phi, linear);
+  INTERP2FACEGRAD(m, phi, gx, gy, phik);
+  expect_linear_faces(m, phik, 2e-5f);
+  expect_linear_gradients(m, gx, gy, 1e-6f);
+  // CELL_GRADIENT from the cell values alone, boundary cells included.
+  for (int c = 1; c <= m.grid.ncells; ++c) {
+    float dx = 0, dy = 0;
+    CELL_GRADIENT(m, c, phi, dx, dy);
+    EXPECT_NEAR(dx, kA, 1e-6f);
+    EXPECT_NEAR(dy, kB, 1e-6f);
+  }
+}
+
+// At a 2:1 step the face value carries the larger cell's tangential derivative from
+// the previous call: the first call starts from wrong gradients, the repeated calls
+// reproduce the linear field on every face and in every cell, the joint cells (five
+// faces on the coarse side of the step) included. The coarse cells, numbered first,
+// own the faces of the step.
+TEST(FaceGradients, LinearFieldIsExactOnATelescopingPatchAfterRepeatedCalls) {
+  {
+    const bool coarse_first = true;
+    HydroModel t;
+    Model& m = t.m;
+    test::build_grid(m, test::refined_patch(coarse_first));
+    ASSERT_EQ(m.grid.ncells, 48);
+    ASSERT_GT(m.grid.njointcell, 0);
+    int five = 0;
+    for (int c = 1; c <= m.grid.ncells; ++c) five += m.grid.ncface(c) == 5;
+    ASSERT_EQ(five, 8);
+    Array1<float> phi, gx(m.grid.ncellsD, 0.0f), gy(m.grid.ncellsD, 0.0f);
+    Array2<float> phik(m.grid.ncellsD, 6, 0.0f);
+    test::fill_field(m, phi, linear);
+    for (int call = 1; call <= 3; ++call) INTERP2FACEGRAD(m, phi, gx, gy, phik);
+    expect_linear_faces(m, phik, 5e-5f);
+    expect_linear_gradients(m, gx, gy, 2e-5f);
+  }
+}
+
+TEST(FaceGradients, FirstCallAtAStepUsesThePreviousGradients) {
+  HydroModel t;
+  Model& m = t.m;
+  test::build_grid(m, test::refined_patch(true));
+  Array1<float> phi, gx(m.grid.ncellsD, 0.0f), gy(m.grid.ncellsD, 0.0f);
+  Array2<float> phik(m.grid.ncellsD, 6, 0.0f);
+  test::fill_field(m, phi, linear);
+  INTERP2FACEGRAD(m, phi, gx, gy, phik);
+  // Coarse cell (50, 30) below the step: its north faces lie at x = 45 and 55.
+  const int c = test::cell_at(m, 50, 30);
+  ASSERT_EQ(m.grid.ncface(c), 5);
+  const int k = 1;  // the north-west half face
+  // Without a tangential derivative the face value is the value on the line of centres.
+  const int nb = m.grid.cell2cell(c, k);
+  const float L = 20.0f / 30.0f;
+  EXPECT_NEAR(phik(c, k), L * phi(nb) + (1 - L) * phi(c), 1e-5f);
+  // INTERP2FACE computes the derivative on the spot and is exact at once.
+  Array2<float> direct(m.grid.ncellsD, 6, 0.0f);
+  INTERP2FACE(m, phi, direct);
+  EXPECT_NEAR(direct(c, k), linear(45, 40), 5e-5f);
+}
+
+TEST(FaceGradients, Interp2faceMatchesInterp2facegradWithCurrentGradients) {
+  HydroModel t;
+  Model& m = t.m;
+  test::build_grid(m, test::refined_patch(true));
+  Array1<float> phi, gx(m.grid.ncellsD, 0.0f), gy(m.grid.ncellsD, 0.0f);
+  test::fill_field(m, phi, [](double x, double y) { return std::sin(x / 17.0) * std::cos(y / 23.0); });
+  for (int c = 1; c <= m.grid.ncells; ++c) {
+    gx(c) = CELL_GRADX(m, c, phi);
+    gy(c) = CELL_GRADY(m, c, phi);
+  }
+  Array2<float> a(m.grid.ncellsD, 6, 0.0f), b(m.grid.ncellsD, 6, 0.0f);
+  INTERP2FACE(m, phi, a);
+  INTERP2FACEGRAD(m, phi, gx, gy, b);
+  for (int c = 1; c <= m.grid.ncells; ++c)
+    for (int k = 1; k <= m.grid.ncface(c); ++k) EXPECT_EQ(a(c, k), b(c, k)) << c << " " << k;
+}
+
+TEST(FaceGradients, BothSidesOfAFaceHoldOneValue) {
+  HydroModel t;
+  Model& m = t.m;
+  test::build_grid(m, test::refined_patch(false));
+  Array1<float> phi, gx(m.grid.ncellsD, 0.0f), gy(m.grid.ncellsD, 0.0f);
+  Array2<float> phik(m.grid.ncellsD, 6, 0.0f);
+  test::fill_field(m, phi, [](double x, double y) { return x * x - y; });
+  INTERP2FACEGRAD(m, phi, gx, gy, phik);
+  const GridState& g = m.grid;
+  for (int c = 1; c <= g.ncells; ++c)
+    for (int k = 1; k <= g.ncface(c); ++k) EXPECT_EQ(phik(c, k), phik(g.cell2cell(c, k), g.idjface(c, k)));
+}
+
+// The wet state of the far cell decides; the owner is the lower-numbered cell.
+TEST(FaceGradients, DryNeighboursAndFluxBoundaryGhosts) {
+  HydroModel t;
+  Model& m = t.m;
+  test::build_grid(m, test::cartesian_cells(3, 1, 10.0));  // cells 1, 2, 3 west to east
+  Array1<float> phi(m.grid.ncellsD, 0.0f), gx(m.grid.ncellsD, 0.0f), gy(m.grid.ncellsD, 0.0f);
+  Array2<float> phik(m.grid.ncellsD, 6, 0.0f);
+  phi(1) = 1.0f;
+  phi(2) = 3.0f;
+  phi(3) = 7.0f;
+  auto& idry = m.flow.idry;
+
+  // Face 1|2 owned by 1: far cell 2 dry -> owner's value.
+  idry(2) = 0;
+  INTERP2FACEGRAD(m, phi, gx, gy, phik);
+  EXPECT_EQ(phik(1, 2), 1.0f);
+  // Face 2|3 owned by the dry cell 2, far cell wet -> interpolated.
+  EXPECT_EQ(phik(2, 2), 5.0f);
+  // Both dry -> the owner's value.
+  idry(3) = 0;
+  INTERP2FACEGRAD(m, phi, gx, gy, phik);
+  EXPECT_EQ(phik(2, 2), 3.0f);
+
+  // A wet ghost behind a flux boundary east of cell 3: extrapolated through cell 3
+  // from its west face, whatever the ghost holds.
+  idry.fill(1);
+  const int ghost = m.grid.cell2cell(3, 2);
+  ASSERT_GT(ghost, m.grid.ncells);
+  m.flow.iqghost(ghost) = 1;
+  for (float gv : {0.0f, 100.0f}) {
+    phi(ghost) = gv;
+    INTERP2FACEGRAD(m, phi, gx, gy, phik);
+    EXPECT_EQ(phik(3, 2), 1.5f * 7.0f - 0.5f * 3.0f);
+  }
+}
+
+TEST(FaceGradients, FaceGradientAgreesFromBothSidesAndCarriesTheStepCorrection) {
+  HydroModel t;
+  Model& m = t.m;
+  test::build_grid(m, test::refined_patch(true));
+  const GridState& g = m.grid;
+  Array1<float> phi, gx(g.ncellsD, 0.0f), gy(g.ncellsD, 0.0f);
+  Array2<float> phik(g.ncellsD, 6, 0.0f);
+  test::fill_field(m, phi, linear);
+  for (int call = 1; call <= 3; ++call) INTERP2FACEGRAD(m, phi, gx, gy, phik);
+  for (int c = 1; c <= g.ncells; ++c) {
+    for (int k = 1; k <= g.ncface(c); ++k) {
+      const int nb = g.cell2cell(c, k);
+      const int d = g.idirface(c, k);
+      const float want = (d == 2 || d == 4) ? kA : kB;
+      // Normal derivative along the positive axis: exact for a linear field between
+      // cells of one size and, with the tangential correction, from the larger side of
+      // a step (a four-face cell takes the plain difference across the step).
+      const bool equal = g.dx(c) == g.dx(nb);
+      if (equal || g.ncface(c) > 4) {
+        EXPECT_NEAR(FACE_GRADIENT(m, c, k, phi, gx, gy), want, 2e-5f) << c << " " << k;
+      }
+      if (nb <= g.ncells && g.ncface(c) == 4 && g.ncface(nb) == 4) {
+        EXPECT_EQ(FACE_GRADIENT(m, c, k, phi, gx, gy), FACE_GRADIENT(m, nb, g.idjface(c, k), phi, gx, gy));
+      }
+    }
+  }
+}
+
+TEST(FaceGradients, VanLeerLimiter) {
+  EXPECT_EQ(LIMITER_VANLEER(1.0f, 3.0f), 1.0f);
+  EXPECT_EQ(LIMITER_VANLEER(1.0f, -1.0f), 0.0f);
+  EXPECT_NEAR(LIMITER_VANLEER(0.2f, 0.6f), 0.3f, 1e-6f);
+}
+
+TEST(FaceGradients, SameResultWithOneAndFourThreads) {
+  Array2<float> out[2];
+  Array1<float> gxs[2];
+  for (int run = 0; run < 2; ++run) {
+    threads::set_count(run == 0 ? 1 : 4);
+    HydroModel t;
+    Model& m = t.m;
+    test::build_grid(m, test::refined_patch(false));
+    Array1<float> phi, gx(m.grid.ncellsD, 0.0f), gy(m.grid.ncellsD, 0.0f);
+    out[run].assign(m.grid.ncellsD, 6, 0.0f);
+    test::fill_field(m, phi, [](double x, double y) { return std::exp(x / 50.0) - y * y / 900.0; });
+    for (int call = 1; call <= 2; ++call) INTERP2FACEGRAD(m, phi, gx, gy, out[run]);
+    gxs[run] = gx;
+  }
+  threads::set_count(1);
+  ASSERT_EQ(out[0].size(), out[1].size());
+  EXPECT_EQ(std::memcmp(out[0].data(), out[1].data(), sizeof(float) * out[0].size()), 0);
+  EXPECT_EQ(gxs[0].storage(), gxs[1].storage());
+}
+
+}  // namespace
+}  // namespace hov

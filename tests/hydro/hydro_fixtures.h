@@ -1,0 +1,25 @@
+// A Model with captured console for the hydro tests; the grids come from
+// support/cell_grid.h.
+#pragma once
+
+#include "model.h"
+#include "platform/threads.h"
+#include "support/cell_grid.h"
+#include "support/test_model.h"
+
+namespace hov::test {
+
+// The Model fixture of the tests with kernels on one thread unless a test sets
+// another count.
+struct HydroModel : TestModel {
+  HydroModel() { threads::set_count(1); }
+
+  // Installs a DEBUG_OUTPUT hook that counts its calls in debug_outputs.
+  void count_debug_output() {
+    debug_outputs = 0;
+    m.solver.DEBUG_OUTPUT = [](Model&) { ++debug_outputs; };
+  }
+  static inline int debug_outputs = 0;
+};
+
+}  // namespace hov::test

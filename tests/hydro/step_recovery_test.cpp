@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "hydro/step_recovery.h"
+#include "hydro_fixtures.h"
+#include "support/expect_stop.h"
+
+namespace hov {
+namespace {
+
+using test::HydroModel;
+
+bool same_bits(const Array1<float>& a, const Array1<float>& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), sizeof(float) * a.size()) == 0;
+}
+bool same_bits(const Array2<float>& a, const Array2<float>& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), sizeof(float) * a.size()) == 0;
+}
+bool all_equal(const Array1<float>& a, float v) {
+  for (float x : a.storage())
+    if (x != v) return false;
+  return true;
+}
+bool all_equal(const Array2<float>& a, float v) {
+  for (std::ptrdiff_t i = 0; i < a.size(); ++i)
+    if (a.data()[i] != v) return false;
+  return true;
+}
+
+// A 4 x 3 grid whose old time level holds a linear u and distinct values elsewhere,
+// and whose current state, work arrays and clock are of a step in progress.
+void state_in_progress(Model& m) {
+  test::build_grid(m, test::cartesian_cells(4, 3, 10.0));
+  FlowState& f = m.flow;
+  const int nd = m.grid.ncellsD;
+  test::fill_field(m, f.u1, [](double x, double y) { return 0.01 * x - 0.02 * y; });
+  test::fill_field(m, f.v1, [](double x, double y) { return std::sin(x + y); });
+  test::fill_field(m, f.p1, [](double x, double y) { return 9.81 * (1 + 0.001 * x * y); });
+  test::fill_field(m, f.h1, [](double x, double y) { return 2.0 + std::cos(x - y); });
+  for (int c = 1; c <= nd; ++c) {
+    f.idry1(c) = c % 5 == 0 ? 0 : 1;
+    for (int k = 1; k <= 6; ++k) f.cdflux1(c, k) = 0.1f * c - k;
+  }
+  for (Array1<float>* a : {&f.u, &f.v, &f.p, &f.h, &f.pp, &f.ppx, &f.ppy, &f.su, &f.sp}) a->fill(7.0f);
+  for (Array2<float>* a : {&f.cdflux, &f.ppk, &f.acoef, &f.cwall}) a->fill(7.0f);
+  f.idry.fill(1);
+  m.run.ntime = 12;
+  m.run.nspinup = 2;
+  m.run.dtcard = 60.0f;
+  m.run.dtime = 60.0f;
+  m.run.timesec = 3660.0;
+  m.run.nquiet = 4;
+}
+
+TEST(Recalculate, RestoresTheOldTimeLevelBitForBitAndHalvesTheStep) {
+  HydroModel t;
+  Model& m = t.m;
+  state_in_progress(m);
+  const FlowState& f = m.flow;
+  for (int pass = 1; pass <= 2; ++pass) {
+    RECALCULATE(m);
+    EXPECT_TRUE(same_bits(f.u, f.u1));
+    EXPECT_TRUE(same_bits(f.v, f.v1));
+    EXPECT_TRUE(same_bits(f.p, f.p1));
+    EXPECT_TRUE(same_bits(f.h, f.h1));
+    EXPECT_TRUE(same_bits(f.cdflux, f.cdflux1));
+    EXPECT_EQ(f.idry.storage(), f.idry1.storage());
+    EXPECT_TRUE(all_equal(f.pp, 0.0f) && all_equal(f.ppx, 0.0f) && all_equal(f.ppy, 0.0f));
+    EXPECT_TRUE(all_equal(f.ppk, 0.0f));
+    EXPECT_TRUE(all_equal(f.su, 0.0f) && all_equal(f.sp, 0.0f) && all_equal(f.acoef, 0.0f));
+    EXPECT_TRUE(all_equal(f.cwall, 2e-4f));
+    EXPECT_EQ(m.run.nquiet, 1);
+  }
+  // 3660 − 60 + 30, then 3630 − 30 + 15.
+  EXPECT_EQ(m.run.dtime, 15.0f);
+  EXPECT_EQ(m.run.timesec, 3615.0);
+  EXPECT_DOUBLE_EQ(m.run.timehrs, 3615.0 / 3600.0);
+  EXPECT_EQ(t.console(), "\n Time Step Reduced. Recalculating ...\n\n Time Step Reduced. Recalculating ...\n");
+  // The gradients are rebuilt from the restored fields: u1 is linear, with wet
+  // neighbours all round in the interior cells.
+  const int c = test::cell_at(m, 25, 15);  // cell 7: neighbours 3, 6, 8, 11, all wet
+  EXPECT_NEAR(f.dux(c), 0.01f, 1e-6f);
+  EXPECT_NEAR(f.duy(c), -0.02f, 1e-6f);
+}
+
+TEST(Recalculate, ClockAtTheStartAndDuringTheSpinUp) {
+  {
+    // The step that failed began before the starting time: start + half the step.
+    HydroModel t;
+    state_in_progress(t.m);
+    t.m.flow.stime = 3620.0f;
+    RECALCULATE(t.m);
+    EXPECT_EQ(t.m.run.timesec, 3650.0);
+  }
+  // Spin-up steps never advance the clock, and neither does their recovery.
+  HydroModel t;
+  state_in_progress(t.m);
+  t.m.run.ntime = 2;
+  t.m.run.timesec = 3600.0;
+  RECALCULATE(t.m);
+  EXPECT_EQ(t.m.run.timesec, 3600.0);
+  EXPECT_EQ(t.m.run.dtime, 30.0f);
+}
+
+TEST(Recalculate, AStepOfOneThousandTwentyFourthOfTheCardStepStopsTheRun) {
+  HydroModel t;
+  Model& m = t.m;
+  state_in_progress(m);
+  t.count_debug_output();
+  m.run.dtime = 60.0f / 256.0f;
+  RECALCULATE(m);  // 60/512: still allowed
+  EXPECT_EQ(m.run.dtime, 60.0f / 512.0f);
+  const RunStop stop = test::expect_stop([&] { RECALCULATE(m); });
+  EXPECT_NE(stop.status(), 0);
+  EXPECT_EQ(test::HydroModel::debug_outputs, 1);
+  const std::string end = "\n ERROR: Model is divergent\n Please check model setup and restart run\n";
+  EXPECT_EQ(t.console().substr(t.console().size() - end.size()), end);
+  EXPECT_EQ(t.diag(), end);
+}
+
+TEST(Recalculate, SedimentAndSalinityStateByTheirSwitches) {
+  HydroModel t;
+  Model& m = t.m;
+  state_in_progress(m);
+  const int nd = m.grid.ncellsD;
+  SedimentState& s = m.sed;
+  s.zb1.assign(nd, -3.0f);
+  s.Ctk.assign(nd, 2, 1.0f);
+  s.Ctk1.assign(nd, 2, 0.5f);
+  s.btk.assign(nd, 2, 1.0f);
+  s.btk1.assign(nd, 2, 0.2f);
+  s.pbk.assign(nd, 2, 3, 1.0f);
+  s.pbk1.assign(nd, 2, 0.3f);
+  s.db.assign(nd, 3, 1.0f);
+  s.db1.assign(nd, 3, 0.4f);
+  m.sal.sal.assign(nd, 30.0f);
+  m.sal.sal1.assign(nd, 31.0f);
+  m.flow.zb.fill(-5.0f);
+
+  // Switched off: nothing is touched.
+  RECALCULATE(m);
+  EXPECT_TRUE(all_equal(m.flow.zb, -5.0f));
+  EXPECT_TRUE(all_equal(s.Ctk, 1.0f));
+  EXPECT_TRUE(all_equal(m.sal.sal, 30.0f));
+
+  // Sediment of a single size with a constant correction factor: zb and Ctk only.
+  s.lsediment = true;
+  s.singlesize = true;
+  s.ibtk = 0;
+  m.sal.lsalinity = true;
+  RECALCULATE(m);
+  EXPECT_TRUE(all_equal(m.flow.zb, -3.0f));
+  EXPECT_TRUE(all_equal(s.Ctk, 0.5f));
+  EXPECT_TRUE(all_equal(s.btk, 1.0f));
+  EXPECT_TRUE(all_equal(s.db, 1.0f));
+  EXPECT_TRUE(all_equal(m.sal.sal, 31.0f));
+
+  // Several sizes, a varying correction factor: the surface layer and the layers too.
+  s.singlesize = false;
+  s.ibtk = 1;
+  RECALCULATE(m);
+  EXPECT_TRUE(all_equal(s.btk, 0.2f));
+  EXPECT_TRUE(all_equal(s.db, 0.4f));
+  EXPECT_EQ(s.pbk(1, 2, 1), 0.3f);
+  EXPECT_EQ(s.pbk(1, 2, 2), 1.0f);
+}
+
+TEST(Update, CopiesTheStepIntoTheOldTimeLevel) {
+  HydroModel t;
+  Model& m = t.m;
+  state_in_progress(m);
+  FlowState& f = m.flow;
+  f.idry(3) = 0;
+  m.sal.lsalinity = true;
+  m.sal.sal.assign(m.grid.ncellsD, 33.0f);
+  m.sal.sal1.assign(m.grid.ncellsD, 0.0f);
+  UPDATE(m);
+  EXPECT_TRUE(same_bits(f.u1, f.u));
+  EXPECT_TRUE(same_bits(f.v1, f.v));
+  EXPECT_TRUE(same_bits(f.p1, f.p));
+  EXPECT_TRUE(same_bits(f.h1, f.h));
+  EXPECT_TRUE(same_bits(f.cdflux1, f.cdflux));
+  EXPECT_EQ(f.idry1(3), 0);
+  EXPECT_TRUE(all_equal(f.pp, 0.0f) && all_equal(f.ppx, 0.0f) && all_equal(f.ppy, 0.0f));
+  EXPECT_TRUE(all_equal(f.ppk, 0.0f));
+  EXPECT_TRUE(all_equal(m.sal.sal1, 33.0f));
+  // Sediment off: its old-time arrays are left alone.
+  EXPECT_TRUE(m.sed.zb1.empty());
+}
+
+// A Cartesian grid of 3 columns and 2 rows in grid-file order (rows fastest).
+TEST(RowAverage1d, EveryRowTakesItsAverages) {
+  HydroModel t;
+  Model& m = t.m;
+  std::vector<test::Rect> rects;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 2; ++j) rects.push_back({i * 1.0, j * 1.0, i + 1.0, j + 1.0});
+  test::build_grid(m, rects);
+  m.grid.ncoordi = 3;
+  m.grid.ncoordj = 2;
+  FlowState& f = m.flow;
+  for (int c = 1; c <= 6; ++c) {
+    f.u(c) = static_cast<float>(c);
+    f.v(c) = 1.0f;
+    f.p(c) = 2.0f * c;
+  }
+  ROW_AVERAGE_1D(m);  // MAKE_FLOW_1D off: nothing changes
+  EXPECT_EQ(f.u(1), 1.0f);
+  f.imake1d = 1;
+  ROW_AVERAGE_1D(m);
+  // Row 1 holds cells 1, 3, 5; row 2 cells 2, 4, 6.
+  for (int c : {1, 3, 5}) {
+    EXPECT_EQ(f.u(c), 3.0f);
+    EXPECT_EQ(f.p(c), 6.0f);
+    EXPECT_FLOAT_EQ(f.uv(c), std::sqrt(10.0f));
+  }
+  for (int c : {2, 4, 6}) EXPECT_EQ(f.u(c), 4.0f);
+}
+
+}  // namespace
+}  // namespace hov
