@@ -194,6 +194,8 @@ void read_topic_card(Model& m, std::span<const TopicCard> table, std::string_vie
       if (!name.empty() && name == word) {
         foundcard = true;
         card_values(m);
+        const std::string_view setting = card.setting.empty() ? card.names[0] : card.setting;
+        if (setting != kCardRepeats) card_once(m, setting, word);
         card.read(m, word);
         return;
       }

@@ -107,17 +107,23 @@ void card_option(Model& m, std::string_view card, std::string_view word, std::sp
 }
 
 // A card of a topic's card table: its name and other names (blank entries
-// unused), and what it does with its values.
+// unused), what it does with its values, and the setting it gives (card_once):
+// blank for the card's own first name, the first name of another card that
+// sets the same value, or kCardRepeats for a card that may be given more than
+// once (a list that grows by one entry per card).
 using CardAction = void (*)(Model& m, std::string_view card);
+inline constexpr std::string_view kCardRepeats = "*";
 struct TopicCard {
   std::array<std::string_view, 4> names;
   CardAction read;
+  std::string_view setting = {};
 };
 
 // A topic reader over a card table: when the word (trailing blanks aside)
 // equals a name of one of the cards (exact, case-sensitive; the first card that
-// has it), foundcard is true and the card's action reads its values from the
-// card's line; otherwise foundcard is false and nothing is read.
+// has it), foundcard is true, a single-valued card is noted (card_once: a
+// repeat warns naming both lines) and the card's action reads its values from
+// the card's line; otherwise foundcard is false and nothing is read.
 void read_topic_card(Model& m, std::span<const TopicCard> table, std::string_view cardname, bool& foundcard);
 
 }  // namespace hov

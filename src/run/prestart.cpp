@@ -30,6 +30,7 @@
 #include "sediment/sediment_summary.h"
 #include "solvers/csr_matrix.h"
 #include "steering/roller.h"
+#include "wind/wind_curves.h"
 #include "wind/wind_setup.h"
 
 namespace hov {

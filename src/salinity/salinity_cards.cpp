@@ -37,7 +37,9 @@ const TopicCard sal_cards[] = {
        m.sal.salictype = kSalicDataset;
      }},
     {{"SALINITY_IC_ASCII", "SALINITY_IC_SCATTERSET"}, points_ic},
-    {{"SALINITY_CELLSTRING"}, [](Model& m, std::string_view c) { m.sal.salstrname.push_back(card_text(m, c)); }},
+    {{"SALINITY_CELLSTRING"},
+     [](Model& m, std::string_view c) { m.sal.salstrname.push_back(card_text(m, c)); },
+     kCardRepeats},
 };
 
 }  // namespace

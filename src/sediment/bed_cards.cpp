@@ -287,7 +287,7 @@ const TopicCard bed_cards[] = {
     {{"D84_DATASET"}, read_percentile_card<84>},
     {{"D90_DATASET"}, read_percentile_card<90>},
     {{"D95_DATASET"}, read_percentile_card<95>},
-    {{"CUSTOM_DATASET"}, read_custom_dataset},
+    {{"CUSTOM_DATASET"}, read_custom_dataset, kCardRepeats},  // each fills the entry its path names
     {{"TRACER_BED_FRACTION"}, read_tracer},
     {{"HARDBOTTOM_DATASET"}, read_hard_bottom},
 

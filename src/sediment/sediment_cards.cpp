@@ -286,7 +286,7 @@ const TopicCard sed_cards[] = {
      [](Model& m, std::string_view c) { read_option(m, c, m.sed.formulawords, 2, m.sed.isedform); }},
     {{"CONCENTRATION_PROFILE"}, read_profile},
     {{"TOTAL_LOAD_CORR_FACTOR_CONSTANT"}, read_correction_constant},
-    {{"SED_TRAN_CALC_INTERVAL", "MORPH_UPDATE_INTERVAL"}, read_interval},
+    {{"SED_TRAN_CALC_INTERVAL", "MORPH_UPDATE_INTERVAL"}, read_interval, kCardRepeats},  // no value kept
     {{"BED_LOAD_SCALE_FACTOR"}, read_real<&SedimentSettings::bedscale>},
     {{"SUSP_LOAD_SCALE_FACTOR"}, read_real<&SedimentSettings::suspscale>},
     {{"MORPH_ACCEL_FACTOR"}, read_real<&SedimentSettings::morfac>},
@@ -328,12 +328,14 @@ const TopicCard sed_cards[] = {
      [](Model& m, std::string_view c) {
        auto& s = m.sed;
        read_cell_string(m, c, s.sedsrcfile, s.sedsrcfiles, s.sedsrcpath, s.nsedsrcstr);
-     }},
+     },
+     kCardRepeats},
     {{"SEDIMENT_FLUX_CELLSTRING"},
      [](Model& m, std::string_view c) {
        auto& s = m.sed;
        read_cell_string(m, c, s.sedfluxfile, s.sedfluxfiles, s.sedfluxpath, s.nsedfluxstr);
-     }},
+     },
+     kCardRepeats},
 
     // Waves.
     {{"WAVE_INDUCED_SED_TRANS", "WAVE-INDUCED_SED_TRANS"},

@@ -53,8 +53,12 @@ void time_increment(Model& m, std::string_view card, int format) {
   both_fields(m, format);
 }
 
+// The coordinates file: the name as given is kept too, since the set-up puts a
+// bare name in the wind file's folder.
 void coordinates_file(Model& m, std::string_view card) {
-  m.wind.wndxyfile = wind_file(m, card);
+  m.wind.wndxyname = card_text(m, card);
+  m.wind.wndxyfile = in_card_folder(m, m.wind.wndxyname);
+  m.run.inputfiles.push_back(m.wind.wndxyfile);
   m.wind.lwndxy = true;
 }
 

@@ -5,13 +5,19 @@ namespace hov {
 
 struct Model;
 
-// Creates the wind and pressure arrays.
+// Reads: m.wind switches, m.grid.ncellsD. Writes: the per-cell arrays of m.wind
+// that the switches need (wind and stress, interpolation weights, pressure), zeroed.
+// (The curves are read by READ_WIND_CURVE and READ_PRES_CURVE, wind/wind_curves.h.)
 void WIND_ALLOC(Model& m);
-// Reads the wind time curve (when m.wind.lwindcurve).
-void READ_WIND_CURVE(Model& m);
-// Reads the atmospheric pressure curve (when m.wind.lprescurve).
-void READ_PRES_CURVE(Model& m);
-// Sets up spatially varying wind and pressure fields (when m.wind.lwindfld or lpresfld).
+
+// Sets up gridded wind and pressure (when m.wind.lwindfld or lpresfld): opens
+// the field files (folders from the card file's and the wind file's), sizes and
+// places the wind grid in the local frame, finds every cell's quadrilateral
+// (WIND_INTPCOEF), reads the first records and gives the cells their first wind,
+// stress and pressure. Reads: m.wind settings, m.run.flowpath, m.flow.gridangle,
+// xorigin, yorigin, m.grid. Writes: m.wind (names, files, grid, records, weights,
+// per-cell results). Stops the run on a missing file, a stress single file (no
+// reader), an unusable wind grid or one that holds no active cell.
 void WIND_SETUP(Model& m);
 // Prints the wind and pressure settings to the console and the diagnostics
 // file: "Wind Forcing:" ON or OFF, the curve or the field file with the wind

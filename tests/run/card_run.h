@@ -9,9 +9,12 @@
 #include <span>
 #include <sstream>
 #include <string>
+#include <vector>
+#include <utility>
 
 #include "model.h"
 #include "run/card_dispatcher.h"
+#include "sediment/sediment_cards.h"
 #include "support/temp_dir.h"
 #include "support/test_model.h"
 
@@ -39,6 +42,47 @@ inline std::string not_found(const std::string& word) {
   return " " + word + std::string(word.size() < 34 ? 34 - word.size() : 0, ' ') + " not found\n";
 }
 
+// The warnings of single-valued cards given again in a case's lines: a line whose
+// card (or a synonym of it) an earlier line gave repeats the latest such line.
+// Synonyms and repeatable cards are taken from the bed-composition table; of the
+// other sediment cards, the cell-string cards may repeat, the ignored interval
+// cards keep no value, and the synonyms are listed here.
+inline std::string repeat_warnings(const CardRun& run, const std::string& cards) {
+  auto setting = [](const std::string& word) -> std::string {
+    for (const TopicCard& card : sediment_bed_cards())
+      for (std::string_view name : card.names)
+        if (name == word) return card.setting == kCardRepeats ? std::string() : std::string(card.names[0]);
+    if (word.find("CELLSTRING") != std::string::npos || word.find("INTERVAL") != std::string::npos) return {};
+    for (auto [synonym, name] : {std::pair{"WAVE-INDUCED_SED_TRANS", "WAVE_INDUCED_SED_TRANS"},
+                                 {"GLOBAL_SEDIMENT_BUDGET", "GLOBAL_SEDIMENT_BALANCE"},
+                                 {"NET_TRANSPORT_CAPACITY", "TRANSPORT_FORMULA"},
+                                 {"SEDIMENT_MAX_ITERATIONS", "SEDIMENT_MAX_ITER"},
+                                 {"AVALANCHE_MAX_ITERATIONS", "AVALANCHE_MAXIMUM_ITERATIONS"},
+                                 {"ADAPTATION_COEFF_METHOD_SUSP", "ADAPTATION_COEFF_SUSPENDED"}})
+      if (word == synonym) return name;
+    return word;
+  };
+  std::vector<std::pair<std::string, int>> seen;  // (word, line) of each line
+  std::string text;
+  std::istringstream in(cards);
+  std::string line;
+  for (int k = 1; std::getline(in, line); ++k) {
+    std::istringstream words(line);
+    std::string word;
+    words >> word;
+    if (word.empty() || setting(word).empty()) continue;
+    for (auto it = seen.rbegin(); it != seen.rend(); ++it)
+      if (setting(it->first) == setting(word)) {
+        text += " WARNING: Card " + word + " on line " + std::to_string(k) + " of " + run.folder + "bay.hvcards" +
+                " repeats card " + it->first + " on line " + std::to_string(it->second) +
+                "; the later value is used\n";
+        break;
+      }
+    seen.emplace_back(word, k);
+  }
+  return text;
+}
+
 // A card file (END_PARAMETERS is added) and what it must leave in the Model.
 struct CardCase {
   std::string cards;
@@ -47,7 +91,8 @@ struct CardCase {
 };
 
 // Reads every case through the real dispatcher on a fresh Model: its check
-// holds, no card is " not found", and a WARNING appears exactly when expected.
+// holds, no card is " not found", every single-valued card given again warns
+// naming both lines (repeat_warnings), and another WARNING appears exactly when expected.
 inline void run_card_cases(std::span<const CardCase> cases) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cards);
@@ -55,7 +100,16 @@ inline void run_card_cases(std::span<const CardCase> cases) {
     run.read(c.cards + "\nEND_PARAMETERS\n");
     c.check(run.m, run.folder);
     EXPECT_EQ(run.out.str().find("not found"), std::string::npos) << run.out.str();
-    EXPECT_EQ(run.out.str().find("WARNING") != std::string::npos, c.warns) << run.out.str();
+    std::string out = run.out.str();
+    const std::string repeats = repeat_warnings(run, c.cards);
+    for (std::size_t at = 0, next; at < repeats.size(); at = next + 1) {
+      next = repeats.find('\n', at);
+      const std::string warning = repeats.substr(at, next - at + 1);
+      const auto found = out.find(warning);
+      ASSERT_NE(found, std::string::npos) << out << "\nwants " << warning;
+      out.erase(found, warning.size());
+    }
+    EXPECT_EQ(out.find("WARNING") != std::string::npos, c.warns) << run.out.str();
   }
 }
 

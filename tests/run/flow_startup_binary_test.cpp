@@ -205,10 +205,14 @@ TEST(FlowStartup, TopicSettingsArePrintedInTheStartUpOrder) {
       run.proj, "bay", test::channel(4, 3, 10.0),
       with(test::basic_cards(), {"MANNINGS_N_CONSTANT 0.03", "WIND_INPUT_CURVE CURVE Wind/Curve", "CALC_SALINITY ON",
                                  "SALINITY_IC 12", "CALC_ROLLER ON", "FLOW_STATISTICS 0 1", "HOT_START_TIME 0.5"}));
+  // The wind curve of three points in the model parameters file.
+  for (const auto& [name, values] : {std::pair<const char*, std::vector<float>>{"Times", {0, 1, 2}},
+                                     {"Magnitude", {5, 10, 5}}, {"Direction", {0, 90, 180}}})
+    test::write_property_floats(run.proj + "/bay_mp.h5", "Wind/Curve", name, values);
   const auto r = run.hov();
   expect_normal_end(r);
   EXPECT_EQ(r.out.find(" not found"), std::string::npos) << r.out;
-  expect_in_order(run.diag(), {"\nWind Forcing:           ON\nWind Curve:,  Wind/Curve\n",
+  expect_in_order(run.diag(), {"\nWind Forcing:           ON\nWind Curve:,  Wind/Curve\n  Length of Wind Data:        3\n",
                                "\nSalinity Transport:     ON\n  Initial Salinity:             12.000\n",
                                "\nRoller Model:           ON\n", "\nFlow Statistics:        ON\n",
                                "\nCold Start\n  Writing Hot Start File\n    Hot Start Output Time:     0.50\n",
@@ -221,7 +225,7 @@ TEST(FlowStartup, TopicInputThatCannotBeUsedStopsWithNonZeroStatus) {
     std::string message;
   };
   const Case cases[] = {
-      {{"OCEANWEATHER_WIND_FILE storm.win"}, " ERROR: Could not find wind file:\n proj/storm.win\n"},
+      {{"OCEANWEATHER_WIND_FILE storm.win"}, " Wind file: proj/storm.win not found\n"},  // the wind set-up finds it first
       {{"HOT_START_OUTPUT_FILE bay_grid.h5"},
        " ERROR: The hot-start output file proj/bay_grid.h5 is an input of this run; it is not overwritten\n"},
   };

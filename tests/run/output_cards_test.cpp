@@ -93,7 +93,8 @@ TEST(OutputCards, ListNumberAndFileCardsWithTheirSynonyms) {
     run.read(std::string(c.card) + " 'first out.h5'\n" + c.card + " second.h5\n");  // the last card wins
     for (int g = 1; g <= kOutputGroups; ++g)
       EXPECT_EQ(run.m.out.outgroup(g).file, g == c.group ? "second.h5" : "bay_sol.h5") << g;
-    EXPECT_EQ(run.out.str(), "");
+    EXPECT_EQ(run.out.str(), " WARNING: Card " + std::string(c.card) + " on line 2 of " + run.folder +
+                                 "bay.hvcards repeats card " + c.card + " on line 1; the later value is used\n");
   }
 }
 
@@ -122,7 +123,7 @@ TEST(OutputCards, SwitchesTakeOnlyOnAndOff) {
       CardRun run;
       run.read(w.lines);
       EXPECT_EQ(run.m.out.*c.sw, w.on);
-      EXPECT_EQ(run.out.str(), "");
+      EXPECT_EQ(run.out.str(), test::repeat_warnings(run, w.lines));  // a card given twice warns
     }
   }
   run_card_cases({

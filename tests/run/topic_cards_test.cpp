@@ -14,16 +14,43 @@ namespace {
 
 using test::CardRun;
 
-using test::CardCase;
-using test::run_card_cases;
+using Check = std::function<void(const Model&, const std::string& folder)>;
+// A single-valued card given again: the later card and line, the earlier card and line.
+struct Repeat {
+  std::string card;
+  int line;
+  std::string earlier;
+  int earlier_line;
+};
+struct CardCase {
+  std::string cards;
+  Check check;
+  std::vector<Repeat> repeats = {};  // the warnings the card file draws, in order
+};
 
 bool is_input(const Model& m, const std::string& name) {
   const auto& v = m.run.inputfiles;
   return std::find(v.begin(), v.end(), name) != v.end();
 }
 
+void run_cases(std::initializer_list<CardCase> cases) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cards);
+    CardRun run;
+    run.read(c.cards + "\nEND_PARAMETERS\n");
+    c.check(run.m, run.folder);
+    std::string warnings;  // no " not found", no other warning
+    for (const Repeat& r : c.repeats)
+      warnings += " WARNING: Card " + r.card + " on line " + std::to_string(r.line) + " of " + run.folder +
+                  "bay.hvcards repeats card " + r.earlier + " on line " + std::to_string(r.earlier_line) +
+                  "; the later value is used\n";
+    EXPECT_EQ(run.out.str(), warnings);
+    EXPECT_EQ(run.diag(), warnings);
+  }
+}
+
 TEST(HotStartCards, EveryCardAndTheStartRule) {
-  run_card_cases({
+  run_cases({
       {"INITIAL_STARTUP_FILE ic.h5",
        [](const Model& m, auto& f) {
          EXPECT_FALSE(m.out.coldstart);
@@ -84,7 +111,8 @@ TEST(HotStartCards, EveryCardAndTheStartRule) {
          EXPECT_TRUE(m.out.lhotstart);
          EXPECT_FALSE(m.out.lhstime);
        }},
-      {"HOT_START_TIME 12\nHOT_START_TIME 24", [](const Model& m, auto&) { EXPECT_FLOAT_EQ(m.out.hstime, 24.0f); }},
+      {"HOT_START_TIME 12\nHOT_START_TIME 24", [](const Model& m, auto&) { EXPECT_FLOAT_EQ(m.out.hstime, 24.0f); },
+       {{"HOT_START_TIME", 2, "HOT_START_TIME", 1}}},
   });
 }
 
@@ -115,7 +143,7 @@ TEST(StatisticsCards, EveryCardSetsItsWindowInSeconds) {
     EXPECT_FLOAT_EQ(w.tend, t1);
     EXPECT_FLOAT_EQ(w.tinc, 0.0f);
   };
-  run_card_cases({
+  run_cases({
       {"GLOBAL_STATISTICS 0 12",
        [&](const Model& m, auto&) {
          window(m.out.statglobal, 0.0f, 43200.0f);
@@ -124,19 +152,25 @@ TEST(StatisticsCards, EveryCardSetsItsWindowInSeconds) {
       {"FLOW_STATISTICS 24.0 48.0", [&](const Model& m, auto&) { window(m.out.statflow, 86400.0f, 172800.0f); }},
       {"HYDRO_STATISTICS 1 2", [&](const Model& m, auto&) { window(m.out.statflow, 3600.0f, 7200.0f); }},
       {"HYDRO_STATISTICS 1 2\nFLOW_STATISTICS 3 4",
-       [&](const Model& m, auto&) { window(m.out.statflow, 10800.0f, 14400.0f); }},
+       [&](const Model& m, auto&) { window(m.out.statflow, 10800.0f, 14400.0f); },
+       {{"FLOW_STATISTICS", 2, "HYDRO_STATISTICS", 1}}},
       {"SEDIMENT_STATISTICS 0.5 1", [&](const Model& m, auto&) { window(m.out.statsed, 1800.0f, 3600.0f); }},
       {"SALINITY_STATISTICS 2,3", [&](const Model& m, auto&) { window(m.out.statsal, 7200.0f, 10800.0f); }},
   });
 }
 
 TEST(WindCards, EveryCardAndSynonym) {
-  run_card_cases({
+  run_cases({
       {"WIND_OUT_TIMES_LIST 3", [](const Model& m, auto&) { EXPECT_EQ(m.out.outgroup(kWindGroup).listno, 3); }},
       {"WIND_REFERENCE_FRAME LAGRANGIAN", [](const Model& m, auto&) { EXPECT_TRUE(m.wind.llagwind); }},
       {"WIND_REFERENCE_FRAME lagrangian", [](const Model& m, auto&) { EXPECT_FALSE(m.wind.llagwind); }},
       {"WIND_REFERENCE_FRAME LAGRANGIAN\nWIND_REFERENCE_FRAME EULERIAN",
-       [](const Model& m, auto&) { EXPECT_FALSE(m.wind.llagwind); }},
+       [](const Model& m, auto&) { EXPECT_FALSE(m.wind.llagwind); },
+       {{"WIND_REFERENCE_FRAME", 2, "WIND_REFERENCE_FRAME", 1}}},
+      {"WIND_RELATIVE_VELOCITY LAG\nWIND_REFERENCE_FRAME EULERIAN\nWIND_RELATIVE_VELOCITY LAG",
+       [](const Model& m, auto&) { EXPECT_TRUE(m.wind.llagwind); },
+       {{"WIND_REFERENCE_FRAME", 2, "WIND_RELATIVE_VELOCITY", 1},
+        {"WIND_RELATIVE_VELOCITY", 3, "WIND_REFERENCE_FRAME", 2}}},
       {"WIND_RELATIVE_VELOCITY LAG", [](const Model& m, auto&) { EXPECT_TRUE(m.wind.llagwind); }},
       {"WIND_DRAG_COEFFICIENT 0.5", [](const Model& m, auto&) { EXPECT_FLOAT_EQ(m.wind.cdwind, 0.5f); }},
       {"WIND_DRAG_SCALE_FACTOR 1.5", [](const Model& m, auto&) { EXPECT_FLOAT_EQ(m.wind.cdwind, 0.6f); }},
@@ -241,13 +275,14 @@ TEST(WindCards, EveryCardAndSynonym) {
 }
 
 TEST(SalinityCards, EveryCardAndSynonym) {
-  run_card_cases({
+  run_cases({
       {"SALT_OUT_TIMES_LIST 2", [](const Model& m, auto&) { EXPECT_EQ(m.out.outgroup(kSaltGroup).listno, 2); }},
       {"CALC_SALINITY ON", [](const Model& m, auto&) { EXPECT_TRUE(m.sal.lsalinity); }},
       {"CALC_SALINITY ONE", [](const Model& m, auto&) { EXPECT_TRUE(m.sal.lsalinity); }},
       {"CALC_SALINITY ON_", [](const Model& m, auto&) { EXPECT_TRUE(m.sal.lsalinity); }},
       {"CALC_SALINITY on", [](const Model& m, auto&) { EXPECT_FALSE(m.sal.lsalinity); }},
-      {"CALC_SALINITY ON\nCALC_SALINITY OFF", [](const Model& m, auto&) { EXPECT_FALSE(m.sal.lsalinity); }},
+      {"CALC_SALINITY ON\nCALC_SALINITY OFF", [](const Model& m, auto&) { EXPECT_FALSE(m.sal.lsalinity); },
+       {{"CALC_SALINITY", 2, "CALC_SALINITY", 1}}},
       {"SALINITY_MAX_ITER 40", [](const Model& m, auto&) { EXPECT_EQ(m.sal.salmaxiter, 40); }},
       {"SALINITY_MAX_ITERATIONS 50", [](const Model& m, auto&) { EXPECT_EQ(m.sal.salmaxiter, 50); }},
       {"SALINITY_IC 25",
@@ -279,9 +314,14 @@ TEST(SalinityCards, EveryCardAndSynonym) {
          EXPECT_EQ(m.sal.salictype, kSalicPoints);
        }},
       {"SALINITY_CELLSTRING Ocean\nSALINITY_CELLSTRING 'River 2'",
+       [](const Model& m, auto&) { EXPECT_EQ(m.sal.salstrname, (std::vector<std::string>{"Ocean", "River 2"})); }},
+      // A list card repeats without a warning; a single-valued card between its lines still warns.
+      {"SALINITY_CELLSTRING A\nSALINITY_MAX_ITER 4\nSALINITY_CELLSTRING B\nSALINITY_MAX_ITERATIONS 5",
        [](const Model& m, auto&) {
-         EXPECT_EQ(m.sal.salstrname, (std::vector<std::string>{"Ocean", "River 2"}));
-       }},
+         EXPECT_EQ(m.sal.salstrname.size(), 2u);
+         EXPECT_EQ(m.sal.salmaxiter, 5);
+       },
+       {{"SALINITY_MAX_ITERATIONS", 4, "SALINITY_MAX_ITER", 2}}},
   });
 }
 
@@ -295,10 +335,11 @@ TEST(SalinityCards, DatasetCardWithAnExistingFileTakesFileAndPath) {
 }
 
 TEST(RollerCards, EveryCard) {
-  run_card_cases({
+  run_cases({
       {"CALC_ROLLER ON", [](const Model& m, auto&) { EXPECT_TRUE(m.steer.calcroller); }},
       {"CALC_ROLLER on", [](const Model& m, auto&) { EXPECT_FALSE(m.steer.calcroller); }},
-      {"CALC_ROLLER ON\nCALC_ROLLER OFF", [](const Model& m, auto&) { EXPECT_FALSE(m.steer.calcroller); }},
+      {"CALC_ROLLER ON\nCALC_ROLLER OFF", [](const Model& m, auto&) { EXPECT_FALSE(m.steer.calcroller); },
+       {{"CALC_ROLLER", 2, "CALC_ROLLER", 1}}},
       {"ROLLER_DISSIPATION_COEFFICIENT 0.2", [](const Model& m, auto&) { EXPECT_FLOAT_EQ(m.steer.rolldiss, 0.2f); }},
       {"ROLLER_EFFICIENCY_COEFFICIENT 0.5", [](const Model& m, auto&) { EXPECT_FLOAT_EQ(m.steer.rolleff, 0.5f); }},
       {"ROLLER_NORM_TOLERANCE 1e-4", [](const Model& m, auto&) { EXPECT_FLOAT_EQ(m.steer.rolltol, 1e-4f); }},
@@ -307,7 +348,8 @@ TEST(RollerCards, EveryCard) {
       {"ROLLER_SCHEME UPWIND2", [](const Model& m, auto&) { EXPECT_EQ(m.steer.rollscheme, kRollerUpwind2); }},
       {"ROLLER_SCHEME UPWIND", [](const Model& m, auto&) { EXPECT_EQ(m.steer.rollscheme, kRollerUpwind1); }},
       {"ROLLER_SCHEME LAX\nROLLER_SCHEME upwind2",
-       [](const Model& m, auto&) { EXPECT_EQ(m.steer.rollscheme, kRollerUpwind1); }},
+       [](const Model& m, auto&) { EXPECT_EQ(m.steer.rollscheme, kRollerUpwind1); },
+       {{"ROLLER_SCHEME", 2, "ROLLER_SCHEME", 1}}},
   });
 }
 

@@ -23,6 +23,7 @@ using test::CardRun;
 
 std::string cardfile(const CardRun& run) { return run.folder + "bay.hvcards"; }
 
+
 // Every setting exactly as the defaults give it, option tables included.
 void expect_defaults(const Model& m) {
   const SedimentState& s = m.sed;
@@ -530,8 +531,8 @@ TEST(SedimentCards, WordsWithoutEffectKeepTheSettingAndWarnNamingCardLineAndWord
     run.read(c.cards + "\n");
     c.check(run.m, run.folder);
     const int line = static_cast<int>(std::count(c.cards.begin(), c.cards.end(), '\n')) + 1;
-    const std::string expected = " WARNING: " + c.warning + ": card " + c.card + " on line " + std::to_string(line) +
-                                 " of " + cardfile(run) + "\n";
+    const std::string expected = test::repeat_warnings(run, c.cards) + " WARNING: " + c.warning + ": card " + c.card +
+                                 " on line " + std::to_string(line) + " of " + cardfile(run) + "\n";
     EXPECT_EQ(run.out.str(), expected);
     EXPECT_EQ(run.diag(), expected);
   }
