@@ -171,6 +171,14 @@ class Array2 {
     return v_[static_cast<std::size_t>((k - lb2_) * n1_ + (i - lb1_))];
   }
 
+  // Views the same elements with other extents (n1 * n2 must equal size()); the
+  // values keep their places in memory.
+  void reshape(std::ptrdiff_t n1, std::ptrdiff_t n2) {
+    HOV_VERIFY(n1 >= 0 && n2 >= 0 && n1 * n2 == n1_ * n2_, "reshape must keep the number of elements");
+    n1_ = n1;
+    n2_ = n2;
+  }
+
   std::ptrdiff_t extent(int dim) const { return dim == 1 ? n1_ : n2_; }
   std::ptrdiff_t lbound(int dim) const { return dim == 1 ? lb1_ : lb2_; }
   std::ptrdiff_t size() const { return n1_ * n2_; }

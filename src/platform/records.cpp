@@ -124,6 +124,40 @@ bool RecordReader::next_nonblank_record() {
   return false;
 }
 
+namespace {
+template <class T, class Parse>
+ListRead read_list(RecordReader& r, std::span<T> out, bool go_on, Parse parse) {
+  ListRead res;
+  const auto n = static_cast<std::ptrdiff_t>(out.size());
+  bool first = true;
+  while (res.count < n) {
+    const bool take_current = first && go_on;
+    first = false;
+    if (!take_current && !r.next_record()) {
+      res.status = ListStatus::end_of_input;
+      return res;
+    }
+    while (res.count < n && r.items_left() > 0) {
+      const auto v = parse(r);
+      if (!v) {
+        res.status = ListStatus::bad_value;
+        return res;
+      }
+      out[static_cast<std::size_t>(res.count++)] = *v;
+    }
+  }
+  return res;
+}
+}  // namespace
+
+ListRead RecordReader::read_reals(std::span<double> out, bool go_on) {
+  return read_list(*this, out, go_on, [](RecordReader& r) { return r.next_real(); });
+}
+
+ListRead RecordReader::read_integers(std::span<long long> out, bool go_on) {
+  return read_list(*this, out, go_on, [](RecordReader& r) { return r.next_integer(); });
+}
+
 std::optional<std::string> RecordReader::next_item() {
   if (pos_ >= items_.size()) return std::nullopt;
   return items_[pos_++];

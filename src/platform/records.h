@@ -11,6 +11,7 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,14 @@ std::vector<std::string> split_items(std::string_view record);
 // beyond the range of a 64-bit real ("1e999") is not a number.
 std::optional<long long> parse_integer(std::string_view item);
 std::optional<double> parse_real(std::string_view item);
+
+// Outcome of a list-directed read of several values.
+enum class ListStatus { ok, end_of_input, bad_value };
+struct ListRead {
+  ListStatus status = ListStatus::ok;
+  std::ptrdiff_t count = 0;  // values stored before the read ended
+  bool ok() const { return status == ListStatus::ok; }
+};
 
 // True when the line holds no NUL or other control byte (tabs and carriage
 // returns are text): a line of a text file, not of a binary one.
@@ -50,6 +59,15 @@ class RecordReader {
   // Steps back one record: the next next_record() gives the current record
   // again (same items, same record number).
   void back_one_record() { backed_ = true; }
+
+  // A list-directed read of out.size() values that starts at the next record and
+  // may span records (blank records are passed over); the items left on its last
+  // record are not read. Values stored before an end of input or a value that is
+  // not a number stay in `out`; record() is then the record where the read ended.
+  // With `go_on` the read first takes the items left on the current record (the
+  // next part of one read statement that reads values of several types).
+  ListRead read_reals(std::span<double> out, bool go_on = false);
+  ListRead read_integers(std::span<long long> out, bool go_on = false);
 
   long record_number() const { return recno_; }
   const std::string& record() const { return line_; }

@@ -1,8 +1,134 @@
-// State of the wave subsystem.
+// State of the wave model (m.wave): options, file names, grid and depth, input
+// fields, spectra, cell lists, per-step fields, results and counters.
+//
+// It persists between calls of HOV_WAVE, so that in run mode 3 the first call sets
+// the model up and each later call runs one step on that set-up. The per-cell fields
+// are allocated at set-up to the grid read: cell fields ni x nj, corner fields one
+// more each way; a pass on a turned grid (imod 1 or 3) views the same storage as
+// nj x ni. Spectral arrays keep their fixed extent of kMaxWaveBins.
 #pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/arrays.h"
+#include "platform/records.h"
 
 namespace hov {
 
-struct WaveState {};
+// Limits of the wave model, checked where the input is read.
+inline constexpr int kMaxWaveGrid = 2500;     // columns ni and rows nj
+inline constexpr int kMaxWaveBins = 50;       // frequencies nfreq and directions ndir
+inline constexpr int kMaxWaveCells = 4000;    // output cells kout and nest cells knest
+inline constexpr int kMaxFwdRefl = 10000;     // forward-reflection cell list
+inline constexpr int kMaxBckRefl = 5000;      // backward-reflection cell list
+inline constexpr int kMaxRunupCells = 80000;  // run-up cells
+
+// The nineteen wave file names, in the order of the ".sim" key table.
+struct WaveFileNames {
+  std::string optsfile = "options.std";
+  std::string depfile = "dep.in";
+  std::string curfile = "current.in";
+  std::string specfile = "spec.in";
+  std::string wavfldfile = "wavfld";
+  std::string selhtsfile = "selhts.out";
+  std::string obsfile = "spec.out";
+  std::string nestfile = "nest.out";
+  std::string brkfile = "break";
+  std::string radsfile = "radstress";
+  std::string strucfile = "struct.dat";
+  std::string etafile = "eta.in";
+  std::string mudfile = "mud.dat";
+  std::string fricfile = "friction.dat";
+  std::string freffile = "forward.dat";
+  std::string breffile = "backward.dat";
+  std::string wavwndfile = "wind.dat";
+  std::string xmdfname = "hov-wave_out.h5";
+  std::string setupfile = "setup.wav";
+};
+
+struct WaveState {
+  // Where the fixed-name side files ("std.dat", "nest.dat", "struct.dat", "wind.dat",
+  // "wave.spc", the cycle counters) are looked for: the working folder (empty), or a
+  // folder with its trailing separator.
+  std::string workdir;
+
+  // Constants, set at every full set-up.
+  float gravw = 0.0f, piw = 0.0f, halfpiw = 0.0f, twopiw = 0.0f, deg2radw = 0.0f;
+
+  // Options (options file and "std.dat").
+  int iprp = 1, icur = 0, ibk = 0, irs = 0, kout = 0, ibnd = 0, iwet = 0, ibf = 0, iark = 0, iarkr = 0;
+  float akap = 1.0f, bf = 0.0f, ark = 0.5f, arkr = 0.3f;
+  int iwvbk = 0, nonln = 0, igrav = 0, irunup = 0, imud = 0, iwnd = 0, isolv = 0, ixmdf = 0, iproc = 1, iview = 0;
+
+  // File names and the grid's placement (".sim" file).
+  WaveFileNames names;
+  std::string simname;  // the ".sim" file of the run, "none" without one
+  float xorig = 0.0f, yorig = 0.0f, azimuth = 0.0f, azsin = 0.0f, azcos = 0.0f;
+
+  // Grid, depth and water level.
+  int ni = 0, nj = 0;  // file orientation outside a call; exchanged during a step with imod 1 or 3
+  float dxw = 0.0f;    // cell size in x from the depth file's header, m
+  Array1<float> dxa, dya;  // column and row widths, m
+  Array2<float> depw;      // depth of the step, m, positive down (file orientation)
+  Array2<float> depin;     // depth input (set-up copy, or the steering's), file orientation
+  Array2<float> etain;     // water-level input, file orientation
+  Array2<float> uin, vin;  // current input along the grid's x and y axes, m/s, file orientation
+  Array2<float> wsetup;    // water level per cell; later the wave set-up of the march, m
+  float dmax = 0.0f, dmin = 0.0f, dmax1 = 0.0f, dmin1 = 0.0f, hcalm = 0.0f, hbmax = 0.0f;
+  int nim = 0, njm = 0, nip1 = 0, njp1 = 0;  // march columns and rows of the step, and one more
+  Array1<float> dxm, dym;                    // column and row widths in the step's orientation
+  Array2<float> dwt;                         // total depth of the step, step orientation
+  Array2<int> kcell;                         // cell kind of the step
+
+  // Spectrum file and the step's spectrum.
+  std::unique_ptr<RecordReader> specin;  // the spectrum file (or "nest.dat"), open between calls
+  std::unique_ptr<RecordReader> spc2in;  // the second spectrum file "wave.spc"
+  std::unique_ptr<RecordReader> etaunit; // the water-level file, open after its first block
+  int nfreq = 0, ndir = 0, nnest = 0;
+  float aznest = 0.0f;
+  Array1<float> xnest, ynest, hnest;  // nested input: position and depth of each nest point
+  Array1<float> freq = Array1<float>(kMaxWaveBins);
+  Array1<float> freqw = Array1<float>(kMaxWaveBins);
+  Array1<float> dfreq = Array1<float>(kMaxWaveBins);
+  Array2<float> spec = Array2<float>(kMaxWaveBins, kMaxWaveBins);  // spec(frequency, direction bin)
+  Array2<float> specwork = Array2<float>(kMaxWaveBins, kMaxWaveBins);  // scratch copy of spec
+  std::vector<double> readbuf;  // values of one list-directed read of the spectrum input
+  int nfw = 0, jd1 = 0, jd2 = 0, ifast = 0, iprpw = 0;
+  float dth = 0.0f;
+  int istamp = 0;
+  float wspd = 0.0f, wdir = 0.0f, fpk = 0.0f, wlev = 0.0f, hsin = 0.0f;
+
+  // Cell lists given in the options file (file orientation).
+  Array2<int> ijout = Array2<int>(2, kMaxWaveCells);  // ijout(1, k) = i, ijout(2, k) = j of output cell k
+  int knest = 0;
+  Array1<int> inest = Array1<int>(kMaxWaveCells);
+  Array1<int> jnest = Array1<int>(kMaxWaveCells);
+  bool knest_read = false;  // a nest-cell count was read (the nest output file is then opened)
+
+  // Reflection coefficient lists of a pass.
+  int nfrc = 0, nbrc = 0;
+  Array1<float> cfr = Array1<float>(kMaxFwdRefl);
+  Array1<float> cbr = Array1<float>(kMaxBckRefl);
+
+  // Per-step input fields, step orientation.
+  Array2<float> frfl, brfl, fricw, mudw, ucur, vcur, uwnd, vwnd;
+
+  // Results of a step (orientation of the last step, imod).
+  Array2<float> wheight, wperiod, wdirec, qwork, wdiss, rsgx, rsgy;
+  Array2<int> ibr;
+  Array2<float> hsave, tsave, dsave;
+  // The six fields in which the two passes of a step combine.
+  Array2<float> hswell, tswell, dswell, hsea, tsea, dsea;
+  Array2<float> turnwork;  // scratch field of the 180-degree turn after pass 1
+
+  // Counters and flags.
+  int itms = 0, ipass = 0, imod = 0, iwindf = 0, lwavspc = 0;
+  bool lnest = false, leta = false, lmud = false, lfric = false;
+  int isteer = 0, ncycsw = 0, inst = 0, ncycnest = 0;
+  bool setup_done = false;  // a full set-up has run (run mode 3 steps on it)
+  bool input_ended = false; // the spectrum input has ended (run mode 3: later calls run no step)
+};
 
 }  // namespace hov

@@ -1,10 +1,212 @@
 #include "wave/wave_model.h"
 
+#include <cmath>
+#include <fstream>
+#include <utility>
+
 #include "model.h"
+#include "platform/paths.h"
+#include "platform/records.h"
+#include "wave/depth_grid.h"
+#include "wave/pass_setup.h"
+#include "wave/side_files.h"
+#include "wave/sim_file.h"
+#include "wave/spectrum_input.h"
+#include "wave/wave_march.h"
+#include "wave/wave_messages.h"
+#include "wave/wave_options.h"
+#include "wave/wave_outputs.h"
 
 namespace hov {
+namespace {
 
-// Placeholder: replaced when the wave model driver is built.
-void HOV_WAVE(Model& /*m*/) {}
+// Opens an input file that must exist, or stops naming it.
+std::unique_ptr<RecordReader> open_old(Model& m, const std::string& name, const char* what) {
+  auto in = std::make_unique<RecordReader>(native_path(name));
+  if (!in->ok()) fatal(m.io, std::string("ERROR: Could not open the wave ") + what + " file " + name, name);
+  return in;
+}
+
+void banner(Model& m) {
+  Console& con = m.io.con;
+  const std::string stars(39, '*');
+  con.say("HOV-Wave V-3.2, last update 5 Dec 2010");
+  con.say(stars);
+  con.say("Point of Contact:");
+  con.say("  HOV development team");
+  con.say("  (see README.md of the HOV distribution)");
+  con.say(stars);
+  con.line("");
+}
+
+// True when the ".sim" name ends in the text just before its four-character extension;
+// with `after_separator` the text must follow a folder separator ("/" or "\").
+bool sim_name_ends_in(const std::string& simname, const std::string& text, bool after_separator) {
+  if (simname.size() < 4 + text.size()) return false;
+  const std::string stem = simname.substr(0, simname.size() - 4);
+  if (!stem.ends_with(text)) return false;
+  if (!after_separator) return true;
+  const std::size_t p = stem.size() - text.size();
+  return p > 0 && is_folder_separator(stem[p - 1]);
+}
+
+// Nested input: "nest.dat" (working folder) replaces the spectrum file, and the
+// nesting cycle counter "nest1.dat" is read and advanced.
+void nested_input(Model& m) {
+  WaveState& w = m.wave;
+  if (w.ibnd == 0) return;
+  const std::string nestdat = w.workdir + "nest.dat";
+  const std::string nest1 = w.workdir + "nest1.dat";
+  if (file_exists(native_path(nestdat))) {
+    w.lnest = true;
+    w.specin = open_old(m, nestdat, "nested spectrum");
+    m.io.con.line(" ");
+    m.io.con.line(" *** nest.dat FILE FOUND ***");
+    m.io.con.line("     Read new nested spectral input file");
+    m.io.con.line(" ");
+  }
+  w.ncycnest = 0;
+  if (file_exists(native_path(nest1))) {
+    RecordReader in(native_path(nest1));
+    std::array<long long, 1> n{};
+    if (!in.ok() || !in.read_integers(n).ok())
+      fatal(m.io, "ERROR: Could not read the cycle count of " + nest1, nest1, in.record_number());
+    w.ncycnest = static_cast<int>(n[0]);
+  }
+  if (sim_name_ends_in(w.simname, "1swsteer", true)) {
+    w.ncycnest = 0;
+    m.io.con.say("*** Start Steering No.1 Cycle ***");
+  }
+  if (w.lnest) {
+    std::ofstream out(native_path(nest1));
+    out << ' ' << w.ncycnest + 1 << '\n';
+    if (!out) fatal(m.io, "ERROR: Could not write the cycle count to " + nest1, nest1);
+    for (const char* l : {" ", " *** Please check Cycle Number ***"}) m.io.con.line(l);
+    m.io.con.line("     You are in Cycle " + free_num(w.ncycnest + 1));
+    for (const char* l : {"     Check Cycle Number is correct not!!", " *** Modify nest1.dat for correct cycle?", " "})
+      m.io.con.line(l);
+  }
+}
+
+// The full set-up, in its fixed order. Returns the options file, which stays open
+// until the call returns.
+std::unique_ptr<RecordReader> full_setup(Model& m) {
+  WaveState& w = m.wave;
+  w.gravw = 9.806f;
+  w.piw = static_cast<float>(M_PI);
+  w.halfpiw = static_cast<float>(M_PI / 2.0);
+  w.twopiw = static_cast<float>(2.0 * M_PI);
+  w.deg2radw = static_cast<float>(M_PI / 180.0);
+  w.cfr.fill(0.5f);
+  w.cbr.fill(0.3f);
+  w.wsetup.fill(0.0f);
+  w.lnest = false;
+  w.input_ended = false;
+  w.setup_done = false;
+
+  // File names.
+  if (steered(m)) {
+    w.simname = STEER_WAVE_NAMES(m);
+  } else {
+    banner(m);
+    w.simname = GET_SIM_ARG(m);
+    READ_SIM_FILE(m, w.simname);
+  }
+
+  // Input files that must exist.
+  auto opts = open_old(m, w.names.optsfile, "options");
+  w.specin = open_old(m, w.names.specfile, "spectrum");
+  auto dep = open_old(m, w.names.depfile, "depth");
+  w.spc2in.reset();
+  w.lwavspc = 0;
+  wave_open_structures(m);
+  wave_detect_wind(m);
+
+  WAVE_OPTIONS(m, *opts);
+  wave_open_cell_outputs(m);
+  WAVE_DEPTH_GRID(m, *dep);
+  dep.reset();
+  wave_structures(m);
+  wave_side_fields(m);
+  WAVE_CELL_LISTS(m, *opts);
+  wave_open_field_outputs(m);
+  nested_input(m);
+  WAVE_SPECTRUM_HEADER(m);
+  wave_output_headers(m);
+
+  w.itms = 0;
+  w.imod = 0;
+  if ((w.iprp == 1 || w.iwnd == 1) && w.iwindf != 0) w.iwindf = 0;  // (the wind file is closed by the wind input)
+  w.setup_done = true;
+  return opts;
+}
+
+// The exit sequence: the second spectrum file is closed, and callers see the grid
+// in its file orientation.
+void wave_return(Model& m) {
+  WaveState& w = m.wave;
+  if (w.imod == 1 || w.imod == 3) std::swap(w.ni, w.nj);
+}
+
+void end_of_input(Model& m, bool message) {
+  WaveState& w = m.wave;
+  if (message) m.io.con.say("end of file encountered reading boundary spectrum");
+  w.input_ended = true;
+  if (w.lwavspc == 1) w.spc2in.reset();
+}
+
+}  // namespace
+
+void HOV_WAVE(Model& m) {
+  WaveState& w = m.wave;
+  std::unique_ptr<RecordReader> opts;
+  if (!(steered(m) && m.steer.ncycle >= 2 && w.setup_done)) opts = full_setup(m);
+
+  // Step loop: one step per input spectrum; a run-mode-3 call runs one step.
+  while (!w.input_ended) {
+    w.imod = 0;
+    w.iwvbk = 2;  // every step breaks by formula 2
+    if (steered(m) && w.irs == 0) w.irs = 1;
+    w.itms += 1;
+    if (w.lnest && w.itms >= 2) {
+      // A nested run does one step: the second step ends it normally.
+      w.itms = 2;
+      m.io.con.line(" ");
+      m.io.con.line(" inside time loop, itms = " + free_num(w.itms));
+      m.io.con.line(" ");
+      break;
+    }
+
+    const int npass = w.iview == 1 ? 2 : 1;
+    bool ended = false;
+    for (int pass = 1; pass <= npass && !ended; ++pass) {
+      w.ipass = npass == 1 ? 0 : pass;
+      if (w.ipass == 1) w.imod = 0;
+      wave_pass_reset(m);
+      wave_step_depth(m);
+      const SpectrumRead r = WAVE_READ_SPECTRUM(m);
+      if (r != SpectrumRead::record) {
+        end_of_input(m, r == SpectrumRead::end_message);
+        ended = true;
+        break;
+      }
+      const bool calm = wave_pass_spectrum(m);
+      wave_pass_orientation(m);
+      int kdeep = 1;
+      if (!calm) {
+        wave_pass_fields(m, kdeep);
+        WAVE_BOUNDARY_INIT(m);
+        WAVE_MARCH(m, kdeep);
+        if (w.irs >= 1) RSTRESS_GRADIENT(m);
+      }
+      WAVE_STEP_OUTPUT(m);
+      if (w.ipass == 1 && (w.iwet == -1 || w.iwet == -3)) wave_turn_combined_fields(m);
+    }
+    if (ended) break;
+    if (w.ixmdf >= 1) WAVE_XMDF_OUT(m);
+    if (steered(m)) break;
+  }
+  wave_return(m);
+}
 
 }  // namespace hov

@@ -5,9 +5,13 @@ namespace hov {
 
 struct Model;
 
-// The wave model. In run mode 1 it reads its ".sim" file and input files and runs
-// every input spectrum; in run mode 3 each call runs the next input spectrum.
-// Its messages go to the console and the diagnostics file (m.io).
+// The wave model. In run mode 1 it finds its files through the ".sim" file, sets up
+// and runs every record of the spectrum file; in run mode 3 the first call
+// (m.steer.ncycle 1) sets up and runs one step, and each later call runs the next
+// step on that set-up with the steering's depin, etain, uin, vin.
+// Reads m.run (irunmode, simdir, wavsimfile, dtsteer, timesec), m.steer.ncycle,
+// m.out.coldstart; reads and writes m.wave; writes the console (and the diagnostics
+// file in run mode 3).
 void HOV_WAVE(Model& m);
 
 }  // namespace hov

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <sstream>
 
 namespace hov {
@@ -93,6 +94,54 @@ TEST(RecordReader, ReportsAFileThatCannotBeOpened) {
   RecordReader r("/nonexistent/folder/cards.hvcards");
   EXPECT_FALSE(r.ok());
   EXPECT_FALSE(r.next_record());
+}
+
+}  // namespace
+}  // namespace hov
+
+namespace hov {
+namespace {
+
+TEST(ListDirected, ReadOfSeveralValuesSpansRecords) {
+  std::istringstream in("1 2\n\n3, 4 5 left over\n6\nx 7\n");
+  RecordReader r(in, "values");
+  std::vector<double> v(4);
+  ListRead res = r.read_reals(v);
+  EXPECT_TRUE(res.ok());
+  EXPECT_EQ(v, (std::vector<double>{1, 2, 3, 4}));
+  EXPECT_EQ(r.record_number(), 3);
+  // The next read starts at the next record: 5 and the rest of record 3 are passed over.
+  std::vector<double> w(1);
+  EXPECT_TRUE(r.read_reals(w).ok());
+  EXPECT_EQ(w[0], 6.0);
+  // A value that is not a number ends the read on its record.
+  res = r.read_reals(w);
+  EXPECT_EQ(res.status, ListStatus::bad_value);
+  EXPECT_EQ(res.count, 0);
+  EXPECT_EQ(r.record_number(), 5);
+  // The end of the input: the values read before it stay.
+  std::istringstream in2("8 9\n");
+  RecordReader r2(in2, "short");
+  std::vector<double> u(3, -1.0);
+  res = r2.read_reals(u);
+  EXPECT_EQ(res.status, ListStatus::end_of_input);
+  EXPECT_EQ(res.count, 2);
+  EXPECT_EQ(u, (std::vector<double>{8, 9, -1}));
+}
+
+TEST(ListDirected, MixedReadGoesOnInTheSameRecord) {
+  std::istringstream in("3 0.5\n1.5\n");
+  RecordReader r(in, "mixed");
+  std::array<long long, 1> n{};
+  std::array<double, 2> x{};
+  ASSERT_TRUE(r.read_integers(n).ok());
+  ASSERT_TRUE(r.read_reals(x, true).ok());
+  EXPECT_EQ(n[0], 3);
+  EXPECT_EQ(x[0], 0.5);
+  EXPECT_EQ(x[1], 1.5);
+  std::istringstream bad("1.5\n");
+  RecordReader b(bad, "bad");
+  EXPECT_EQ(b.read_integers(n).status, ListStatus::bad_value);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "support/projects.h"
 #include "support/run_hov.h"
 #include "support/temp_dir.h"
+#include "support/wave_projects.h"
 #include "test_model.h"
 
 namespace hov {
@@ -32,7 +33,7 @@ struct Project {
     // Both projects on a small telescoping grid.
     for (const char* name : {"inlet", "steered"})
       test::write_tel_file(proj + "/" + name + ".tel", test::tel_from_cartesian(test::channel(4, 3, 10.0)));
-    write_text(proj + "/waves.sim", "wave simulation\n");
+    test::write_wave_project(proj, test::WaveProject().sim_name("waves.sim"));
   }
 };
 

@@ -6,6 +6,7 @@
 
 #include "model.h"
 #include "support/temp_dir.h"
+#include "support/wave_projects.h"
 #include "test_model.h"
 
 namespace hov {
@@ -16,8 +17,7 @@ namespace {
 // steered run does.
 TEST(ProgramEntry, WaveAloneRunHoldsItsSteeringIntervalInSeconds) {
   test::TestModel t;
-  const std::string sim = t.dir.file("waves.sim");
-  test::write_text(sim, "wave simulation\n");
+  const std::string sim = test::write_wave_project(t.dir.path(), test::WaveProject().sim_name("waves.sim"));
   EXPECT_EQ(hov_main(t.m, {sim}), 0);
   EXPECT_EQ(t.m.run.irunmode, RunMode::wave_alone);
   EXPECT_EQ(t.m.run.dtsteer, 10800.0f);

@@ -7,6 +7,7 @@
 
 #include "model.h"
 #include "start_fixture.h"
+#include "support/wave_projects.h"
 #include "steering/steering_setup.h"
 #include "support/grid_files.h"
 
@@ -68,10 +69,18 @@ TEST(WaveRunStart, AtStartTimeZeroTheRampIsZeroAndBothLevelsHoldTheWaveRun) {
 TEST(WaveRunStart, RunsTheWaveModelOnceAndTellsTheConsole) {
   StartFixture f;
   f.m.run.rampdur = 1.0f;
+  f.m.run.irunmode = RunMode::flow_with_waves;
+  f.m.run.simdir = f.dir.path() + "/";
+  f.m.run.wavsimfile = "case.sim";
+  test::write_wave_project(f.dir.path());
   steering_start(f.m);
   EXPECT_EQ(f.m.steer.ncycle, 1);
   EXPECT_EQ(f.m.steer.waveh1.size(), f.m.grid.ncellsD);
-  EXPECT_EQ(f.t.console(), "*** Finished HOV-Wave Run ***\n\n*** Starting HOV-Flow Run ***\n");
+  EXPECT_EQ(f.m.wave.itms, 1);
+  const std::string out = f.t.console();
+  EXPECT_EQ(out.find("inside time loop, itms ="), out.rfind("inside time loop, itms =")) << out;
+  EXPECT_NE(out.find(" Wave Input Index = 1\n"), std::string::npos) << out;
+  EXPECT_TRUE(out.ends_with("*** Finished HOV-Wave Run ***\n\n*** Starting HOV-Flow Run ***\n")) << out;
 }
 
 // Wave datasets of the 6 records of the fixture's grid in the file of m.run.gridfile.

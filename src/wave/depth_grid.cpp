@@ -1,0 +1,177 @@
+#include "wave/depth_grid.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <cmath>
+#include <vector>
+
+#include "model.h"
+#include "platform/paths.h"
+#include "platform/records.h"
+#include "wave/wave_messages.h"
+
+namespace hov {
+namespace {
+
+// Missing levels are marked by a magnitude of 900 or more.
+bool missing_level(float v) { return std::fabs(v) >= 900.0f; }
+
+// Reads the title and the first level block of the water-level file into wsetup;
+// false (with the record where it failed) when any read fails.
+bool read_first_levels(WaveState& w, RecordReader& eta) {
+  if (!eta.next_record()) return false;  // title, ignored
+  std::array<long long, 1> index{};
+  if (!eta.read_integers(index).ok()) return false;
+  std::vector<double> row(static_cast<std::size_t>(w.ni));
+  for (int j = w.nj; j >= 1; --j) {
+    const ListRead r = eta.read_reals(row);
+    for (std::ptrdiff_t i = 1; i <= r.count; ++i) w.wsetup(i, j) = static_cast<float>(row[static_cast<std::size_t>(i - 1)]);
+    if (!r.ok()) return false;
+  }
+  return true;
+}
+
+// The levels of wsetup with the gaps of each column filled: a missing level between
+// two present ones (in j) becomes their mean; every level still missing becomes 0.
+void fill_level_gaps(WaveState& w) {
+  for (int i = 1; i <= w.ni; ++i)
+    for (int j = 2; j <= w.nj - 1; ++j)
+      if (missing_level(w.wsetup(i, j)) && !missing_level(w.wsetup(i, j - 1)) && !missing_level(w.wsetup(i, j + 1)))
+        w.wsetup(i, j) = 0.5f * (w.wsetup(i, j - 1) + w.wsetup(i, j + 1));
+  for (int j = 1; j <= w.nj; ++j)
+    for (int i = 1; i <= w.ni; ++i)
+      if (missing_level(w.wsetup(i, j))) w.wsetup(i, j) = 0.0f;
+}
+
+}  // namespace
+
+void WAVE_ALLOCATE(Model& m, int ni, int nj) {
+  WaveState& w = m.wave;
+  const int nmax = std::max(ni, nj);
+  w.dxa.assign(ni);
+  w.dya.assign(nj);
+  w.dxm.assign(nmax);
+  w.dym.assign(nmax);
+  for (Array2<float>* f : {&w.depw, &w.depin, &w.etain, &w.uin, &w.vin, &w.wsetup, &w.dwt, &w.frfl, &w.brfl,
+                           &w.fricw, &w.mudw, &w.ucur, &w.vcur, &w.uwnd, &w.vwnd, &w.wheight, &w.wdirec, &w.qwork,
+                           &w.wdiss, &w.rsgx, &w.rsgy, &w.hsave, &w.tsave, &w.dsave, &w.hswell, &w.tswell, &w.dswell,
+                           &w.hsea, &w.tsea, &w.dsea, &w.turnwork})
+    f->assign(ni, nj, 0.0f);
+  w.wperiod.assign(ni, nj, 1.0f);
+  w.kcell.assign(ni, nj, 1);
+  w.ibr.assign(ni, nj, 0);
+}
+
+void WAVE_DEPTH_GRID(Model& m, RecordReader& dep) {
+  WaveState& w = m.wave;
+  const std::string& file = dep.name();
+
+  // Header: ni, nj, dx and optionally dy.
+  if (!dep.next_record())
+    fatal(m.io, "ERROR: The depth file " + file + " has no header record", file, 1);
+  const std::string head = dep.record().substr(0, std::min<std::size_t>(150, dep.record().size()));
+  const auto items = split_items(head);
+  const auto oni = items.size() > 0 ? parse_integer(items[0]) : std::nullopt;
+  const auto onj = items.size() > 1 ? parse_integer(items[1]) : std::nullopt;
+  const auto odx = items.size() > 2 ? parse_real(items[2]) : std::nullopt;
+  if (!oni || !onj || !odx)
+    fatal(m.io, "ERROR: Could not read ni, nj and dx from the header of the depth file " + file, file, 1);
+  const long long ni = oni.value_or(0), nj = onj.value_or(0);
+  const double dx = odx.value_or(0.0);
+  double dy = 0.0;
+  if (items.size() > 3) {
+    if (const auto v = parse_real(items[3])) dy = *v;
+  }
+  if (ni > kMaxWaveGrid || nj > kMaxWaveGrid) {
+    const std::string stars(52, '*');
+    wave_stop(m,
+              {stars, "This version of HOV-Wave is statically dimensioned", "and has a limit of NI = 2500, NJ = 2500",
+               "in the near future a dynamically dimensioned version", "will become available. ", stars,
+               " ERROR: The depth file " + file + " gives NI = " + std::to_string(ni) + ", NJ = " +
+                   std::to_string(nj) + "; the limit is 2500 each way"},
+              file, 1);
+  }
+  if (ni < 1 || nj < 1)
+    fatal(m.io,
+          "ERROR: The depth file " + file + " gives NI = " + std::to_string(ni) + ", NJ = " + std::to_string(nj) +
+              "; each must be from 1 to 2500",
+          file, 1);
+  w.ni = static_cast<int>(ni);
+  w.nj = static_cast<int>(nj);
+  w.dxw = static_cast<float>(dx);
+  WAVE_ALLOCATE(m, w.ni, w.nj);
+  // (The field file's first record ni, nj, dx is written where the output files are opened.)
+
+  // Depths, top row first.
+  w.dmax = 0.0f;
+  w.dmax1 = 0.0f;
+  w.dmin = 10000.0f;
+  w.dmin1 = 10000.0f;
+  std::vector<double> row(static_cast<std::size_t>(w.ni));
+  for (int j = w.nj; j >= 1; --j) {
+    const ListRead r = dep.read_reals(row);
+    if (!r.ok())
+      fatal(m.io,
+            "ERROR: Could not read depth row j = " + std::to_string(j) + " of the depth file " + file + " (record " +
+                std::to_string(dep.record_number()) + ")",
+            file, dep.record_number());
+    const float d1 = static_cast<float>(row[0]);
+    w.dmax1 = std::max(w.dmax1, d1);
+    w.dmin1 = std::min(w.dmin1, d1);
+    for (int i = 1; i <= w.ni; ++i) {
+      float d = static_cast<float>(row[static_cast<std::size_t>(i - 1)]);
+      if (d < -20.0f) d = -20.0f;
+      if (w.iwet == 1 && d < 0.01f) d = -10.0f;
+      w.depw(i, j) = d;
+      w.dmax = std::max(w.dmax, d);
+      w.dmin = std::min(w.dmin, d);
+    }
+  }
+  w.hcalm = w.dmax > 3.0f ? 0.05f : 0.001f;
+  w.hbmax = 0.78f * w.dmax1;
+  w.depin = w.depw;
+
+  // Water level of the first step (in run mode 3 the level comes from the steering).
+  w.leta = false;
+  w.etaunit.reset();
+  if (!steered(m) && file_exists(native_path(w.names.etafile))) {
+    auto eta = std::make_unique<RecordReader>(native_path(w.names.etafile));
+    if (eta->ok() && read_first_levels(w, *eta)) {
+      fill_level_gaps(w);
+      for (int j = 1; j <= w.nj; ++j)
+        for (int i = 1; i <= w.ni; ++i) w.depw(i, j) += w.wsetup(i, j);
+      w.leta = true;
+      w.etaunit = std::move(eta);
+    } else {
+      w.wsetup.fill(0.0f);
+      wave_say(m, "WARNING: The water-level file " + w.names.etafile + " could not be read completely (record " +
+                      std::to_string(eta->record_number()) + "); the water level is 0 everywhere");
+    }
+  }
+  w.etain = w.wsetup;
+
+  // Cell widths.
+  w.dxa.fill(w.dxw);
+  w.dya.fill(w.dxw);
+  if (dy == 999.0) {
+    wave_console(m, "");
+    std::vector<double> dxs(static_cast<std::size_t>(w.ni)), dys(static_cast<std::size_t>(w.nj));
+    if (dep.read_reals(dxs).ok() && dep.read_reals(dys).ok()) {
+      for (int i = 1; i <= w.ni; ++i) w.dxa(i) = static_cast<float>(dxs[static_cast<std::size_t>(i - 1)]);
+      for (int j = 1; j <= w.nj; ++j) w.dya(j) = static_cast<float>(dys[static_cast<std::size_t>(j - 1)]);
+      m.io.con.say("*** Variable dx and dy arrays ***");
+      if (steered(m)) m.io.diag.append({std::string_view(""), std::string_view(" *** Variable dx and dy arrays ***")});
+    } else {
+      m.io.con.line("*** Incomplete dx & dy arrays ***");
+      m.io.con.line("  So switch to square cell grid");
+    }
+  } else if (dy != 0.0) {
+    w.dya.fill(static_cast<float>(dy));
+    wave_line(m, "");
+    wave_say(m, "Constant dx= " + free_num(w.dxw));
+    wave_say(m, "Constant dy= " + free_num(static_cast<float>(dy)));
+  }
+}
+
+}  // namespace hov

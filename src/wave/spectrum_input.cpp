@@ -1,0 +1,190 @@
+#include "wave/spectrum_input.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "model.h"
+#include "platform/paths.h"
+#include "platform/records.h"
+#include "wave/wave_messages.h"
+
+namespace hov {
+namespace {
+
+[[noreturn]] void unreadable(Model& m, const RecordReader& in, const std::string& what) {
+  fatal(m.io, "ERROR: Could not read " + what + " on record " + std::to_string(in.record_number()) + " of " + in.name(),
+        in.name(), in.record_number());
+}
+
+// Reads the record header istamp, wspd, wdir, fpk, wlev as one list-directed read.
+ListStatus read_plain_header(WaveState& w, RecordReader& in) {
+  std::array<long long, 1> stamp{};
+  ListRead r = in.read_integers(stamp);
+  if (!r.ok()) return r.status;
+  std::array<double, 4> v{};
+  r = in.read_reals(v, true);
+  if (!r.ok()) return r.status;
+  w.istamp = static_cast<int>(stamp[0]);
+  w.wspd = static_cast<float>(v[0]);
+  w.wdir = static_cast<float>(v[1]);
+  w.fpk = static_cast<float>(v[2]);
+  w.wlev = static_cast<float>(v[3]);
+  return ListStatus::ok;
+}
+
+// Reads the nfreq x ndir matrix, frequency by frequency.
+ListStatus read_matrix(WaveState& w, RecordReader& in) {
+  std::span<double> v(w.readbuf.data(), static_cast<std::size_t>(w.nfreq * w.ndir));
+  const ListRead r = in.read_reals(v);
+  if (!r.ok()) return r.status;
+  std::size_t k = 0;
+  for (int f = 1; f <= w.nfreq; ++f)
+    for (int d = 1; d <= w.ndir; ++d) w.spec(f, d) = static_cast<float>(v[k++]);
+  return ListStatus::ok;
+}
+
+// A nested header line: its first 150 characters read as istamp, wspd, wdir, fpk, wlev,
+// xnest, ynest, hnest of nest point k; a value missing or unreadable leaves it and the
+// following ones unchanged. False at the end of the file.
+bool read_nested_header(WaveState& w, RecordReader& in, int k) {
+  if (!in.next_record()) return false;
+  const auto items = split_items(in.record().substr(0, std::min<std::size_t>(150, in.record().size())));
+  w.hnest(k) = 0.0f;
+  if (items.empty()) return true;
+  const auto stamp = parse_integer(items[0]);
+  if (!stamp) return true;
+  if (k == 1) w.istamp = static_cast<int>(*stamp);
+  float* targets[] = {k == 1 ? &w.wspd : nullptr, k == 1 ? &w.wdir : nullptr, k == 1 ? &w.fpk : nullptr,
+                      k == 1 ? &w.wlev : nullptr, &w.xnest(k),  &w.ynest(k), &w.hnest(k)};
+  for (std::size_t n = 0; n < 7; ++n) {
+    const auto v = n + 1 < items.size() ? parse_real(items[n + 1]) : std::nullopt;
+    if (!v) break;
+    if (targets[n] != nullptr) *targets[n] = static_cast<float>(*v);
+  }
+  return true;
+}
+
+// After the header line of a record: a windless record with iprp 1, the console lines,
+// and the grid back in its file orientation.
+void announce_record(Model& m) {
+  WaveState& w = m.wave;
+  if (w.iprpw == 1) w.wspd = 0.0f;
+  wave_console(m, " Wave Input Index = " + free_num(w.istamp));
+  wave_console(m, " ");
+  if (w.imod == 1 || w.imod == 3) std::swap(w.ni, w.nj);
+  w.imod = 0;
+}
+
+// The matrix of a record: nothing when it was read, the end of input inside it
+// otherwise; a value that is not a number stops the run.
+std::optional<SpectrumRead> read_matrix_of_record(Model& m) {
+  WaveState& w = m.wave;
+  const ListStatus s = read_matrix(w, *w.specin);
+  if (s == ListStatus::bad_value) unreadable(m, *w.specin, "the spectrum matrix");
+  if (s == ListStatus::end_of_input) return SpectrumRead::end_message;
+  return std::nullopt;
+}
+
+// Opens the spectrum file again and reads past its two leading records.
+void rewind_spectrum(Model& m) {
+  WaveState& w = m.wave;
+  const std::string name = w.specin->name();
+  w.specin = std::make_unique<RecordReader>(name);
+  if (!w.specin->ok()) fatal(m.io, "ERROR: Could not open the spectrum file " + name + " again", name);
+  if (!w.specin->next_record()) unreadable(m, *w.specin, "the counts");
+  std::span<double> f(w.readbuf.data(), static_cast<std::size_t>(w.nfreq));
+  if (!w.specin->read_reals(f).ok()) unreadable(m, *w.specin, "the frequencies");
+}
+
+}  // namespace
+
+void WAVE_SPECTRUM_HEADER(Model& m) {
+  WaveState& w = m.wave;
+  RecordReader& in = *w.specin;
+  if (w.ibnd != 0) {
+    std::array<long long, 3> n{};
+    if (!in.read_integers(n).ok()) unreadable(m, in, "nfreq, ndir and nnest");
+    std::array<double, 1> az{};
+    if (!in.read_reals(az, true).ok()) unreadable(m, in, "the parent grid's azimuth");
+    w.nfreq = static_cast<int>(n[0]);
+    w.ndir = static_cast<int>(n[1]);
+    w.nnest = static_cast<int>(n[2]);
+    w.aznest = static_cast<float>(az[0]);
+    if (w.nnest < 1 || w.nnest > kMaxWaveCells)
+      fatal(m.io,
+            "ERROR: nnest = " + std::to_string(w.nnest) + " on record " + std::to_string(in.record_number()) +
+                " of " + in.name() + "; the wave model holds 1 to " + std::to_string(kMaxWaveCells),
+            in.name(), in.record_number());
+    w.xnest.assign(w.nnest);
+    w.ynest.assign(w.nnest);
+    w.hnest.assign(w.nnest);
+  } else {
+    std::array<long long, 2> n{};
+    if (!in.read_integers(n).ok()) unreadable(m, in, "nfreq and ndir");
+    w.nfreq = static_cast<int>(n[0]);
+    w.ndir = static_cast<int>(n[1]);
+  }
+  const long rec = in.record_number();
+  auto limit = [&](const char* what, int v) {
+    if (v < 1 || v > kMaxWaveBins)
+      fatal(m.io,
+            std::string("ERROR: ") + what + " = " + std::to_string(v) + " on record " + std::to_string(rec) + " of " +
+                in.name() + "; the wave model holds 1 to " + std::to_string(kMaxWaveBins),
+            in.name(), rec);
+  };
+  limit("nfreq", w.nfreq);
+  limit("ndir", w.ndir);
+  w.readbuf.assign(static_cast<std::size_t>(kMaxWaveBins * kMaxWaveBins), 0.0);
+  std::span<double> f(w.readbuf.data(), static_cast<std::size_t>(w.nfreq));
+  if (!in.read_reals(f).ok()) unreadable(m, in, "the frequencies");
+  w.freq.fill(0.0f);
+  for (int k = 1; k <= w.nfreq; ++k) w.freq(k) = static_cast<float>(f[static_cast<std::size_t>(k - 1)]);
+  // (The header of "spec.out" is written where the output files are opened.)
+}
+
+SpectrumRead WAVE_READ_SPECTRUM(Model& m) {
+  WaveState& w = m.wave;
+  // Placeholder: the second pass's record and nested input are replaced by the wave
+  // model's pass preparation and nested spectra; until then a second pass keeps the
+  // first pass's record.
+  if (w.ipass == 2) return SpectrumRead::record;
+
+  if (w.ibnd >= 1) {
+    // Nested input: the first nest point's record. (Placeholder: the skip of earlier
+    // cycles, the reset of "nest.dat" and the combination of the other points are
+    // replaced by the nested boundary spectra; until then the other points are read past.)
+    if (!read_nested_header(w, *w.specin, 1)) return w.lnest ? SpectrumRead::end_message : SpectrumRead::end_quietly;
+    announce_record(m);
+    if (const auto end = read_matrix_of_record(m)) return *end;
+    w.specwork = w.spec;
+    for (int k = 2; k <= w.nnest; ++k) {
+      if (!read_nested_header(w, *w.specin, k)) return SpectrumRead::end_message;
+      if (const auto end = read_matrix_of_record(m)) return *end;
+    }
+    w.spec = w.specwork;
+    return SpectrumRead::record;
+  }
+
+  ListStatus s = read_plain_header(w, *w.specin);
+  if (s == ListStatus::end_of_input && steered(m)) {
+    wave_console(m, " ");
+    wave_console(m, " *** Reset Input Spectrum ***");
+    wave_console(m, " ");
+    rewind_spectrum(m);
+    s = read_plain_header(w, *w.specin);
+    if (s == ListStatus::end_of_input) return SpectrumRead::end_message;
+    if (s == ListStatus::ok) w.istamp += w.itms - 1;
+  }
+  if (s == ListStatus::end_of_input) return SpectrumRead::end_quietly;
+  if (s == ListStatus::bad_value) unreadable(m, *w.specin, "the spectrum record header");
+
+  announce_record(m);
+  if (const auto end = read_matrix_of_record(m)) return *end;
+  return SpectrumRead::record;
+}
+
+}  // namespace hov

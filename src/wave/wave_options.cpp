@@ -1,0 +1,244 @@
+#include "wave/wave_options.h"
+
+#include <omp.h>
+
+#include <array>
+#include <string_view>
+#include <variant>
+
+#include "model.h"
+#include "platform/format.h"
+#include "platform/paths.h"
+#include "platform/records.h"
+#include "platform/threads.h"
+#include "wave/wave_messages.h"
+
+namespace hov {
+namespace {
+
+// One option: its tag in the tagged form and where it lives.
+struct WaveOption {
+  std::string_view tag;
+  std::variant<int WaveState::*, float WaveState::*> member;
+};
+
+// The 24 options in file order (the order of the one-line record, of "std.dat" and of the echo).
+const std::array<WaveOption, 24> kWaveOptions{{
+    {"!iprp", &WaveState::iprp},   {"!icur", &WaveState::icur},     {"!ibre", &WaveState::ibk},
+    {"!irs", &WaveState::irs},     {"!kout", &WaveState::kout},     {"!ibnd", &WaveState::ibnd},
+    {"!iwet", &WaveState::iwet},   {"!ibf", &WaveState::ibf},       {"!iark", &WaveState::iark},
+    {"!iarkr", &WaveState::iarkr}, {"!akap", &WaveState::akap},     {"!bf", &WaveState::bf},
+    {"!ark", &WaveState::ark},     {"!arkr", &WaveState::arkr},     {"!iwvb", &WaveState::iwvbk},
+    {"!nonln", &WaveState::nonln}, {"!igrav", &WaveState::igrav},   {"!irunu", &WaveState::irunup},
+    {"!imud", &WaveState::imud},   {"!iwnd", &WaveState::iwnd},     {"!isolv", &WaveState::isolv},
+    {"!ixmdf", &WaveState::ixmdf}, {"!iproc", &WaveState::iproc},   {"!iview", &WaveState::iview},
+}};
+
+void set_defaults(WaveState& w) {
+  w.iprp = 1;
+  w.icur = w.ibk = w.irs = w.kout = w.ibnd = w.iwet = w.ibf = w.iark = w.iarkr = 0;
+  w.akap = 1.0f;
+  w.bf = 0.0f;
+  w.ark = 0.5f;
+  w.arkr = 0.3f;
+  w.iwvbk = w.nonln = w.igrav = w.irunup = w.imud = w.iwnd = w.isolv = w.ixmdf = 0;
+  w.iproc = 1;
+  w.iview = 0;
+}
+
+// Reads one list-directed value from the item into option k; false when the item is not
+// a value of the option's type. `store` false reads without keeping the value.
+bool read_option(WaveState& w, std::size_t k, const std::string& item, bool store = true) {
+  if (std::holds_alternative<int WaveState::*>(kWaveOptions[k].member)) {
+    const auto v = parse_integer(item);
+    if (!v) return false;
+    if (store) w.*std::get<int WaveState::*>(kWaveOptions[k].member) = static_cast<int>(*v);
+  } else {
+    const auto v = parse_real(item);
+    if (!v) return false;
+    if (store) w.*std::get<float WaveState::*>(kWaveOptions[k].member) = static_cast<float>(*v);
+  }
+  return true;
+}
+
+// Reads options from the items of one record, in table order from option `first`,
+// until an item cannot be read or the items end. Options before `keep_from` are read
+// and discarded.
+void read_option_list(WaveState& w, const std::vector<std::string>& items, std::size_t keep_from) {
+  for (std::size_t k = 0; k < kWaveOptions.size() && k < items.size(); ++k)
+    if (!read_option(w, k, items[k], k >= keep_from)) return;
+}
+
+// The tag that starts at column c (0-based) of the text, or -1. "!iark" and "!ark"
+// count only when no "r" follows.
+int tag_at(std::string_view text, std::size_t c) {
+  const std::string_view rest = text.substr(c);
+  for (std::size_t k = 0; k < kWaveOptions.size(); ++k) {
+    const std::string_view tag = kWaveOptions[k].tag;
+    if (!rest.starts_with(tag)) continue;
+    if ((tag == "!iark" || tag == "!ark") && rest.size() > tag.size() && rest[tag.size()] == 'r') continue;
+    return static_cast<int>(k);
+  }
+  return -1;
+}
+
+// The tagged form: up to 80 records of 80 characters, each holding its value ahead of its tag.
+void read_tagged(Model& m, RecordReader& opts) {
+  WaveState& w = m.wave;
+  for (int n = 0; n < 80 && opts.next_record(); ++n) {
+    const std::string text = opts.record().substr(0, std::min<std::size_t>(80, opts.record().size()));
+    int found = -1;
+    bool free_first = false;
+    for (std::size_t c = 0; c < 75 && c < text.size(); ++c) {
+      if (text.compare(c, 5, "!free") == 0) {
+        free_first = true;
+        break;
+      }
+      found = tag_at(text, c);
+      if (found >= 0) break;
+    }
+    if (free_first) continue;
+    if (found < 0) {
+      if (text.find_first_not_of(" \t\r") == std::string::npos) continue;
+      opts.back_one_record();  // the first record of the cell lists
+      return;
+    }
+    const auto items = split_items(text);
+    if (items.empty() || !read_option(w, static_cast<std::size_t>(found), items.front()))
+      fatal(m.io,
+            "ERROR: Could not read the value of " + std::string(kWaveOptions[static_cast<std::size_t>(found)].tag) +
+                " on record " + std::to_string(opts.record_number()) + " of " + opts.name(),
+            opts.name(), opts.record_number());
+  }
+}
+
+std::string int3(int v) { return fw::I(v, 3) + "     "; }
+
+}  // namespace
+
+int WAVE_THREAD_COUNT() {
+  int count = 1;
+#pragma omp parallel shared(count)
+  {
+#pragma omp single
+    count = omp_get_num_threads();
+  }
+  return count;
+}
+
+void WAVE_OPTIONS(Model& m, RecordReader& opts) {
+  WaveState& w = m.wave;
+  set_defaults(w);
+
+  // One-line or tagged form, told apart by a "!" in the first 80 characters.
+  if (!opts.next_record())
+    fatal(m.io, "ERROR: The wave options file " + opts.name() + " is empty", opts.name(), 1);
+  const std::string first = opts.record().substr(0, std::min<std::size_t>(150, opts.record().size()));
+  if (first.substr(0, std::min<std::size_t>(80, first.size())).find('!') == std::string::npos) {
+    read_option_list(w, split_items(first), 0);
+  } else {
+    opts.back_one_record();
+    read_tagged(m, opts);
+  }
+
+  // Overrides of options 7 to 24.
+  const std::string stdname = w.workdir + "std.dat";
+  if (file_exists(native_path(stdname))) {
+    RecordReader sd(native_path(stdname));
+    if (!sd.ok() || !sd.next_record())
+      fatal(m.io, "ERROR: Could not read the first record of " + stdname, stdname, 1);
+    const std::string text = sd.record().substr(0, std::min<std::size_t>(150, sd.record().size()));
+    read_option_list(w, split_items(text), 6);
+  }
+
+  // Thread count of the column solver.
+  if (w.iproc == 0) w.iproc = 1;
+  if (w.isolv != 0) w.iproc = 1;
+  const int team = WAVE_THREAD_COUNT();
+  if (w.iproc >= 2 && team >= 2) w.iproc = std::min(w.iproc, team);
+  if (!steered(m) && w.iproc >= 1) threads::set_count(w.iproc);
+
+  // Limits of the cell lists.
+  if (w.kout > kMaxWaveCells || w.kout < 0)
+    fatal(m.io,
+          "ERROR: kout = " + std::to_string(w.kout) + " output cells in " + opts.name() +
+              "; the wave model holds 0 to " + std::to_string(kMaxWaveCells),
+          opts.name());
+
+  // Checks.
+  if (w.akap > 4.0f) {
+    wave_say(m, "*** diffraction coef akap > 4, reset to 4 ***");
+    w.akap = 4.0f;
+  }
+  if (w.bf > 1.0f) w.bf = 1.0f;
+  if (w.ibf == 0) w.bf = 0.0f;
+  if (w.ark > 1.0f) {
+    wave_say(m, "*** norm reflect index ark > 1, reset to 1 ***");
+    w.ark = 1.0f;
+  }
+  if (w.arkr > 1.0f) {
+    wave_say(m, "*** sea reflect index arkr > 1, reset to 1 ***");
+    w.arkr = 1.0f;
+  }
+  if (w.iview == 1 && w.iarkr != 0) {
+    wave_say(m, "*** backward reflection > 0, reset to 0 ***");
+    w.iarkr = 0;
+  }
+
+  // Echo.
+  wave_line(m, "iprp    icur    ibk     irs    kout     ibnd     iwet    ibf     iark    iarkr");
+  wave_line(m, int3(w.iprp) + int3(w.icur) + int3(w.ibk) + int3(w.irs) + int3(w.kout) + int3(w.ibnd) +
+                   int3(w.iwet) + int3(w.ibf) + int3(w.iark) + int3(w.iarkr));
+  wave_line(m, "");
+  wave_line(m, "akap    bf      ark     arkr   iwvbk    nonln    igrav   irunup  imud    iwnd ");
+  wave_line(m, fw::F(w.akap, 7, 4) + " " + fw::F(w.bf, 7, 4) + " " + fw::F(w.ark, 7, 4) + " " + fw::F(w.arkr, 7, 4) +
+                   " " + int3(w.iwvbk) + int3(w.nonln) + int3(w.igrav) + int3(w.irunup) + int3(w.imud) +
+                   int3(w.iwnd));
+  wave_line(m, "");
+  wave_line(m, "isolv   ixmdf   iproc   iview");
+  wave_line(m, int3(w.isolv) + int3(w.ixmdf) + int3(w.iproc) + int3(w.iview));
+  wave_line(m, "");
+}
+
+void WAVE_CELL_LISTS(Model& m, RecordReader& opts) {
+  WaveState& w = m.wave;
+  const std::string& file = opts.name();
+  auto cell = [&](const char* what, int k, int& i, int& j) {
+    std::array<long long, 2> ij{};
+    const ListRead r = opts.read_integers(ij);
+    if (!r.ok())
+      fatal(m.io,
+            std::string("ERROR: Could not read ") + what + " " + std::to_string(k) + " (i, j) on record " +
+                std::to_string(opts.record_number()) + " of " + file,
+            file, opts.record_number());
+    if (ij[0] < 1 || ij[0] > w.ni || ij[1] < 1 || ij[1] > w.nj)
+      fatal(m.io,
+            std::string("ERROR: ") + what + " " + std::to_string(k) + " (" + std::to_string(ij[0]) + ", " +
+                std::to_string(ij[1]) + ") on record " + std::to_string(opts.record_number()) + " of " + file +
+                " lies outside the wave grid of " + std::to_string(w.ni) + " x " + std::to_string(w.nj) + " cells",
+            file, opts.record_number());
+    i = static_cast<int>(ij[0]);
+    j = static_cast<int>(ij[1]);
+  };
+  for (int k = 1; k <= w.kout; ++k) cell("output cell", k, w.ijout(1, k), w.ijout(2, k));
+
+  w.knest = 0;
+  w.knest_read = false;
+  std::array<long long, 1> n{};
+  const ListRead r = opts.read_integers(n);
+  if (r.status == ListStatus::end_of_input) return;
+  if (!r.ok())
+    fatal(m.io, "ERROR: Could not read the nest-cell count on record " + std::to_string(opts.record_number()) +
+                    " of " + file,
+          file, opts.record_number());
+  if (n[0] < 0 || n[0] > kMaxWaveCells)
+    fatal(m.io,
+          "ERROR: knest = " + std::to_string(n[0]) + " nest cells on record " + std::to_string(opts.record_number()) +
+              " of " + file + "; the wave model holds 0 to " + std::to_string(kMaxWaveCells),
+          file, opts.record_number());
+  w.knest = static_cast<int>(n[0]);
+  w.knest_read = true;
+  for (int k = 1; k <= w.knest; ++k) cell("nest cell", k, w.inest(k), w.jnest(k));
+}
+
+}  // namespace hov

@@ -1,0 +1,29 @@
+// The wave options, "std.dat" and the cell lists of the options file.
+#pragma once
+
+#include <string>
+
+namespace hov {
+
+struct Model;
+class RecordReader;
+
+// Threads a parallel region of the run time would use (the default team size).
+int WAVE_THREAD_COUNT();
+
+// Reads the 24 options from the options file (one-line or tagged form) after setting
+// their defaults, applies the overrides of "std.dat" (m.wave.workdir), adjusts the
+// thread count and sets the run time's team size outside run mode 3, checks the
+// options (reset messages) and echoes them. A missing or empty options file, an
+// unreadable tagged value, an unreadable "std.dat" and kout above 4000 stop the run.
+// Reads m.run.irunmode; writes m.wave options; writes the console (and the
+// diagnostics file in run mode 3).
+void WAVE_OPTIONS(Model& m, RecordReader& opts);
+
+// Reads the kout output cells and the nest cells that follow the options on the
+// options file. Unreadable records, more than 4000 cells and cells outside the grid
+// stop the run naming file, record and cell. Reads m.wave.kout, ni, nj; writes
+// m.wave.ijout, knest, inest, jnest, knest_read.
+void WAVE_CELL_LISTS(Model& m, RecordReader& opts);
+
+}  // namespace hov

@@ -1,0 +1,173 @@
+// The ".sim" file and the wave model's file names.
+#include "wave/sim_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "wave_fixture.h"
+
+namespace hov {
+namespace {
+
+using test::sim_header;
+using test::sim_key_line;
+using test::WaveFixture;
+using test::write_text;
+
+struct NamesCase {
+  std::string label;
+  std::string sim_text;
+  std::string depfile, specfile, optsfile, xmdfname;  // names relative to the ".sim" folder
+  float azimuth;
+};
+
+// Stand-alone runs: the ".sim" file in a folder; every re-rooted name lands in it.
+TEST(SimFile, NamesPlacementAndDataFileName) {
+  const std::string dep_spec = sim_key_line("DEP", "bathy.dep") + sim_key_line("SPEC", "run1.eng");
+  const NamesCase cases[] = {
+      {"plumar", sim_header("PLUMAR", 0, 0, 30) + dep_spec, "bathy.dep", "run1.eng", "options.std", "run1_out.h5",
+       30.0f},
+      {"key DEPTH counts as DEP, folders dropped",
+       sim_header("HOV", 0, 0, 0) + sim_key_line("DEPTH", "../data/bathy.dep") + sim_key_line("OPTS", "x\\o.std") +
+           sim_key_line("SPEC", "run1.eng"),
+       "bathy.dep", "run1.eng", "o.std", "run1_out.h5", 0.0f},
+      {"last name begins with a dot", sim_header("TEVOKX") + sim_key_line("SPEC", "../run.eng"), "dep.in", "run.eng",
+       "options.std", "_out.h5", 0.0f},
+      {"last key wins, unknown key ignored but its name kept",
+       sim_header() + sim_key_line("DEP", "a.dep") + sim_key_line("DEP", "b.dep") + sim_key_line("XYZ", "other.x"),
+       "b.dep", "spec.in", "options.std", "other_out.h5", 0.0f},
+      {"XMDF line last", sim_header() + sim_key_line("SPEC", "s.eng") + sim_key_line("XMDF", "result.h5"), "dep.in",
+       "s.eng", "options.std", "result_out.h5", 0.0f},
+      {"blank lines are no key lines", sim_header() + "\n" + dep_spec + "   \n\n", "bathy.dep", "run1.eng",
+       "options.std", "run1_out.h5", 0.0f},
+      {"header only", sim_header("HOV", 1, 2, 3), "dep.in", "spec.in", "options.std", "hov-wave_out.h5", 3.0f},
+      {"keyword in lower case is not accepted", sim_header("hov") + dep_spec, "dep.in", "spec.in", "options.std",
+       "hov-wave_out.h5", 0.0f},
+  };
+  for (const auto& c : cases) {
+    WaveFixture f;
+    const std::string folder = f.dir.path() + "/proj/sim/";
+    std::filesystem::create_directories(folder);
+    write_text(folder + "a.sim", c.sim_text);
+    READ_SIM_FILE(f.m, folder + "a.sim");
+    const WaveFileNames& n = f.m.wave.names;
+    EXPECT_EQ(n.depfile, folder + c.depfile) << c.label;
+    EXPECT_EQ(n.specfile, folder + c.specfile) << c.label;
+    EXPECT_EQ(n.optsfile, folder + c.optsfile) << c.label;
+    EXPECT_EQ(n.obsfile, folder + "spec.out") << c.label;
+    EXPECT_EQ(n.selhtsfile, "selhts.out") << c.label;
+    EXPECT_EQ(n.setupfile, "setup.wav") << c.label;
+    EXPECT_EQ(n.xmdfname, folder + c.xmdfname) << c.label;
+    EXPECT_FLOAT_EQ(f.m.wave.azimuth, c.azimuth) << c.label;
+  }
+}
+
+TEST(SimFile, PlacementOfTheGrid) {
+  WaveFixture f;
+  write_text(f.dir.file("a.sim"), sim_header("PLUMAR", 100.5, -20, 30));
+  READ_SIM_FILE(f.m, f.dir.file("a.sim"));
+  EXPECT_FLOAT_EQ(f.m.wave.xorig, 100.5f);
+  EXPECT_FLOAT_EQ(f.m.wave.yorig, -20.0f);
+  EXPECT_NEAR(f.m.wave.azsin, 0.5f, 1e-6);
+  EXPECT_NEAR(f.m.wave.azcos, std::sqrt(3.0f) / 2.0f, 1e-6);
+}
+
+TEST(SimFile, BadHeaderKeepsDefaultsUnplacedWithAWarning) {
+  WaveFixture f;
+  write_text(f.dir.file("a.sim"), "PLUMAR    0 30\n" + sim_key_line("DEP", "bathy.dep"));
+  READ_SIM_FILE(f.m, f.dir.file("a.sim"));
+  EXPECT_EQ(f.m.wave.names.depfile, "dep.in");
+  EXPECT_EQ(f.m.wave.names.xmdfname, "hov-wave_out.h5");
+  EXPECT_EQ(f.m.wave.azimuth, 0.0f);
+  EXPECT_EQ(f.m.wave.azsin, 0.0f);
+  EXPECT_NE(f.console().find("WARNING"), std::string::npos) << f.console();
+
+  // A refused keyword re-roots the defaults and warns.
+  WaveFixture g;
+  write_text(g.dir.file("a.sim"), sim_header("XYZ") + sim_key_line("DEP", "bathy.dep"));
+  READ_SIM_FILE(g.m, g.dir.file("a.sim"));
+  EXPECT_EQ(g.m.wave.names.depfile, g.dir.file("dep.in"));
+  EXPECT_EQ(g.m.wave.names.xmdfname, g.dir.file("hov-wave_out.h5"));
+  EXPECT_NE(g.console().find("WARNING"), std::string::npos);
+}
+
+TEST(SimFile, NoneGivesBareDefaults) {
+  WaveFixture f;
+  f.m.wave.names.depfile = "left over";
+  READ_SIM_FILE(f.m, "none");
+  EXPECT_EQ(f.m.wave.names.depfile, "dep.in");
+  EXPECT_EQ(f.m.wave.names.xmdfname, "hov-wave_out.h5");
+}
+
+TEST(SimFile, EmptyOrDotBaseNameStopsNamingFileAndLine) {
+  for (const std::string name : {"", "data/", "..", "."}) {
+    WaveFixture f;
+    write_text(f.dir.file("a.sim"), sim_header() + sim_key_line("SPEC", "s.eng") + sim_key_line("DEP", name));
+    const RunStop s = test::expect_stop([&] { READ_SIM_FILE(f.m, f.dir.file("a.sim")); });
+    EXPECT_EQ(s.file(), f.dir.file("a.sim")) << name;
+    EXPECT_EQ(s.record(), 3) << name;
+    EXPECT_NE(s.status(), 0);
+  }
+}
+
+TEST(SimFile, MissingSimFileStops) {
+  WaveFixture f;
+  const RunStop s = test::expect_stop([&] { READ_SIM_FILE(f.m, f.dir.file("missing.sim")); });
+  EXPECT_EQ(s.file(), f.dir.file("missing.sim"));
+}
+
+TEST(SimFile, SimArgumentFromTheStartUp) {
+  WaveFixture f;
+  EXPECT_EQ(GET_SIM_ARG(f.m), "none");
+  f.take_sim("gone.sim");
+  EXPECT_EQ(GET_SIM_ARG(f.m), "none");
+  EXPECT_EQ(f.console(), "!ERROR - Simulation file \"" + f.dir.file("gone.sim") + "\" not found, use defaults.\n");
+  write_text(f.dir.file("case.sim"), sim_header());
+  f.take_sim("case.sim");
+  EXPECT_EQ(GET_SIM_ARG(f.m), f.dir.file("case.sim"));
+}
+
+// Run mode 3: the names lie in the ".sim" folder once, whichever separator it uses.
+TEST(SimFile, SteeringNamesHoldTheFolderOnce) {
+  struct Case {
+    std::string simdir, key_name, dep_expected;
+  };
+  WaveFixture probe;
+  const std::string base = probe.dir.path();
+  const Case cases[] = {
+      {"proj/sim/", "bathy.dep", "proj/sim/bathy.dep"},
+      {"proj/sim/", "..\\..\\x.dep", "proj/sim/x.dep"},
+      {"proj\\sim\\", "../x.dep", "proj\\sim\\x.dep"},
+  };
+  for (const auto& c : cases) {
+    WaveFixture f(RunMode::flow_with_waves);
+    std::filesystem::create_directories(f.dir.path() + "/proj/sim");
+    write_text(f.dir.path() + "/proj/sim/bay.sim",
+               sim_header() + sim_key_line("DEP", c.key_name) + sim_key_line("SPEC", "other.eng"));
+    // The folder as the steering card gave it, relative to the run folder.
+    f.m.run.simdir = f.dir.path() + "/" + c.simdir;
+    f.m.run.wavsimfile = "bay.sim";
+    const std::string sim = STEER_WAVE_NAMES(f.m);
+    const std::string root = f.dir.path() + "/";
+    const WaveFileNames& n = f.m.wave.names;
+    EXPECT_EQ(sim, root + c.simdir + "bay.sim");
+    EXPECT_EQ(n.depfile, root + c.dep_expected) << c.key_name;
+    EXPECT_EQ(n.specfile, root + c.simdir + "other.eng");
+    EXPECT_EQ(n.selhtsfile, root + c.simdir + "selhts.out");
+    EXPECT_EQ(n.setupfile, root + c.simdir + "setup.wav");
+    EXPECT_EQ(n.xmdfname, root + c.simdir + "bay_out.h5");
+  }
+}
+
+TEST(SimFile, ShortSteeringSimNameGivesBareDataFileName) {
+  WaveFixture f(RunMode::flow_with_waves);
+  write_text(f.dir.file(".sim"), sim_header());
+  f.take_sim(".sim");
+  STEER_WAVE_NAMES(f.m);
+  EXPECT_EQ(f.m.wave.names.xmdfname, f.dir.file("_out.h5"));
+}
+
+}  // namespace
+}  // namespace hov

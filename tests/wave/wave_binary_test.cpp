@@ -1,0 +1,105 @@
+// The wave model alone: `hov case.sim` with standard input closed.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/run_hov.h"
+#include "support/temp_dir.h"
+#include "support/wave_projects.h"
+
+namespace hov {
+namespace {
+
+using test::run_hov;
+using test::TempDir;
+using test::WaveProject;
+using test::write_text;
+using test::write_wave_project;
+
+int count(const std::string& s, const std::string& text) {
+  int n = 0;
+  for (auto p = s.find(text); p != std::string::npos; p = s.find(text, p + 1)) ++n;
+  return n;
+}
+
+TEST(WaveBinary, ThreeCompleteRecords) {
+  TempDir d;
+  write_wave_project(d.path());
+  const auto r = run_hov({"case.sim"}, d.path());
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find(" HOV-Wave V-3.2, last update 5 Dec 2010\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("iprp    icur    ibk     irs    kout     ibnd     iwet    ibf     iark    iarkr\n"
+                       "  0       0       0       0       0       0       0       0       0       0     \n"),
+            std::string::npos)
+      << r.out;
+  const auto p1 = r.out.find(" Wave Input Index = 1\n");
+  const auto p2 = r.out.find(" Wave Input Index = 2\n");
+  const auto p3 = r.out.find(" Wave Input Index = 3\n");
+  ASSERT_NE(p1, std::string::npos) << r.out;
+  EXPECT_LT(p1, p2);
+  EXPECT_LT(p2, p3);
+  EXPECT_NE(p3, std::string::npos);
+  EXPECT_EQ(r.out.find("end of file encountered"), std::string::npos);
+  EXPECT_NE(r.out.find("  END OF SIMULATION \n"), std::string::npos);
+}
+
+TEST(WaveBinary, ShortLastMatrix) {
+  TempDir d;
+  write_wave_project(d.path(), test::WaveProject().spectrum_file(test::wave_spectrum_text(2, 3, 3, true)));
+  const auto r = run_hov({"case.sim"}, d.path());
+  EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+  EXPECT_EQ(count(r.out, "Wave Input Index"), 3);
+  EXPECT_EQ(count(r.out, " end of file encountered reading boundary spectrum\n"), 1) << r.out;
+}
+
+TEST(WaveBinary, BadInputStopsNamingFileWithNonZeroStatus) {
+  struct Case {
+    std::string label;
+    WaveProject p;
+    std::string message;  // a text of the console
+  };
+  const Case cases[] = {
+      {"no options file", test::WaveProject().options_file(std::nullopt), "case.std"},
+      {"no depth file", test::WaveProject().depth_file(std::nullopt), "case.dep"},
+      {"no spectrum file", test::WaveProject().spectrum_file(std::nullopt), "case.eng"},
+      {"depth row abc", test::WaveProject().depth_file(std::string("2 2 10\n1 1\nabc 1\n")), "depth row j = 1 of the depth file"},
+      {"nfreq 51", test::WaveProject().spectrum_file(std::string("51 3\n")), "nfreq = 51 on record 1 of"},
+      {"kout 4001", test::WaveProject().options_file(std::string("0 0 0 0 4001\n")), "kout = 4001 output cells in"},
+      {"output cell (0, 2)", test::WaveProject().options_file(std::string("0 0 0 0 1\n0 2\n")), "output cell 1 (0, 2) on record 2 of"},
+  };
+  for (const auto& c : cases) {
+    TempDir d;
+    write_wave_project(d.path(), c.p);
+    const auto r = run_hov({"case.sim"}, d.path(), std::nullopt, 60);
+    EXPECT_EQ(r.signal, 0) << c.label;
+    EXPECT_NE(r.exit_status, 0) << c.label;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << c.label << "\n" << r.out;
+    EXPECT_NE(test::read_text(d.file("HOV_DIAG.txt")).find(c.message), std::string::npos) << c.label;
+  }
+}
+
+TEST(WaveBinary, GridLimit) {
+  TempDir d;
+  write_wave_project(d.path(), test::WaveProject().depth_file(std::string("2501 3 10\n")));
+  const auto r = run_hov({"case.sim"}, d.path(), std::nullopt, 60);
+  EXPECT_NE(r.exit_status, 0);
+  const std::string stars(52, '*');
+  EXPECT_NE(r.out.find(stars + "\nThis version of HOV-Wave is statically dimensioned\n"
+                               "and has a limit of NI = 2500, NJ = 2500\n"
+                               "in the near future a dynamically dimensioned version\n"
+                               "will become available. \n" +
+                       stars + "\n"),
+            std::string::npos)
+      << r.out;
+
+  // The largest grid the limit admits runs.
+  TempDir e;
+  write_wave_project(e.path(), test::WaveProject().depth_file(test::wave_depth_text(2500, 3, 10.0)));
+  const auto s = run_hov({"case.sim"}, e.path(), std::nullopt, 120);
+  EXPECT_EQ(s.exit_status, 0) << s.out << s.err;
+  EXPECT_EQ(count(s.out, "Wave Input Index"), 3);
+}
+
+}  // namespace
+}  // namespace hov
