@@ -21,7 +21,7 @@ void require_time_step(Model& m) {
 void fill_bottom_friction(Model& m) {
   FlowState& f = m.flow;
   if (f.fricpath.empty() && !f.lfricconst) {
-    m.io.say_both("WARNING: Invalid bottom friction specification");
+    m.io.say_both("WARNING: Invalid bottom friction input");
     m.io.say_both("Using a constant Manning's N equal to 0.025");
     f.lfricconst = true;
     f.fricconst = 0.025f;

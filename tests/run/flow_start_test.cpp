@@ -19,7 +19,7 @@ TEST(BottomFriction, WithoutAnyFrictionCardWarnsAndUsesManning0025) {
   StartFixture f;
   fill_bottom_friction(f.m);
   const std::string warnings =
-      " WARNING: Invalid bottom friction specification\n Using a constant Manning's N equal to 0.025\n";
+      " WARNING: Invalid bottom friction input\n Using a constant Manning's N equal to 0.025\n";
   EXPECT_EQ(f.t.console(), warnings);
   EXPECT_EQ(f.diag(), warnings);
   EXPECT_EQ(f.m.flow.ifrictype, FrictionType::manning);

@@ -86,7 +86,7 @@ TEST(FlowStartup, WithoutAnyFrictionCardTheRunWarnsAndUsesManning0025) {
   const auto r = run.hov();
   expect_normal_end(r);
   const std::string warnings =
-      " WARNING: Invalid bottom friction specification\n Using a constant Manning's N equal to 0.025\n";
+      " WARNING: Invalid bottom friction input\n Using a constant Manning's N equal to 0.025\n";
   EXPECT_NE(r.out.find(warnings), std::string::npos) << r.out;
   expect_in_order(run.diag(), {warnings, "Mannings N:       0.025 \n"});
 }
