@@ -14,21 +14,15 @@
 #include "support/grid_files.h"
 #include "support/simple_grid.h"
 #include "support/temp_dir.h"
+#include "support/test_model.h"
 
 namespace hov {
 namespace {
 
 constexpr int kRecords = 20;
 
-struct HardRun {
-  test::TempDir dir;
-  std::istringstream in;
-  std::ostringstream out;
-  Model m;
-
+struct HardRun : test::TestModel {
   HardRun() {
-    m.io.con = Console(in, out);
-    m.io.diag.set_path(dir.file("HOV_DIAG.txt"));
     HYDRO_DEFAULTS(m);
     SED_DEFAULTS(m);
     test::make_cartesian_grid(m, 5, 4);

@@ -14,19 +14,13 @@
 #include "model.h"
 #include "sediment/sediment_cards.h"
 #include "support/temp_dir.h"
+#include "support/test_model.h"
 
 namespace hov {
 namespace {
 
-struct SummaryRun {
-  test::TempDir dir;
-  std::istringstream in;
-  std::ostringstream out;
-  Model m;
-
+struct SummaryRun : test::TestModel {
   SummaryRun() {
-    m.io.con = Console(in, out);
-    m.io.diag.set_path(dir.file("HOV_DIAG.txt"));
     HYDRO_DEFAULTS(m);
     SED_DEFAULTS(m);
     m.sed.lsediment = true;
