@@ -45,6 +45,10 @@ struct HydroState {
   // by the eddy viscosity).
   Array1<int> ishore;
 
+  // Pressure correction: per active cell 1 once its dry-cell weight warning has been
+  // written (one per cell and run).
+  Array1<unsigned char> ppwarned;
+
   // Eddy viscosity: the cell values before its passes along dry land (work array).
   Array1<float> vissnap;
 
