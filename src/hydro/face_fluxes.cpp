@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "hydro/face_gradients.h"
+#include "hydro/pressure_correction.h"
 #include "model.h"
 
 namespace hov {
@@ -160,25 +161,14 @@ void PVFC(Model& m) {
 #pragma omp parallel for schedule(static)
   for (int i = 1; i <= njoint; ++i) {
     const int c = g.idjointcell(i);
-    for (int axis = 1; axis <= 2; ++axis) {
-      const bool xf = axis == 1;
-      const int no = xf ? g.njfacex(c) : g.njfacey(c);
-      for (int j = 1; j <= no; ++j) {
-        const int k = xf ? g.ijfacex(c, j) : g.ijfacey(c, j);
-        const int nb = g.cell2cell(c, k);
-        const float rho = xf ? g.dy(c) / g.dy(nb) : g.dx(c) / g.dx(nb);
-        float t;
-        if (rho > 1.2f) {
-          t = xf ? f.ppy(c) : f.ppx(c);
-        } else if (rho < 0.8f) {
-          t = xf ? f.ppy(nb) : f.ppx(nb);
-        } else {
-          continue;
-        }
-        const float fl = f.cdflux(c, k) + FaceDirTable::sign(g.idirface(c, k)) * f.acoef(c, k) * g.fofs1(c, k) * t;
-        f.cdflux(c, k) = fl;
-        f.cdflux(nb, g.idjface(c, k)) = fl;
-      }
+    const int no = g.njface(c);
+    for (int j = 1; j <= no; ++j) {
+      const int k = g.ijface(c, j);
+      float t;
+      if (!tangential_pp_derivative(m, c, k, t)) continue;
+      const float fl = f.cdflux(c, k) + FaceDirTable::sign(g.idirface(c, k)) * f.acoef(c, k) * g.fofs1(c, k) * t;
+      f.cdflux(c, k) = fl;
+      f.cdflux(g.cell2cell(c, k), g.idjface(c, k)) = fl;
     }
   }
 

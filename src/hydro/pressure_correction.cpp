@@ -144,6 +144,23 @@ void impose_boundary_levels(Model& m) {
 
 }  // namespace
 
+bool tangential_pp_derivative(const Model& m, int c, int k, float& t) {
+  const GridState& g = m.grid;
+  const FlowState& f = m.flow;
+  const int nb = g.cell2cell(c, k);
+  const bool xf = FaceDirTable::along_x(g.idirface(c, k));
+  const float rho = xf ? g.dy(c) / g.dy(nb) : g.dx(c) / g.dx(nb);
+  if (rho > 1.2f) {
+    t = xf ? f.ppy(c) : f.ppx(c);
+  } else if (rho < 0.8f) {
+    t = xf ? f.ppy(nb) : f.ppx(nb);
+  } else {
+    t = 0.0f;
+    return false;
+  }
+  return true;
+}
+
 // Step 1, every active cell: dcu = rapu·area, dcv = rapv·area,
 //   uhat = u + dcu·h·dpx, vhat = v + dcv·h·dpy.
 // Step 2, every owned face (regular cells, then joint cells): acoef and the provisional
@@ -226,16 +243,8 @@ void SOURCE_PP(Model& m) {
     for (int j = 1; j <= g.njface(c); ++j) {
       const int k = g.ijface(c, j);
       const int nb = g.cell2cell(c, k);
-      const bool xf = FaceDirTable::along_x(g.idirface(c, k));
-      const float rho = xf ? g.dy(c) / g.dy(nb) : g.dx(c) / g.dx(nb);
       float t;
-      if (rho > 1.2f) {
-        t = xf ? f.ppy(c) : f.ppx(c);
-      } else if (rho < 0.8f) {
-        t = xf ? f.ppy(nb) : f.ppx(nb);
-      } else {
-        continue;
-      }
+      if (!tangential_pp_derivative(m, c, k, t)) continue;
       const float q = t * f.acoef(c, k) * g.fofs1(c, k) * static_cast<float>(f.idry(c) * f.idry(nb));
       f.su(c) -= q;
       f.su(nb) += q;

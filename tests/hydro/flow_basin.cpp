@@ -5,10 +5,6 @@
 #include "boundary/boundary_cards.h"
 #include "boundary/boundary_setup.h"
 #include "core/boundary_faces.h"
-#include "hydro/bed_shear.h"
-#include "hydro/eddy_viscosity.h"
-#include "hydro/face_fluxes.h"
-#include "hydro/face_gradients.h"
 #include "hydro/flow_init.h"
 #include "hydro/flow_step.h"
 #include "hydro/step_recovery.h"
@@ -65,14 +61,7 @@ void build_basin(Model& m, const Basin& b) {
     CSR_BUILD(m);
   }
   FLOW_INIT(m);
-  INTERP2FACEGRAD(m, f.p, f.dpx, f.dpy, f.pk);
-  INTERP2FACEGRAD(m, f.h, f.dhx, f.dhy, f.hk);
-  INTERP2FACEGRAD(m, f.u, f.dux, f.duy, f.uk);
-  INTERP2FACEGRAD(m, f.v, f.dvx, f.dvy, f.vk);
-  UV_BEDSHEAR(m);
-  EDDYVIS(m);
-  CONVFLUX(m);
-  f.idry1 = f.idry;
+  FLOW_START_FIELDS(m);
 }
 
 void flow_step(Model& m) {
