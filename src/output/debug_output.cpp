@@ -102,11 +102,13 @@ void wave_rows(DebugCall& d) {
   d.scalar(d.sol, "Wave_Rad_Str_Mag_Debug", mag, "none", kWetCells);
 }
 
-// The path of a single-array dataset: the path argument up to its first blank,
-// "/", the name without trailing blanks.
+// The group of a single-array dataset: the path argument up to its first blank,
+// then "/" (the dataset name follows). An empty group puts the dataset at the
+// top of the file ("/name" would name the same place, which the data-file
+// library does not accept).
 std::string cell_dataset_group(const std::string& path) {
-  const std::size_t blank = path.find(' ');
-  return path.substr(0, blank) + "/";
+  const std::string group = path.substr(0, path.find(' '));
+  return group.empty() ? group : group + "/";
 }
 
 }  // namespace
