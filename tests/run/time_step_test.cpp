@@ -168,6 +168,17 @@ TEST(Timestep, HalvingToOneThousandTwentyFourthOfTheCardStepStopsTheRun) {
   EXPECT_EQ(m.run.timesec, 500.0);
 }
 
+// Writes the project "bay" (a 4 x 3 channel of 10 m cells with the cards) into
+// the folder and runs it in flow mode.
+void run_channel_project(Model& m, const test::TempDir& dir, const std::vector<std::string>& cards) {
+  test::write_telescoping_project(dir.path(), "bay", test::tel_from_cartesian(test::channel(4, 3, 10.0)), cards);
+  m.run.flowpath = dir.path() + "/";
+  m.run.projname = "bay";
+  m.run.cardfile = "bay.hvcards";
+  m.run.irunmode = RunMode::flow_alone;
+  FLOW_DRIVER(m);
+}
+
 TEST(FlowDriver, StepsWhileTheClockIsBelowTheEndTime) {
   struct Case {
     const char* what;
@@ -185,14 +196,9 @@ TEST(FlowDriver, StepsWhileTheClockIsBelowTheEndTime) {
     test::TempDir dir;
     std::vector<std::string> cards{"HYDRO_TIMESTEP 60", "SPIN_UP_ITERATIONS " + c.spinup};
     if (!c.hours.empty()) cards.push_back("DURATION_RUN " + c.hours);
-    test::write_telescoping_project(dir.path(), "bay", test::tel_from_cartesian(test::channel(4, 3, 10.0)), cards);
     TestModel t;
     Model& m = t.m;
-    m.run.flowpath = dir.path() + "/";
-    m.run.projname = "bay";
-    m.run.cardfile = "bay.hvcards";
-    m.run.irunmode = RunMode::flow_alone;
-    FLOW_DRIVER(m);
+    run_channel_project(m, dir, cards);
     EXPECT_EQ(m.run.ntime, c.steps) << c.what;
     EXPECT_EQ(m.run.timesec, c.end) << c.what;
   }
@@ -206,14 +212,9 @@ TEST(FlowDriver, TecplotAndObservationFilesOfARun) {
   const std::vector<std::string> cards{"HYDRO_TIMESTEP 60", "DURATION_RUN 0.4", "GLOBAL_TECPLOT_FILES ON",
                                        "TIME_SERIES_INCREMENT 600", "ELEV_OBS_CELLS_BEGIN", "1", "5",
                                        "ELEV_OBS_CELLS_END"};
-  test::write_telescoping_project(dir.path(), "bay", test::tel_from_cartesian(test::channel(4, 3, 10.0)), cards);
   TestModel t;
   Model& m = t.m;
-  m.run.flowpath = dir.path() + "/";
-  m.run.projname = "bay";
-  m.run.cardfile = "bay.hvcards";
-  m.run.irunmode = RunMode::flow_alone;
-  FLOW_DRIVER(m);
+  run_channel_project(m, dir, cards);
   m.out.hisunit.reset();
   EXPECT_EQ(m.run.ntime, 24);
   auto count = [](const std::string& text, const std::string& what) {
