@@ -7,19 +7,17 @@
 #include "core/face_geometry.h"
 #include "core/hydro_summary.h"
 #include "core/telescoping_grid.h"
-#include "hydro/bed_shear.h"
-#include "hydro/eddy_viscosity.h"
-#include "hydro/face_fluxes.h"
-#include "hydro/face_gradients.h"
 #include "hydro/flow_init.h"
 #include "hydro/vegetation.h"
 #include "hydro/wet_dry.h"
 #include "model.h"
 #include "output/hot_start.h"
+#include "output/observation_cells.h"
 #include "output/output_schedule.h"
 #include "output/output_setup.h"
 #include "output/statistics.h"
 #include "output/super_files.h"
+#include "output/tecplot_files.h"
 #include "run/card_dispatcher.h"
 #include "run/flow_start.h"
 #include "run/old_output.h"
@@ -95,14 +93,7 @@ void PRESTART(Model& m) {
   DRYWET(m, 0);
   start_water_level(m);
   ponding_if_all_dry(m);
-  INTERP2FACEGRAD(m, f.p, f.dpx, f.dpy, f.pk);
-  INTERP2FACEGRAD(m, f.h, f.dhx, f.dhy, f.hk);
-  INTERP2FACEGRAD(m, f.u, f.dux, f.duy, f.uk);
-  INTERP2FACEGRAD(m, f.v, f.dvx, f.dvy, f.vk);
-  UV_BEDSHEAR(m);
-  EDDYVIS(m);
-  CONVFLUX(m);
-  f.idry1 = f.idry;
+  FLOW_START_FIELDS(m);
 
   if (o.lsuper) {
     WRITE_SUPER_FILE(m);
