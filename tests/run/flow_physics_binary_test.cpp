@@ -121,6 +121,12 @@ const double kNormalDepth = std::pow(kUnitFlow * kManning / std::sqrt(kSlope), 0
 // at the downstream (east) end.
 double channel_depth(double x) { return kNormalDepth - kSlope * (kLength - x); }
 
+// A flux string's series is the discharge per cell of the string.
+std::vector<float> per_cell(int ncells) {
+  const float q = static_cast<float>(kUnitFlow * kWidth / ncells);
+  return {q, q};
+}
+
 std::vector<std::string> manning_cards() {
   return {"HYDRO_TIMESTEP 60.0",
           "DURATION_RUN 12.0",
@@ -162,7 +168,7 @@ TEST(FlowPhysics, ManningNormalDepthOnACartesianGrid) {
   const auto c = strip(ni, nj, kLength / ni, kWidth / nj, channel_depth);
   test::write_cartesian_project(p.proj, "run", c, with(manning_cards(), {"PARAMS_FILE run_mp.h5"}));
   test::write_cell_string(p.proj + "/run_mp.h5", "River",
-                          test::flux_string(column(c, 1), {0, 100}, {kUnitFlow * kWidth, kUnitFlow * kWidth}));
+                          test::flux_string(column(c, 1), {0, 100}, per_cell(nj)));
   test::write_cell_string(p.proj + "/run_mp.h5", "Sea", test::level_string(column(c, ni), {0, 100}, {0, 0}));
   std::vector<double> xs;
   for (int j = 1; j <= nj; ++j)
@@ -180,7 +186,7 @@ TEST(FlowPhysics, ManningNormalDepthOnATelescopingGrid) {
   const auto west = test::record_ids(records, [](const test::TelRecord& r) { return r.x < 100.0; });
   const auto east = test::record_ids(records, [](const test::TelRecord& r) { return r.x > kLength - 100.0; });
   test::write_cell_string(p.proj + "/run_mp.h5", "River",
-                          test::flux_string(west, {0, 100}, {kUnitFlow * kWidth, kUnitFlow * kWidth}));
+                          test::flux_string(west, {0, 100}, per_cell(static_cast<int>(west.size()))));
   test::write_cell_string(p.proj + "/run_mp.h5", "Sea", test::level_string(east, {0, 100}, {0, 0}));
   std::vector<double> xs;
   for (const auto& rec : records) xs.push_back(rec.x);
@@ -195,7 +201,7 @@ TEST(FlowPhysics, StandingTideInAClosedChannel) {
   const double g = 9.81, depth = 10.0, period = 12.4206012 * 3600.0;
   const double omega = 2.0 * std::numbers::pi / period;
   const double wavelength = std::sqrt(g * depth) * period;
-  const int ni = 100, nj = 3;
+  const int ni = 50, nj = 3;
   const double dx = wavelength / 8.0 / (ni - 0.5);
   Project p;
   const auto c = strip(ni, nj, dx, 500.0, [&](double) { return depth; });
@@ -204,12 +210,12 @@ TEST(FlowPhysics, StandingTideInAClosedChannel) {
                                  "STARTING_JDATE 10032", "MANNINGS_N_CONSTANT 0.01", "PARAMS_FILE run_mp.h5",
                                  "TIDAL_CELLSTRING run_mp.h5 Sea", "TIDAL_CONSTITUENTS_BEGIN",
                                  "TIDAL_CONSTITUENT_M2 0.5 0.0", "TIDAL_CONSTITUENTS_END",
-                                 "TIME_LIST_1 1 48.0 72.0 0.25", "WSE_OUT_TIMES_LIST 1", "SIMULATION_LABEL Run"});
+                                 "TIME_LIST_1 1 48.0 72.0 0.2", "WSE_OUT_TIMES_LIST 1", "SIMULATION_LABEL Run"});
   test::write_cell_string(p.proj + "/run_mp.h5", "Sea", test::cells_only(column(c, 1)));
   const auto r = p.hov(300);
   ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
   const auto eta = p.solution("Water_Elevation");
-  ASSERT_GE(eta.times.size(), 90u);
+  ASSERT_GE(eta.times.size(), 100u);
   auto fit_at = [&](int record) {
     std::vector<double> t, v;
     for (std::size_t k = 0; k < eta.times.size(); ++k) {
