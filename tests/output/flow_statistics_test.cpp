@@ -83,8 +83,10 @@ TEST(FlowStatistics, AnEndNoSampleMeetsEndsAtTheFirstSamplePastItOrAtTheRunsEnd)
     for (double s = 0.0; s <= 4200.0; s += 300.0, ++k) sample_at(t, s, k);  // halved steps are not sampled
     EXPECT_EQ(t.m.out.nstatflow, 7);
     EXPECT_FALSE(t.m.out.statflow.on);
-    EXPECT_EQ(test::dataset_times(t.m.run.solfile, "Simulation/Stats/Hydroperiod"),
-              (std::vector<double>{0.0, 3780.0 / 3600.0}));
+    const auto times = test::dataset_times(t.m.run.solfile, "Simulation/Stats/Hydroperiod");
+    ASSERT_EQ(times.size(), 2u);
+    EXPECT_EQ(times[0], 0.0);
+    EXPECT_NEAR(times[1], 1.05, 1e-6);  // stamped with the window's end, not the sample's 1.1667 h
   }
   HotStartModel t;
   flow_window(t, 0.0f, 2.0f, 600.0f);
