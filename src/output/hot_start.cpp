@@ -349,7 +349,7 @@ void READ_HOTSTART(Model& m) {
   read_currents(m, rd, clock);
   boundary_start_values(m);
   if (m.sed.lsediment) read_sediment(m, rd);
-  if (m.sal.lsalinity) {
+  if (m.sal.lsalinity && m.sal.sal.size() == m.grid.ncellsD) {  // once its set-up has created the field
     const std::string dpath = rd.path("/Salinity");
     if (rd.into(dpath, m.sal.sal)) {
       say(m, "  Read salinity concentrations: " + dpath);

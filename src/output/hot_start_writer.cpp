@@ -76,7 +76,8 @@ void write_hotstart_datasets(Model& m, const std::string& file) {
       }
     }
   }
-  if (m.sal.lsalinity) scalar("Salinity", m.sal.sal, "ppt");
+  // Salinity once its set-up has created the field.
+  if (m.sal.lsalinity && m.sal.sal.size() == m.grid.ncellsD) scalar("Salinity", m.sal.sal, "ppt");
 }
 
 // The hot-start file must be a data file of this layout before it may be
