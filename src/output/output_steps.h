@@ -14,12 +14,6 @@ struct Model;
 // hsfile that is not a data file of this model is never replaced. Then, under
 // the output gate (clock above hottime), a statistics sample.
 void WRITE_HOTSTART(Model& m);
-// Rewrites the Tecplot snapshot file with the current fields.
-void WRITE_TECPLOT(Model& m);
-// Appends one zone of the current fields to the Tecplot time-series file.
-void APPEND_TECPLOT(Model& m);
-// Appends a line per variable to the observation-cell files of the groups that are due.
-void WRITE_OBS_CELLS(Model& m);
 // Accumulate the flow, sediment or salinity statistics inside their time window
 // and write them at its end. FLOW_STAT samples at most once per model time, on
 // the card-step grid inside the window; at the step that meets the window's end
