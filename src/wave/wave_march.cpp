@@ -246,6 +246,8 @@ int march_step_size(Model& m, int icol) {
 void WAVE_MARCH(Model& m, int& kdeep) {
   WaveState& w = m.wave;
   const int nim = w.nim, njm = w.njm, nfw = w.nfw, jd1 = w.jd1, jd2 = w.jd2;
+  // A pass without a grid, frequencies or direction bins in use has nothing to march.
+  if (nim < 1 || njm < 1 || nfw < 1 || jd2 < jd1 || !(w.dth > 0.0f)) return;
 
   // Start of a march.
   const float t0 = 1.0f / w.freqw(nfw);
