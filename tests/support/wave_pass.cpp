@@ -10,11 +10,6 @@ namespace hov::test {
 
 int prepare_wave_pass(Model& m, const WavePassSpec& s) {
   WaveState& w = m.wave;
-  w.gravw = 9.806f;
-  w.piw = static_cast<float>(M_PI);
-  w.halfpiw = static_cast<float>(M_PI / 2.0);
-  w.twopiw = static_cast<float>(2.0 * M_PI);
-  w.deg2radw = static_cast<float>(M_PI / 180.0);
   const int ni = s.ni, nj = s.nj;
   w.ni = ni;
   w.nj = nj;
