@@ -87,6 +87,12 @@ void PRESTART(Model& m) {
   START_STAMP(m);
   if (r.irunmode == RunMode::flow_with_waves) steering_start(m);
   if (r.irunmode == RunMode::flow_with_wave_datasets) wave_dataset_start(m);
+  // A closed water body without open boundaries dries unless water ponds: decide
+  // ponding from the start levels before the start state keeps any dry-cell result
+  // (a closed basin without WATER_PONDING would otherwise start, and write its
+  // first output, with every cell dry, and a hot start would lose its currents).
+  DRYWET(m, 0);
+  ponding_if_all_dry(m);
   if (!o.coldstart) HOTSTART_INIT(m);
 
   // Start state of the fields.

@@ -232,5 +232,56 @@ TEST(FlowPhysics, StandingTideInAClosedChannel) {
   EXPECT_LT(std::abs(lag) * 180.0 / std::numbers::pi, 3.0);
 }
 
+// --- A closed-basin seiche from an initial-condition file ----------------------------
+
+TEST(FlowPhysics, SeicheInAClosedBasin) {
+  // L = 10 km, h = 10 m, level 0.01 cos(pi x / L): the first mode, of period
+  // 2L / sqrt(g h) = 2019 s.
+  const double g = 9.81, depth = 10.0, length = 10000.0;
+  const int ni = 100, nj = 3;
+  const double dx = length / ni, dy = 100.0;
+  Project p;
+  const auto c = strip(ni, nj, dx, dy, [&](double) { return depth; });
+  test::write_cartesian_project(p.proj, "run", c,
+                                {"HYDRO_TIMESTEP 30.0", "DURATION_RUN 2.25", "DURATION_RAMP 0.0",
+                                 "MANNINGS_N_CONSTANT 0.01", "INITIAL_CONDITION_FILE run_ic.h5 Seiche",
+                                 "TIME_LIST_1 1 0.0 2.25 0.025", "WSE_OUT_TIMES_LIST 1", "SIMULATION_LABEL Run"});
+  std::vector<float> level;
+  for (int j = 1; j <= nj; ++j)
+    for (int i = 1; i <= ni; ++i) level.push_back(static_cast<float>(0.01 * std::cos(std::numbers::pi * (i - 0.5) / ni)));
+  test::write_scalar_dataset(p.proj + "/run_ic.h5", "Seiche/Water_Elevation", {0.0}, {level});
+  const auto r = p.hov();
+  ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+  const auto eta = p.solution("Water_Elevation");
+  ASSERT_GE(eta.times.size(), 80u);
+
+  // Volume: the level summed over the cells (all of one area) stays where it started.
+  const double volume = length * (nj * dy) * depth;
+  for (std::size_t t = 0; t < eta.times.size(); ++t) {
+    double sum = 0;
+    for (double e : eta.values[t]) sum += e * dx * dy;
+    EXPECT_LT(std::abs(sum), 1e-5 * volume) << "at " << eta.times[t] << " h";
+  }
+  // Period from the zero crossings of the level at the west end (linear
+  // interpolation between outputs); amplitude from the extremes of each half period.
+  const std::size_t west = static_cast<std::size_t>(c.record(1, 2) - 1);
+  std::vector<double> crossings, peaks;
+  double peak = 0;
+  for (std::size_t t = 1; t < eta.times.size(); ++t) {
+    const double a = eta.values[t - 1][west], b = eta.values[t][west];
+    peak = std::max(peak, std::abs(b));
+    if ((a < 0) != (b < 0)) {
+      crossings.push_back(3600.0 * (eta.times[t - 1] + (eta.times[t] - eta.times[t - 1]) * a / (a - b)));
+      peaks.push_back(peak);
+      peak = 0;
+    }
+  }
+  ASSERT_GE(crossings.size(), 6u);
+  const double period = 2.0 * (crossings.back() - crossings.front()) / static_cast<double>(crossings.size() - 1);
+  EXPECT_NEAR(period, 2.0 * length / std::sqrt(g * depth), 0.01 * 2019.0);
+  for (std::size_t k = 1; k < peaks.size(); ++k) EXPECT_LE(peaks[k], peaks[k - 1] * (1.0 + 1e-6)) << "half period " << k;
+  EXPECT_LE(peaks.front(), 0.01 * (1.0 + 1e-3));
+}
+
 }  // namespace
 }  // namespace hov
