@@ -102,6 +102,15 @@ void WAVE_SOURCES(Model& m, int i, int js, int je, int& N, float f, float /*df*/
       nr = static_cast<int>(2.0f * ang / dth);
     }
 
+    // (dsigma/dh)/k at the bin edges; one value for the row when it does not depend on
+    // the direction.
+    const bool same_speed = dispersion_ignores_direction(uc, vc);
+    float dsdh_k = 0.0f;
+    if (same_speed) {
+      const WaveComponent c = DISPERSION_CURRENT(w.angd(jd1) + 0.5f * dth, h, uc, vc, om);
+      const float ch = std::cosh(std::min(10.0f, h * c.k));
+      dsdh_k = 0.5f * kGrav * c.k * c.k / (ch * ch * c.sigma) / c.k;
+    }
     for (int d = jd1; d <= jd2; ++d) {
       const int e = e0 + (d - jd1) + 1;
       const float cgw = 0.5f * (cg(j, 1, d) + cg(j + 1, 1, d)), cge = 0.5f * (cg(j, 2, d) + cg(j + 1, 2, d));
@@ -114,12 +123,14 @@ void WAVE_SOURCES(Model& m, int i, int js, int je, int& N, float f, float /*df*/
       float cth[2];
       for (int s = 0; s < 2; ++s) {
         const float th = w.angd(d) + (s == 0 ? 0.5f * dth : -0.5f * dth);
-        const WaveComponent c = DISPERSION_CURRENT(th, h, uc, vc, om);
-        const float ch = std::cosh(std::min(10.0f, h * c.k));
-        const float dsdh = 0.5f * kGrav * c.k * c.k / (ch * ch * c.sigma);
+        if (!same_speed) {
+          const WaveComponent c = DISPERSION_CURRENT(th, h, uc, vc, om);
+          const float ch = std::cosh(std::min(10.0f, h * c.k));
+          dsdh_k = 0.5f * kGrav * c.k * c.k / (ch * ch * c.sigma) / c.k;
+        }
         const float st = std::sin(th), ct = std::cos(th);
         cth[s] = g *
-                 ((dsdh / c.k) * (st * dxd / dx - ct * dyd / dy) + st * ct * dxu / dx + st * st * dxv / dx -
+                 (dsdh_k * (st * dxd / dx - ct * dyd / dy) + st * ct * dxu / dx + st * st * dxv / dx -
                   st * ct * dyv / dy - ct * ct * dyu / dy) /
                  dth;
       }

@@ -181,8 +181,10 @@ void COLUMN_WAVENUMBERS(Model& m, int i, int js, int je, int n) {
   for (int j = js; j <= je; ++j) {
     const float h = std::max(0.01f, w.dwt(i, j));
     const float u = w.ucur(i, j), v = w.vcur(i, j);
+    const bool same = dispersion_ignores_direction(u, v);
+    WaveComponent c;
     for (int d = jd1; d <= jd2; ++d) {
-      const WaveComponent c = DISPERSION_CURRENT(w.angd(d), h, u, v, om);
+      if (!same || d == jd1) c = DISPERSION_CURRENT(w.angd(d), h, u, v, om);
       w.sigcur(j, d) = c.sigma;
       w.wnum(j, n, d) = c.k;
     }
@@ -191,7 +193,12 @@ void COLUMN_WAVENUMBERS(Model& m, int i, int js, int je, int n) {
     } else {
       const float hp = std::max(0.01f, w.dwt(i - 1, j));
       const float up = w.ucur(i - 1, j), vp = w.vcur(i - 1, j);
-      for (int d = jd1; d <= jd2; ++d) w.sigprev(j, d) = DISPERSION_CURRENT(w.angd(d), hp, up, vp, om).sigma;
+      const bool samep = dispersion_ignores_direction(up, vp);
+      float sp = 0.0f;
+      for (int d = jd1; d <= jd2; ++d) {
+        if (!samep || d == jd1) sp = DISPERSION_CURRENT(w.angd(d), hp, up, vp, om).sigma;
+        w.sigprev(j, d) = sp;
+      }
     }
   }
 }
@@ -210,8 +217,10 @@ void COLUMN_CELERITIES(Model& m, int i, int js, int je, float f) {
       const int in = i + side - 1;
       const float h = std::max(0.01f, dn(in, r));
       const float u = w.ucurn(in, r), v = w.vcurn(in, r);
+      const bool same = dispersion_ignores_direction(u, v);
+      WaveComponent c;
       for (int d = jd1; d <= jd2; ++d) {
-        const WaveComponent c = DISPERSION_CURRENT(w.angd(d), h, u, v, om);
+        if (!same || d == jd1) c = DISPERSION_CURRENT(w.angd(d), h, u, v, om);
         w.ccor(r, side, d) = c.c;
         w.cgcor(r, side, d) = c.cg;
       }
