@@ -8,8 +8,10 @@
 #include "platform/paths.h"
 #include "platform/records.h"
 #include "wave/depth_grid.h"
+#include "wave/grid_orientation.h"
 #include "wave/pass_setup.h"
 #include "wave/side_files.h"
+#include "wave/spectrum_bins.h"
 #include "wave/sim_file.h"
 #include "wave/spectrum_input.h"
 #include "wave/wave_march.h"
@@ -143,10 +145,7 @@ std::unique_ptr<RecordReader> full_setup(Model& m) {
 
 // The exit sequence: the second spectrum file is closed, and callers see the grid
 // in its file orientation.
-void wave_return(Model& m) {
-  WaveState& w = m.wave;
-  if (w.imod == 1 || w.imod == 3) std::swap(w.ni, w.nj);
-}
+void wave_return(Model& m) { wave_file_counts(m.wave); }
 
 void end_of_input(Model& m, bool message) {
   WaveState& w = m.wave;
@@ -164,7 +163,7 @@ void HOV_WAVE(Model& m) {
 
   // Step loop: one step per input spectrum; a run-mode-3 call runs one step.
   while (!w.input_ended) {
-    w.imod = 0;
+    wave_unturn(w);
     w.iwvbk = 2;  // every step breaks by formula 2
     if (steered(m) && w.irs == 0) w.irs = 1;
     w.itms += 1;
@@ -185,16 +184,22 @@ void HOV_WAVE(Model& m) {
       wave_pass_reset(m);
       wave_step_depth(m);
       const SpectrumRead r = WAVE_READ_SPECTRUM(m);
-      if (r != SpectrumRead::record) {
+      if (r == SpectrumRead::end_quietly || r == SpectrumRead::end_message) {
         end_of_input(m, r == SpectrumRead::end_message);
         ended = true;
         break;
       }
-      const bool calm = wave_pass_spectrum(m);
-      wave_pass_orientation(m);
+      // A calm pass, and a second pass with no sea to march, go to the output.
+      bool march = false;
       int kdeep = 1;
-      if (!calm) {
-        wave_pass_fields(m, kdeep);
+      if (r == SpectrumRead::record || r == SpectrumRead::calm_input) {
+        march = wave_spectrum_bins(m, r == SpectrumRead::calm_input);
+        if (march) {
+          wave_orientation(m);
+          wave_pass_fields(m, kdeep);
+        }
+      }
+      if (march) {
         WAVE_BOUNDARY_INIT(m);
         WAVE_MARCH(m, kdeep);
         if (w.irs >= 1) RSTRESS_GRADIENT(m);
