@@ -11,6 +11,7 @@
 #include "platform/paths.h"
 #include "platform/records.h"
 #include "wave/cell_kinds.h"
+#include "wave/depth_grid.h"
 #include "wave/depth_preparation.h"
 #include "wave/frequency_regrouping.h"
 #include "wave/march_setup.h"
@@ -53,8 +54,6 @@ void wave_pass_reset(Model& m) {
 
 namespace {
 
-bool missing_level(float v) { return std::fabs(v) >= 900.0f; }
-
 // The next level block of the water-level file with the depths of the depth file read
 // again: row j = nj .. 1, the ni depths of row j, then the ni levels of row j. The
 // block lands in depw and wsetup only when it was read completely.
@@ -94,15 +93,9 @@ void read_level_block(Model& m) {
     }
     for (int i = 1; i <= w.ni; ++i) level(i, j) = static_cast<float>(values[static_cast<std::size_t>(i - 1)]);
   }
-  // Missing levels (|level| >= 900) between two present ones in a column take their
-  // mean (a level filled earlier counts); those still missing become 0.
-  for (int i = 1; i <= w.ni; ++i)
-    for (int j = 2; j <= w.nj - 1; ++j)
-      if (missing_level(level(i, j)) && !missing_level(level(i, j - 1)) && !missing_level(level(i, j + 1)))
-        level(i, j) = 0.5f * (level(i, j - 1) + level(i, j + 1));
+  wave_fill_level_gaps(level, w.ni, w.nj);
   for (int j = 1; j <= w.nj; ++j)
     for (int i = 1; i <= w.ni; ++i) {
-      if (missing_level(level(i, j))) level(i, j) = 0.0f;
       w.wsetup(i, j) = level(i, j);
       w.depw(i, j) = depth(i, j) + level(i, j);
     }
