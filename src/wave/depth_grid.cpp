@@ -57,12 +57,6 @@ void WAVE_ALLOCATE(Model& m, int ni, int nj) {
                            &w.wdiss, &w.rsgx, &w.rsgy, &w.hsave, &w.tsave, &w.dsave, &w.hswell, &w.tswell, &w.dswell,
                            &w.hsea, &w.tsea, &w.dsea, &w.turnwork, &w.depwork})
     f->assign(ni, nj, 0.0f);
-  for (Array2<float>* f : {&w.dwtn, &w.ucurn, &w.vcurn}) f->assign(ni + 1, nj + 1, 0.0f);
-  for (Array1<float>* r : {&w.hrow, &w.rowth, &w.rowshift}) r->assign(nmax, 0.0f);
-  w.rowfac.assign(nmax, 1.0f);
-  w.dcolmin.assign(nmax, 999.0f);
-  w.nonuni2.assign(nmax, 0);
-  w.nonuni3.assign(nmax, 0);
   w.wperiod.assign(ni, nj, 1.0f);
   w.kcell.assign(ni, nj, 1);
   w.ibr.assign(ni, nj, 0);

@@ -125,26 +125,10 @@ struct WaveState {
   bool wdir_rad = false;  // the pass's regrouping has turned wdir into radians
   int kmid = 0;           // middle direction bin of the pass, (ndir + 1) / 2
 
-  // Direction bins of the pass: direction of bin d from the march axis (radians,
-  // positive towards increasing row index), its cosine and sine.
-  Array1<float> angd = Array1<float>(kMaxWaveBins);
-  Array1<float> cosd = Array1<float>(kMaxWaveBins);
-  Array1<float> sind = Array1<float>(kMaxWaveBins);
+  // Spectral work of the pass (the bins angd, cosd, sind are with the march's values below).
   Array1<float> e1d = Array1<float>(kMaxWaveBins);      // one-dimensional spectrum of the pass
   Array1<float> wspread = Array1<float>(kMaxWaveBins);  // wind-sea spreading weight per direction bin
   float omwind = 0.0f;  // wind-sea peak angular frequency, rad/s
-  float thpk = 0.0f;    // the pass's direction (peak bin, or the wind's), radians
-
-  // March set-up values of a pass (what the march starts from besides the fields).
-  float hfac = 4.0f;  // energy to wave height: H = hfac sqrt(E)
-  float tpk = 0.0f;   // peak period, s
-  float wl0 = 0.0f;   // deep-water length of the reduced period tpk / 1.05, m
-  int kfpk = 1;       // frequency bin nearest the peak frequency
-  int lfrefl = 0, lbrefl = 0;  // forward and backward reflection in use
-  Array1<float> hrow;      // boundary wave height per row, m
-  Array1<float> rowth;     // boundary wave direction per row, radians
-  Array1<float> rowfac;    // per-row energy factor of the boundary spectrum
-  Array1<float> rowshift;  // nested per-row shift of the boundary spectrum, bins
 
   // Cell lists given in the options file (file orientation).
   Array2<int> ijout = Array2<int>(2, kMaxWaveCells);  // ijout(1, k) = i, ijout(2, k) = j of output cell k
@@ -161,15 +145,7 @@ struct WaveState {
   Array1<WaveListCell> moundlist;          // bottom-mound cells
   Array1<float> bmsub = Array1<float>(kMaxWaveCells);  // submergence of each mound cell in the pass, m
   Array1<int> bmflag = Array1<int>(kMaxWaveCells);     // 1: the level falls towards the march at the mound
-  int lblock = 0;  // "block.dat" was found at this pass
-  std::vector<WaveCellIndex> blocklist;  // its cells on the turned grid
-
-  // Depth preparation of a pass (step orientation).
-  Array2<float> dwtn;              // total depth at cell corners, (nim + 1) x (njm + 1)
-  Array2<float> ucurn, vcurn;      // currents at cell corners
-  Array1<float> dcolmin;           // shallowest total depth per column
-  Array1<int> nonuni2, nonuni3;    // per column: 1 from the first column whose depth is not uniform along the rows
-  int icstr = 10000;               // column before the first structure column (9999 without one)
+  std::vector<WaveCellIndex> blocklist;  // the cells of "block.dat" on the turned grid of the pass
 
   // Reflection coefficient lists of a pass.
   int nfrc = 0, nbrc = 0;

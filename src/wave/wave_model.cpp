@@ -94,11 +94,7 @@ void nested_input(Model& m) {
 // until the call returns.
 std::unique_ptr<RecordReader> full_setup(Model& m) {
   WaveState& w = m.wave;
-  w.gravw = 9.806f;
-  w.piw = static_cast<float>(M_PI);
-  w.halfpiw = static_cast<float>(M_PI / 2.0);
-  w.twopiw = static_cast<float>(2.0 * M_PI);
-  w.deg2radw = static_cast<float>(M_PI / 180.0);
+  wave_constants(w);
   w.cfr.fill(0.5f);
   w.cbr.fill(0.3f);
   w.wsetup.fill(0.0f);
@@ -155,6 +151,14 @@ void end_of_input(Model& m, bool message) {
 }
 
 }  // namespace
+
+void wave_constants(WaveState& w) {
+  w.gravw = 9.806f;
+  w.piw = static_cast<float>(M_PI);
+  w.halfpiw = static_cast<float>(M_PI / 2.0);
+  w.twopiw = static_cast<float>(2.0 * M_PI);
+  w.deg2radw = static_cast<float>(M_PI / 180.0);
+}
 
 void HOV_WAVE(Model& m) {
   WaveState& w = m.wave;
