@@ -94,13 +94,15 @@ void PRESTART(Model& m) {
   start_water_level(m);
   ponding_if_all_dry(m);
   FLOW_START_FIELDS(m);
+  if (!o.coldstart) HOTSTART_EQUILIBRIUM(m);
+  f.idry1 = f.idry;
 
   if (o.lsuper) {
     WRITE_SUPER_FILE(m);
     WRITE_SUPER_XY(m);
   }
   if (o.ltecplot) open_tecplot_history(m);
-  if (r.timehrs > static_cast<double>(o.hottime)) initial_output(m);
+  if (r.timehrs > o.hottime) initial_output(m);
 }
 
 }  // namespace hov
