@@ -101,6 +101,7 @@ void PRESTART(Model& m) {
   ponding_if_all_dry(m);
   FLOW_START_FIELDS(m);
   if (!o.coldstart) HOTSTART_EQUILIBRIUM(m);
+  f.idry1 = f.idry;
 
   if (o.lsuper) {
     WRITE_SUPER_FILE(m);

@@ -62,6 +62,7 @@ void build_basin(Model& m, const Basin& b) {
   }
   FLOW_INIT(m);
   FLOW_START_FIELDS(m);
+  f.idry1 = f.idry;
 }
 
 void flow_step(Model& m) {

@@ -46,7 +46,7 @@ TEST(Prestart, StartStateHoldsCellsFrictionLevelsAndTheStartedClock) {
   for (int i = 1; i <= m.grid.ncellsD; ++i) {
     EXPECT_EQ(m.flow.cmann(i), 0.03f);
     EXPECT_EQ(m.flow.idry1(i), m.flow.idry(i));
-    // Wet cells at the still water level; the ghost cells behind the walls are dry.
+    // Wet cells at the still water level; the wall ghost cells are dry.
     EXPECT_EQ(m.flow.eta(i), i <= m.grid.ncells ? 0.0f : -999.0f) << i;
   }
   EXPECT_EQ(m.run.timesec, 0.0);
