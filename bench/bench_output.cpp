@@ -10,11 +10,9 @@
 // and the ratio to a triad a = b + s c over float arrays of the grid's cell
 // count, measured in the same run with 1 and 8 threads (how many triads one
 // output costs).
-#include <omp.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -27,28 +25,14 @@
 #include "output/global_output.h"
 #include "output/output_cards.h"
 #include "output/output_schedule.h"
+#include "triad.h"
 
 namespace hov {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double seconds_since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
-
-// Best seconds of a = b + s c over n floats with nt threads.
-double triad_seconds(int n, int nt) {
-  std::vector<float> a(static_cast<std::size_t>(n)), b(a.size(), 1.0f), c(a.size(), 2.0f);
-  double best = 1e30;
-  for (int rep = 0; rep < 30; ++rep) {
-    const auto t0 = Clock::now();
-#pragma omp parallel for schedule(static) num_threads(nt)
-    for (int i = 0; i < n; ++i)
-      a[static_cast<std::size_t>(i)] = b[static_cast<std::size_t>(i)] + 0.5f * c[static_cast<std::size_t>(i)];
-    best = std::min(best, seconds_since(t0));
-  }
-  if (a[0] != 2.0f) std::exit(2);
-  return best;
-}
+using bench::Clock;
+using bench::seconds_since;
+using bench::triad_seconds;
 
 void setup(Model& m, const std::string& folder, int n, int times) {
   m.io.diag.set_path(folder + "/HOV_DIAG.txt");

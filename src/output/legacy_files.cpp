@@ -80,7 +80,8 @@ void write_geo(Model& m) {
     out.line(F(g.dx(i), 12, 6) + " " + F(g.dy(i), 12, 6) + " " + I(g.ncface(i), 3));
   }
   for (int i = 1; i <= g.ncells; ++i)
-    for (int k = 1; k <= g.ncface(i); ++k) out.line(I(i, 8) + " " + I(g.cell2cell(i, k), 8) + " " + I(g.idirface(i, k), 3));
+    for (int k = 1; k <= g.ncface(i); ++k)
+      out.line(I(i, 8) + " " + I(g.cell2cell(i, k), 8) + " " + I(g.idirface(i, k), 3));
   out.line("");
   out.line(F(f.xorigin, 13, 4) + " " + F(f.yorigin, 13, 4) + " " + F(f.gridangle, 10, 4));
   out.close();
@@ -122,7 +123,8 @@ void write_riv(Model& m) {
     out.line("");
     out.line(items(item(j)));
     out.line(items(item(n), item(b.qangle(j)), item(b.qpow(j))));
-    for (int e = t.ptr(j - 1) + 1; e <= t.ptr(j - 1) + n; ++e) out.line(items(item(t.times(e) / 3600.0f), item(t.vals(e))));
+    for (int e = t.ptr(j - 1) + 1; e <= t.ptr(j - 1) + n; ++e)
+      out.line(items(item(t.times(e) / 3600.0f), item(t.vals(e))));
   }
   out.close();
 }
@@ -176,7 +178,8 @@ void write_flp(Model& m) {
   out.line(I(static_cast<int>(f.nsolv), 3) + std::string(11, ' ') +
            "!nsolv, Solver, 1-Gauss-Seidel, 2-GS with SOR, 3-BiCGSTAB, 4-GMRES");
   out.line(I(f.ndsch, 3) + std::string(11, ' ') + "!ndsch, Convection scheme, 1-hybrid,  2-exponential, 3-hlpa");
-  out.line(F(f.rhow, 6, 1) + "," + F(f.viskin, 10, 6) + ",9.81,8.432,0.41    !densit,viscos,grav,elog,cappa, Parameters");
+  out.line(F(f.rhow, 6, 1) + "," + F(f.viskin, 10, 6) +
+           ",9.81,8.432,0.41    !densit,viscos,grav,elog,cappa, Parameters");
   out.line(F(f.fcoriolis, 11, 8) + "   !fcoriolis,  Corriolis Coefficient");
   out.line(F(f.hmin, 4, 2) + std::string(10, ' ') + "!hmin, Minimum water depth, m");
   out.line(I(m.wind.mwindefct ? 1 : 0, 3) + std::string(11, ' ') + "!mwindefct, Include wind effects");

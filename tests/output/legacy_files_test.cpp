@@ -328,8 +328,8 @@ TEST(LegacyFiles, RiverFluxInterpolation) {
   b.qseries.times = floats({3600.0f, 7200.0f});
   b.qseries.vals = floats({10.0f, 20.0f});
   m.run.ramp = 0.5f;
-  for (auto [t, q] : {std::pair{0.0, 5.0f}, std::pair{3600.0, 5.0f}, std::pair{5400.0, 7.5f},
-                      std::pair{7200.0, 10.0f}, std::pair{9000.0, 10.0f}}) {
+  for (auto [t, q] : {std::pair{0.0, 5.0f}, std::pair{3600.0, 5.0f}, std::pair{5400.0, 7.5f}, std::pair{7200.0, 10.0f},
+                      std::pair{9000.0, 10.0f}}) {
     m.run.timesec = t;
     RIVER_FLUX_INTERP(m);
     EXPECT_FLOAT_EQ(b.qbnd(1), q) << t;
