@@ -137,20 +137,33 @@ void read_bnd(Model& m) {
   }
 }
 
+// Lines 1 and 2 of a series file: the boundary count (not used: the lists
+// read before rule) and the total of entries; the table sized for n boundaries.
+void read_series_head(LegacyReader& r, int n, LegacySeries& t, const char* what) {
+  (void)r.integer(what);
+  t.ptr.assign(n + 1, 0, 0);
+  t.ntimes = r.count("the total number of entries");
+  t.times.assign(t.ntimes, 0.0f);
+  t.vals.assign(t.ntimes, 0.0f);
+}
+
+// The entries of boundary j, one line of time (h, kept in s) and value each.
+void read_series_entries(LegacyReader& r, LegacySeries& t, int j, const char* what) {
+  for (int e = t.ptr(j - 1) + 1; e <= t.ptr(j); ++e) {
+    const auto v = r.reals(2, what);
+    t.times(e) = static_cast<float>(v[0] * 3600.0);
+    t.vals(e) = static_cast<float>(v[1]);
+  }
+}
+
 void read_riv(Model& m) {
   BoundaryState& b = m.bnd;
   RecordReader in = open_legacy(m, m.out.rivfile);
   LegacyReader r(m, in);
-  (void)r.integer("the number of flux boundaries");  // nqbnd rules
   const int nq = b.nqbnd;
-  b.qbnd.assign(nq, 0.0f);
-  b.qangle.assign(nq, 0.0f);
-  b.qpow.assign(nq, 0.0f);
+  for (Array1<float>* a : {&b.qbnd, &b.qangle, &b.qpow}) a->assign(nq, 0.0f);
   LegacySeries& t = b.qseries;
-  t.ptr.assign(nq + 1, 0, 0);
-  t.ntimes = r.count("the total number of entries");
-  t.times.assign(t.ntimes, 0.0f);
-  t.vals.assign(t.ntimes, 0.0f);
+  read_series_head(r, nq, t, "the number of flux boundaries");
   for (int j = 1; j <= nq; ++j) {
     r.skip_line();
     const long long no = r.integer("the boundary number");
@@ -163,11 +176,7 @@ void read_riv(Model& m) {
     b.qpow(j) = static_cast<float>(head[2]);
     t.ptr(j) = t.ptr(j - 1) + n;
     if (t.ntimes < t.ptr(j)) legacy_stop(m, {"The Total Number in line 2 of *.riv is less"}, in.name(), r.line());
-    for (int e = t.ptr(j - 1) + 1; e <= t.ptr(j); ++e) {
-      const auto v = r.reals(2, "a time and discharge");
-      t.times(e) = static_cast<float>(v[0] * 3600.0);
-      t.vals(e) = static_cast<float>(v[1]);
-    }
+    read_series_entries(r, t, j, "a time and discharge");
   }
 }
 
@@ -207,15 +216,11 @@ void read_wse(Model& m) {
   BoundaryState& b = m.bnd;
   RecordReader in = open_legacy(m, m.out.wsefile);
   LegacyReader r(m, in);
-  (void)r.integer("the number of water-level segments");
   const int nw = b.nwsebnd;
   b.wsebnd.assign(nw, 0.0f);
   b.ibndkind.assign(nw, 0);
   LegacySeries& t = b.wseseries;
-  t.ptr.assign(nw + 1, 0, 0);
-  t.ntimes = r.count("the total number of entries");
-  t.times.assign(t.ntimes, 0.0f);
-  t.vals.assign(t.ntimes, 0.0f);
+  read_series_head(r, nw, t, "the number of water-level segments");
   for (int k = 1; k <= nw; ++k) {
     r.skip_line();
     const long long no = r.integer("the segment number");
@@ -229,11 +234,7 @@ void read_wse(Model& m) {
     if (t.ntimes < t.ptr(k) && kind != 2)
       legacy_stop(m, {"Total Number in line 2 of *.wse is less"}, in.name(), r.line());
     if (kind == 1) {
-      for (int e = t.ptr(k - 1) + 1; e <= t.ptr(k); ++e) {
-        const auto v = r.reals(2, "a time and water level");
-        t.times(e) = static_cast<float>(v[0] * 3600.0);
-        t.vals(e) = static_cast<float>(v[1]);
-      }
+      read_series_entries(r, t, k, "a time and water level");
     } else if (kind == 2) {
       read_tide(m, r, n);
     } else if (kind == 3) {
