@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "model.h"
+#include "triad.h"
 #include "output/global_output.h"
 #include "output/output_cards.h"
 #include "output/output_schedule.h"

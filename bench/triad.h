@@ -1,8 +1,6 @@
-// The reference of the whole-routine benchmarks: the best time of a triad
-// a = b + s c over float arrays, measured in the same run.
+// The reference of the plain-main benchmarks: a triad a = b + s c over float
+// arrays, timed in the same run as the kernel it is compared with.
 #pragma once
-
-#include <omp.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,9 +11,11 @@ namespace hov::bench {
 
 using Clock = std::chrono::steady_clock;
 
-inline double seconds_since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+inline double seconds_since(Clock::time_point t0) {
+  return std::chrono::duration<double>(Clock::now() - t0).count();
+}
 
-// Best seconds of a = b + s c over n floats with nt threads (30 calls).
+// Best seconds of a = b + s c over n floats with nt threads (best of 30).
 inline double triad_seconds(int n, int nt) {
   std::vector<float> a(static_cast<std::size_t>(n)), b(a.size(), 1.0f), c(a.size(), 2.0f);
   double best = 1e30;
