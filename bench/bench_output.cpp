@@ -10,9 +10,11 @@
 // and the ratio to a triad a = b + s c over float arrays of the grid's cell
 // count, measured in the same run with 1 and 8 threads (how many triads one
 // output costs).
+#include <omp.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -26,7 +28,6 @@
 #include "output/global_output.h"
 #include "output/output_cards.h"
 #include "output/output_schedule.h"
-#include "triad.h"
 
 namespace hov {
 namespace {
