@@ -14,7 +14,7 @@
 
 #include "platform/arrays.h"
 #include "platform/records.h"
-#include "wave/equation_store.h"
+#include "wave/column_work.h"
 
 namespace hov {
 
@@ -197,9 +197,6 @@ struct WaveState {
   // Spectral solver state of the march (step orientation; rows 1..njm).
   Array3<float> espec, especold;          // (row, frequency, direction): column spectrum, previous column
   Array3<float> wnum;                     // (row, frequency, direction): wave numbers of the column
-  Array2<float> wact;                     // (row, direction): wave action of the frequency being solved
-  Array2<float> sigprev, sigcur;          // (row, direction): intrinsic frequency, previous and this column
-  Array3<float> ccor, cgcor;              // (node row, side 1 west / 2 east, direction): corner speeds
   Array1<float> rowdep, rowslope, rowlen, rowcel, rowsig;  // per row: the local mean wave
   Array1<float> m0row, m0rowold;          // row energy of the column, and of the previous column
   Array1<float> hsrow, hqprow, pkdir, fprow;  // per row: Hs, mean Hs/sqrt(Qp), peak direction, peak frequency
@@ -208,10 +205,10 @@ struct WaveState {
   int inobrk = 0, ibackpass = 0;          // breaking off / backward sweep running
   int isteplock = 0;                      // single-column steps from now on in this march
   int nsolvefail = 0;                     // column solver failures in this march
-  EquationStore eqs;                      // the column solvers' equations
-  Array2<float> wload;                    // (row, direction): loaded action of the segment being solved
-  Array1<float> wloadsum;                 // its row sums
-  Array2<float> wsmooth;                  // (row, direction): copy for the across-row smoothing
+  Array1<ColumnWork> colwork;             // one frequency bin's solve per thread (wact, sigprev, eqs, ...)
+  int nrowwork = 0;                       // rows the works are sized for
+  Array1<int> segjs, segje;               // row segments of the column being solved
+  Array1<float> rowscratch;               // scratch row
   Array3<float> specsave;                 // (cell, frequency, direction): spectra of output and nest cells
 };
 
