@@ -12,20 +12,26 @@ namespace {
 constexpr float kPi = 3.14159265f;
 constexpr float kTwoPi = 6.2831855f;
 constexpr float kGrav = 9.806f;  // gravw
-
 constexpr float kLn10 = 2.3025851f;
 
-// Constants of one call of the source terms (frequency f, bin width df, column i).
-struct SourceConstants {
-  float sig = 0.0f, k1 = 0.0f, k2 = 0.0f, bf = 0.0f, aw = 0.0f, cw = 0.0f, ramp = 0.0f, av = 1.0f, pm = 0.0f,
-        jm = 10.0f, w0 = 0.0f, th0 = 0.0f;
-};
+// Index of the first forward-reflection entry at march cell (i, j), 0 when none.
+int fwd_refl_entry(const Model& m, int i, int j) {
+  const WaveState& w = m.wave;
+  const int n = std::min(w.nfrc, kMaxFwdRefl);
+  for (int k = 1; k <= n; ++k)
+    if (w.ijfr(1, k) == i && w.ijfr(2, k) == j) return k;
+  return 0;
+}
+
+}  // namespace
+
 
 // K1 = 2 s^8/((2 pi Dth)^2 Df^3 g); K2 = s^5/(8 pi^2 g Df^4); Bf = s^2/(2 sqrt g);
 // Aw = 2e-5 s^2/(g Dth 0.03) (x sqrt(300/Dx) above 300 m); Cw = 0.01 s^3.5/(g Dth Df)
 // (x (300/Dx)^0.6 above 300 m); ramp = tanh(50 i/Dx1) W; PM = exp(0.74 min(10,
 // (min(1.25, 3 wsp)/s)^4)) s^5/(Dth 0.03) with wind, else 0.
-SourceConstants source_constants(const WaveState& w, int i, float f, float df) {
+SourceConstants source_constants(const Model& m, int i, float f, float df) {
+  const WaveState& w = m.wave;
   SourceConstants k;
   const float s = kTwoPi * f, dth = w.dth;
   const float s2 = s * s, s4 = s2 * s2;
@@ -50,18 +56,8 @@ SourceConstants source_constants(const WaveState& w, int i, float f, float df) {
   return k;
 }
 
-// Values of row j that every direction bin's sources share.
-struct SourceRow {
-  float wind = 0.0f, thw = 0.0f;  // wind speed and direction of the row
-  float scale = 0.0f;             // wind input scale
-  bool nl = false;                // nonlinear terms on
-  float q2 = 0.0f, q3 = 0.0f;
-  float fm0 = 0.0f;               // mud factor
-  float hh = 0.01f;               // previous height over the root of the depth
-  float db = 0.0f;                // breaking loss rate
-};
-
-SourceRow source_row(const WaveState& w, const SourceConstants& k, int i, int j, float h) {
+SourceRow source_row(const Model& m, const SourceConstants& k, int i, int j, float h) {
+  const WaveState& w = m.wave;
   SourceRow r;
   float t = w.tpk;
   if (i >= 2) t = w.wperiod(i - 1, j);
@@ -96,13 +92,6 @@ SourceRow source_row(const WaveState& w, const SourceConstants& k, int i, int j,
   r.db = w.rowdb(j);
   return r;
 }
-
-// Wave numbers, speeds at the bin edges and the south face of one direction bin.
-struct SourceBin {
-  float cs = 0.0f, cgs = 0.0f;  // phase speed and group velocity on the south face
-  float kbar = 0.0f;            // mean wave number of the bin edges
-  float nr = 0.0f;              // (cg- + cg+)/(c- + c+)
-};
 
 // Source sum S(j, d) of the diagonal (loss adds, input subtracts); raises the inflow
 // action nin (cw.wact(j, d)) to the wind-sea level when the wind blows.
@@ -187,17 +176,6 @@ float source_sum(const Model& m, const SourceConstants& k, const SourceRow& r, c
   return s;
 }
 
-// Index of the first forward-reflection entry at march cell (i, j), 0 when none.
-int fwd_refl_entry(const Model& m, int i, int j) {
-  const WaveState& w = m.wave;
-  const int n = std::min(w.nfrc, kMaxFwdRefl);
-  for (int k = 1; k <= n; ++k)
-    if (w.ijfr(1, k) == i && w.ijfr(2, k) == j) return k;
-  return 0;
-}
-
-}  // namespace
-
 float FWD_REFL_VALUE(const Model& m, int i, int j) {
   const int k = fwd_refl_entry(m, i, j);
   return k > 0 ? m.wave.angfr(k) : 0.0f;
@@ -239,14 +217,14 @@ void WAVE_SOURCES(Model& m, ColumnWork& cw, int i, int js, int je, int& N, float
   const auto& un = w.ucurn;
   const auto& vn = w.vcurn;
   const auto& dn = w.dwtn;
-  const SourceConstants sk = source_constants(w, i, f, df);
+  const SourceConstants sk = source_constants(m, i, f, df);
 
   for (int j = js; j <= je; ++j) {
     const int e0 = (j - js) * nd;
     const int kind = w.kcell(i, j);
     const float h = std::max(0.01f, w.dwt(i, j));
     const float uc = w.ucur(i, j), vc = w.vcur(i, j);
-    const SourceRow srow = source_row(w, sk, i, j, h);
+    const SourceRow srow = source_row(m, sk, i, j, h);
     float g = 1.0f;
     if (refraction_damping) {
       const float hp = i >= 2 ? w.qwork(i - 1, j) : w.hsin;
