@@ -149,7 +149,9 @@ TEST(HotStartInit, GhostCellsStillDryCellsAndOldTimeCopies) {
     f.u(i) = 0.3f;
     f.v(i) = -0.2f;
   }
-  const int dry = 6;
+  // A dry corner: a dry cell inside this three-row grid would leave strips one or two
+  // cells long that the wetting and drying dries too.
+  const int dry = 12;
   f.p(dry) = f.grav * -4.0f;  // below its bed
   f.idry(dry) = 0;            // as the wetting and drying finds it
   HOTSTART_INIT(m);
