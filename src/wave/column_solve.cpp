@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "model.h"
+#include "wave/breaking.h"
 #include "wave/column_equations.h"
 #include "wave/dispersion.h"
 #include "wave/gsr_solver.h"
@@ -260,6 +261,17 @@ void column_row_values(Model& m, int i, int js, int je) {
   }
 }
 
+// Breaking loss rate of each row: the formula of the breaking option, once per row and
+// column (it depends on the row's local mean wave and height, not on the frequency).
+void column_breaking(Model& m, int i, int js, int je) {
+  WaveState& w = m.wave;
+  for (int j = js; j <= je; ++j) {
+    float db = 0.0f;
+    wave_breaking(m, db, w.kcell(i, j), i, j, j, w.ucur(i, j), w.vcur(i, j), w.fpk);
+    w.rowdb(j) = db;
+  }
+}
+
 void GSR(Model& m, ColumnWork& cw, int i, int js, int /*je*/, int N, int& status) {
   WaveState& w = m.wave;
   const GsrOutcome r = gsr_solve(cw.eqs, N, w.dxw, 1);
@@ -353,6 +365,7 @@ void SOLVE_COLUMN(Model& m, int i, int icdeep) {
     w.segjs(nseg) = js;
     w.segje(nseg) = je;
     column_row_values(m, i, js, je);
+    column_breaking(m, i, js, je);
   }
   const int nt = std::max(1, w.iproc);
   wave_column_work(m, nt);

@@ -52,6 +52,11 @@ void COLUMN_CELERITIES(Model& m, ColumnWork& cw, int i, int js, int je, float f)
 // rowslope, rowlen, rowcel, rowsig): the same for every frequency bin.
 void column_row_values(Model& m, int i, int js, int je);
 
+// Breaking loss rate rowdb(j) of rows js..je of column i by the breaking option's formula
+// (reads the row values above, hsrow, kcell, ibr of column i - 1; writes wdiss, ibr of
+// column i and rowdb).
+void column_breaking(Model& m, int i, int js, int je);
+
 // Solves the N equations of the segment js..je of column i in cw's equation store with
 // the GSR sweeps (in order, on the calling thread); on success copies the solution into
 // cw.wact. On failure sets status to 1 or 2, records the failure in cw.fails (reported

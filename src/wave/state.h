@@ -198,6 +198,7 @@ struct WaveState {
   Array3<float> espec, especold;          // (row, frequency, direction): column spectrum, previous column
   Array3<float> wnum;                     // (row, frequency, direction): wave numbers of the column
   Array1<float> rowdep, rowslope, rowlen, rowcel, rowsig;  // per row: the local mean wave
+  Array1<float> rowdb;                    // per row: breaking loss rate of the column being solved, 1/s
   Array1<float> m0row, m0rowold;          // row energy of the column, and of the previous column
   Array1<float> hsrow, hqprow, pkdir, fprow;  // per row: Hs, mean Hs/sqrt(Qp), peak direction, peak frequency
   Array1<float> hsteady, hrun;            // per row: steady and running heights of the run-up

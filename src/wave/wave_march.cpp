@@ -113,7 +113,7 @@ void wave_solver_allocate(Model& m, int ni, int nj) {
   WaveState& w = m.wave;
   const int nmax = std::max(ni, nj);
   for (Array1<float>* a : {&w.hrow, &w.rowth, &w.rowfac, &w.rowshift, &w.dcolmin, &w.rowdep, &w.rowslope,
-                           &w.rowlen, &w.rowcel, &w.rowsig, &w.m0row, &w.m0rowold, &w.hsrow, &w.hqprow, &w.pkdir,
+                           &w.rowlen, &w.rowcel, &w.rowsig, &w.rowdb, &w.m0row, &w.m0rowold, &w.hsrow, &w.hqprow, &w.pkdir,
                            &w.fprow, &w.hsteady, &w.hrun, &w.rowscratch})
     a->assign(nmax + 1, 0.0f);
   w.rowfac.fill(1.0f);
