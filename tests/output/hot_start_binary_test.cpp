@@ -17,7 +17,8 @@ namespace {
 
 // A tidal channel of 6 x 4 cells of 25 m: a water level rising 0.2 m at the
 // west end, an M2 tide at the east end; 60 s steps, no spin-up, the ramp over by
-// 5 h; water level and currents every half hour on one thread.
+// 5 h (a hot start inside the ramp ramps again from its own levels); water level
+// and currents every half hour on one thread.
 struct Channel {
   test::TempDir dir;
   std::string proj = dir.path() + "/proj";
@@ -26,7 +27,7 @@ struct Channel {
 
   void cards(const std::vector<std::string>& extra) {
     std::vector<std::string> lines{"HYDRO_TIMESTEP 60.0",
-                                   "DURATION_RAMP 5.0",
+                                   "DURATION_RAMP 0.2083333",  // days: 5 h, over before the hot start
                                    "NUM_THREADS 1",
                                    "MANNINGS_N_CONSTANT 0.03",
                                    "STARTING_JDATE 10032",
