@@ -145,25 +145,7 @@ void SAL_COEFF(Model& m) {
 
   // A: wet and dry cells.
 #pragma omp parallel for schedule(static)
-  for (int i = 1; i <= ncells; ++i) {
-    const int nf = g.ncface(i);
-    if (idry(i) == 1) {
-      for (int k = 1; k <= nf; ++k)
-        if (idry(g.cell2cell(i, k)) == 0) acoef(i, k) = 0.0f;
-    } else if (idry(i) == 0) {
-      int nwet = 0;
-      for (int k = 1; k <= nf; ++k) {
-        const int nb = g.cell2cell(i, k);
-        if (nb <= ncells && idry(nb) == 1) ++nwet;
-      }
-      su(i) = 0.0f;
-      for (int k = 1; k <= nf; ++k) {
-        const int nb = g.cell2cell(i, k);
-        acoef(i, k) = nb > ncells ? 0.0f : nwet >= 1 ? static_cast<float>(idry(nb)) : g.dsdn(i, k);
-      }
-      sp(i) = 0.0f;
-    }
-  }
+  for (int i = 1; i <= ncells; ++i) scalar_wet_dry_faces(m, i);
 
   // B: open boundaries, inflow from the string's salinity, outflow from the cell.
   const float small = f.small;
