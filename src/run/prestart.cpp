@@ -24,6 +24,7 @@
 #include "run/run_reports.h"
 #include "run/wave_start.h"
 #include "salinity/salinity_setup.h"
+#include "salinity/truncation_report.h"
 #include "sediment/sediment_setup.h"
 #include "sediment/sediment_summary.h"
 #include "solvers/csr_matrix.h"
@@ -61,6 +62,7 @@ void PRESTART(Model& m) {
     CSR_BUILD(m);
   }
   FLOW_INIT(m);
+  if (f.ladapt) TRUNCATION_INIT(m);
   HYDRO_SUMMARY(m);
   if (m.bnd.ntide > 0) TIDE_PREPARE(m);
 
