@@ -1,6 +1,8 @@
 // State of the hydro subsystem.
 #pragma once
 
+#include <string>
+
 #include "platform/arrays.h"
 
 namespace hov {
@@ -21,6 +23,13 @@ struct HydroState {
   // The status the implicit step leaves (1 success, 0 failure, 2 converged, 3 accepted
   // at the iteration limit) is m.solver.isolvstat, shared with the solvers that set it.
   bool lveg = false;  // vegetation drag on (INCLUDE_VEGETATION)
+
+  // Vegetation drag (VEG_DEFAULTS, VEG_CARDS, VEG_INIT): stem drag coefficient and
+  // scale factor (no cards), stem diameter and vegetation height (m), the data file
+  // and dataset path of the stem density, and the stem density per cell (stems/m²).
+  float cdveg = 0.75f, vegfactor = 1.0f, stemdiam = 0.0064f, vegheight = 1.0f;
+  std::string stemdensfile, stemdenspath;
+  Array1<float> stemdens;
 
   // The last flow step was accepted at the iteration limit with the request to halve
   // the next time step (convergence verdict 3). Kept apart from isolvstat, which a

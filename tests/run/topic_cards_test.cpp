@@ -325,6 +325,39 @@ TEST(SalinityCards, EveryCardAndSynonym) {
   });
 }
 
+TEST(VegetationCards, EveryCardAndTheDefaults) {
+  run_cases({
+      {"INCLUDE_VEGETATION ON",
+       [](const Model& m, auto&) {
+         EXPECT_TRUE(m.hydro.lveg);
+         EXPECT_FLOAT_EQ(m.hydro.cdveg, 0.75f);
+         EXPECT_FLOAT_EQ(m.hydro.vegfactor, 1.0f);
+         EXPECT_FLOAT_EQ(m.hydro.stemdiam, 0.0064f);
+         EXPECT_FLOAT_EQ(m.hydro.vegheight, 1.0f);
+         EXPECT_TRUE(m.hydro.stemdensfile.empty());
+       }},
+      {"INCLUDE_VEGETATION on", [](const Model& m, auto&) { EXPECT_FALSE(m.hydro.lveg); }},
+      {"INCLUDE_VEGETATION ON\nINCLUDE_VEGETATION OFF", [](const Model& m, auto&) { EXPECT_TRUE(m.hydro.lveg); }},
+      {"VEGETATION_STEM_DENSITY veg.h5 Datasets/Stems",
+       [](const Model& m, auto& f) {
+         EXPECT_FALSE(m.hydro.lveg);
+         EXPECT_EQ(m.hydro.stemdensfile, f + "veg.h5");
+         EXPECT_EQ(m.hydro.stemdenspath, "Datasets/Stems");
+         EXPECT_TRUE(is_input(m, f + "veg.h5"));
+       }},
+      {"VEGETATION_STEM_DENSITY 'marsh\\a veg.h5' 'Datasets/Stem density'",
+       [](const Model& m, auto&) {
+         EXPECT_EQ(m.hydro.stemdensfile, "marsh\\a veg.h5");
+         EXPECT_EQ(m.hydro.stemdenspath, "Datasets/Stem density");
+       }},
+      {"VEGETATION_DIAMETER 0.01\nVEGETATION_HEIGHT 0.4",
+       [](const Model& m, auto&) {
+         EXPECT_FLOAT_EQ(m.hydro.stemdiam, 0.01f);
+         EXPECT_FLOAT_EQ(m.hydro.vegheight, 0.4f);
+       }},
+  });
+}
+
 TEST(SalinityCards, DatasetCardWithAnExistingFileTakesFileAndPath) {
   CardRun run;
   test::write_text(run.dir.file("sal.h5"), "");

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "hydro/scalar_coefficients.h"
+#include "hydro_fixtures.h"
+#include "platform/threads.h"
+
+namespace hov {
+namespace {
+
+using test::HydroModel;
+
+// One face with conductance D and flux F (outflow of cell 1) through the east face of
+// cell 1 of a 2 × 1 grid of 10 m cells (dsdn = 1 there): visk·hk = D, cdflux = F.
+struct OneFace {
+  HydroModel t;
+  Model& m = t.m;
+  OneFace() { test::build_grid(m, test::cartesian_cells(2, 1, 10.0)); }
+  int east_slot(int c) const {
+    for (int k = 1; k <= m.grid.ncface(c); ++k)
+      if (m.grid.idirface(c, k) == 2) return k;
+    return 0;
+  }
+  void set(float D, float F) {
+    FlowState& f = m.flow;
+    f.visk.fill(D);
+    f.hk.fill(1.0f);
+    f.cdflux.fill(0.0f);
+    const int k = east_slot(1);
+    f.cdflux(1, k) = f.cdflux(2, m.grid.idjface(1, k)) = F;  // one value on both sides
+    f.su.fill(7.0f);
+    f.sp.fill(-7.0f);
+  }
+  float acoef_east() const { return m.flow.acoef(1, east_slot(1)); }
+};
+
+TEST(ScalarCoefficients, HybridAndExponentialRules) {
+  struct Case {
+    float D, F;
+    double hybrid, expon;
+  };
+  const Case cases[] = {
+      {2.0f, 0.0f, 2.0, 2.0},                       // no flux: D
+      {2.0f, 1.0f, 1.5, 0.96875 * 2.0},             // P = 0.5: D·(1 − 1/32)
+      {2.0f, -1.0f, 2.5, 0.96875 * 2.0 + 1.0},      // inflow adds |F|
+      {2.0f, 4.0f, 0.0, 0.0},                       // |F| = 2(tiny + D), P = 2: upwind
+      {2.0f, -4.0f, 4.0, 4.0},
+      {2.0f, 2.0f, 1.0, 0.0},                       // P = 1: upwind already for EXPONENTIAL
+      {2.0f, -50.0f, 50.0, 50.0},
+      {0.0f, -3.0f, 3.0, 3.0},                      // no diffusion: P capped at 50
+  };
+  for (const Case& c : cases) {
+    OneFace o;
+    o.set(c.D, c.F);
+    COEFFHYBRID(o.m);
+    EXPECT_NEAR(o.acoef_east(), c.hybrid, 1e-6 * (1.0 + std::abs(c.hybrid))) << c.D << " " << c.F;
+    EXPECT_EQ(o.m.flow.su(1), 0.0f);
+    EXPECT_EQ(o.m.flow.sp(2), 0.0f);
+    o.set(c.D, c.F);
+    COEFFEXPON(o.m);
+    EXPECT_NEAR(o.acoef_east(), c.expon, 1e-6 * (1.0 + std::abs(c.expon))) << c.D << " " << c.F;
+    EXPECT_EQ(o.m.flow.su(2), 0.0f);
+    EXPECT_EQ(o.m.flow.sp(1), 0.0f);
+  }
+}
+
+TEST(ScalarCoefficients, UpwindFaceLengths) {
+  OneFace o;
+  o.set(1.0f, -2.0f);  // inflow into cell 1 through its east face, outflow of cell 2
+  COEFFUPWIND(o.m);
+  EXPECT_FLOAT_EQ(o.acoef_east(), 10.0f);
+  const GridState& g = o.m.grid;
+  const int k = o.east_slot(1);
+  EXPECT_EQ(o.m.flow.acoef(2, g.idjface(1, k)), 0.0f);
+  o.set(1.0f, 2.0f);  // the other way
+  COEFFUPWIND(o.m);
+  EXPECT_EQ(o.acoef_east(), 0.0f);
+  EXPECT_FLOAT_EQ(o.m.flow.acoef(2, g.idjface(1, k)), 10.0f);
+}
+
+// A sediment class on a grid of 10 m cells: btk = btk1 = 1, h = h1 unless a test
+// sets otherwise.
+struct SedModel : HydroModel {
+  explicit SedModel(int nx, int ny = 1) {
+    test::build_grid(m, test::cartesian_cells(nx, ny, 10.0));
+    const int nd = m.grid.ncellsD;
+    SedimentState& s = m.sed;
+    for (Array2<float>* a : {&s.Ctk, &s.Ctk1, &s.Ctkstar, &s.btk, &s.btk1}) a->assign(nd, 1, 1.0f);
+    s.alphat.assign(nd, 0.5f);
+    s.wsfall.assign(1, 0.01f);
+    m.run.dtime = 10.0f;
+    m.flow.h.fill(2.0f);
+    m.flow.h1.fill(2.0f);
+    m.flow.acoef.fill(1.0f);
+    m.flow.su.fill(0.0f);
+    m.flow.sp.fill(0.0f);
+  }
+};
+
+TEST(SourceC, StorageAndExchangeTerms) {
+  SedModel t(3);
+  Model& m = t.m;
+  SedimentState& s = m.sed;
+  s.Ctk1(1, 1) = 0.3f;
+  s.Ctkstar(1, 1) = 0.8f;
+  m.flow.icellmask(3) = 0;  // a wet tidal-gate cell: no storage, exchange kept
+  s.btk(2, 1) = 0.5f;       // a slower load: (1/btk − 1)·h + h1
+  s.btk1(2, 1) = 0.25f;
+  m.flow.h(2) = 2.0f;
+  m.flow.h1(2) = 1.5f;
+  m.flow.su(1) = 1.0f;  // added to, not replaced
+  SOURCE_C(m, 1);
+  const float At = 100.0f / 10.0f, Se = 100.0f * 0.01f * 0.5f;
+  EXPECT_FLOAT_EQ(m.flow.sp(1), -(2.0f * At + Se));
+  EXPECT_FLOAT_EQ(m.flow.su(1), 1.0f + 0.3f * 2.0f * At + 0.8f * Se);
+  EXPECT_FLOAT_EQ(m.flow.sp(2), -((1.0f / 0.5f - 1.0f) * 2.0f + 1.5f) * At - Se);
+  EXPECT_FLOAT_EQ(m.flow.su(2), 1.0f * 1.5f * At / 0.25f + Se);
+  EXPECT_FLOAT_EQ(m.flow.sp(3), -Se);
+  EXPECT_FLOAT_EQ(m.flow.su(3), Se);
+  // Without advection (acoef 0) the cell relaxes from Ctk1 toward Ctkstar:
+  // C = (Ctk1·h·At + Ctkstar·Se)/(h·At + Se).
+  const float C = (0.3f * 2.0f * At + 0.8f * Se) / (2.0f * At + Se);
+  EXPECT_GT(C, 0.3f);
+  EXPECT_LT(C, 0.8f);
+  EXPECT_FLOAT_EQ((m.flow.su(1) - 1.0f) / -m.flow.sp(1), C);
+}
+
+// The solution of a cell's own equation before under-relaxation:
+// φ = (Σ acoef·φnb + su)/(Σ acoef − sp).
+float cell_solution(const Model& m, const Array2<float>& phi, int c) {
+  float num = m.flow.su(c), den = -m.flow.sp(c);
+  for (int k = 1; k <= m.grid.ncface(c); ++k) {
+    num += m.flow.acoef(c, k) * phi(m.grid.cell2cell(c, k), 1);
+    den += m.flow.acoef(c, k);
+  }
+  return num / den;
+}
+
+TEST(SourceC, WetAndDryFaces) {
+  SedModel t(3);
+  Model& m = t.m;
+  SedimentState& s = m.sed;
+  const GridState& g = m.grid;
+  s.Ctk(1, 1) = 1.0f;
+  s.Ctk(2, 1) = 9.0f;
+  s.Ctk(3, 1) = 3.0f;
+  m.flow.idry(2) = 0;  // a dry cell between two wet cells, all others ghosts
+  m.flow.su(2) = 5.0f;
+  SOURCE_C(m, 1);
+  for (int k = 1; k <= g.ncface(1); ++k)
+    EXPECT_EQ(m.flow.acoef(1, k), g.cell2cell(1, k) == 2 ? 0.0f : 1.0f) << "slot " << k;
+  // The dry cell takes the last wet neighbour's value and solves to the mean of both.
+  EXPECT_EQ(s.Ctk(2, 1), 3.0f);
+  EXPECT_EQ(m.flow.su(2), 0.0f);
+  EXPECT_EQ(m.flow.sp(2), 0.0f);
+  for (int k = 1; k <= g.ncface(2); ++k)
+    EXPECT_EQ(m.flow.acoef(2, k), g.cell2cell(2, k) <= g.ncells ? 1.0f : 0.0f);
+  EXPECT_FLOAT_EQ(cell_solution(m, s.Ctk, 2), 2.0f);
+}
+
+TEST(SourceC, DryCellWithoutWetNeighboursIsSmoothed) {
+  SedModel t(3);
+  Model& m = t.m;
+  const GridState& g = m.grid;
+  m.flow.idry.fill(0);
+  SOURCE_C(m, 1);
+  for (int k = 1; k <= g.ncface(2); ++k)
+    EXPECT_EQ(m.flow.acoef(2, k), g.cell2cell(2, k) <= g.ncells ? g.dsdn(2, k) : 0.0f);
+  EXPECT_EQ(m.flow.sp(1), 0.0f);
+  EXPECT_EQ(m.flow.su(1), 0.0f);
+}
+
+// The value a dry cell takes from its wet neighbours does not depend on the thread count.
+TEST(SourceC, DryNeighbourValueIsThreadIndependent) {
+  const auto run = [](int threads) {
+    SedModel t(40, 40);
+    Model& m = t.m;
+    threads::set_count(threads);
+    for (int c = 1; c <= m.grid.ncellsD; ++c) {
+      m.sed.Ctk(c, 1) = static_cast<float>(c % 17);
+      if (c % 3 == 0) m.flow.idry(c) = 0;
+    }
+    SOURCE_C(m, 1);
+    std::vector<float> v(m.sed.Ctk.data(), m.sed.Ctk.data() + m.sed.Ctk.size());
+    std::vector<float> a(m.flow.acoef.data(), m.flow.acoef.data() + m.flow.acoef.size());
+    v.insert(v.end(), a.begin(), a.end());
+    return v;
+  };
+  EXPECT_EQ(run(1), run(4));
+}
+
+}  // namespace
+}  // namespace hov
