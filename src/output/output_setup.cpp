@@ -6,6 +6,5 @@ namespace hov {
 
 // Placeholders: each is replaced when output, statistics and hot start are built.
 void WRITE_ASCII_INPUT(Model& /*m*/) {}
-void OBS_FILES_SETUP(Model& /*m*/) {}
 
 }  // namespace hov

@@ -40,8 +40,9 @@ struct ObsCellGroup {
   std::vector<std::string> varnames{};   // one output file each
   std::vector<int> units{};              // file unit per variable (observation files)
   std::vector<std::string> filenames{};  // output file per variable (observation files)
-  int ncells = 0;                        // observation cells read
+  int ncells = 0;                        // observation cells read (those kept once set up)
   Array1<int> cells{};                   // grid record ids as read (model cells once set up)
+  Array1<int> ids{};                     // the kept ids as read, for the header lines (set up)
 };
 
 // The output groups.
