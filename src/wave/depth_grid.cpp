@@ -9,6 +9,7 @@
 #include "model.h"
 #include "platform/paths.h"
 #include "platform/records.h"
+#include "wave/wave_march.h"
 #include "wave/wave_messages.h"
 
 namespace hov {
@@ -61,6 +62,7 @@ void WAVE_ALLOCATE(Model& m, int ni, int nj) {
   w.wperiod.assign(ni, nj, 1.0f);
   w.kcell.assign(ni, nj, 1);
   w.ibr.assign(ni, nj, 0);
+  wave_solver_allocate(m, ni, nj);
 }
 
 void WAVE_DEPTH_GRID(Model& m, RecordReader& dep) {

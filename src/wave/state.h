@@ -14,6 +14,7 @@
 
 #include "platform/arrays.h"
 #include "platform/records.h"
+#include "wave/equation_store.h"
 
 namespace hov {
 
@@ -129,6 +130,48 @@ struct WaveState {
   int isteer = 0, ncycsw = 0, inst = 0, ncycnest = 0;
   bool setup_done = false;  // a full set-up has run (run mode 3 steps on it)
   bool input_ended = false; // the spectrum input has ended (run mode 3: later calls run no step)
+
+  // Values the pass preparation hands the march (in the step's orientation). Rows and
+  // columns are sized to the larger grid extent, corner fields to one more each way.
+  float hfac = 4.0f;                                  // height factor: H = hfac sqrt(E)
+  Array1<float> angd = Array1<float>(kMaxWaveBins);   // bin directions from the march axis, radians
+  Array1<float> cosd = Array1<float>(kMaxWaveBins);
+  Array1<float> sind = Array1<float>(kMaxWaveBins);
+  float thpk = 0.0f;                                  // the pass's direction, radians
+  float tpk = 0.0f, wl0 = 0.0f;                       // peak period (s), deep-water length (m)
+  int kfpk = 1;                                       // frequency bin nearest the peak
+  int lfrefl = 0, lbrefl = 0;                         // forward and backward reflection in use
+  int lblock = 0;                                     // "block.dat" in use
+  int icstr = 10000;                                  // column before the first structure column
+  Array1<float> hrow, rowth;                          // reference height and mean direction per row
+  Array1<float> rowfac, rowshift;                     // boundary energy factor and shift (bins) per row
+  Array1<float> dcolmin;                              // shallowest total depth per column
+  Array1<int> nonuni2, nonuni3;                       // per-column non-uniformity flags
+  Array2<float> dwtn, ucurn, vcurn;                   // total depth and current at cell corners
+  Array2<int> ijfr = Array2<int>(2, kMaxFwdRefl);     // forward-reflection cells (march column, row)
+  Array1<float> angfr = Array1<float>(kMaxFwdRefl);   // their face angles, degrees
+  Array2<int> ijbr = Array2<int>(2, kMaxBckRefl);     // backward-reflection cells
+  Array1<float> angbr = Array1<float>(kMaxBckRefl);
+
+  // Spectral solver state of the march (step orientation; rows 1..njm).
+  Array3<float> espec, especold;          // (row, frequency, direction): column spectrum, previous column
+  Array3<float> wnum;                     // (row, frequency, direction): wave numbers of the column
+  Array2<float> wact;                     // (row, direction): wave action of the frequency being solved
+  Array2<float> sigprev, sigcur;          // (row, direction): intrinsic frequency, previous and this column
+  Array3<float> ccor, cgcor;              // (node row, side 1 west / 2 east, direction): corner speeds
+  Array1<float> rowdep, rowslope, rowlen, rowcel, rowsig;  // per row: the local mean wave
+  Array1<float> m0row, m0rowold;          // row energy of the column, and of the previous column
+  Array1<float> hsrow, hqprow, pkdir, fprow;  // per row: Hs, mean Hs/sqrt(Qp), peak direction, peak frequency
+  Array1<float> hsteady, hrun;            // per row: steady and running heights of the run-up
+  float dxstep = 0.0f;                    // width of the current march step, m
+  int inobrk = 0, ibackpass = 0;          // breaking off / backward sweep running
+  int isteplock = 0;                      // single-column steps from now on in this march
+  int nsolvefail = 0;                     // column solver failures in this march
+  EquationStore eqs;                      // the column solvers' equations
+  Array2<float> wload;                    // (row, direction): loaded action of the segment being solved
+  Array1<float> wloadsum;                 // its row sums
+  Array2<float> wsmooth;                  // (row, direction): copy for the across-row smoothing
+  Array3<float> specsave;                 // (cell, frequency, direction): spectra of output and nest cells
 };
 
 }  // namespace hov

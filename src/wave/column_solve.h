@@ -1,0 +1,45 @@
+// The column solve of the march: for one column, every frequency bin's row segments are
+// assembled (column_equations.h) and solved for the wave action, and the result is
+// turned back into spectral energy.
+#pragma once
+
+namespace hov {
+
+struct Model;
+
+// Turns the spectrum of the last solved column (m.wave.espec) into that of column i,
+// frequency by frequency over the direction bins in use, with the step width dxstep;
+// diffraction is off up to column icdeep. Normalises the kind codes of column i in
+// place. Reads the step's depth, currents, kinds, bins and row values; writes espec
+// (bins in use), wnum, wact, sigprev, sigcur, ccor, cgcor, the row values of the local
+// mean wave, m0row, the equation store and nsolvefail.
+void SOLVE_COLUMN(Model& m, int i, int icdeep);
+
+// Kind codes of column i as the segment scan reads them: a code of 8 or more takes 2 or
+// 1 from the column behind when that holds 2 or 1; a 1 in the first or last row becomes
+// 2; with a dry first row the lowest row of kind >= 1 becomes 4, with a dry last row the
+// highest such row becomes 5. Writes m.wave.kcell(i, .).
+void normalise_column_kinds(Model& m, int i);
+
+// The next row segment of column i from row `row` on: it starts at the first row of
+// kind >= 1 and ends at the next row of kind >= 2 other than 8, at a row whose next
+// row is dry or blocked (kind <= 0), or at the last row. Returns false when no segment
+// is left; otherwise sets js, je and moves `row` past the segment. Reads m.wave.kcell.
+bool next_segment(const Model& m, int i, int& row, int& js, int& je);
+
+// Wave numbers wnum(j, n, d) and intrinsic frequencies sigcur(j, d) of rows js..je of
+// column i for frequency bin n, and sigprev(j, d) of the same rows in column i - 1
+// (column i itself for i = 1).
+void COLUMN_WAVENUMBERS(Model& m, int i, int js, int je, int n);
+
+// Phase speed and group velocity at the corners of rows js..je of column i (node rows
+// js..je + 1, west and east edge) for frequency f (Hz), and the per-row values of the
+// local mean wave (rowdep, rowslope, rowlen, rowcel, rowsig).
+void COLUMN_CELERITIES(Model& m, int i, int js, int je, float f);
+
+// Solves the N equations of the segment js..je of column i in the equation store with
+// the GSR sweeps on iproc threads; on success copies the solution into wact. On failure
+// sets status to 1 or 2, writes "GSR TYPE 1:" or "GSR TYPE 2:" and leaves wact.
+void GSR(Model& m, int i, int js, int je, int N, int& status);
+
+}  // namespace hov
