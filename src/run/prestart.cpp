@@ -104,6 +104,7 @@ void PRESTART(Model& m) {
   UV_BEDSHEAR(m);
   EDDYVIS(m);
   CONVFLUX(m);
+  if (!o.coldstart) HOTSTART_EQUILIBRIUM(m);
   f.idry1 = f.idry;
 
   if (o.lsuper) {
@@ -111,7 +112,7 @@ void PRESTART(Model& m) {
     WRITE_SUPER_XY(m);
   }
   if (o.ltecplot) open_tecplot_history(m);
-  if (r.timehrs > static_cast<double>(o.hottime)) initial_output(m);
+  if (r.timehrs > o.hottime) initial_output(m);
 }
 
 }  // namespace hov
