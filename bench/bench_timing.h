@@ -1,5 +1,5 @@
-// Timing helpers of the plain-main benchmarks: best and median of repeated
-// calls, and the triad a = b + s c over 10^6 floats they are reported against.
+// Timing helpers of the benchmark programs: the best and median time of repeated
+// calls, and the reference triad (triad.h) over 10^6 floats.
 #pragma once
 
 #include <algorithm>
@@ -7,6 +7,10 @@
 #include <functional>
 #include <utility>
 #include <vector>
+
+#include <omp.h>
+
+#include "triad.h"
 
 namespace hov::bench {
 
@@ -23,17 +27,8 @@ inline std::pair<double, double> timed(int repeats, const std::function<void()>&
   return {t.front(), t[t.size() / 2]};
 }
 
-// Best seconds of the triad over 10^6 floats with the current thread count.
-inline double triad(int repeats) {
-  const int n = 1000000;
-  std::vector<float> a(n), b(n, 1.0f), c(n, 2.0f);
-  return timed(repeats, [&] {
-           float* pa = a.data();
-           const float* pb = b.data();
-           const float* pc = c.data();
-#pragma omp parallel for schedule(static)
-           for (int i = 0; i < n; ++i) pa[i] = pb[i] + 0.5f * pc[i];
-         }).first;
-}
+// Best seconds of the reference triad a = b + 0.5 c over 10^6 floats on the current
+// thread count (best of 30 whatever `repeats` says; kept for the callers' symmetry).
+inline double triad(int /*repeats*/) { return triad_seconds(1000000, omp_get_max_threads()); }
 
 }  // namespace hov::bench

@@ -47,9 +47,10 @@ float FWD_REFL_COEF(const Model& m, int i, int j) {
 //   Cth+- = G [(dsig/dh / k)(sin th DxD/Dx - cos th DyD/Dy) + sin th cos th DxU/Dx + sin^2 th DxV/Dx
 //             - sin th cos th DyV/Dy - cos^2 th DyU/Dy] / Dth  at th = th_d +- Dth/2,
 //   Dc = kappa cos^2(th_d) / (4 pi f Dy^2), CC = (cS cgS + cN cgN)/2.
-void WAVE_SOURCES(Model& m, int i, int js, int je, int& N, float f, float /*df*/, int /*n*/, int icdeep) {
+void WAVE_SOURCES(Model& m, ColumnWork& cw, int i, int js, int je, int& N, float f, float /*df*/, int /*n*/,
+                  int icdeep) {
   WaveState& w = m.wave;
-  EquationStore& q = w.eqs;
+  EquationStore& q = cw.eqs;
   const int jd1 = w.jd1, jd2 = w.jd2, nd = jd2 - jd1 + 1;
   N = nd * (je - js + 1);
   const float dth = w.dth;
@@ -65,13 +66,12 @@ void WAVE_SOURCES(Model& m, int i, int js, int je, int& N, float f, float /*df*/
       if (w.kcell(i, j) == 4 || w.kcell(i, j) == 5) ++shore;
     refraction_damping = shore >= 2;
   }
-  const auto& cc = w.ccor;
-  const auto& cg = w.cgcor;
+  const auto& cc = cw.ccor;
+  const auto& cg = cw.cgcor;
   const auto& un = w.ucurn;
   const auto& vn = w.vcurn;
   const auto& dn = w.dwtn;
 
-#pragma omp parallel for schedule(static)
   for (int j = js; j <= je; ++j) {
     const int e0 = (j - js) * nd;
     const int kind = w.kcell(i, j);
@@ -102,6 +102,15 @@ void WAVE_SOURCES(Model& m, int i, int js, int je, int& N, float f, float /*df*/
       nr = static_cast<int>(2.0f * ang / dth);
     }
 
+    // (dsigma/dh)/k at the bin edges; one value for the row when it does not depend on
+    // the direction.
+    const bool same_speed = dispersion_ignores_direction(uc, vc);
+    float dsdh_k = 0.0f;
+    if (same_speed) {
+      const WaveComponent c = DISPERSION_CURRENT(w.angd(jd1) + 0.5f * dth, h, uc, vc, om);
+      const float ch = std::cosh(std::min(10.0f, h * c.k));
+      dsdh_k = 0.5f * kGrav * c.k * c.k / (ch * ch * c.sigma) / c.k;
+    }
     for (int d = jd1; d <= jd2; ++d) {
       const int e = e0 + (d - jd1) + 1;
       const float cgw = 0.5f * (cg(j, 1, d) + cg(j + 1, 1, d)), cge = 0.5f * (cg(j, 2, d) + cg(j + 1, 2, d));
@@ -114,12 +123,14 @@ void WAVE_SOURCES(Model& m, int i, int js, int je, int& N, float f, float /*df*/
       float cth[2];
       for (int s = 0; s < 2; ++s) {
         const float th = w.angd(d) + (s == 0 ? 0.5f * dth : -0.5f * dth);
-        const WaveComponent c = DISPERSION_CURRENT(th, h, uc, vc, om);
-        const float ch = std::cosh(std::min(10.0f, h * c.k));
-        const float dsdh = 0.5f * kGrav * c.k * c.k / (ch * ch * c.sigma);
+        if (!same_speed) {
+          const WaveComponent c = DISPERSION_CURRENT(th, h, uc, vc, om);
+          const float ch = std::cosh(std::min(10.0f, h * c.k));
+          dsdh_k = 0.5f * kGrav * c.k * c.k / (ch * ch * c.sigma) / c.k;
+        }
         const float st = std::sin(th), ct = std::cos(th);
         cth[s] = g *
-                 ((dsdh / c.k) * (st * dxd / dx - ct * dyd / dy) + st * ct * dxu / dx + st * st * dxv / dx -
+                 (dsdh_k * (st * dxd / dx - ct * dyd / dy) + st * ct * dxu / dx + st * st * dxv / dx -
                   st * ct * dyv / dy - ct * ct * dyu / dy) /
                  dth;
       }
@@ -139,7 +150,7 @@ void WAVE_SOURCES(Model& m, int i, int js, int je, int& N, float f, float /*df*/
       q.jamat(4, e) = d == jd1 ? 0 : e - 1;
       q.amat(5, e) = d == jd2 ? 0.0f : std::min(0.0f, cthp);
       q.jamat(5, e) = d == jd2 ? 0 : e + 1;
-      q.brhs(e) = kind >= 6 && kind <= 9 ? 0.0f : std::max(0.0f, cxw) * w.wact(j, d);
+      q.brhs(e) = kind >= 6 && kind <= 9 ? 0.0f : std::max(0.0f, cxw) * cw.wact(j, d);
 
       // End rows: 2 mirrors the outer row onto the diagonal, 3 drops it, 9 drops it and
       // the inflow, 4/6 and 5/7 reflect.

@@ -121,7 +121,9 @@ TEST(WaveMarch, GsrWrapperCopiesTheSolutionOrReportsTheFailure) {
   WaveState& w = t.m.wave;
   w.jd1 = 3;
   w.jd2 = 4;  // nd = 2: rows 2..3 give equations 1..4
-  auto& q = w.eqs;
+  wave_column_work(t.m, 1);
+  ColumnWork& cw = w.colwork(1);
+  auto& q = cw.eqs;
   auto diagonal = [&] {
     for (int e = 1; e <= 4; ++e) {
       for (int k = 1; k <= 5; ++k) {
@@ -133,25 +135,27 @@ TEST(WaveMarch, GsrWrapperCopiesTheSolutionOrReportsTheFailure) {
       q.brhs(e) = static_cast<float>(e);
     }
   };
-  w.wact.fill(-7.0f);
+  cw.wact.fill(-7.0f);
   diagonal();
   int status = 0;
-  GSR(t.m, 7, 2, 3, 4, status);
+  GSR(t.m, cw, 7, 2, 3, 4, status);
   EXPECT_EQ(status, 0);
-  EXPECT_FLOAT_EQ(w.wact(2, 3), 0.5f);
-  EXPECT_FLOAT_EQ(w.wact(2, 4), 1.0f);
-  EXPECT_FLOAT_EQ(w.wact(3, 3), 1.5f);
-  EXPECT_FLOAT_EQ(w.wact(3, 4), 2.0f);
+  EXPECT_FLOAT_EQ(cw.wact(2, 3), 0.5f);
+  EXPECT_FLOAT_EQ(cw.wact(2, 4), 1.0f);
+  EXPECT_FLOAT_EQ(cw.wact(3, 3), 1.5f);
+  EXPECT_FLOAT_EQ(cw.wact(3, 4), 2.0f);
+  EXPECT_TRUE(cw.fails.empty());
 
   // Type 1: the diagonal index of equation 2 is not 2.
-  w.wact.fill(-7.0f);
+  cw.wact.fill(-7.0f);
   diagonal();
   q.jamat(1, 2) = 3;
   status = 0;
-  GSR(t.m, 7, 2, 3, 4, status);
+  GSR(t.m, cw, 7, 2, 3, 4, status);
   EXPECT_EQ(status, 1);
-  EXPECT_NE(t.console().find(" GSR TYPE 1: 7\n"), std::string::npos) << t.console();
-  EXPECT_EQ(w.wact(2, 3), -7.0f);
+  ASSERT_EQ(cw.fails.size(), 1u);
+  EXPECT_EQ(gsr_failure_line(cw.fails[0]), "GSR TYPE 1: 7");
+  EXPECT_EQ(cw.wact(2, 3), -7.0f);
 
   // Type 2: x1 = 1 + x2, x2 = 1 + x1 never settles (dxw 0.5: 10000 sweeps).
   diagonal();
@@ -163,10 +167,11 @@ TEST(WaveMarch, GsrWrapperCopiesTheSolutionOrReportsTheFailure) {
   }
   w.dxw = 0.5f;
   status = 0;
-  GSR(t.m, 9, 2, 2, 2, status);
+  GSR(t.m, cw, 9, 2, 2, 2, status);
   EXPECT_EQ(status, 2);
-  EXPECT_NE(t.console().find(" GSR TYPE 2: 9 10000 "), std::string::npos) << t.console();
-  EXPECT_EQ(w.wact(2, 3), -7.0f);
+  ASSERT_EQ(cw.fails.size(), 2u);
+  EXPECT_EQ(gsr_failure_line(cw.fails[1]).rfind("GSR TYPE 2: 9 10000 ", 0), 0u) << gsr_failure_line(cw.fails[1]);
+  EXPECT_EQ(cw.wact(2, 3), -7.0f);
 }
 
 TEST(WaveMarch, BoundaryColumnAndRowShift) {
@@ -377,6 +382,33 @@ TEST(WaveMarch, DeepShelfMultiColumnStepsMatchSingleSteps) {
   for (int i = 1; i <= 40; ++i) EXPECT_NEAR(multi[i - 1] / single[i - 1], 1.0f, 0.01f) << "column " << i;
   // Intermediate columns of a step lie between its end columns.
   for (int i = 2; i <= 12; ++i) EXPECT_LE(std::fabs(multi[i - 1] - multi[0]), std::fabs(multi[12] - multi[0]) + 1e-6f);
+}
+
+}  // namespace
+}  // namespace hov
+
+namespace hov {
+namespace {
+
+TEST(WaveMarch, SameResultOnEveryThreadCount) {
+  auto run = [](int nt, std::vector<float>& h) {
+    TestModel t;
+    WavePassSpec s = beach(20, 20.0f);
+    s.ni = 30;
+    s.freqs = {0.1f, 0.11f, 0.125f, 0.14f, 0.16f};
+    s.density = test::jonswap_density(8.0f, 3.3f, 3.0f, 0.35f);
+    s.iproc = nt;
+    int kdeep = prepare_wave_pass(t.m, s);
+    WAVE_BOUNDARY_INIT(t.m);
+    WAVE_MARCH(t.m, kdeep);
+    for (int j = 1; j <= 20; ++j)
+      for (int i = 1; i <= 30; ++i) h.push_back(t.m.wave.qwork(i, j));
+  };
+  std::vector<float> one, four;
+  run(1, one);
+  run(4, four);
+  ASSERT_EQ(one.size(), four.size());
+  for (std::size_t k = 0; k < one.size(); ++k) ASSERT_EQ(one[k], four[k]) << k;
 }
 
 }  // namespace
