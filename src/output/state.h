@@ -13,6 +13,8 @@
 
 namespace hov {
 
+class RecordReader;
+
 // One kind of solution output with its own schedule and data file (13 of them,
 // numbered as the constants below).
 struct OutputGroup {
@@ -138,6 +140,17 @@ struct OutputState {
   // The Tecplot time-series file (hisfile), open for the whole run while Tecplot
   // output is on; APPEND_TECPLOT writes to it.
   std::shared_ptr<std::ostream> hisunit;
+
+  // Legacy ASCII model files (ASCII_FILE_NAMES): cell table, boundary lists,
+  // flux and water-level series, run parameters; the cell-table file held open
+  // for the reader after ASCII_FILE_NAMES.
+  std::string geofile, bndfile, rivfile, wsefile, flpfile;
+  std::shared_ptr<RecordReader> geounit;
+  int legacystart = 0;  // start kind of the run parameters file (0 cold, 1 hot); no effect
+  // Kind-3 water-level segment of the legacy series file: a value, an interval
+  // (s) and three values per boundary cell of the segment, kept as read.
+  float wse3value = 0.0f, wse3interval = 0.0f;
+  Array2<float> wse3cells;  // (3, cells of the segment)
 };
 
 }  // namespace hov

@@ -40,7 +40,9 @@ ListStatus read_plain_header(WaveState& w, RecordReader& in) {
 
 // Reads the nfreq x ndir matrix, frequency by frequency.
 ListStatus read_matrix(WaveState& w, RecordReader& in) {
-  std::span<double> v(w.readbuf.data(), static_cast<std::size_t>(w.nfreq * w.ndir));
+  const auto n = static_cast<std::size_t>(w.nfreq * w.ndir);
+  if (w.readbuf.size() < n) w.readbuf.resize(n);  // (sized once by the header)
+  std::span<double> v(w.readbuf.data(), n);
   const ListRead r = in.read_reals(v);
   if (!r.ok()) return r.status;
   std::size_t k = 0;

@@ -47,6 +47,7 @@ struct WaveFixture : TestModel {
     w.hbmax = 0.78f * depth;
     w.ipass = 0;
     w.itms = 1;
+    w.iprp = 0;
   }
   // The spectrum file's bins (frequencies in Hz, ndir directions) and the pass reset;
   // the record is windless with peak frequency 0 and level 0 until a test sets it.

@@ -131,6 +131,15 @@ TEST(WaveModel, SteeringRewindsTheSpectrumFile) {
   EXPECT_EQ(s.count(" *** Reset Input Spectrum ***\n"), 1) << s.console();
   EXPECT_EQ(s.count("Wave Input Index = 3\n"), 1) << s.console();  // record 1 served again, stamp 1 + 3 - 1
   EXPECT_EQ(s.m.wave.itms, 3);
+  // Calls 4 and 5: record 2 as stamped, then record 1 again after a second reset (1 + 5 - 1).
+  s.out.str("");
+  s.call(4);
+  EXPECT_EQ(s.count("Wave Input Index = 2\n"), 1) << s.console();
+  EXPECT_EQ(s.count("Reset Input Spectrum"), 0);
+  s.out.str("");
+  s.call(5);
+  EXPECT_EQ(s.count(" *** Reset Input Spectrum ***\n"), 1) << s.console();
+  EXPECT_EQ(s.count("Wave Input Index = 5\n"), 1) << s.console();
 }
 
 // A nested project: ibnd 1 and "nest.dat" in the working folder (two nest points per cycle).
