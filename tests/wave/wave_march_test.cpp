@@ -413,3 +413,46 @@ TEST(WaveMarch, SameResultOnEveryThreadCount) {
 
 }  // namespace
 }  // namespace hov
+
+namespace hov {
+namespace {
+
+// A plane beach 1:30 from 6 m (columns of 5 m), Hs 1.5 m, T 10 s in one bin, breaking by
+// formula 2: the heights fall below shoaling once the waves break, every breaking cell
+// books its dissipation, and no value turns NaN.
+TEST(WaveMarchSources, BreakingOnASteepBeach) {
+  const auto run = [](int iwvbk, TestModel& t) {
+    WavePassSpec s;
+    s.ni = 34;
+    s.nj = 4;
+    s.freqs = {0.1f};
+    s.depth = [](int i, int) { return 6.0f - 5.0f / 30.0f * static_cast<float>(i - 1); };
+    s.density = one_bin(0.0f);
+    s.target_hs = 1.5f;
+    int kdeep = prepare_wave_pass(t.m, s);
+    t.m.wave.iwvbk = iwvbk;
+    WAVE_BOUNDARY_INIT(t.m);
+    WAVE_MARCH(t.m, kdeep);
+  };
+  TestModel calm, surf;
+  run(0, calm);  // selector 0: flagged, no loss
+  run(2, surf);
+  const WaveState& w = surf.m.wave;
+  int broke = 0;
+  for (int i = 1; i <= 34; ++i) {
+    EXPECT_FALSE(std::isnan(w.qwork(i, 2))) << i;
+    if (w.ibr(i, 2) == 1 && w.qwork(i, 2) > 0.0f) {
+      ++broke;
+      EXPECT_LE(w.wdiss(i, 2), 0.0f) << i;
+    }
+  }
+  EXPECT_GT(broke, 0);
+  // Inner surf (1 to 2 m deep): the breaking loss keeps heights below the loss-free march.
+  for (int i = 25; i <= 31; ++i)
+    if (w.dwt(i, 2) > 1.0f && w.dwt(i, 2) < 2.0f) {
+      EXPECT_LT(w.qwork(i, 2), calm.m.wave.qwork(i, 2)) << "column " << i;
+    }
+}
+
+}  // namespace
+}  // namespace hov
