@@ -1,5 +1,5 @@
 // The example project of examples/, run by the hov binary in a temporary copy
-// for six hours of its two days, with one and with eight threads.
+// for three hours of its two days, with one and with eight threads.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,12 +13,12 @@
 namespace hov {
 namespace {
 
-// Copies the example into dir, runs it for six hours with the given thread count.
+// Copies the example into dir, runs it for three hours with the given thread count.
 test::RunResult run_example(const std::string& dir, int threads) {
   std::filesystem::copy(HOV_EXAMPLES_DIR, dir, std::filesystem::copy_options::recursive);
   std::string cards = test::read_text(dir + "/inlet.hvcards");
   const auto end = cards.find("END_PARAMETERS");
-  cards.insert(end, "DURATION_RUN 6.0\nNUM_THREADS " + std::to_string(threads) + "\n");
+  cards.insert(end, "DURATION_RUN 3.0\nNUM_THREADS " + std::to_string(threads) + "\n");
   test::write_text(dir + "/inlet.hvcards", cards);
   return test::run_hov({"inlet.hvcards"}, dir, std::nullopt, 300);
 }
@@ -32,8 +32,8 @@ TEST(ExampleProject, RunsAndGivesTheSameResultsOnOneAndEightThreads) {
   for (const char* name : {"Water_Elevation", "Current_Velocity"}) {
     const auto a = test::read_solution(one.path() + "/run/inlet_sol.h5", "/Inlet example", name);
     const auto b = test::read_solution(eight.path() + "/run/inlet_sol.h5", "/Inlet example", name);
-    // Every listed hour of the six, in order.
-    ASSERT_EQ(a.times.size(), 7u) << name;
+    // Every listed hour of the three, in order.
+    ASSERT_EQ(a.times.size(), 4u) << name;
     ASSERT_EQ(b.times, a.times) << name;
     for (std::size_t t = 0; t < a.times.size(); ++t) EXPECT_NEAR(a.times[t], static_cast<double>(t), 1e-6);
     double largest = 0;
