@@ -30,29 +30,16 @@
 #include <vector>
 
 #include "support/params_files.h"
+#include "triad.h"
 #include "support/projects.h"
 #include "support/temp_dir.h"
 
+namespace hov {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double seconds_since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
-
-// Best seconds of a = b + s c over n floats with nt threads.
-double triad_seconds(int n, int nt) {
-  std::vector<float> a(static_cast<std::size_t>(n)), b(a.size(), 1.0f), c(a.size(), 2.0f);
-  double best = 1e30;
-  for (int rep = 0; rep < 30; ++rep) {
-    const auto t0 = Clock::now();
-#pragma omp parallel for schedule(static) num_threads(nt)
-    for (int i = 0; i < n; ++i)
-      a[static_cast<std::size_t>(i)] = b[static_cast<std::size_t>(i)] + 0.5f * c[static_cast<std::size_t>(i)];
-    best = std::min(best, seconds_since(t0));
-  }
-  if (a[0] != 2.0f) std::exit(2);
-  return best;
-}
+using bench::Clock;
+using bench::seconds_since;
+using bench::triad_seconds;
 
 struct RunFigures {
   int status = -1;
@@ -143,10 +130,12 @@ std::vector<std::string> split(const std::string& s) {
 }
 
 }  // namespace
+}  // namespace hov
 
 int main(int argc, char** argv) {
   const int steps = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
   const long largest = argc > 2 ? std::atol(argv[2]) : 1000000;
+  using namespace hov;
   const std::vector<std::string> solvers = split(argc > 3 ? argv[3] : "GAUSS-SEIDEL,GMRES");
   std::printf("%9s %-14s %3s %8s %12s %7s %8s %8s %10s\n", "cells", "solver", "thr", "s", "cell-steps/s",
               "it/step", "KB/cell", "output", "triads");
