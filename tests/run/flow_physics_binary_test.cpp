@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "support/nested_grid.h"
+#include "support/grid_files.h"
 #include "support/params_files.h"
 #include "support/projects.h"
 #include "support/run_hov.h"
@@ -283,5 +284,44 @@ TEST(FlowPhysics, SeicheInAClosedBasin) {
   EXPECT_LE(peaks.front(), 0.01 * (1.0 + 1e-3));
 }
 
+// --- Steady wind set-up in a closed basin --------------------------------------------
+
+TEST(FlowPhysics, WindSetUpInAClosedBasin) {
+  // 10 km long, 5 m deep, 3 cells wide, a 20 m/s wind from the west (a curve) ramped
+  // over 12 h, 36 h run. At rest the surface slope balances the stress,
+  // d eta / dx = tau / (rho g h) = 2.133e-5, with the model's stress
+  // tau / rho = rhoratio CD W^2, CD = (0.4 / (14.56 - 2 ln W))^2; the currents die out.
+  // The same in the Eulerian and the Lagrangian frame (wind relative to the current).
+  const double g = 9.81, depth = 5.0, wind = 20.0;
+  const double cd = std::pow(0.4 / (14.56 - 2.0 * std::log(wind)), 2.0);
+  const double slope = 0.0012 * cd * wind * wind / (g * depth);
+  ASSERT_NEAR(slope, 2.133e-5, 1e-8);
+  const int ni = 100, nj = 3;
+  const double dx = 100.0;
+  for (const char* frame : {"EULERIAN", "LAGRANGIAN"}) {
+    Project p;
+    const auto c = strip(ni, nj, dx, dx, [&](double) { return depth; });
+    test::write_cartesian_project(
+        p.proj, "run", c,
+        {"HYDRO_TIMESTEP 120.0", "DURATION_RUN 36.0", "DURATION_RAMP 0.5", "WATER_PONDING ON",
+         "MANNINGS_N_CONSTANT 0.025", "PARAMS_FILE run_mp.h5", "WIND_INPUT_CURVE CURVE Wind",
+         std::string("WIND_REFERENCE_FRAME ") + frame, "TIME_LIST_1 1 36.0 36.0 1.0", "WSE_OUT_TIMES_LIST 1",
+         "VEL_OUT_TIMES_LIST 1", "SIMULATION_LABEL Run"});
+    test::write_property_floats(p.proj + "/run_mp.h5", "Wind", "Times", {0.0f, 100.0f});
+    test::write_property_floats(p.proj + "/run_mp.h5", "Wind", "Magnitude", {20.0f, 20.0f});
+    test::write_property_floats(p.proj + "/run_mp.h5", "Wind", "Direction", {270.0f, 270.0f});
+    const auto r = p.hov();
+    ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+    const auto eta = p.solution("Water_Elevation");
+    const auto vel = p.solution("Current_Velocity");
+    ASSERT_FALSE(eta.empty());
+    ASSERT_FALSE(vel.empty());
+    const auto& level = eta.values.back();
+    const double west = level[static_cast<std::size_t>(c.record(1, 2) - 1)];
+    const double east = level[static_cast<std::size_t>(c.record(ni, 2) - 1)];
+    EXPECT_NEAR(east - west, slope * (ni - 1) * dx, 0.03 * slope * (ni - 1) * dx) << frame;
+    for (double u : vel.values.back()) EXPECT_LT(std::abs(u), 1e-3) << frame;
+  }
+}
 }  // namespace
 }  // namespace hov
