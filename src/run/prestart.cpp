@@ -100,7 +100,6 @@ void PRESTART(Model& m) {
   // Start state of the fields.
   DRYWET(m, 0);
   start_water_level(m);
-  ponding_if_all_dry(m);
   FLOW_START_FIELDS(m);
   if (!o.coldstart) HOTSTART_EQUILIBRIUM(m);
   f.idry1 = f.idry;
