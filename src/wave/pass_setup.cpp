@@ -15,6 +15,7 @@
 #include "wave/depth_preparation.h"
 #include "wave/frequency_regrouping.h"
 #include "wave/march_setup.h"
+#include "wave/step_fields.h"
 #include "wave/wave_messages.h"
 
 namespace hov {
@@ -151,21 +152,7 @@ void wave_turn_combined_fields(Model& m) {
 void wave_fast_mode(Model& /*m*/) {}
 // Placeholder: replaced by the wave solver options (nested boundary spectra).
 void wave_nested_spectra(Model& /*m*/) {}
-// Placeholder: replaced by the wave solver II (per-step friction and mud fields).
-void wave_friction_mud(Model& /*m*/) {}
-// Placeholder: replaced by the wave solver II (per-step current field).
-void wave_current_field(Model& /*m*/) {}
-// Placeholder: replaced by the wave solver II (per-step wind field).
-void wave_wind_field(Model& /*m*/) {}
 // Placeholder: replaced by the wave solver III (reflection cell lists).
 void wave_reflection_cells(Model& /*m*/) {}
-// Placeholder: replaced by the wave solver II (corner currents).
-void wave_corner_current(Model& /*m*/) {}
-// Placeholder: replaced by the wave solver II (wind-sea spreading).
-void wave_wind_spreading(Model& /*m*/) {}
-// Placeholder: replaced by the wave solver II (wind-sea spectrum for calm input).
-void wave_wind_sea(Model& /*m*/) {}
-// Placeholder: replaced by the wave solver II (slope adjustment of the current).
-void wave_current_slope(Model& /*m*/) {}
 
 }  // namespace hov

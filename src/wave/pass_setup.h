@@ -42,16 +42,10 @@ void wave_pass_fields(Model& m, int& kdeep);
 // i = 1..nim, j = 1..njm; other values stay. Writes m.wave.hswell .. dsea.
 void wave_turn_combined_fields(Model& m);
 
-// Steps of the pass that other parts of the wave model provide.
+// Steps of the pass that other parts of the wave model provide (the forcing fields are in
+// step_fields.h, the wind sea in wind_sea.h).
 void wave_fast_mode(Model& m);          // fast mode for 35-bin spectra
 void wave_nested_spectra(Model& m);     // nested boundary spectra
-void wave_friction_mud(Model& m);       // per-step friction and mud fields
-void wave_current_field(Model& m);      // per-step cell current
-void wave_wind_field(Model& m);         // per-step wind field
 void wave_reflection_cells(Model& m);   // forward and backward reflection lists
-void wave_corner_current(Model& m);     // currents at cell corners
-void wave_wind_spreading(Model& m);     // wind-sea spreading weights and omwind
-void wave_wind_sea(Model& m);           // wind-sea spectrum for calm input
-void wave_current_slope(Model& m);      // slope adjustment of the current
 
 }  // namespace hov

@@ -109,6 +109,11 @@ struct WaveState {
   std::unique_ptr<RecordReader> specin;  // the spectrum file (or "nest.dat"), open between calls
   std::unique_ptr<RecordReader> spc2in;  // the second spectrum file "wave.spc"
   std::unique_ptr<RecordReader> etaunit; // the water-level file, open after its first block
+  std::unique_ptr<RecordReader> curin;   // the current file, open between steps while icur is 1
+  std::unique_ptr<RecordReader> windin;  // the wind file, open from the set-up while iwindf is 1
+  int ncx = 0, ncy = 0;                  // the current file's header: columns and rows (file orientation)
+  int nwindcyc = 0;  // wind records still to pass over before the next step's own (the wind cycle count)
+  float fmax = 0.0f; // largest bottom-friction value of the pass
   int nfreq = 0, ndir = 0, nnest = 0;
   float aznest = 0.0f;
   Array1<float> xnest, ynest, hnest;  // nested input: position and depth of each nest point
