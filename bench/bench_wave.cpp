@@ -7,6 +7,11 @@
 // time to a triad a = b + s c over 10^6 floats measured in the same run with the same
 // thread count.
 //
+// The march runs with what a real pass gives it: breaking (selector 2), bottom friction
+// from the per-step field (ibf 1, bf 0.02), a 10 m/s wind along the march (whitecapping,
+// wind input and the wind-sea level of the inflow) and a current (0.05 m/s onshore, a
+// longshore current rising to 0.5 m/s at the shore) at the cells and corners.
+//
 // Usage: bench_wave [repeats [threads]]   (default 3 repeats, 1 and 8 threads; the best and
 // the median time are printed)
 #include <algorithm>
@@ -21,7 +26,9 @@
 #include "model.h"
 #include "platform/threads.h"
 #include "support/wave_pass.h"
+#include "wave/step_fields.h"
 #include "wave/wave_march.h"
+#include "wave/wind_sea.h"
 
 namespace {
 
@@ -43,6 +50,7 @@ int main(int argc, char** argv) {
   for (int k = 0; k < 35; ++k) s.freqs.push_back(0.04f + 0.01f * static_cast<float>(k));
   s.density = hov::test::jonswap_density(10.0f, 3.3f, 5.0f, 0.0f);
   s.target_hs = 2.0f;
+  s.wspd = 10.0f;
 
   std::printf("| threads | best s | median s | input bins/s | used bins/s | / triad | Hs at column 200 | sum of Hs |\n");
   std::printf("|---:|---:|---:|---:|---:|---:|---:|---:|\n");
@@ -56,7 +64,21 @@ int main(int argc, char** argv) {
     hov::Model m;
     m.io.con = hov::Console(none, sink, false);
     int kdeep = hov::test::prepare_wave_pass(m, s);
-    const hov::WaveState& w = m.wave;
+    hov::WaveState& w = m.wave;
+    w.iwvbk = 2;
+    w.ibf = 1;
+    w.bf = 0.02f;
+    hov::wave_friction_mud(m);
+    w.wdir = 0.0f;
+    w.wdir_rad = true;
+    hov::wave_wind_spreading(m);
+    w.icur = 1;
+    for (int j = 1; j <= w.nj; ++j)
+      for (int i = 1; i <= w.ni; ++i) {
+        w.ucur(i, j) = 0.05f;
+        w.vcur(i, j) = w.dwt(i, j) > 0.0f ? 0.5f * (1.0f - w.dwt(i, j) / 20.0f) : 0.0f;
+      }
+    hov::wave_corner_current(m);
     const double input_bins = 441.0 * 101.0 * 35.0 * 36.0;
     const double used_bins =
         static_cast<double>(w.nim) * w.njm * w.nfw * static_cast<double>(w.jd2 - w.jd1 + 1);
