@@ -2,6 +2,7 @@
 // file or a telescoping ".tel" file, written into a folder.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,13 @@ namespace hov::test {
 // A channel of ni x nj cells of h x h metres, all active, depth 2 m at the
 // west end growing by 0.25 m per column.
 CartesianLayout channel(int ni, int nj, double h);
+
+// A Cartesian layout of ni x nj cells of dx x dy metres, all active, the depth
+// (m, positive down) given per column centre x.
+CartesianLayout strip(int ni, int nj, double dx, double dy, const std::function<double(double)>& depth);
+
+// Records of the cells of a Cartesian layout in column i, from the south.
+std::vector<int> column(const CartesianLayout& c, int i);
 
 // The cards every test project starts with: a 60 s time step and a one-hour run.
 std::vector<std::string> basic_cards();
