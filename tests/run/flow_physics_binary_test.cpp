@@ -20,17 +20,7 @@ namespace {
 
 constexpr double kNull = -999.0;
 
-// A project folder "proj" with card file "run.hvcards" and its solution file.
-struct Project {
-  test::TempDir dir;
-  std::string proj = dir.path() + "/proj";
-  Project() { std::filesystem::create_directory(proj); }
-  test::RunResult hov(int timeout_s = 240) { return test::run_hov({"proj/run.hvcards"}, dir.path(), std::nullopt, timeout_s); }
-  test::SolutionSeries solution(const std::string& name) const {
-    return test::read_solution(proj + "/run_sol.h5", "/Run", name);
-  }
-  std::string diag() const { return test::read_text(proj + "/HOV_DIAG.txt"); }
-};
+using Project = test::RunProject;
 
 std::vector<std::string> with(std::vector<std::string> a, const std::vector<std::string>& b) {
   a.insert(a.end(), b.begin(), b.end());

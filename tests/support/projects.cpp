@@ -1,5 +1,7 @@
 #include "support/projects.h"
 
+#include <filesystem>
+
 #include "support/temp_dir.h"
 
 namespace hov::test {
@@ -60,5 +62,17 @@ void write_telescoping_project(const std::string& dir, const std::string& name, 
   write_tel_file(dir + "/" + name + ".tel", records);
   write_card_file(dir, name, cards);
 }
+
+RunProject::RunProject() { std::filesystem::create_directory(proj); }
+
+RunResult RunProject::hov(int timeout_s) {
+  return run_hov({"proj/run.hvcards"}, dir.path(), std::nullopt, timeout_s);
+}
+
+SolutionSeries RunProject::solution(const std::string& name) const {
+  return read_solution(proj + "/run_sol.h5", "/Run", name);
+}
+
+std::string RunProject::diag() const { return read_text(proj + "/HOV_DIAG.txt"); }
 
 }  // namespace hov::test

@@ -8,6 +8,9 @@
 
 #include "support/grid_files.h"
 #include "support/grid_fixtures.h"
+#include "support/run_hov.h"
+#include "support/solution_files.h"
+#include "support/temp_dir.h"
 
 namespace hov::test {
 
@@ -37,5 +40,17 @@ void write_cartesian_project(const std::string& dir, const std::string& name, co
 // A telescoping project: <dir>/<name>.tel and the card file with the given cards.
 void write_telescoping_project(const std::string& dir, const std::string& name, const std::vector<TelRecord>& records,
                                const std::vector<std::string>& cards);
+
+// A project folder "proj" in a temporary folder, for a card file "run.hvcards"
+// whose SIMULATION_LABEL is "Run": runs hov on it and reads back its solution file
+// "run_sol.h5" and its diagnostics file.
+struct RunProject {
+  TempDir dir;
+  std::string proj = dir.path() + "/proj";
+  RunProject();
+  RunResult hov(int timeout_s = 240);
+  SolutionSeries solution(const std::string& name) const;
+  std::string diag() const;
+};
 
 }  // namespace hov::test
