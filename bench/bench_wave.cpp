@@ -12,8 +12,9 @@
 // wind input and the wind-sea level of the inflow) and a current (0.05 m/s onshore, a
 // longshore current rising to 0.5 m/s at the shore) at the cells and corners.
 //
-// Usage: bench_wave [repeats [threads]]   (default 3 repeats, 1 and 8 threads; the best and
-// the median time are printed)
+// Usage: bench_wave [repeats [threads [features]]]   (default 3 repeats, 1 and 8 threads, all
+// features; the best and the median time are printed). features: the sum of 1 breaking,
+// 2 friction, 4 wind, 8 currents (default 15).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -56,6 +57,8 @@ int main(int argc, char** argv) {
   std::printf("|---:|---:|---:|---:|---:|---:|---:|---:|\n");
   std::vector<int> counts = {1, 8};
   if (argc > 2) counts = {std::max(1, std::atoi(argv[2]))};
+  const int features = argc > 3 ? std::atoi(argv[3]) : 15;
+  if ((features & 4) == 0) s.wspd = 0.0f;
   for (int nt : counts) {
     hov::threads::set_count(nt);
     s.iproc = nt;
@@ -65,15 +68,15 @@ int main(int argc, char** argv) {
     m.io.con = hov::Console(none, sink, false);
     int kdeep = hov::test::prepare_wave_pass(m, s);
     hov::WaveState& w = m.wave;
-    w.iwvbk = 2;
-    w.ibf = 1;
-    w.bf = 0.02f;
+    if (features & 1) w.iwvbk = 2;
+    w.ibf = (features & 2) ? 1 : 0;
+    w.bf = (features & 2) ? 0.02f : 0.0f;
     hov::wave_friction_mud(m);
     w.wdir = 0.0f;
     w.wdir_rad = true;
     hov::wave_wind_spreading(m);
-    w.icur = 1;
-    for (int j = 1; j <= w.nj; ++j)
+    w.icur = (features & 8) ? 1 : 0;
+    for (int j = 1; j <= w.nj && w.icur == 1; ++j)
       for (int i = 1; i <= w.ni; ++i) {
         w.ucur(i, j) = 0.05f;
         w.vcur(i, j) = w.dwt(i, j) > 0.0f ? 0.5f * (1.0f - w.dwt(i, j) / 20.0f) : 0.0f;
@@ -84,6 +87,10 @@ int main(int argc, char** argv) {
         static_cast<double>(w.nim) * w.njm * w.nfw * static_cast<double>(w.jd2 - w.jd1 + 1);
     const auto [best, median] = timed(repeats, [&] {
       sink.str("");
+      w.ibr.fill(0);  // as the pass reset leaves them
+      w.wdiss.fill(0.0f);
+      w.hrow.fill(w.hsin);  // as the march set-up leaves them
+      w.rowth.fill(w.thpk);
       hov::WAVE_BOUNDARY_INIT(m);
       hov::WAVE_MARCH(m, kdeep);
     });

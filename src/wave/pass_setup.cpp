@@ -33,6 +33,8 @@ void wave_pass_reset(Model& m) {
   w.mudw.fill(0.0f);
   w.dcolmin.fill(999.0f);
   w.bmflag.fill(0);
+  for (Array2<float>* f : {&w.sxx, &w.syy, &w.sxy, &w.dsxxdx, &w.dsxydx, &w.dsxydy, &w.dsyydy}) f->fill(0.0f);
+  w.crunup.fill(1.0f);
   w.icstr = 10000;
   w.iprpw = w.iprp;
   w.jd1 = 1;

@@ -14,7 +14,7 @@ namespace hov {
 struct Model;
 
 // Pass reset, over the allocated extent: kcell 1, ibr 0, wdiss 0, spec 0, rowfac 1,
-// rowshift 0, e1d 0, wspread 0, mudw 0, dcolmin 999, bmflag 0, icstr 10000; iprpw :=
+// rowshift 0, e1d 0, wspread 0, mudw 0, dcolmin 999, bmflag 0, sxx .. dsyydy 0, crunup 1.0, icstr 10000; iprpw :=
 // iprp, jd1 := 1, ifast := 0; in the first pass of a step also the currents, winds,
 // the six combined-pass fields and rsgx, rsgy := 0. Writes the progress line
 // "inside time loop, itms =" (in run mode 3 also to the diagnostics file) and takes the

@@ -162,6 +162,11 @@ struct WaveState {
 
   // Results of a step (orientation of the last step, imod).
   Array2<float> wheight, wperiod, wdirec, qwork, wdiss, rsgx, rsgy;
+  Array2<float> sxx, syy, sxy;                      // radiation stresses per unit density, m3/s2
+  Array2<float> dsxxdx, dsxydx, dsxydy, dsyydy;     // their derivatives
+  Array2<float> eflx, efly;                         // energy flux along and across the march
+  Array2<float> rsgwork1, rsgwork2;                 // the first pass's forcing during a two-pass step
+  Array1<float> crunup;                             // run-up slope coefficient per row (1.0 at a pass start)
   Array2<int> ibr;
   Array2<float> hsave, tsave, dsave;
   // The six fields in which the two passes of a step combine.
