@@ -1,0 +1,17 @@
+# Runs an example's generator into OUT and fails when one of FILES differs from the
+# checked-in one in EXAMPLES.
+file(MAKE_DIRECTORY ${OUT})
+file(GLOB old ${OUT}/*)
+if(old)
+  file(REMOVE ${old})
+endif()
+execute_process(COMMAND ${GENERATOR} ${OUT} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${GENERATOR} failed (${rc})")
+endif()
+foreach(f ${FILES})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUT}/${f} ${EXAMPLES}/${f} RESULT_VARIABLE diff)
+  if(NOT diff EQUAL 0)
+    message(FATAL_ERROR "${EXAMPLES}/${f} is not what ${GENERATOR} writes: run it again and check the files in")
+  endif()
+endforeach()
