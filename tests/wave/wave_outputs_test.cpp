@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "support/h5_inspect.h"
@@ -469,6 +470,71 @@ TEST(WaveAuxiliary, DispersionSolversWithCurrent) {
 
 TEST(WaveAuxiliary, CpuTimeLine) {
   EXPECT_EQ(cpu_time_line(0.0f, 3725.5f), " CPU-TIME=    1h 2m 5.5000000s");
+}
+
+}  // namespace
+}  // namespace hov
+
+namespace hov {
+namespace {
+
+// The set-up of the output files: which channels a case opens, and the headers.
+TEST(WaveOutputSetup, ChannelsByOptionAndCycle) {
+  struct Case {
+    std::string label;
+    std::string sim;  // the ".sim" name (its folder is the test's)
+    int iwet, ixmdf, kout, irs;
+    std::vector<std::string> old;  // files left by an earlier cycle
+    std::vector<std::pair<std::string, std::string>> expected;  // file and its text after the set-up
+    std::vector<std::string> absent;
+  };
+  const std::string head = " 3 2 10\n";
+  const std::vector<Case> cases = {
+      {"iwet -1: swell and sea only", "case.sim", -1, 0, 0, 0, {},
+       {{"swell.wav", head}, {"sea.wav", head}, {"wavfld", head}}, {"total.wav"}},
+      {"iwet -2: total only", "case.sim", -2, 0, 0, 0, {}, {{"total.wav", head}}, {"swell.wav", "sea.wav"}},
+      {"a later cycle appends without headers and writes text even with ixmdf 1", "3swsteer.sim", -3, 1, 0, 0,
+       {"total.wav", "swell.wav", "sea.wav"},
+       {{"total.wav", "old\n"}, {"swell.wav", "old\n"}, {"sea.wav", "old\n"}, {"wavfld", head}},
+       {}},
+      {"the first cycle starts the files anew", "1swsteer.sim", -3, 1, 0, 0, {"swell.wav"},
+       {{"total.wav", head}, {"swell.wav", head}, {"sea.wav", head}}, {}},
+      {"ixmdf 2 with output cells opens neither spec.out nor selhts.out", "case.sim", 0, 2, 3, 0, {}, {},
+       {"spec.out", "selhts.out", "wavfld", "radstress"}},
+      {"irs 2: stresses and the set-up field file", "case.sim", 0, 0, 0, 2, {},
+       {{"radstress", head}, {"setup.wav", head}}, {}},
+  };
+  for (const Case& c : cases) {
+    OutputFixture f;
+    f.grid(3, 2);
+    WaveState& w = f.m.wave;
+    w.simname = f.dir.file(c.sim);
+    w.names.obsfile = f.dir.file("spec.out");
+    w.names.wavfldfile = f.dir.file("wavfld");
+    w.names.brkfile = f.dir.file("break");
+    w.names.radsfile = f.dir.file("radstress");
+    w.iwet = c.iwet;
+    w.ixmdf = c.ixmdf;
+    w.kout = c.kout;
+    w.irs = c.irs;
+    for (const std::string& o : c.old) write_text(f.dir.file(o), "old\n");
+    wave_open_cell_outputs(f.m);
+    wave_open_field_outputs(f.m);
+    for (std::ofstream* out : {&w.wavfldout, &w.totalout, &w.swellout, &w.seaout, &w.radsout, &w.setupout,
+                               &w.obsout, &w.selhtsout, &w.brkout})
+      if (out->is_open()) out->close();
+    for (const auto& [file, text] : c.expected) EXPECT_EQ(read_text(f.dir.file(file)), text) << c.label << ": " << file;
+    for (const std::string& file : c.absent)
+      EXPECT_FALSE(std::filesystem::exists(f.dir.file(file))) << c.label << ": " << file;
+  }
+}
+
+TEST(WaveOutputSetup, SwsteerNames) {
+  EXPECT_TRUE(sim_name_ends_in("1swsteer.sim", "1swsteer", true));
+  EXPECT_TRUE(sim_name_ends_in("a\\1swsteer.sim", "1swsteer", true));
+  EXPECT_TRUE(sim_name_ends_in("a/1swsteer.sim", "1swsteer", true));
+  EXPECT_FALSE(sim_name_ends_in("a/11swsteer.sim", "1swsteer", true));
+  EXPECT_TRUE(sim_name_ends_in("a/11swsteer.sim", "swsteer", false));
 }
 
 }  // namespace
