@@ -142,7 +142,6 @@ void FLOW_START_FIELDS(Model& m) {
   UV_BEDSHEAR(m);
   EDDYVIS(m);
   CONVFLUX(m);
-  f.idry1 = f.idry;
 }
 
 }  // namespace hov

@@ -33,7 +33,7 @@ void FLOW_INIT(Model& m);
 
 // The fields of the start state once levels, depths and wet flags are in place: face
 // values and gradients of p, h, u and v (INTERP2FACEGRAD), UV_BEDSHEAR, EDDYVIS,
-// CONVFLUX, and idry1 = idry.
+// CONVFLUX.
 void FLOW_START_FIELDS(Model& m);
 
 // The x and y derivatives of phi at cell i, as CELL_GRADIENT gives them.

@@ -12,9 +12,9 @@
 #include "hydro/wet_dry.h"
 #include "model.h"
 #include "output/hot_start.h"
+#include "output/legacy_files.h"
 #include "output/observation_cells.h"
 #include "output/output_schedule.h"
-#include "output/output_setup.h"
 #include "output/statistics.h"
 #include "output/super_files.h"
 #include "output/tecplot_files.h"
@@ -24,6 +24,7 @@
 #include "run/run_reports.h"
 #include "run/wave_start.h"
 #include "salinity/salinity_setup.h"
+#include "salinity/truncation_report.h"
 #include "sediment/sediment_setup.h"
 #include "sediment/sediment_summary.h"
 #include "solvers/csr_matrix.h"
@@ -61,6 +62,7 @@ void PRESTART(Model& m) {
     CSR_BUILD(m);
   }
   FLOW_INIT(m);
+  if (f.ladapt) TRUNCATION_INIT(m);
   HYDRO_SUMMARY(m);
   if (m.bnd.ntide > 0) TIDE_PREPARE(m);
 
@@ -87,20 +89,27 @@ void PRESTART(Model& m) {
   START_STAMP(m);
   if (r.irunmode == RunMode::flow_with_waves) steering_start(m);
   if (r.irunmode == RunMode::flow_with_wave_datasets) wave_dataset_start(m);
+  // A closed water body without open boundaries dries unless water ponds: decide
+  // ponding from the start levels before the start state keeps any dry-cell result
+  // (a closed basin without WATER_PONDING would otherwise start, and write its
+  // first output, with every cell dry, and a hot start would lose its currents).
+  DRYWET(m, 0);
+  ponding_if_all_dry(m);
   if (!o.coldstart) HOTSTART_INIT(m);
 
   // Start state of the fields.
   DRYWET(m, 0);
   start_water_level(m);
-  ponding_if_all_dry(m);
   FLOW_START_FIELDS(m);
+  if (!o.coldstart) HOTSTART_EQUILIBRIUM(m);
+  f.idry1 = f.idry;
 
   if (o.lsuper) {
     WRITE_SUPER_FILE(m);
     WRITE_SUPER_XY(m);
   }
   if (o.ltecplot) open_tecplot_history(m);
-  if (r.timehrs > static_cast<double>(o.hottime)) initial_output(m);
+  if (r.timehrs > o.hottime) initial_output(m);
 }
 
 }  // namespace hov

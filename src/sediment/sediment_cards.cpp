@@ -244,10 +244,12 @@ void read_constant_mixing(Model& m, std::string_view card) {
 // card's file) and one more group path.
 void read_cell_string(Model& m, std::string_view card, std::string& file, std::vector<std::string>& files,
                       std::vector<std::string>& paths, int& count) {
-  file = in_card_folder(m, card_text(m, card));
+  // A blank file word means the model parameters file (resolved when the strings are read).
+  const std::string named = card_text(m, card);
+  file = named.find_first_not_of(' ') == std::string::npos ? std::string() : in_card_folder(m, named);
   paths.push_back(card_text(m, card));
   files.push_back(file);
-  m.run.inputfiles.push_back(file);
+  if (!file.empty()) m.run.inputfiles.push_back(file);
   ++count;
 }
 

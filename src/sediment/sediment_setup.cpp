@@ -10,13 +10,10 @@
 #include "sediment/bed_datasets.h"
 #include "sediment/grain_sizes.h"
 #include "sediment/hard_bottom.h"
+#include "sediment/sediment_strings.h"
+#include "sediment/total_load_correction.h"
 
 namespace hov {
-
-// Placeholders: replaced when the sediment boundary strings and the total-load
-// correction-factor table are built.
-void SED_BC_READ(Model& /*m*/) {}
-void BTK_TABLE(Model& /*m*/) {}
 
 namespace {
 

@@ -10,9 +10,4 @@ struct Model;
 // conditions (called when m.sed.lsediment).
 void SED_INIT(Model& m);
 
-// The sediment boundary strings and the total-load correction-factor table
-// (placeholders until those are built).
-void SED_BC_READ(Model& m);
-void BTK_TABLE(Model& m);
-
 }  // namespace hov

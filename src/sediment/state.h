@@ -8,6 +8,40 @@
 
 namespace hov {
 
+// One sediment cell string: a series of the inflowing load (or of a source) on
+// a string of cells.
+struct SedStr {
+  int nscells = 0;         // cells of the string
+  int ntimes = 0;          // series times
+  int itime = 1;           // interval of the time interpolation (moved by the transport step)
+  int bctype = 0;          // 1 one series for every class, 2 one per class; 3, 4 the same for a source
+  Array1<int> cells;       // model cell numbers, in the order of the group
+  Array1<int> cellface;    // face slot from each cell to its ghost cell (flux strings)
+  Array1<float> times;     // h of model time
+  Array2<float> vals;      // (ntimes, nsed): bctype 1 and 3 fill column 1 only
+  std::string file, path;  // where the string was read (for messages)
+};
+
+// A table axis: entry j stands for start + (j - 1) step, j = 1..n.
+struct TableAxis {
+  float start = 0.0f, step = 1.0f;
+  int n = 0;
+};
+
+// Parameters of the factors on the adaptation coefficient (ALPHAT_FACTORS);
+// 0 or off until ALPHAT_FACTORS_DEFAULTS sets them.
+struct AlphatFactorSettings {
+  int classoffset = 0;  // the class used is nsed + classoffset
+  bool grain = false;
+  float grainref = 0.0f, grainexp = 0.0f;
+  bool conc = false;
+  float concexp = 0.0f, concthresh = 0.0f, uppercoef = 0.0f, upperexp = 0.0f, upperfac = 0.0f, lowerfac = 0.0f;
+  float salthresh = 0.0f;
+  bool shear = false;
+  float shearthresh = 0.0f, shearexpabove = 0.0f, shearcoef = 0.0f, shearexpbelow = 0.0f;
+  float upperstress = 0.0f, lowerstress = 0.0f;  // N/m2
+};
+
 // Sediment per-cell fields, formed by the sediment set-up and advanced by the
 // sediment step; (cell, size class) unless noted.
 struct SedimentFields {
@@ -42,6 +76,20 @@ struct SedimentFields {
   float facrollsusp = 0.0f, facasymbed = 0.0f, facundsusp = 0.0f, facundbed = 0.0f;
   Array3<float> pbk;      // (cell, size class, bed layer) bed-material fractions
   Array2<float> db, db1;  // (cell, bed layer) layer thickness now and before, m
+
+  // Sediment cell strings: the flux list (flux-card strings, then the boundary
+  // strings with sediment data) and the source list; nsedfluxstr and
+  // nsedsrcstr count their records.
+  Array1<SedStr> sedstr, srcstr;
+  Array2<float> qsedstr;  // (nsedstr, nsed): current load of each string and class
+
+  // Suspended-load factor table of the total-load correction (rows z0/h,
+  // columns the profile parameter of the selected profile).
+  Array2<float> btktab;
+  TableAxis btkrows, btkcols;
+
+  AlphatFactorSettings alphatfac;
+  float exchcoef = 0.0f;  // exchange coefficient of CONC_STORAGE_TERMS (nothing sets it)
 };
 
 // Sediment settings and fields: m.sed.nsed, m.sed.pbk, ...

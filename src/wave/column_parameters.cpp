@@ -91,7 +91,7 @@ void sea_and_swell(WaveState& w, int ic, int j, int kpeak, const std::array<floa
 void reference_heights(WaveState& w, int ic) {
   const int njm = w.njm;
   auto& hb = w.hrow;
-  auto& p = w.wloadsum;  // scratch row
+  auto& p = w.rowscratch;
   for (int j = 1; j <= njm; ++j) {
     const float d = w.dwt(ic, j);
     if (d > 2.5f) {

@@ -3,17 +3,29 @@
 // turned back into spectral energy.
 #pragma once
 
+#include <string>
+
 namespace hov {
 
 struct Model;
+struct ColumnWork;
+struct GsrFailure;
 
 // Turns the spectrum of the last solved column (m.wave.espec) into that of column i,
 // frequency by frequency over the direction bins in use, with the step width dxstep;
 // diffraction is off up to column icdeep. Normalises the kind codes of column i in
-// place. Reads the step's depth, currents, kinds, bins and row values; writes espec
-// (bins in use), wnum, wact, sigprev, sigcur, ccor, cgcor, the row values of the local
-// mean wave, m0row, the equation store and nsolvefail.
+// place. The frequency bins are solved at once on iproc threads, each in a work of
+// its own (colwork: wact, sigprev, sigcur, ccor, cgcor, the equation store), each
+// segment's GSR sweeping in order on its thread, so the result is the same on every
+// thread count; solver failures are reported afterwards in frequency order and m0row
+// is summed in frequency order. Reads the step's depth, currents, kinds, bins and row
+// values; writes espec (bins in use), wnum, the row values of the local mean wave,
+// m0row, segjs, segje, colwork and nsolvefail.
 void SOLVE_COLUMN(Model& m, int i, int icdeep);
+
+// Sizes the works of the column solve (m.wave.colwork) for nthreads threads and the
+// grid's rows, when they are not so sized yet.
+void wave_column_work(Model& m, int nthreads);
 
 // Kind codes of column i as the segment scan reads them: a code of 8 or more takes 2 or
 // 1 from the column behind when that holds 2 or 1; a 1 in the first or last row becomes
@@ -30,16 +42,29 @@ bool next_segment(const Model& m, int i, int& row, int& js, int& je);
 // Wave numbers wnum(j, n, d) and intrinsic frequencies sigcur(j, d) of rows js..je of
 // column i for frequency bin n, and sigprev(j, d) of the same rows in column i - 1
 // (column i itself for i = 1).
-void COLUMN_WAVENUMBERS(Model& m, int i, int js, int je, int n);
+void COLUMN_WAVENUMBERS(Model& m, ColumnWork& cw, int i, int js, int je, int n);
 
 // Phase speed and group velocity at the corners of rows js..je of column i (node rows
-// js..je + 1, west and east edge) for frequency f (Hz), and the per-row values of the
-// local mean wave (rowdep, rowslope, rowlen, rowcel, rowsig).
-void COLUMN_CELERITIES(Model& m, int i, int js, int je, float f);
+// js..je + 1, west and east edge) for frequency f (Hz) into cw.ccor, cw.cgcor.
+void COLUMN_CELERITIES(Model& m, ColumnWork& cw, int i, int js, int je, float f);
 
-// Solves the N equations of the segment js..je of column i in the equation store with
-// the GSR sweeps on iproc threads; on success copies the solution into wact. On failure
-// sets status to 1 or 2, writes "GSR TYPE 1:" or "GSR TYPE 2:" and leaves wact.
-void GSR(Model& m, int i, int js, int je, int N, int& status);
+// The per-row values of the local mean wave of rows js..je of column i (rowdep,
+// rowslope, rowlen, rowcel, rowsig): the same for every frequency bin.
+void column_row_values(Model& m, int i, int js, int je);
+
+// Breaking loss rate rowdb(j) of rows js..je of column i by the breaking option's formula
+// (reads the row values above, hsrow, kcell, ibr of column i - 1; writes wdiss, ibr of
+// column i and rowdb).
+void column_breaking(Model& m, int i, int js, int je);
+
+// Solves the N equations of the segment js..je of column i in cw's equation store with
+// the GSR sweeps (in order, on the calling thread); on success copies the solution into
+// cw.wact. On failure sets status to 1 or 2, records the failure in cw.fails (reported
+// by SOLVE_COLUMN) and leaves cw.wact.
+void GSR(Model& m, ColumnWork& cw, int i, int js, int je, int N, int& status);
+
+// The line of a failed solve: "GSR TYPE 1:" and the column, or "GSR TYPE 2:", the
+// column, the sweep count and the last relative change (free format).
+std::string gsr_failure_line(const GsrFailure& f);
 
 }  // namespace hov

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "model.h"
-#include "platform/threads.h"
 #include "wave/column_parameters.h"
 #include "wave/column_solve.h"
 #include "wave/wave_messages.h"
@@ -114,8 +113,8 @@ void wave_solver_allocate(Model& m, int ni, int nj) {
   WaveState& w = m.wave;
   const int nmax = std::max(ni, nj);
   for (Array1<float>* a : {&w.hrow, &w.rowth, &w.rowfac, &w.rowshift, &w.dcolmin, &w.rowdep, &w.rowslope,
-                           &w.rowlen, &w.rowcel, &w.rowsig, &w.m0row, &w.m0rowold, &w.hsrow, &w.hqprow, &w.pkdir,
-                           &w.fprow, &w.hsteady, &w.hrun, &w.wloadsum})
+                           &w.rowlen, &w.rowcel, &w.rowsig, &w.rowdb, &w.m0row, &w.m0rowold, &w.hsrow, &w.hqprow, &w.pkdir,
+                           &w.fprow, &w.hsteady, &w.hrun, &w.rowscratch})
     a->assign(nmax + 1, 0.0f);
   w.rowfac.fill(1.0f);
   w.dcolmin.fill(999.0f);
@@ -125,11 +124,10 @@ void wave_solver_allocate(Model& m, int ni, int nj) {
   w.espec.assign(nmax, kMaxWaveBins, kMaxWaveBins, 0.0f);
   w.especold.assign(nmax, kMaxWaveBins, kMaxWaveBins, 0.0f);
   w.wnum.assign(nmax, kMaxWaveBins, kMaxWaveBins, 0.0f);
-  for (Array2<float>* a : {&w.wact, &w.sigprev, &w.sigcur, &w.wload, &w.wsmooth})
-    a->assign(nmax, kMaxWaveBins, 0.0f);
-  w.ccor.assign(nmax + 1, 2, kMaxWaveBins, 0.0f);
-  w.cgcor.assign(nmax + 1, 2, kMaxWaveBins, 0.0f);
-  w.eqs.size(nmax * kMaxWaveBins, std::max(64, threads::available()));
+  w.segjs.assign(nmax, 0);
+  w.segje.assign(nmax, 0);
+  w.colwork.assign(0);  // sized by the first column solve for its thread count
+  w.nrowwork = 0;
 }
 
 void WAVE_BOUNDARY_INIT(Model& m) {
@@ -319,7 +317,10 @@ void WAVE_MARCH(Model& m, int& kdeep) {
     }
 
     // End of a step.
-    w.especold = w.espec;
+    // (every bin of the rows of the pass; rows beyond njm are not read in this pass)
+    for (int d = 1; d <= kMaxWaveBins; ++d)
+      for (int f = 1; f <= kMaxWaveBins; ++f)
+        for (int j = 1; j <= njm; ++j) w.especold(j, f, d) = w.espec(j, f, d);
     for (int j = 1; j <= njm; ++j) w.m0rowold(j) = w.m0row(j);
     jmax = jstep > 0 ? jstep : std::max(1, jmax / 2);
     if ((w.qwork(icol, jmax) < 1e-15f && icol >= nim / 2) || icol >= nim) break;

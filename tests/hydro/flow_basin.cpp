@@ -63,6 +63,7 @@ void prepare_basin(Model& m, const Basin& b) {
   }
   FLOW_INIT(m);
   FLOW_START_FIELDS(m);
+  f.idry1 = f.idry;
 }
 
 }  // namespace

@@ -24,9 +24,9 @@ using test::field;
 using test::OutputFixture;
 
 // Rows 1 to 8 of the debug output: written whatever runs.
-const char* const kFlowRows[] = {"Depth_Debug",          "Water_Elevation_Debug", "Current_Velocity_Debug",
-                                 "Current_Magnitude_Debug", "Eddy_Viscosity_Debug",  "Vx_Norm_Res_Debug",
-                                 "Vy_Norm_Res_Debug",    "Pres_Norm_Res_Debug"};
+const char* const kFlowRows[] = {
+    "Depth_Debug",          "Water_Elevation_Debug", "Current_Velocity_Debug", "Current_Magnitude_Debug",
+    "Eddy_Viscosity_Debug", "Vx_Norm_Res_Debug",     "Vy_Norm_Res_Debug",      "Pres_Norm_Res_Debug"};
 
 bool has(const std::string& file, const std::string& dataset) {
   if (!std::filesystem::exists(file)) return false;
@@ -184,7 +184,7 @@ TEST(DebugOutput, PhiDebugStoresNanAsMinus99) {
   const auto v = test::h5_read_doubles(raw.id(), "Datasets/Simulation/phi/Values");
   ASSERT_EQ(v.size(), 12u);
   EXPECT_EQ(v[0], -99.0);
-  EXPECT_EQ(v[2], 1.0);    // record 3: cell 2
+  EXPECT_EQ(v[2], 1.0);     // record 3: cell 2
   EXPECT_EQ(v[5], -999.0);  // record 6: cell 5, dry
 }
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <tuple>
 
@@ -196,10 +196,8 @@ TEST(GroupOutput, BedPercentilesByCompositionMethod) {
     std::vector<std::string> written;
   };
   const Case cases[] = {
-      {1, {}, {"D50", "D35", "D90"}},
-      {2, {}, {"D50", "D16", "D84"}},
-      {4, {16}, {"D50", "D35", "D90"}},
-      {6, {}, {"D50"}},
+      {1, {}, {"D50", "D35", "D90"}},          {2, {}, {"D50", "D16", "D84"}},
+      {4, {16}, {"D50", "D35", "D90"}},        {6, {}, {"D50"}},
       {6, {5, 50, 95}, {"D50", "D05", "D95"}},
   };
   const std::vector<std::string> all{"D05", "D10", "D16", "D20", "D30", "D35", "D50", "D65", "D84", "D90", "D95"};
@@ -282,8 +280,7 @@ TEST(GroupOutput, WindFieldCurveAndPressure) {
     GLOBAL_OUTPUT(f.m);
     EXPECT_EQ(f.out.str(), "");
     test::RawH5File raw(f.m.run.solfile);
-    EXPECT_FLOAT_EQ(static_cast<float>(test::h5_read_doubles(raw.id(), "Simulation/Atm_Pressure/Values")[5]),
-                    1013.25f);
+    EXPECT_FLOAT_EQ(static_cast<float>(test::h5_read_doubles(raw.id(), "Simulation/Atm_Pressure/Values")[5]), 1013.25f);
     EXPECT_FALSE(test::h5_exists(raw.id(), "Simulation/Wind_Velocity"));
   }
 }

@@ -94,7 +94,7 @@ TEST(ObservationCells, ThreeHundredCellsContinueTheirLines) {
 // hour; with 700 s steps only where a step ends on an hour (25200 s).
 TEST(ObservationCells, IncrementAgainstTheTimeStep) {
   for (auto [dt, want] : {std::pair{60.0, std::vector<std::string>{"0.0000", "1.0000", "2.0000", "3.0000", "4.0000",
-                                                                    "5.0000", "6.0000", "7.0000", "8.0000"}},
+                                                                   "5.0000", "6.0000", "7.0000", "8.0000"}},
                           std::pair{700.0, std::vector<std::string>{"0.0000", "7.0000"}}}) {
     SCOPED_TRACE(dt);
     ObsFixture f;

@@ -49,7 +49,12 @@ struct TecplotFixture : OutputFixture {
   std::string dat() { return test::read_text(m.run.datfile); }
 };
 
-const std::vector<std::string> kHeadTokens{"title=", "\"HOV2D", "Results\"", "variables", "=", "\"x\",\"y\",\"u\",\"v\",",
+const std::vector<std::string> kHeadTokens{"title=",
+                                           "\"HOV2D",
+                                           "Results\"",
+                                           "variables",
+                                           "=",
+                                           "\"x\",\"y\",\"u\",\"v\",",
                                            "\"uv\",\"h\",\"zs\",\"zb\",\"taub\",\"vis\",\"idry\""};
 
 // Salinity alone: the "sal" line, and twelve blocks of 12 values.

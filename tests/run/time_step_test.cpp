@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "model.h"
+#include "platform/paths.h"
 #include "run/flow_driver.h"
 #include "support/projects.h"
 #include "support/temp_dir.h"
@@ -190,7 +191,7 @@ TEST(FlowDriver, StepsWhileTheClockIsBelowTheEndTime) {
   const Case cases[] = {
       {"an end time off the step grid is overshot", "0", "0.0625", 4, 240.0},  // 225 s
       {"spin-up steps hold the clock", "2", "0.03125", 4, 120.0},              // 112.5 s
-      {"a clock at the end time runs no step", "0", "", 0, 0.0},  // no DURATION_RUN card
+      {"a clock at the end time runs no step", "0", "", 0, 0.0},               // no DURATION_RUN card
   };
   for (const auto& c : cases) {
     test::TempDir dir;
@@ -206,12 +207,19 @@ TEST(FlowDriver, StepsWhileTheClockIsBelowTheEndTime) {
 
 // A run of 24 steps of 60 s with Tecplot output and observation cells: the
 // time-series file holds the initial zone and those of steps 12 and 24, the
-// snapshot one zone; the observation file a line at 0, 600 and 1200 s.
+// snapshot one zone; the observation file a line at 0, 600 and 1200 s; the
+// legacy model files are written into the card folder.
 TEST(FlowDriver, TecplotAndObservationFilesOfARun) {
   test::TempDir dir;
-  const std::vector<std::string> cards{"HYDRO_TIMESTEP 60", "DURATION_RUN 0.4", "GLOBAL_TECPLOT_FILES ON",
-                                       "TIME_SERIES_INCREMENT 600", "ELEV_OBS_CELLS_BEGIN", "1", "5",
-                                       "ELEV_OBS_CELLS_END"};
+  const std::vector<std::string> cards{"HYDRO_TIMESTEP 60",
+                                       "DURATION_RUN 0.4",
+                                       "GLOBAL_TECPLOT_FILES ON",
+                                       "TIME_SERIES_INCREMENT 600",
+                                       "ELEV_OBS_CELLS_BEGIN",
+                                       "1",
+                                       "5",
+                                       "ELEV_OBS_CELLS_END",
+                                       "WRITE_ASCII_INPUT_FILES ON"};
   TestModel t;
   Model& m = t.m;
   run_channel_project(m, dir, cards);
@@ -234,6 +242,9 @@ TEST(FlowDriver, TecplotAndObservationFilesOfARun) {
   EXPECT_NE(u.find("\n     0.0000 "), std::string::npos);
   EXPECT_NE(u.find("\n     0.1667 "), std::string::npos);
   EXPECT_NE(u.find("\n     0.3333 "), std::string::npos);
+  // The legacy model files lie in the card folder.
+  for (const char* ext : {".geo", ".bnd", ".riv", ".wse"}) EXPECT_TRUE(file_exists(dir.file(std::string("bay") + ext)));
+  EXPECT_EQ(count(test::read_text(dir.file("bay.flp")), "\n"), 18);
 }
 
 }  // namespace

@@ -121,7 +121,9 @@ TEST(WaveMarch, GsrWrapperCopiesTheSolutionOrReportsTheFailure) {
   WaveState& w = t.m.wave;
   w.jd1 = 3;
   w.jd2 = 4;  // nd = 2: rows 2..3 give equations 1..4
-  auto& q = w.eqs;
+  wave_column_work(t.m, 1);
+  ColumnWork& cw = w.colwork(1);
+  auto& q = cw.eqs;
   auto diagonal = [&] {
     for (int e = 1; e <= 4; ++e) {
       for (int k = 1; k <= 5; ++k) {
@@ -133,25 +135,27 @@ TEST(WaveMarch, GsrWrapperCopiesTheSolutionOrReportsTheFailure) {
       q.brhs(e) = static_cast<float>(e);
     }
   };
-  w.wact.fill(-7.0f);
+  cw.wact.fill(-7.0f);
   diagonal();
   int status = 0;
-  GSR(t.m, 7, 2, 3, 4, status);
+  GSR(t.m, cw, 7, 2, 3, 4, status);
   EXPECT_EQ(status, 0);
-  EXPECT_FLOAT_EQ(w.wact(2, 3), 0.5f);
-  EXPECT_FLOAT_EQ(w.wact(2, 4), 1.0f);
-  EXPECT_FLOAT_EQ(w.wact(3, 3), 1.5f);
-  EXPECT_FLOAT_EQ(w.wact(3, 4), 2.0f);
+  EXPECT_FLOAT_EQ(cw.wact(2, 3), 0.5f);
+  EXPECT_FLOAT_EQ(cw.wact(2, 4), 1.0f);
+  EXPECT_FLOAT_EQ(cw.wact(3, 3), 1.5f);
+  EXPECT_FLOAT_EQ(cw.wact(3, 4), 2.0f);
+  EXPECT_TRUE(cw.fails.empty());
 
   // Type 1: the diagonal index of equation 2 is not 2.
-  w.wact.fill(-7.0f);
+  cw.wact.fill(-7.0f);
   diagonal();
   q.jamat(1, 2) = 3;
   status = 0;
-  GSR(t.m, 7, 2, 3, 4, status);
+  GSR(t.m, cw, 7, 2, 3, 4, status);
   EXPECT_EQ(status, 1);
-  EXPECT_NE(t.console().find(" GSR TYPE 1: 7\n"), std::string::npos) << t.console();
-  EXPECT_EQ(w.wact(2, 3), -7.0f);
+  ASSERT_EQ(cw.fails.size(), 1u);
+  EXPECT_EQ(gsr_failure_line(cw.fails[0]), "GSR TYPE 1: 7");
+  EXPECT_EQ(cw.wact(2, 3), -7.0f);
 
   // Type 2: x1 = 1 + x2, x2 = 1 + x1 never settles (dxw 0.5: 10000 sweeps).
   diagonal();
@@ -163,10 +167,11 @@ TEST(WaveMarch, GsrWrapperCopiesTheSolutionOrReportsTheFailure) {
   }
   w.dxw = 0.5f;
   status = 0;
-  GSR(t.m, 9, 2, 2, 2, status);
+  GSR(t.m, cw, 9, 2, 2, 2, status);
   EXPECT_EQ(status, 2);
-  EXPECT_NE(t.console().find(" GSR TYPE 2: 9 10000 "), std::string::npos) << t.console();
-  EXPECT_EQ(w.wact(2, 3), -7.0f);
+  ASSERT_EQ(cw.fails.size(), 2u);
+  EXPECT_EQ(gsr_failure_line(cw.fails[1]).rfind("GSR TYPE 2: 9 10000 ", 0), 0u) << gsr_failure_line(cw.fails[1]);
+  EXPECT_EQ(cw.wact(2, 3), -7.0f);
 }
 
 TEST(WaveMarch, BoundaryColumnAndRowShift) {
@@ -377,6 +382,115 @@ TEST(WaveMarch, DeepShelfMultiColumnStepsMatchSingleSteps) {
   for (int i = 1; i <= 40; ++i) EXPECT_NEAR(multi[i - 1] / single[i - 1], 1.0f, 0.01f) << "column " << i;
   // Intermediate columns of a step lie between its end columns.
   for (int i = 2; i <= 12; ++i) EXPECT_LE(std::fabs(multi[i - 1] - multi[0]), std::fabs(multi[12] - multi[0]) + 1e-6f);
+}
+
+}  // namespace
+}  // namespace hov
+
+namespace hov {
+namespace {
+
+TEST(WaveMarch, SameResultOnEveryThreadCount) {
+  auto run = [](int nt, std::vector<float>& h) {
+    TestModel t;
+    WavePassSpec s = beach(20, 20.0f);
+    s.ni = 30;
+    s.freqs = {0.1f, 0.11f, 0.125f, 0.14f, 0.16f};
+    s.density = test::jonswap_density(8.0f, 3.3f, 3.0f, 0.35f);
+    s.iproc = nt;
+    int kdeep = prepare_wave_pass(t.m, s);
+    WAVE_BOUNDARY_INIT(t.m);
+    WAVE_MARCH(t.m, kdeep);
+    for (int j = 1; j <= 20; ++j)
+      for (int i = 1; i <= 30; ++i) h.push_back(t.m.wave.qwork(i, j));
+  };
+  std::vector<float> one, four;
+  run(1, one);
+  run(4, four);
+  ASSERT_EQ(one.size(), four.size());
+  for (std::size_t k = 0; k < one.size(); ++k) ASSERT_EQ(one[k], four[k]) << k;
+}
+
+}  // namespace
+}  // namespace hov
+
+namespace hov {
+namespace {
+
+// A plane beach 1:30 from 6 m (columns of 5 m), Hs 1.5 m, T 10 s in one bin, breaking by
+// formula 2: the heights fall below shoaling once the waves break, every breaking cell
+// books its dissipation, and no value turns NaN.
+TEST(WaveMarchSources, BreakingOnASteepBeach) {
+  const auto run = [](int iwvbk, TestModel& t) {
+    WavePassSpec s;
+    s.ni = 34;
+    s.nj = 4;
+    s.freqs = {0.1f};
+    s.depth = [](int i, int) { return 6.0f - 5.0f / 30.0f * static_cast<float>(i - 1); };
+    s.density = one_bin(0.0f);
+    s.target_hs = 1.5f;
+    int kdeep = prepare_wave_pass(t.m, s);
+    t.m.wave.iwvbk = iwvbk;
+    WAVE_BOUNDARY_INIT(t.m);
+    WAVE_MARCH(t.m, kdeep);
+  };
+  TestModel calm, surf;
+  run(0, calm);  // selector 0: flagged, no loss
+  run(2, surf);
+  const WaveState& w = surf.m.wave;
+  int broke = 0;
+  for (int i = 1; i <= 34; ++i) {
+    EXPECT_FALSE(std::isnan(w.qwork(i, 2))) << i;
+    if (w.ibr(i, 2) == 1 && w.qwork(i, 2) > 0.0f) {
+      ++broke;
+      EXPECT_LE(w.wdiss(i, 2), 0.0f) << i;
+    }
+  }
+  EXPECT_GT(broke, 0);
+  // Inner surf (1 to 2 m deep): the breaking loss keeps heights below the loss-free march.
+  for (int i = 25; i <= 31; ++i)
+    if (w.dwt(i, 2) > 1.0f && w.dwt(i, 2) < 2.0f) {
+      EXPECT_LT(w.qwork(i, 2), calm.m.wave.qwork(i, 2)) << "column " << i;
+    }
+
+  // The 1-D energy balance in double: d(cg E)/dx = -Db E = -fm Q Hb2^2/4 (E = Hrms^2/8),
+  // breaking from Hs > 0.72 Hb2 on, the cap Hs <= sqrt2 Hb at each column.
+  const double T = 10.0, fm = 0.1, sq2 = std::sqrt(2.0);
+  const auto hb2 = [](double h, double k) {
+    const double gm = std::max(0.64, 0.76 * k * h + 0.29);
+    return std::max(0.88 / k * std::tanh(gm * k * h / 0.88), 0.64 * h);
+  };
+  double e = 1.5 * 1.5 / 16.0;
+  bool breaking = false;
+  const int nsub = 100;
+  for (int i = 1; i < 34; ++i) {
+    const double h0 = 6.0 - 5.0 / 30.0 * (i - 1), h1 = 6.0 - 5.0 / 30.0 * i;
+    for (int s = 0; s < nsub; ++s) {
+      const double ha = h0 + (h1 - h0) * s / nsub, hb = h0 + (h1 - h0) * (s + 1) / nsub, hm = 0.5 * (ha + hb);
+      const Linear lm = linear(T, hm);
+      const double hbr = hb2(hm, lm.k), hs = 4.0 * std::sqrt(e), hrms = hs / sq2;
+      double loss = 0.0;
+      if (hs > 0.72 * hbr || breaking) {
+        breaking = true;
+        const double x = (hrms / hbr) * (hrms / hbr);
+        const double q = hrms >= hbr ? 1.0 : std::exp((0.9698 * x - 1.0) / (0.6574 * x)) / 0.9551;
+        loss = fm * q * hbr * hbr / 4.0;
+      }
+      e = std::max(0.0, e * linear(T, ha).cg - loss * 5.0 / nsub) / linear(T, hb).cg;
+    }
+    double hs = 4.0 * std::sqrt(e);
+    const double hbc = hb2(h1, linear(T, h1).k);
+    if (hs / sq2 >= 1.01 * hbc) {
+      hs = sq2 * hbc;
+      e = hs * hs / 16.0;
+    }
+    const int col = i + 1;
+    if (col >= 20) {
+      EXPECT_NEAR(w.qwork(col, 2), hs, 0.1 * hs) << "column " << col;
+    }
+  }
+  // The inner surf: Hs/h at the last columns.
+  for (int col = 33; col <= 34; ++col) EXPECT_NEAR(w.qwork(col, 2) / w.dwt(col, 2), 0.905f, 0.03f * 0.905f) << col;
 }
 
 }  // namespace
