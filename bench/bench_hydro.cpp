@@ -13,7 +13,9 @@
 // float arrays of 4n elements (48 bytes per cell) measured just before, with the same
 // thread count (the reference of bench_solvers).
 //
-// Usage: bench_hydro [repeats] [max cells]   (default 5 repeats; 1000000)
+// Usage: bench_hydro [repeats] [max cells] [threads]   (default 5; 1000000; 1,2,4,8)
+// With HOV_BENCH_STAGE=<stage name> it calls only that stage, 50 times per grid on the
+// first thread count, for a profiler.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -26,12 +28,14 @@
 #include "hydro/bed_shear.h"
 #include "hydro/eddy_viscosity.h"
 #include "hydro/face_fluxes.h"
+#include "hydro/flow_step.h"
 #include "hydro/momentum_boundaries.h"
 #include "hydro/momentum_coefficients.h"
 #include "hydro/pressure_correction.h"
 #include "model.h"
 #include "platform/threads.h"
 #include "solvers/solver_dispatch.h"
+#include "triad.h"
 
 namespace {
 
@@ -43,22 +47,10 @@ double seconds(const std::function<void()>& f) {
   return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
-// Best bandwidth (bytes/s) of `repeats` triad calls over 4n floats.
-double triad_bandwidth(int n, int repeats) {
-  const std::size_t m = 4 * static_cast<std::size_t>(n);
-  std::vector<float> a(m), b(m, 1.0f), c(m, 2.0f);
-  double best = 1e30;
-  for (int r = 0; r < repeats; ++r) {
-    best = std::min(best, seconds([&] {
-      float* pa = a.data();
-      const float* pb = b.data();
-      const float* pc = c.data();
-      const long mm = static_cast<long>(m);
-#pragma omp parallel for schedule(static)
-      for (long i = 0; i < mm; ++i) pa[i] = pb[i] + 0.5f * pc[i];
-    }));
-  }
-  return 12.0 * static_cast<double>(m) / best;
+// Bandwidth (bytes/s) of the reference triad over 4n floats with nt threads.
+double triad_bandwidth(int n, int nt) {
+  const int m = 4 * n;
+  return 12.0 * static_cast<double>(m) / hov::bench::triad_seconds(m, nt);
 }
 
 // Bytes per four-face cell that each assembly or correction stage must move, once:
@@ -121,6 +113,14 @@ int main(int argc, char** argv) {
   using namespace hov;
   const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   const int maxcells = argc > 2 ? std::atoi(argv[2]) : 1000000;
+  std::vector<int> team;
+  for (const char* q = argc > 3 ? argv[3] : "1,2,4,8"; *q != '\0';) {
+    char* end = nullptr;
+    const long k = std::strtol(q, &end, 10);
+    if (end == q) break;
+    if (k >= 1) team.push_back(static_cast<int>(k));
+    q = *end == ',' ? end + 1 : end;
+  }
   const std::vector<Stage> list = stages();
   struct Size {
     int nx, ny;
@@ -145,9 +145,18 @@ int main(int argc, char** argv) {
     m.run.timesec = m.run.dtime;
     m.solver.iter = 3;
 
-    for (int threads : {1, 2, 4, 8}) {
+    if (const char* only = std::getenv("HOV_BENCH_STAGE")) {
+      for (const Stage& st : list)
+        if (std::string(st.name) == only) {
+          threads::set_count(team.front());
+          const double sec = seconds([&] { for (int r = 0; r < 50; ++r) st.run(m); });
+          std::printf("%s: %.2f ms per call\n", only, sec / 50 * 1e3);
+        }
+      continue;
+    }
+    for (int threads : team) {
       threads::set_count(threads);
-      const double triad = triad_bandwidth(n, 10);
+      const double triad = triad_bandwidth(n, threads);
       std::vector<std::vector<double>> t(list.size());
       std::vector<double> whole;
       for (int r = 0; r <= repeats; ++r) {  // the first pass warms up
@@ -176,8 +185,15 @@ int main(int argc, char** argv) {
         std::printf("| %d | %d | %s | %.2f | %.2f | %.0f %% | %s | %s |\n", n, threads, list[s].name, 1e3 * best,
                     1e3 * med, 100.0 * med / whole_med, bw.c_str(), frac.c_str());
       }
-      std::printf("| %d | %d | whole iteration | %.2f | %.2f | 100 %% | | triad 4n %.0f GB/s |\n", n, threads,
+      std::printf("| %d | %d | sum of the stages | %.2f | %.2f | 100 %% | | triad 4n %.0f GB/s |\n", n, threads,
                   1e3 * whole.front(), 1e3 * whole_med, triad / 1e9);
+      // The flow step's own outer iteration (the stages plus the flux-boundary
+      // velocities and the maxima), called as the step calls it.
+      std::vector<double> outer;
+      for (int r = 0; r < repeats; ++r) outer.push_back(seconds([&] { flow_outer_iteration(m); }));
+      std::sort(outer.begin(), outer.end());
+      std::printf("| %d | %d | flow_outer_iteration | %.2f | %.2f | | | |\n", n, threads, 1e3 * outer.front(),
+                  1e3 * outer[outer.size() / 2]);
       std::fflush(stdout);
     }
   }
