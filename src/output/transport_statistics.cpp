@@ -156,24 +156,36 @@ void finish_at_end(Model& m, const StatsWindow& w, int nsamples, double last, co
 
 }  // namespace
 
+namespace {
+
+// One offer of the model time to a window: a sample (sample()) at a sampling
+// time not sampled before, the end (finish(m, hours)) when the time meets the
+// window's end within 1e-5 s or is the first sample past it (stamped with the end).
+template <class Sample>
+void window_step(Model& m, const StatsWindow& w, double& last, int& nsamples, Sample sample,
+                 void (*finish)(Model&, double)) {
+  const double t = m.run.timesec;
+  if (!sampling_time(w, t, last)) return;
+  if (t > w.tend + kEndTol) {
+    finish(m, w.tend / 3600.0);
+    return;
+  }
+  last = t;
+  nsamples += 1;
+  sample();
+  if (std::fabs(t - w.tend) > kEndTol) return;
+  finish(m, w.tend / 3600.0);
+}
+
+}  // namespace
+
 // Reads: timesec, timehrs, statsed, qtx, qty, zb (with stbedgrad), simlabel,
 // solfile. Writes: nstatsed, statsedlast, the sediment accumulators and
 // stbedgrad; at the window's end statsed (off, in hours) and the datasets.
 void SED_STAT(Model& m) {
   OutputState& o = m.out;
-  const StatsWindow& w = o.statsed;
-  const double t = m.run.timesec;
-  if (!sampling_time(w, t, o.statsedlast)) return;
-  // A window whose end no sample met ends at the first sample past it.
-  if (t > w.tend + kEndTol) {
-    finish_sediment(m, w.tend / 3600.0);
-    return;
-  }
-  o.statsedlast = t;
-  o.nstatsed += 1;
-  sample_sediment(m);
-  if (std::fabs(t - w.tend) > kEndTol) return;
-  finish_sediment(m, w.tend / 3600.0);
+  window_step(
+      m, o.statsed, o.statsedlast, o.nstatsed, [&] { sample_sediment(m); }, finish_sediment);
 }
 
 // Reads: timesec, timehrs, statsal, sal, simlabel, solfile. Writes: nstatsal,
@@ -181,18 +193,10 @@ void SED_STAT(Model& m) {
 // "Salinity_Avg".
 void SAL_STAT(Model& m) {
   OutputState& o = m.out;
-  const StatsWindow& w = o.statsal;
-  const double t = m.run.timesec;
-  if (!sampling_time(w, t, o.statsallast)) return;
-  if (t > w.tend + kEndTol) {
-    finish_salinity(m, w.tend / 3600.0);
-    return;
-  }
-  o.statsallast = t;
-  o.nstatsal += 1;
-  for (int i = 1; i <= m.grid.ncells; ++i) o.stsalavg(i) += m.sal.sal(i);
-  if (std::fabs(t - w.tend) > kEndTol) return;
-  finish_salinity(m, w.tend / 3600.0);
+  const auto sample = [&] {
+    for (int i = 1; i <= m.grid.ncells; ++i) o.stsalavg(i) += m.sal.sal(i);
+  };
+  window_step(m, o.statsal, o.statsallast, o.nstatsal, sample, finish_salinity);
 }
 
 void finish_transport_statistics_at_end(Model& m) {
