@@ -47,19 +47,21 @@ bool fluxes_antisymmetric(const Model& m) {
   return true;
 }
 
+// A basin grid of the table tests and its length along x, m.
+struct BasinGrid {
+  const char* name;
+  std::vector<test::Rect> cells;
+  double length;
+};
+
 // A closed basin whose level is tilted 0.1 m over its length along x, bed at −5 m,
 // momentum without advection and diffusion (scheme NONE) and without friction: each
 // step the pressure correction must close continuity to the solver's tolerance while
 // the tilt drives water toward the low end; no water enters or leaves.
 TEST(PressureCorrection, ClosedBasinWithATiltedLevelConservesWater) {
-  struct Case {
-    const char* name;
-    std::vector<test::Rect> cells;
-    double length;
-  };
-  const Case cases[] = {{"6 x 3 cells of 10 m", test::cartesian_cells(6, 3, 10.0), 60.0},
+  const BasinGrid cases[] = {{"6 x 3 cells of 10 m", test::cartesian_cells(6, 3, 10.0), 60.0},
                         {"refined patch", test::refined_patch(true), 120.0}};
-  for (const Case& cs : cases) {
+  for (const BasinGrid& cs : cases) {
     HydroModel t;
     Model& m = t.m;
     test::Basin b;
@@ -95,15 +97,10 @@ TEST(PressureCorrection, ClosedBasinWithATiltedLevelConservesWater) {
 // 1e-5 m/s, the level of every wet cell stays 0, no cell changes state. The grids
 // number dry cells both below (west) and above (east) their wet neighbours.
 TEST(PressureCorrection, LakeAtRestWithDryBeachesStaysAtRest) {
-  struct Case {
-    const char* name;
-    std::vector<test::Rect> cells;
-    double length;
-  };
-  const Case cases[] = {{"12 x 3 cells of 50 m", test::cartesian_cells(12, 3, 50.0), 600.0},
+  const BasinGrid cases[] = {{"12 x 3 cells of 50 m", test::cartesian_cells(12, 3, 50.0), 600.0},
                         {"refined patch, coarse cells first", test::refined_patch(true), 120.0},
                         {"refined patch, fine cells first", test::refined_patch(false), 120.0}};
-  for (const Case& cs : cases) {
+  for (const BasinGrid& cs : cases) {
     SCOPED_TRACE(cs.name);
     HydroModel t;
     Model& m = t.m;
