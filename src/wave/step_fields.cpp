@@ -269,13 +269,14 @@ void wave_wind_field(Model& m) {
   } else {
     RecordReader& in = *w.windin;
     std::array<long long, 1> index{};
-    // The wind records of earlier cycles, then the step's own.
-    for (int k = 0; k <= w.nwindcyc; ++k) {
+    // The wind records of earlier cycles (once, at the first step after the set-up), then
+    // the step's own.
+    const int skip = w.itms == 1 ? std::max(0, w.ncycwind) : 0;
+    for (int k = 0; k <= skip; ++k) {
       if (!in.read_integers(index).ok()) read_stop(m, "wind", in);
       m.io.con.say("Wind Index = " + free_num(index[0]));
       if (!read_vector_rows(w, in, w.uwnd, w.vwnd)) read_stop(m, "wind", in);
     }
-    w.nwindcyc = 0;
     m.io.con.line(" ");
   }
   double sum = 0.0;

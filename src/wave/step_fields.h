@@ -44,13 +44,13 @@ void wave_corner_current(Model& m);
 // Reads hsin, fpk, imod, icur, fmax, dwt, dxm; writes ucur, ucurn.
 void wave_current_slope(Model& m);
 
-// The wind field of the pass (iwindf 1; otherwise the wind file is closed): the wind
-// records still to pass over (nwindcyc, once, then 0), the step's index record
-// ("Wind Index =") and field, turned. A wspd of exactly 1.0 becomes
-// (1 + the sum of the cell speeds) / (2 ni nj); "max wind (m/sec)=" the largest speed.
-// An unreadable record stops the run naming file and record.
-// Reads m.wave.iwindf, windin, ipass, imod, ni, nj, wspd, nwindcyc; writes uwnd, vwnd,
-// wspd, nwindcyc.
+// The wind field of the pass (iwindf 1; otherwise the wind file is closed): at the first
+// step after the set-up (itms 1) the ncycwind records of earlier cycles are passed over,
+// then the step's index record ("Wind Index =") and field are read, turned. A wspd of
+// exactly 1.0 becomes (1 + the sum of the cell speeds) / (2 ni nj); "max wind (m/sec)="
+// the largest speed. An unreadable record stops the run naming file and record.
+// Reads m.wave.iwindf, windin, ipass, itms, ncycwind, imod, ni, nj, wspd; writes uwnd,
+// vwnd, wspd.
 void wave_wind_field(Model& m);
 
 }  // namespace hov

@@ -392,10 +392,11 @@ TEST(WaveWind, QuarterTurnAndTheCycleCount) {
   w.windin = std::make_unique<RecordReader>(t.dir.file("wind.dat"));
   ASSERT_TRUE(w.windin->next_record());
   w.iwindf = 1;
-  w.nwindcyc = 2;
+  w.ncycwind = 2;
   const float expect_u[] = {3, 4, 5};
   for (int step = 0; step < 3; ++step) {
-    w.wspd = 4.0f;  // a record's own speed is kept
+    w.itms = step + 1;  // the earlier cycles are passed over once, at the first step
+    w.wspd = 4.0f;      // a record's own speed is kept
     t.pass(1);
     wave_wind_field(t.m);
     // imod 1: uwnd = wy, vwnd = -wx.
