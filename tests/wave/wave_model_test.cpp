@@ -149,6 +149,22 @@ TEST(WaveModel, SteeringWritesTheDataFileOnEveryCall) {
   EXPECT_EQ(surge[12], 0.25);
 }
 
+// A steering run hot-started at 21600 s with a 10800 s interval skips the two records of
+// the wave times already passed before its first wave run.
+TEST(WaveModel, HotStartedSteeringSkipsThePassedRecords) {
+  SteeredWave s;
+  write_wave_project(s.dir.path(), WaveProject().spectrum_file(test::wave_spectrum_text(2, 3, 3)));
+  s.take_sim();
+  s.m.out.coldstart = false;
+  s.m.run.dtsteer = 10800.0f;
+  s.m.steer.ncycle = 1;
+  s.m.run.timesec = 21600.0;
+  HOV_WAVE(s.m);
+  EXPECT_EQ(s.count("Skipping 2 spectra\n"), 1) << s.console();
+  EXPECT_NE(s.diag().find("Skipping 2 spectra\n"), std::string::npos) << s.diag();
+  EXPECT_EQ(s.count("Wave Input Index = 3\n"), 1) << s.console();
+}
+
 TEST(WaveModel, SteeringRewindsTheSpectrumFile) {
   SteeredWave s;
   write_wave_project(s.dir.path(), test::WaveProject().spectrum_file(test::wave_spectrum_text(2, 3, 2)));
