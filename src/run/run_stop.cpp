@@ -4,9 +4,6 @@
 
 namespace hov {
 
-void stop_model_divergent(Model& m) {
-  m.io.line_both("");
-  stop_after_wait(m.io, {"ERROR: Model is divergent", "Please check model setup and restart run"});
-}
+void stop_model_divergent(Model& m) { stop_model_divergent(m.io); }
 
 }  // namespace hov

@@ -427,6 +427,8 @@ void SED_INIT(Model& m) {
     s.constmix = 0.0f;
   }
   s.dbmin0.assign(nd, s.dbmin);
+  s.sedvisk.assign(nd, kMaxFaces, 0.0f);
+  s.ctkcol.assign(nd, 0.0f);
 }
 
 }  // namespace hov

@@ -1,0 +1,215 @@
+// The sediment step on prescribed flow fields: adaptation towards a prescribed
+// capacity along a channel, the bed change it gives, the divergence stop, the
+// flow's eddy viscosity left alone, tidal gates and the morphology ramp.
+#include "sediment/sediment_step.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "core/hydro_cards.h"
+#include "model.h"
+#include "platform/threads.h"
+#include "sediment/bed_change.h"
+#include "sediment/sediment_cards.h"
+#include "support/cell_grid.h"
+#include "support/expect_stop.h"
+#include "support/test_model.h"
+
+namespace hov {
+namespace {
+
+constexpr int kCells = 40;
+constexpr float kDx = 10.0f, kH = 2.0f, kU = 1.0f, kL = 20.0f, kCstar = 0.5f, kWs = 0.025f;
+
+// A channel of 40 cells of 10 m (x from west to east), h 2 m, U 1 m/s towards
+// the east, no diffusion (constant mixing coefficient 0), the capacity C*
+// prescribed (no formula), btk 1, total adaptation length 20 m, the inlet ghost
+// cell wet with Ctk 0.
+struct ChannelRun : test::TestModel {
+  explicit ChannelRun(int scheme) {
+    threads::set_count(1);
+    HYDRO_DEFAULTS(m);
+    SED_DEFAULTS(m);
+    test::build_grid(m, test::cartesian_cells(kCells, 1, kDx));
+    const auto& g = m.grid;
+    const int nd = g.ncellsD;
+    auto& f = m.flow;
+    f.ndsch = scheme;
+    f.h.fill(kH);
+    f.h1.fill(kH);
+    f.zb.fill(-kH);
+    f.p.fill(0.0f);  // water level 0: p/g - zb = h
+    f.u.fill(kU);
+    f.uv.fill(kU);
+    f.ustar.fill(0.05f);
+    f.hk.fill(kH);
+    for (int c = 1; c <= g.ncells; ++c)
+      for (int k = 1; k <= g.ncface(c); ++k) {
+        const int dir = g.idirface(c, k);
+        f.cdflux(c, k) = dir == 2 || dir == 4 ? kU * kH * kDx : 0.0f;  // positive towards the east
+        f.fvar6a(c, k) = 0.3f;
+        f.visk(c, k) = 0.001f * static_cast<float>(c + k);
+      }
+    m.run.dtime = 100.0f;
+    m.run.ramp = 1.0f;
+    m.run.timehrs = 1.0;
+    auto& s = m.sed;
+    s.lsediment = true;
+    s.isedform = 0;  // the capacity stays as prescribed
+    s.ibtk = 0;
+    s.lconstmix = true;
+    s.constmix = 0.0f;
+    s.schmidt = 1e25f;
+    s.iadapttot = 1;
+    s.adaptlent = kL;
+    s.morfac = 0.0f;
+    s.lusebedslope = false;
+    s.nsed = 1;
+    s.singlesize = true;
+    s.diam.assign(1, 2e-4f);
+    s.wsfall.assign(1, kWs);
+    s.d50.assign(nd, 2e-4f);
+    s.d90.assign(nd, 5e-4f);
+    s.rhosed = 2650.0f;
+    s.porosity = 0.4f;
+    for (Array2<float>* a : {&s.Ctk, &s.Ctk1, &s.Ctkstar, &s.Sb, &s.qbk}) a->assign(nd, 1, 0.0f);
+    s.CtstarP.assign(nd, 1, kCstar);
+    s.rsk.assign(nd, 1, 1.0f);
+    s.varsigma.assign(nd, 1, 1.0f);
+    s.btk.assign(nd, 1, 1.0f);
+    s.btk1.assign(nd, 1, 1.0f);
+    s.dz.assign(nd, 0.0f);
+    s.alphat.assign(nd, 0.0f);
+    s.rstot.assign(nd, 1.0f);
+    s.zb1.assign(nd, -kH);
+    s.zb0.assign(nd, -kH);
+    s.hardzb.assign(nd, -999.0f);
+    s.sedvisk.assign(nd, kMaxFaces, 0.0f);
+    s.ctkcol.assign(nd, 0.0f);
+  }
+  // Steps with the end-of-step copies until the load no longer changes.
+  void steady() {
+    for (int n = 0; n < 40; ++n) {
+      SEDIMENT(m);
+      m.sed.Ctk1 = m.sed.Ctk;
+    }
+  }
+  int west_ghost() const {
+    for (int k = 1; k <= m.grid.ncface(1); ++k)
+      if (m.grid.idirface(1, k) == 4) return m.grid.cell2cell(1, k);
+    return 0;
+  }
+};
+
+TEST(SedimentStep, LoadAdaptsToCapacityOverTheAdaptationLength) {
+  for (int scheme : {1, 2}) {
+    ChannelRun run(scheme);
+    run.steady();
+    const auto& s = run.m.sed;
+    EXPECT_EQ(s.Ctk(run.west_ghost(), 1), 0.0f);
+    for (int i = 1; i <= kCells; ++i) {
+      const double expected = kCstar * (1.0 - std::pow(1.0 + kDx / kL, -i));
+      EXPECT_NEAR(s.Ctk(i, 1), expected, 1e-4 * expected) << "scheme " << scheme << " cell " << i;
+    }
+    // One bed change at morfac 1: dz = dt (h U/L)(Ctk - C*)/((1 - p) rhos).
+    ChannelRun& r = run;
+    r.m.sed.morfac = 1.0f;
+    BEDCHANGE(r.m);
+    for (int i = 1; i <= kCells; ++i) {
+      const double expected = 100.0 * (kH * kU / kL) * (s.Ctk(i, 1) - kCstar) / (0.6 * 2650.0);
+      EXPECT_NEAR(s.dz(i), expected, 1e-5 * std::abs(expected)) << i;
+    }
+    // The bed stayed, and the depth with it.
+    EXPECT_EQ(r.m.flow.zb(5), -kH);
+    EXPECT_EQ(r.m.flow.h(5), kH);
+  }
+}
+
+TEST(SedimentStep, TheFlowEddyViscosityIsLeftAlone) {
+  for (int scheme : {1, 2, 3}) {
+    ChannelRun run(scheme);
+    run.m.sed.constmix = 0.01f;  // with diffusion
+    const Array2<float> visk = run.m.flow.visk;
+    SEDIMENT(run.m);
+    const auto& v = run.m.flow.visk;
+    for (std::ptrdiff_t j = 0; j < v.size(); ++j) ASSERT_EQ(v.data()[j], visk.data()[j]) << scheme;
+    for (int i = 1; i <= kCells; ++i) EXPECT_TRUE(std::isfinite(run.m.sed.Ctk(i, 1))) << scheme;
+  }
+}
+
+TEST(SedimentStep, GateCellsAndTheMorphologyRamp) {
+  ChannelRun run(1);
+  auto& b = run.m.bnd;
+  b.ngate = 1;
+  b.igateptr.assign(2, 0, 0);
+  b.igateptr(1) = 1;
+  b.gatecell.assign(1, 7);
+  run.m.sed.morfac = 1.0f;
+  SEDIMENT(run.m);
+  EXPECT_EQ(run.m.sed.dz(7), 0.0f);
+  EXPECT_LT(run.m.sed.dz(3), 0.0f);  // the load is below capacity: erosion
+  EXPECT_EQ(run.m.flow.zb(3), -kH + run.m.sed.dz(3));
+  // In the ramp with the bed change switched off: nothing moves.
+  ChannelRun ramp(1);
+  ramp.m.sed.morfac = 1.0f;
+  ramp.m.sed.lmorphramp = false;
+  ramp.m.run.rampdur = 2.0f;
+  ramp.m.run.ramp = 0.5f;
+  SEDIMENT(ramp.m);
+  for (int i = 1; i <= kCells; ++i) {
+    EXPECT_EQ(ramp.m.sed.dz(i), 0.0f);
+    EXPECT_EQ(ramp.m.flow.zb(i), -kH);
+  }
+  EXPECT_GT(ramp.m.sed.Ctk(kCells, 1), 0.0f);
+}
+
+TEST(SedimentStep, ANaNStopsAsDivergentBeforeTheBedChanges) {
+  // In one cell's speed before the formula, and in one face flux (acoef).
+  for (int where = 0; where < 2; ++where) {
+    ChannelRun run(1);
+    auto& f = run.m.flow;
+    run.m.sed.morfac = 1.0f;
+    if (where == 0) {
+      run.m.sed.isedform = 1;
+      f.uv(5) = std::numeric_limits<float>::quiet_NaN();
+    } else {
+      f.cdflux(5, 2) = std::numeric_limits<float>::quiet_NaN();
+    }
+    const Array1<float> zb = f.zb, h = f.h, dz = run.m.sed.dz;
+    const RunStop stop = test::expect_stop([&] { SEDIMENT(run.m); });
+    EXPECT_NE(stop.status(), 0) << where;
+    const std::string tail = "\n ERROR: Model is divergent\n Please check model setup and restart run\n";
+    EXPECT_NE(run.console().find(tail), std::string::npos) << where;
+    EXPECT_NE(run.diag().find(tail), std::string::npos) << where;
+    for (int i = 1; i <= run.m.grid.ncellsD; ++i) {
+      ASSERT_EQ(f.zb(i), zb(i)) << where;
+      ASSERT_EQ(f.h(i), h(i)) << where;
+      ASSERT_EQ(run.m.sed.dz(i), dz(i)) << where;
+    }
+  }
+}
+
+TEST(SedimentStep, RescaleKeepsTheLoadPerArea) {
+  ChannelRun run(1);
+  auto& f = run.m.flow;
+  auto& s = run.m.sed;
+  // New depths from p/g - zb: 2.5 m in cell 1; 0.03 m (below 2 hmin) in cell 2;
+  // cell 3 starts at 0.03 m.
+  f.p(1) = 0.5f * f.grav;
+  f.p(2) = (-kH + 0.03f) * f.grav;
+  f.h(3) = 0.03f;
+  for (int i = 1; i <= 3; ++i) s.Ctk(i, 1) = 0.4f;
+  sediment_depth_update(run.m);
+  EXPECT_NEAR(f.h(1) * s.Ctk(1, 1), kH * 0.4f, 1e-6f);
+  EXPECT_FLOAT_EQ(f.h(1), 2.5f);
+  EXPECT_EQ(s.Ctk(2, 1), 0.4f);
+  EXPECT_NEAR(f.h(2), 0.03f, 1e-6f);
+  EXPECT_EQ(s.Ctk(3, 1), 0.4f);
+  EXPECT_EQ(f.h(3), kH);
+}
+
+}  // namespace
+}  // namespace hov
