@@ -16,6 +16,7 @@
 #include <sstream>
 #include <vector>
 
+#include "bench_timing.h"
 #include "model.h"
 #include "platform/threads.h"
 #include "support/simple_grid.h"
@@ -25,31 +26,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// Best and median seconds of `repeats` calls.
-std::pair<double, double> timed(int repeats, const std::function<void()>& f) {
-  std::vector<double> t;
-  for (int r = 0; r < repeats; ++r) {
-    const auto t0 = Clock::now();
-    f();
-    t.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
-  }
-  std::sort(t.begin(), t.end());
-  return {t.front(), t[t.size() / 2]};
-}
-
-double triad(int repeats) {
-  const int n = 1000000;
-  std::vector<float> a(n), b(n, 1.0f), c(n, 2.0f);
-  return timed(repeats, [&] {
-           float* pa = a.data();
-           const float* pb = b.data();
-           const float* pc = c.data();
-#pragma omp parallel for schedule(static)
-           for (int i = 0; i < n; ++i) pa[i] = pb[i] + 0.5f * pc[i];
-         }).first;
-}
+using hov::bench::timed;
+using hov::bench::triad;
 
 // A regular wind grid of rows x cols nodes over x 0..span_x, y span_y..0.
 void wind_grid(hov::Model& m, int rows, int cols, float span_x, float span_y) {

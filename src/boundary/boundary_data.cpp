@@ -193,7 +193,8 @@ BndStrVel read_velocity(Model& m, const CellStringCard& card) {
   return s;
 }
 
-// Gate cells are model cell numbers: each must be an active cell.
+// Gate cells are model cell numbers: each must be an active cell. A periodic gate
+// schedule needs a positive period.
 void check_gate_cells(Model& m) {
   const BoundaryState& b = m.bnd;
   for (int e = 1; e <= b.gatecell.size(); ++e) {
@@ -202,6 +203,14 @@ void check_gate_cells(Model& m) {
       fatal(m.io,
             "ERROR: Tidal gate cell " + std::to_string(c) + " of TIDAL_GATE_NUMBER_ID is not an active cell (1.." +
                 std::to_string(m.grid.ncells) + ")",
+            m.run.cardfile);
+  }
+  if (b.igatescheme != 1) return;
+  for (int j = 1; j <= b.ngate; ++j) {
+    if (!(b.gateperiod(j) > 0.0f))
+      fatal(m.io,
+            "ERROR: The period of tidal gate " + std::to_string(j) +
+                " of TIDAL_GATE_OPERATE_SCHEME must be positive (" + fw::G(b.gateperiod(j)) + " h)",
             m.run.cardfile);
   }
 }

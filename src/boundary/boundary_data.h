@@ -13,7 +13,8 @@ struct Model;
 // ncscells of m.bnd. Every group, dataset, length and cell id is checked: a
 // fault stops the run naming the file, the group and the dataset. A tidal
 // string without constituents stops the run; constituents without a tidal
-// string are ignored with a warning. Also checks the tidal-gate cells.
+// string are ignored with a warning. Also checks the tidal-gate cells and the
+// periods of a periodic gate schedule (positive).
 void READ_BND_DATA(Model& m);
 
 }  // namespace hov

@@ -58,6 +58,9 @@ struct LegacySeries {
   Array1<float> times, vals;
 };
 
+// Entries of a boundary list with start-index array ptr (0:n): ptr(n), 0 for no list.
+inline int list_entries(const Array1<int>& ptr, int n) { return n > 0 ? ptr(n) : 0; }
+
 // Most tidal constituents a card block holds (the built-in table's size).
 inline constexpr int kMaxTide = 37;
 

@@ -89,18 +89,18 @@ void scatter(const GridState& g, const std::vector<float>& buf, int ncomp, int c
 }
 
 void read_scalar(Model& m, const std::string& file, const std::string& path, StepRead rq, int& nsteps,
-                 Array1<float>& values, float* time, int& ierr) {
+                 Array1<float>& values, double* time, int& ierr) {
   std::vector<float> buf;
   double t = 0.0;
   rq.want_time = time != nullptr;
   ierr = read_step(m, file, path, rq, nsteps, buf, t);
   if (ierr < 0) return;
   scatter(m.grid, buf, 1, 1, values);
-  if (time) *time = static_cast<float>(t);
+  if (time) *time = t;
 }
 
 void read_vector(Model& m, const std::string& file, const std::string& path, StepRead rq, int& nsteps,
-                 Array1<float>& vx, Array1<float>& vy, float* time, int& ierr) {
+                 Array1<float>& vx, Array1<float>& vy, double* time, int& ierr) {
   std::vector<float> buf;
   double t = 0.0;
   rq.ncomp = 2;
@@ -109,7 +109,7 @@ void read_vector(Model& m, const std::string& file, const std::string& path, Ste
   if (ierr < 0) return;
   scatter(m.grid, buf, 2, 1, vx);
   scatter(m.grid, buf, 2, 2, vy);
-  if (time) *time = static_cast<float>(t);
+  if (time) *time = t;
 }
 
 }  // namespace
@@ -126,12 +126,21 @@ void READ_SCALAR_DSET_STEP(Model& m, const std::string& file, const std::string&
     // No step 0 or below: the values read fails as for a step beyond the last.
     step = -1;
   }
-  read_scalar(m, file, path, StepRead{.step = step, .notes = Notes::plain}, nsteps, values, &time, ierr);
+  double t = time;
+  read_scalar(m, file, path, StepRead{.step = step, .notes = Notes::plain}, nsteps, values, &t, ierr);
+  time = static_cast<float>(t);
+}
+
+void READ_SCALAR_DSET_LAST(Model& m, const std::string& file, const std::string& path, int& nsteps,
+                           Array1<float>& values, double& time, int& ierr) {
+  read_scalar(m, file, path, StepRead{.step = 0, .notes = Notes::plain}, nsteps, values, &time, ierr);
 }
 
 void READ_SCALAR_DSET_LAST(Model& m, const std::string& file, const std::string& path, int& nsteps,
                            Array1<float>& values, float& time, int& ierr) {
-  read_scalar(m, file, path, StepRead{.step = 0, .notes = Notes::plain}, nsteps, values, &time, ierr);
+  double t = time;
+  READ_SCALAR_DSET_LAST(m, file, path, nsteps, values, t, ierr);
+  time = static_cast<float>(t);
 }
 
 void READ_VECTOR_DSET(Model& m, const std::string& file, const std::string& path, Array1<float>& vx, Array1<float>& vy,
@@ -156,12 +165,21 @@ void READ_VECTOR_DSET_STEP(Model& m, const std::string& file, const std::string&
                            Array1<float>& vy, float& time, int& ierr) {
   int nsteps = 0;
   if (step < 1) step = -1;
-  read_vector(m, file, path, StepRead{.step = step, .notes = Notes::after_empty_line}, nsteps, vx, vy, &time, ierr);
+  double t = time;
+  read_vector(m, file, path, StepRead{.step = step, .notes = Notes::after_empty_line}, nsteps, vx, vy, &t, ierr);
+  time = static_cast<float>(t);
+}
+
+void READ_VECTOR_DSET_LAST(Model& m, const std::string& file, const std::string& path, int& nsteps, Array1<float>& vx,
+                           Array1<float>& vy, double& time, int& ierr) {
+  read_vector(m, file, path, StepRead{.step = 0, .notes = Notes::after_empty_line}, nsteps, vx, vy, &time, ierr);
 }
 
 void READ_VECTOR_DSET_LAST(Model& m, const std::string& file, const std::string& path, int& nsteps, Array1<float>& vx,
                            Array1<float>& vy, float& time, int& ierr) {
-  read_vector(m, file, path, StepRead{.step = 0, .notes = Notes::after_empty_line}, nsteps, vx, vy, &time, ierr);
+  double t = time;
+  READ_VECTOR_DSET_LAST(m, file, path, nsteps, vx, vy, t, ierr);
+  time = static_cast<float>(t);
 }
 
 // Reads: m.run.paramsfile, m.flow.latpath, m.grid (ncellsfull, grid2cell).

@@ -35,7 +35,10 @@ void READ_SCALAR_DSET(Model& m, const std::string& file, const std::string& path
 void READ_SCALAR_DSET_STEP(Model& m, const std::string& file, const std::string& path, int step, Array1<float>& values,
                            float& time, int& ierr);
 
-// The last step: nsteps (set once the number of steps is known), its values and time.
+// The last step: nsteps (set once the number of steps is known), its values and
+// time (64-bit as stored, or narrowed to 32 bits).
+void READ_SCALAR_DSET_LAST(Model& m, const std::string& file, const std::string& path, int& nsteps,
+                           Array1<float>& values, double& time, int& ierr);
 void READ_SCALAR_DSET_LAST(Model& m, const std::string& file, const std::string& path, int& nsteps,
                            Array1<float>& values, float& time, int& ierr);
 
@@ -48,6 +51,8 @@ void READ_VECTOR_DSET_STEP(Model& m, const std::string& file, const std::string&
                            Array1<float>& vy, float& time, int& ierr);
 
 // The last step of a two-component vector dataset: nsteps, values and time.
+void READ_VECTOR_DSET_LAST(Model& m, const std::string& file, const std::string& path, int& nsteps, Array1<float>& vx,
+                           Array1<float>& vy, double& time, int& ierr);
 void READ_VECTOR_DSET_LAST(Model& m, const std::string& file, const std::string& path, int& nsteps, Array1<float>& vx,
                            Array1<float>& vy, float& time, int& ierr);
 

@@ -124,6 +124,21 @@ void shore_pass(Model& m) {
   }
 }
 
+// Step 4: the ghost cell of every flux-boundary, water-level and cross-shore entry
+// takes the viscosity of its cell: vis(cell2cell(c, k)) = vis(c). Ghost cells behind
+// walls keep what the passes gave them. Serial: a ghost cell is written by one entry.
+void open_boundary_ghosts(Model& m) {
+  const GridState& g = m.grid;
+  const BoundaryState& b = m.bnd;
+  Array1<float>& vis = m.flow.vis;
+  auto copy = [&](const Array1<int>& cell, const Array1<int>& face, int count) {
+    for (int e = 1; e <= count; ++e) vis(g.cell2cell(cell(e), face(e))) = vis(cell(e));
+  };
+  copy(b.iqbnd_cell, b.iqbnd_face, b.nqbnd > 0 ? b.iqbnd_ptr(b.nqbnd) : 0);
+  copy(b.iwsebnd_cell, b.iwsebnd_face, b.nwsebnd > 0 ? b.iwsebnd_ptr(b.nwsebnd) : 0);
+  copy(b.icsbnd_cell, b.icsbnd_face, b.ncsbnd > 0 ? b.icsbnd_ptr(b.ncsbnd) : 0);
+}
+
 }  // namespace
 
 void EDDYVIS(Model& m) {
@@ -159,6 +174,7 @@ void EDDYVIS(Model& m) {
     dry_side_pass(m);
     shore_pass(m);
   }
+  open_boundary_ghosts(m);
   INTERP2FACE(m, f.vis, f.visk);
 }
 

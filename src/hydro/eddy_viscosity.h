@@ -19,10 +19,12 @@ struct Model;
 // next to dry and ghost cells a wet cell and that neighbour take visconst plus the mean
 // excess over the faces on the cell's other side; shore cells take visconst plus the
 // mean excess of their wet neighbours (both passes read the values before the pass,
-// so the result does not depend on the thread count); last the face values visk by
-// INTERP2FACE.
+// so the result does not depend on the thread count); the ghost cell of every flux,
+// water-level and cross-shore boundary entry takes its cell's value; last the face
+// values visk by INTERP2FACE.
 // Reads m.flow h, idry, ishore, drydist, ustar, cfrict, uv, velocity gradients and the
-// viscosity settings; m.steer waveh, waveob, wavediss with waves. Writes m.flow vis, visk.
+// viscosity settings; m.steer waveh, waveob, wavediss with waves; m.bnd's open-boundary
+// lists. Writes m.flow vis, visk.
 void EDDYVIS(Model& m);
 
 }  // namespace hov

@@ -1,12 +1,262 @@
 #include "hydro/face_fluxes.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "hydro/face_gradients.h"
+#include "hydro/pressure_correction.h"
 #include "model.h"
 
 namespace hov {
 
-// Placeholders: replaced by the flux and velocity correction (implicit hydrodynamics II).
-void CONVFLUX(Model& /*m*/) {}
-void PVFC(Model& /*m*/) {}
-void VELFACE_ETA(Model& /*m*/) {}
+namespace {
+
+// The ghost cell's own transport across boundary face F of cell c:
+// (xn·u(g)·dy(g) + yn·v(g)·dx(g))·h(g), into the active cell's slot only.
+void ghost_transport(Model& m, int c, int F) {
+  const GridState& g = m.grid;
+  FlowState& f = m.flow;
+  const int gh = g.cell2cell(c, F);
+  const int d = g.idirface(c, F);
+  f.cdflux(c, F) = (FaceDirTable::xnormal(d) * f.u(gh) * g.dy(gh) + FaceDirTable::ynormal(d) * f.v(gh) * g.dx(gh)) *
+                   f.h(gh);
+}
+
+// Ghost value = cell value of phi at every wall face, flux-boundary entry and
+// cross-shore entry (zero gradient).
+void mirror_to_ghosts(Model& m, Array1<float>& phi) {
+  const GridState& g = m.grid;
+  const BoundaryState& b = m.bnd;
+  for (int e = 1; e <= b.nwallbnd; ++e) {
+    const int c = b.iwallbnd_cell(e);
+    phi(g.cell2cell(c, b.iwallbnd_face(e))) = phi(c);
+  }
+  for (int e = 1; e <= list_entries(b.iqbnd_ptr, b.nqbnd); ++e) {
+    const int c = b.iqbnd_cell(e);
+    phi(g.cell2cell(c, b.iqbnd_face(e))) = phi(c);
+  }
+  for (int e = 1; e <= list_entries(b.icsbnd_ptr, b.ncsbnd); ++e) {
+    const int c = b.icsbnd_cell(e);
+    phi(g.cell2cell(c, b.icsbnd_face(e))) = phi(c);
+  }
+}
+
+// The unit discharge of cell c carried into its ghost g: u(g) = u(c)·h(c)/h(g)·idry(g),
+// the same for v.
+void carry_unit_discharge(Model& m, int c, int gh) {
+  FlowState& f = m.flow;
+  const float r = f.h(c) / f.h(gh) * static_cast<float>(f.idry(gh));
+  f.u(gh) = f.u(c) * r;
+  f.v(gh) = f.v(c) * r;
+}
+
+// Submergence factor of a gate: 1 for r ≤ 0.67, else max(0.1, 1 − 27.8·(r − 0.67)³).
+float submergence(float r) {
+  if (r <= 0.67f) return 1.0f;
+  const float x = r - 0.67f;
+  return std::max(0.1f, 1.0f - 27.8f * x * x * x);
+}
+
+// Discharge per unit width of gate i from the mean levels zO and zD on its two sides,
+// positive from the O side to the D side.
+float gate_discharge(const Model& m, int i, float zO, float zD) {
+  const BoundaryState& b = m.bnd;
+  const FlowState& f = m.flow;
+  const float sill = b.gatesill(i), tiny = f.tiny;
+  const float coef = b.gatecoef1(i) * f.sqrtgrav * b.gatecoef2(i);
+  if (zO > zD + tiny) {
+    const float H = std::max(0.0f, zO - sill);
+    return coef * std::sqrt(H) * H * submergence((zD - sill) / (H + tiny));
+  }
+  if (zD > zO + tiny) {
+    const float H = std::max(0.0f, zD - sill);
+    return -coef * std::sqrt(H) * H * submergence((zO - sill) / (H + tiny));
+  }
+  return 0.0f;
+}
+
+}  // namespace
+
+void BND_FACE_FLUX(Model& m) {
+  const GridState& g = m.grid;
+  FlowState& f = m.flow;
+  const BoundaryState& b = m.bnd;
+
+  for (int e = 1; e <= b.nwallbnd; ++e) f.cdflux(b.iwallbnd_cell(e), b.iwallbnd_face(e)) = 0.0f;
+  for (int e = 1; e <= list_entries(b.iqbnd_ptr, b.nqbnd); ++e) ghost_transport(m, b.iqbnd_cell(e), b.iqbnd_face(e));
+  for (int k = 1; k <= b.nwsebnd; ++k) {
+    if (b.ibndkind(k) != 3) continue;
+    for (int e = b.iwsebnd_ptr(k - 1) + 1; e <= b.iwsebnd_ptr(k); ++e)
+      ghost_transport(m, b.iwsebnd_cell(e), b.iwsebnd_face(e));
+  }
+  for (int e = 1; e <= list_entries(b.icsbnd_ptr, b.ncsbnd); ++e) ghost_transport(m, b.icsbnd_cell(e), b.icsbnd_face(e));
+
+  for (int i = 1; i <= b.ngate; ++i) {
+    for (int j = b.igateptr(i - 1) + 1; j <= b.igateptr(i); ++j) {
+      if (b.gateopen(j) != 1) continue;
+      const int u = b.gatecell(j);
+      const int D = b.igatecelldir(j), O = b.igatecellopp(j);
+      float sO = 0.0f, sD = 0.0f;
+      int nO = 0, nD = 0;
+      for (int k = 1; k <= g.ncface(u); ++k) {
+        const int d = g.idirface(u, k);
+        const float z = f.p(g.cell2cell(u, k)) / f.grav;
+        if (d == O) sO += z, ++nO;
+        if (d == D) sD += z, ++nD;
+      }
+      const float zO = nO > 0 ? sO / static_cast<float>(nO) : 0.0f;
+      const float zD = nD > 0 ? sD / static_cast<float>(nD) : 0.0f;
+      const float Q = gate_discharge(m, i, zO, zD);
+      for (int k = 1; k <= g.ncface(u); ++k) {
+        const int d = g.idirface(u, k);
+        float q = 0.0f;
+        if (d == D || d == O) q = O > 2 ? Q * g.ds(u, k) : -Q * g.ds(u, k);
+        f.cdflux(u, k) = q;
+        f.cdflux(g.cell2cell(u, k), g.idjface(u, k)) = q;
+      }
+    }
+  }
+
+  // Faces that touch a dry cell carry nothing (each cell its own slots).
+  const int n = g.ncells;
+#pragma omp parallel for schedule(static)
+  for (int c = 1; c <= n; ++c) {
+    const int wc = f.idry(c);
+    const int nf = g.ncface(c);
+    for (int k = 1; k <= nf; ++k) f.cdflux(c, k) *= static_cast<float>(wc * f.idry(g.cell2cell(c, k)));
+  }
+}
+
+void PVFC(Model& m) {
+  const GridState& g = m.grid;
+  FlowState& f = m.flow;
+  const int n = g.ncells;
+  const float tiny = f.tiny;
+
+  // Steps 1, 2: zero-gradient ghosts of pp, its face values and gradients.
+  mirror_to_ghosts(m, f.pp);
+  INTERP2FACEGRAD(m, f.pp, f.ppx, f.ppy, f.ppk);
+
+  // Step 3: F −= sign·acoef·(pp(nb) − pp(c)) on every owned face (both slots);
+  //   u −= idry·h·dcu/(1 + tiny − sanbu)·ppx, v −= idry·h·dcv/(1 + tiny − sanbv)·ppy.
+#pragma omp parallel for schedule(static)
+  for (int c = 1; c <= n; ++c) {
+    const int no = g.njface(c);
+    for (int j = 1; j <= no; ++j) {
+      const int k = g.ijface(c, j);
+      const int nb = g.cell2cell(c, k);
+      const float fl =
+          f.cdflux(c, k) - FaceDirTable::sign(g.idirface(c, k)) * f.acoef(c, k) * (f.pp(nb) - f.pp(c));
+      f.cdflux(c, k) = fl;
+      f.cdflux(nb, g.idjface(c, k)) = fl;
+    }
+    const float wh = static_cast<float>(f.idry(c)) * f.h(c);
+    f.u(c) -= wh * f.dcu(c) / (1.0f + tiny - f.sanbu(c)) * f.ppx(c);
+    f.v(c) -= wh * f.dcv(c) / (1.0f + tiny - f.sanbv(c)) * f.ppy(c);
+  }
+
+  // Step 4: tangential term at refinement steps, F += sign·acoef·fofs1·t with t the
+  //   tangential derivative of pp of the larger cell.
+  const int njoint = g.njointcell;
+#pragma omp parallel for schedule(static)
+  for (int i = 1; i <= njoint; ++i) {
+    const int c = g.idjointcell(i);
+    const int no = g.njface(c);
+    for (int j = 1; j <= no; ++j) {
+      const int k = g.ijface(c, j);
+      float t;
+      if (!tangential_pp_derivative(m, c, k, t)) continue;
+      const float fl = f.cdflux(c, k) + FaceDirTable::sign(g.idirface(c, k)) * f.acoef(c, k) * g.fofs1(c, k) * t;
+      f.cdflux(c, k) = fl;
+      f.cdflux(g.cell2cell(c, k), g.idjface(c, k)) = fl;
+    }
+  }
+
+  // Step 5, every cell: p += pp, pp ·= 1 − relax(8), h = max(hmin, p/grav − zb).
+  const int nd = g.ncellsD;
+  const float keep = 1.0f - f.relax(8);
+  const float rg = 1.0f / f.grav, hmin = f.hmin;
+#pragma omp parallel for schedule(static)
+  for (int c = 1; c <= nd; ++c) {
+    const float p = f.p(c) + f.pp(c);
+    f.p(c) = p;
+    f.pp(c) *= keep;
+    f.h(c) = std::max(hmin, p * rg - f.zb(c));
+  }
+
+  // Steps 6, 7, 8.
+  mirror_to_ghosts(m, f.p);
+  mirror_to_ghosts(m, f.h);
+  INTERP2FACEGRAD(m, f.p, f.dpx, f.dpy, f.pk);
+  INTERP2FACEGRAD(m, f.h, f.dhx, f.dhy, f.hk);
+  INTERP2FACEGRAD(m, f.u, f.dux, f.duy, f.uk);
+  INTERP2FACEGRAD(m, f.v, f.dvx, f.dvy, f.vk);
+  BND_FACE_FLUX(m);
+}
+
+void CONVFLUX(Model& m) {
+  const GridState& g = m.grid;
+  FlowState& f = m.flow;
+  const int n = g.ncells;
+#pragma omp parallel for schedule(static)
+  for (int c = 1; c <= n; ++c) {
+    const int no = g.njface(c);
+    for (int j = 1; j <= no; ++j) {
+      const int k = g.ijface(c, j);
+      const int nb = g.cell2cell(c, k);
+      const float w = g.fintp(c, k);
+      const bool xf = FaceDirTable::along_x(g.idirface(c, k));
+      const float qc = xf ? f.u(c) : f.v(c), qn = xf ? f.u(nb) : f.v(nb);
+      const float fl = g.ds(c, k) * ((1.0f - w) * f.h(c) * qc + w * f.h(nb) * qn);
+      f.cdflux(c, k) = fl;
+      f.cdflux(nb, g.idjface(c, k)) = fl;
+    }
+  }
+  BND_FACE_FLUX(m);
+}
+
+void VELFACE_ETA(Model& m) {
+  const GridState& g = m.grid;
+  FlowState& f = m.flow;
+  BoundaryState& b = m.bnd;
+  const int n = g.ncells;
+  const float rg = 1.0f / f.grav;
+#pragma omp parallel for schedule(static)
+  for (int c = 1; c <= n; ++c) {
+    float uc, vc;
+    if (face_flux_velocity(m, c, uc, vc)) {
+      f.u(c) = uc;
+      f.v(c) = vc;
+      f.eta(c) = f.p(c) * rg;
+    } else {
+      f.u(c) = f.v(c) = 0.0f;
+      f.us(c) = f.vs(c) = 0.0f;
+      f.eta(c) = -999.0f;
+    }
+    const int nf = g.ncface(c);
+    for (int k = 1; k <= nf; ++k) f.fvar6a(c, k) = f.visk(c, k);
+  }
+
+  for (int k = 1; k <= b.nwsebnd; ++k) {
+    if (b.ibndkind(k) == 3) continue;
+    for (int e = b.iwsebnd_ptr(k - 1) + 1; e <= b.iwsebnd_ptr(k); ++e) {
+      const int c = b.iwsebnd_cell(e);
+      carry_unit_discharge(m, c, g.cell2cell(c, b.iwsebnd_face(e)));
+    }
+  }
+  for (int e = 1; e <= list_entries(b.icsbnd_ptr, b.ncsbnd); ++e) {
+    const int c = b.icsbnd_cell(e);
+    const int F = b.icsbnd_face(e);
+    bool out = false;
+    switch (g.idirface(c, F)) {
+      case 1: out = b.vcsbnd(e) >= 0.0f; break;
+      case 2: out = b.ucsbnd(e) >= 0.0f; break;
+      case 3: out = b.vcsbnd(e) <= 0.0f; break;
+      case 4: out = b.ucsbnd(e) <= 0.0f; break;
+      default: break;
+    }
+    if (out) carry_unit_discharge(m, c, g.cell2cell(c, F));
+  }
+}
 
 }  // namespace hov

@@ -228,27 +228,32 @@ float FACE_GRADIENT_LOCAL(const Model& m, int c, int k, const Array1<float>& phi
   return grad;
 }
 
-void FLUX2CELLVEL(const Model& m, Array1<float>& uc, Array1<float>& vc, Array1<float>& speed) {
+bool face_flux_velocity(const Model& m, int c, float& uc, float& vc) {
   const GridState& g = m.grid;
   const FlowState& f = m.flow;
-  const int n = g.ncells;
+  uc = vc = 0.0f;
+  if (!(f.h(c) > f.hmin && f.idry(c) == 1)) return false;
+  float sx = 0.0f, sy = 0.0f;
+  const int nf = g.ncface(c);
+  for (int k = 1; k <= nf; ++k) {
+    const float q = f.cdflux(c, k) / f.hk(c, k);
+    if (FaceDirTable::along_x(g.idirface(c, k))) {
+      sx += q;
+    } else {
+      sy += q;
+    }
+  }
+  uc = 0.5f * sx / g.dy(c);
+  vc = 0.5f * sy / g.dx(c);
+  return true;
+}
+
+void FLUX2CELLVEL(const Model& m, Array1<float>& uc, Array1<float>& vc, Array1<float>& speed) {
+  const int n = m.grid.ncells;
 #pragma omp parallel for schedule(static)
   for (int c = 1; c <= n; ++c) {
-    float a = 0.0f, b = 0.0f;
-    if (f.h(c) > f.hmin && f.idry(c) == 1) {
-      float sx = 0.0f, sy = 0.0f;
-      const int nf = g.ncface(c);
-      for (int k = 1; k <= nf; ++k) {
-        const float q = f.cdflux(c, k) / f.hk(c, k);
-        if (FaceDirTable::along_x(g.idirface(c, k))) {
-          sx += q;
-        } else {
-          sy += q;
-        }
-      }
-      a = 0.5f * sx / g.dy(c);
-      b = 0.5f * sy / g.dx(c);
-    }
+    float a, b;
+    face_flux_velocity(m, c, a, b);
     uc(c) = a;
     vc(c) = b;
     speed(c) = std::sqrt(a * a + b * b);

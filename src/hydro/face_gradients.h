@@ -66,6 +66,10 @@ void CELL_GRADIENT_WET(const Model& m, int i, const Array1<float>& phi, float& d
 // 0 toward a ghost cell; the plain difference when c has a ghost neighbour.
 float FACE_GRADIENT_LOCAL(const Model& m, int c, int k, const Array1<float>& phi);
 
+// Velocity of one active cell from its face fluxes, the rule of FLUX2CELLVEL; false
+// (and 0, 0) for a dry cell or one not deeper than hmin.
+bool face_flux_velocity(const Model& m, int c, float& uc, float& vc);
+
 // Cell velocities from the face fluxes: for a wet active cell deeper than hmin
 // uc = 0.5·Σ_{east,west} cdflux/hk / dy, vc = 0.5·Σ_{north,south} cdflux/hk / dx,
 // speed = sqrt(uc² + vc²); 0 in every other active cell. Arrays of ncells or more.

@@ -5,6 +5,8 @@
 
 #include "core/friction.h"
 #include "hydro/bed_shear.h"
+#include "hydro/eddy_viscosity.h"
+#include "hydro/face_fluxes.h"
 #include "hydro/face_gradients.h"
 #include "model.h"
 #include "platform/threads.h"
@@ -129,6 +131,17 @@ void FLOW_INIT(Model& m) {
 
   f.us.assign(nd, 0.0f);
   f.vs.assign(nd, 0.0f);
+}
+
+void FLOW_START_FIELDS(Model& m) {
+  FlowState& f = m.flow;
+  INTERP2FACEGRAD(m, f.p, f.dpx, f.dpy, f.pk);
+  INTERP2FACEGRAD(m, f.h, f.dhx, f.dhy, f.hk);
+  INTERP2FACEGRAD(m, f.u, f.dux, f.duy, f.uk);
+  INTERP2FACEGRAD(m, f.v, f.dvx, f.dvy, f.vk);
+  UV_BEDSHEAR(m);
+  EDDYVIS(m);
+  CONVFLUX(m);
 }
 
 }  // namespace hov

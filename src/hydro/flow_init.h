@@ -31,6 +31,11 @@ struct Model;
 // itlim0, maxit, rnorm, frict1, us, vs), m.solver (itlim, rnorm0, isolvstat).
 void FLOW_INIT(Model& m);
 
+// The fields of the start state once levels, depths and wet flags are in place: face
+// values and gradients of p, h, u and v (INTERP2FACEGRAD), UV_BEDSHEAR, EDDYVIS,
+// CONVFLUX.
+void FLOW_START_FIELDS(Model& m);
+
 // The x and y derivatives of phi at cell i, as CELL_GRADIENT gives them.
 using CellGradient = void (*)(const Model& m, int i, const Array1<float>& phi, float& dphidx, float& dphidy);
 

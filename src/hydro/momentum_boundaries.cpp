@@ -1,9 +1,247 @@
 #include "hydro/momentum_boundaries.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "hydro/bed_shear.h"
+#include "model.h"
+
 namespace hov {
 
-// Placeholders: replaced by the momentum boundary conditions (implicit hydrodynamics II).
-void BOUND_U(Model& /*m*/) {}
-void BOUND_V(Model& /*m*/) {}
+namespace {
+
+// The component a boundary routine works on: u (equation 2) or v (equation 3).
+struct Component {
+  bool isu;                 // u: faces normal to it are east and west
+  Array1<float>& phi;       // solved velocity
+  const Array1<float>& bndvel;  // prescribed velocity of multi-velocity segments
+  Array1<float>& bal;       // longshore-balance velocity of the strings it balances
+  Array1<float>& other;     // the other component's balance velocity
+  const Array1<float>& spacing;  // dy for u, dx for v
+  const Array1<float>& force;    // forcex for u, forcey for v
+
+  // A face normal to this component (east/west for u, north/south for v).
+  bool normal(int d) const { return isu ? FaceDirTable::along_x(d) : FaceDirTable::along_y(d); }
+};
+
+Component component(Model& m, bool isu) {
+  FlowState& f = m.flow;
+  BoundaryState& b = m.bnd;
+  return isu ? Component{true, f.u, b.ubnd, b.ucsbnd, b.vcsbnd, m.grid.dy, f.forcex}
+             : Component{false, f.v, b.vbnd, b.vcsbnd, b.ucsbnd, m.grid.dx, f.forcey};
+}
+
+// Prescribed ghost value φg at face k of c: su += acoef·φg, sp −= acoef, acoef = 0.
+inline void prescribe(FlowState& f, int c, int k, float value) {
+  f.su(c) += f.acoef(c, k) * value;
+  f.sp(c) -= f.acoef(c, k);
+  f.acoef(c, k) = 0.0f;
+}
+// Prescribed zero: sp −= acoef, acoef = 0.
+inline void prescribe_zero(FlowState& f, int c, int k) {
+  f.sp(c) -= f.acoef(c, k);
+  f.acoef(c, k) = 0.0f;
+}
+
+// φ(g) = φ(c)·h(c)/h(g)·idry(g): the cell's unit discharge carried into the ghost.
+inline float mirrored(const FlowState& f, const Array1<float>& phi, int c, int gh) {
+  return phi(c) * f.h(c) / f.h(gh) * static_cast<float>(f.idry(gh));
+}
+
+// Water enters the grid through cross-shore entry e's face of direction d: across an
+// east/west face (d − 3)·ucsbnd > 0, across a north/south face (d − 2)·vcsbnd > 0.
+inline bool inflow(const BoundaryState& b, int d, int e) {
+  return FaceDirTable::along_x(d) ? static_cast<float>(d - 3) * b.ucsbnd(e) > 0.0f
+                                  : static_cast<float>(d - 2) * b.vcsbnd(e) > 0.0f;
+}
+
+// Longshore balance along cross-shore string s, Gauss-Seidel in place over its
+// entries, nsweep = max(5, 30 − iter²) sweeps; for entry e with cell c and its string
+// neighbours n (entries e − 1, e + 1 that exist):
+//   Dn = idry(n)·(h(c) + h(n))·½(vis(c) + vis(n))/Δ(c)/(Δ(c) + Δ(n))   (Δ = dy for u, dx for v)
+//   cf = WCSTRESS_CELL of the cell with the balance velocity and the ghost's other component
+//   bal(e) = idry(c)·½·((Σ bal(n)·Dn + force(c))/(tiny + cf + Σ Dn) + bal(e)).
+// A string of one entry has no neighbours: the bed friction alone balances the forcing.
+void longshore_balance(Model& m, const Component& cp, int s) {
+  const GridState& g = m.grid;
+  const FlowState& f = m.flow;
+  const BoundaryState& b = m.bnd;
+  const SteeringState& st = m.steer;
+  const int first = b.icsbnd_ptr(s - 1) + 1, last = b.icsbnd_ptr(s);
+  const int it = m.solver.iter;
+  const int nsweep = std::max(5, 30 - it * it);
+  for (int sw = 1; sw <= nsweep; ++sw) {
+    for (int e = first; e <= last; ++e) {
+      const int c = b.icsbnd_cell(e);
+      const int gh = g.cell2cell(c, b.icsbnd_face(e));
+      float num = cp.force(c), den = 0.0f;
+      for (int en : {e - 1, e + 1}) {
+        if (en < first || en > last) continue;
+        const int n = b.icsbnd_cell(en);
+        const float D = static_cast<float>(f.idry(n)) * (f.h(c) + f.h(n)) * 0.5f * (f.vis(c) + f.vis(n)) /
+                        cp.spacing(c) / (cp.spacing(c) + cp.spacing(n));
+        num += cp.bal(en) * D;
+        den += D;
+      }
+      const float uu = cp.isu ? cp.bal(e) : f.u(gh);
+      const float vv = cp.isu ? f.v(gh) : cp.bal(e);
+      const float cf = WCSTRESS_CELL(m, f.h(c), f.cfrict(c), f.z0(c), uu, vv, f.us(c), f.vs(c), st.waveob(c),
+                                     st.wavet(c), st.waveangle(c));
+      const float estimate = num / (f.tiny + cf + den);
+      cp.bal(e) = static_cast<float>(f.idry(c)) * 0.5f * (estimate + cp.bal(e));
+    }
+  }
+  for (int e = first; e <= last; ++e) cp.other(e) = 0.0f;
+}
+
+void bound_component(Model& m, bool isu) {
+  const GridState& g = m.grid;
+  FlowState& f = m.flow;
+  BoundaryState& b = m.bnd;
+  const Component cp = component(m, isu);
+  Array1<float>& phi = cp.phi;
+
+  // Step 1: flux boundaries prescribe their ghost velocity.
+  for (int e = 1; e <= list_entries(b.iqbnd_ptr, b.nqbnd); ++e) {
+    const int c = b.iqbnd_cell(e), k = b.iqbnd_face(e);
+    prescribe(f, c, k, phi(g.cell2cell(c, k)));
+  }
+
+  // Step 2: water-level segments.
+  for (int s = 1; s <= b.nwsebnd; ++s) {
+    for (int e = b.iwsebnd_ptr(s - 1) + 1; e <= b.iwsebnd_ptr(s); ++e) {
+      const int c = b.iwsebnd_cell(e), k = b.iwsebnd_face(e);
+      const int gh = g.cell2cell(c, k);
+      if (b.ibndkind(s) == 3) {
+        const float ub = static_cast<float>(f.idry(c)) * cp.bndvel(s);
+        phi(gh) = ub;
+        prescribe(f, c, k, ub);
+      } else if (cp.normal(g.idirface(c, k))) {
+        const float ub =
+            static_cast<float>(f.idry(c) * f.idry(gh)) * f.cdflux(c, k) / (g.ds(c, k) * f.hk(c, k));
+        phi(gh) = ub;
+        prescribe(f, c, k, ub);
+      } else {
+        phi(gh) = mirrored(f, phi, c, gh);
+        prescribe_zero(f, c, k);
+      }
+    }
+  }
+
+  // Step 3: cross-shore strings, the longshore balance (wave runs) and the moves.
+  const bool waves = m.run.irunmode == RunMode::flow_with_waves || m.run.irunmode == RunMode::flow_with_wave_datasets;
+  for (int s = 1; s <= b.ncsbnd; ++s) {
+    const int a = b.icsbnd_ptr(s - 1), z = b.icsbnd_ptr(s);
+    if (z <= a || !cp.normal(b.icsbnd_dir((a + z + 1) / 2))) continue;
+    if (waves) {
+      longshore_balance(m, cp, s);
+    } else {
+      for (int e = a + 1; e <= z; ++e) cp.bal(e) = 0.0f;
+    }
+  }
+  for (int e = 1; e <= list_entries(b.icsbnd_ptr, b.ncsbnd); ++e) {
+    const int c = b.icsbnd_cell(e), k = b.icsbnd_face(e);
+    const int gh = g.cell2cell(c, k);
+    const int d = g.idirface(c, k);
+    const bool in = inflow(b, d, e);
+    if (in) {
+      const float value = cp.normal(d) ? cp.bal(e) : 0.0f;
+      phi(gh) = value;
+      prescribe(f, c, k, value);
+    } else {
+      phi(gh) = mirrored(f, phi, c, gh);
+      f.acoef(c, k) = 0.0f;
+    }
+  }
+
+  // Step 4: walls and dry cells.
+  const int n = g.ncells;
+  if (f.lwallfric) {
+#pragma omp parallel for schedule(static)
+    for (int c = 1; c <= n; ++c) {
+      const int nf = g.ncface(c);
+      if (f.idry(c) == 0) {
+        f.u(c) = 0.0f;
+        f.v(c) = 0.0f;
+        for (int k = 1; k <= kMaxFaces; ++k) f.acoef(c, k) = 0.0f;
+        f.su(c) = 0.0f;
+        f.sp(c) = -1.0f;
+        continue;
+      }
+      for (int k = 1; k <= nf; ++k) {
+        if (f.idry(g.cell2cell(c, k)) != 0) continue;
+        if (cp.normal(g.idirface(c, k))) {
+          f.sp(c) -= f.acoef(c, k);
+        } else {
+          const float yw = 0.5f * (isu ? g.dy(c) : g.dx(c));
+          const float speed = std::sqrt(f.u(c) * f.u(c) + f.v(c) * f.v(c));
+          const float cw = WALL_FUNCTION(m, yw, speed, c, k);
+          f.sp(c) -= cw * g.ds(c, k) * f.h(c);
+        }
+        f.acoef(c, k) = 0.0f;
+      }
+    }
+  } else {
+#pragma omp parallel for schedule(static)
+    for (int c = 1; c <= n; ++c) {
+      const int wc = f.idry(c);
+      const float w = static_cast<float>(wc);
+      const int nf = g.ncface(c);
+      for (int k = 1; k <= nf; ++k) f.acoef(c, k) *= static_cast<float>(wc * f.idry(g.cell2cell(c, k)));
+      f.u(c) *= w;
+      f.v(c) *= w;
+      f.sp(c) = f.sp(c) * w + w - 1.0f;
+      f.su(c) *= w;
+    }
+  }
+
+  // Step 5: open tidal gates read the mean of their wet ordinary neighbours, which no
+  // longer see them except as a prescribed outflow velocity.
+  for (int i = 1; i <= b.ngate; ++i) {
+    for (int j = b.igateptr(i - 1) + 1; j <= b.igateptr(i); ++j) {
+      if (b.gateopen(j) != 1) continue;
+      const int gc = b.gatecell(j);
+      f.sp(gc) = -f.tiny;
+      f.su(gc) = 0.0f;
+      for (int k = 1; k <= g.ncface(gc); ++k) {
+        const int nb = g.cell2cell(gc, k);
+        const int mk = f.idry(nb) * f.icellmask(nb);
+        f.acoef(gc, k) = static_cast<float>(mk);
+        if (mk != 1) continue;
+        const int kk = g.idjface(gc, k);
+        const int d = g.idirface(gc, k);
+        const float F = f.cdflux(gc, k);
+        const bool out = cp.normal(d) && ((d <= 2 && F > 0.0f) || (d >= 3 && F < 0.0f));
+        if (out) {
+          f.su(nb) += F * f.acoef(nb, kk) / (g.ds(gc, k) * f.h(nb));
+          f.sp(nb) -= f.acoef(nb, kk);
+        }
+        f.acoef(nb, kk) = 0.0f;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+float WALL_FUNCTION(Model& m, float yw, float speed, int cell, int face) {
+  FlowState& f = m.flow;
+  const float nu = f.viskin, kappa = f.vonkarman, ewall = f.ewall, tiny = f.tiny;
+  float t = f.cwall(cell, face);
+  float c = t;
+  for (int pass = 1; pass <= 5; ++pass) {
+    const float ustar = std::sqrt(std::abs(t * speed));
+    const float yplus = yw * ustar / nu + tiny;
+    const float s = std::max(0.0f, (yplus - 11.63f) / (std::abs(yplus - 11.63f) + tiny));
+    c = (1.0f - s) * nu / yw + s * ustar * kappa / std::log(ewall * yplus);
+    if (std::abs(c - t) / t <= 0.001f) break;
+    t = c;
+  }
+  f.cwall(cell, face) = c;
+  return c;
+}
+
+void BOUND_U(Model& m) { bound_component(m, true); }
+void BOUND_V(Model& m) { bound_component(m, false); }
 
 }  // namespace hov

@@ -15,4 +15,10 @@ void SOURCE_PP(Model& m);
 // of the pressure-correction equation.
 void BOUND_PP(Model& m);
 
+// The tangential derivative of pp at face k of joint cell c, from the larger of the
+// two cells: with ρ the size ratio along the face (dy(c)/dy(nb) across an east or west
+// face, dx(c)/dx(nb) across a north or south face, in single precision), t = ppy (ppx)
+// of c when ρ > 1.2, of nb when ρ < 0.8; false (t = 0) for ρ in 0.8..1.2.
+bool tangential_pp_derivative(const Model& m, int c, int k, float& t);
+
 }  // namespace hov

@@ -66,8 +66,6 @@ void SOURCE_C(Model& m, int ks) {
   const auto& Ctk1 = s.Ctk1;
   const auto& Ctkstar = s.Ctkstar;
   const auto& alphat = s.alphat;
-  const auto& dsdn = g.dsdn;
-  auto& acoef = f.acoef;
   auto& su = f.su;
   auto& sp = f.sp;
   const float wsfall = s.wsfall(ks);
@@ -80,31 +78,11 @@ void SOURCE_C(Model& m, int ks) {
   for (int c = 1; c <= ncells; ++c) {
     const float At = static_cast<float>(idry(c) * icellmask(c)) * area(c) / dtime;
     const float Se = area(c) * wsfall * alphat(c);
-    const int nf = g.ncface(c);
-    if (idry(c) == 0) {
-      // A dry cell takes the mean of its wet active neighbours, or is smoothed from
-      // its active neighbours when none is wet.
-      int nwet = 0;
-      for (int k = 1; k <= nf; ++k) {
-        const int nb = g.cell2cell(c, k);
-        if (nb <= ncells && idry(nb) == 1) ++nwet;
-      }
-      for (int k = 1; k <= nf; ++k) {
-        const int nb = g.cell2cell(c, k);
-        if (nb > ncells)
-          acoef(c, k) = 0.0f;
-        else
-          acoef(c, k) = nwet >= 1 ? static_cast<float>(idry(nb)) : dsdn(c, k);
-      }
-      su(c) = 0.0f;
-      sp(c) = 0.0f;
-      continue;
+    if (idry(c) != 0) {
+      sp(c) -= ((1.0f / btk(c, ks) - 1.0f) * h(c) + h1(c)) * At + Se;
+      su(c) += Ctk1(c, ks) * h1(c) * At / btk1(c, ks) + Ctkstar(c, ks) * Se;
     }
-    sp(c) -= ((1.0f / btk(c, ks) - 1.0f) * h(c) + h1(c)) * At + Se;
-    su(c) += Ctk1(c, ks) * h1(c) * At / btk1(c, ks) + Ctkstar(c, ks) * Se;
-    if (idry(c) == 1)
-      for (int k = 1; k <= nf; ++k)
-        if (idry(g.cell2cell(c, k)) == 0) acoef(c, k) = 0.0f;
+    scalar_wet_dry_faces(m, c);
   }
 
   // A dry neighbour starts the solve from a wet cell's value: the wet cells in cell
@@ -117,6 +95,31 @@ void SOURCE_C(Model& m, int ks) {
       const int nb = g.cell2cell(c, k);
       if (idry(nb) == 0) Ctk(nb, ks) = Ctk(c, ks);
     }
+  }
+}
+
+void scalar_wet_dry_faces(Model& m, int c) {
+  const GridState& g = m.grid;
+  FlowState& f = m.flow;
+  const auto& idry = f.idry;
+  auto& acoef = f.acoef;
+  const int ncells = g.ncells;
+  const int nf = g.ncface(c);
+  if (idry(c) == 1) {
+    for (int k = 1; k <= nf; ++k)
+      if (idry(g.cell2cell(c, k)) == 0) acoef(c, k) = 0.0f;
+  } else if (idry(c) == 0) {
+    int nwet = 0;
+    for (int k = 1; k <= nf; ++k) {
+      const int nb = g.cell2cell(c, k);
+      if (nb <= ncells && idry(nb) == 1) ++nwet;
+    }
+    for (int k = 1; k <= nf; ++k) {
+      const int nb = g.cell2cell(c, k);
+      acoef(c, k) = nb > ncells ? 0.0f : nwet >= 1 ? static_cast<float>(idry(nb)) : g.dsdn(c, k);
+    }
+    f.su(c) = 0.0f;
+    f.sp(c) = 0.0f;
   }
 }
 

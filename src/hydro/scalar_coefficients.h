@@ -41,6 +41,14 @@ void COEFFEXPON(Model& m, const Array2<float>& diff);
 // to wet ones.
 void SOURCE_C(Model& m, int ks);
 
+// The wet/dry face rule of a transported scalar at active cell c:
+// wet (idry 1): acoef = 0 on every face toward a dry neighbour (active or ghost);
+// dry (idry 0): su = sp = 0 and, with n ≥ 1 wet active neighbours, acoef = idry(nb)
+// toward active nb, else dsdn; 0 toward ghosts (the cell takes the mean of its wet
+// neighbours, or is smoothed from its active ones); any other idry: nothing.
+// Reads m.grid, m.flow.idry; writes m.flow acoef, su, sp of cell c.
+void scalar_wet_dry_faces(Model& m, int c);
+
 // Upwind face lengths: acoef(c,k) = ds(c,k) where the face carries inflow (F < 0),
 // else 0; su and sp untouched. Reads m.grid ds, idirface, m.flow cdflux.
 void COEFFUPWIND(Model& m);

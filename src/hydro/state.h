@@ -53,6 +53,18 @@ struct HydroState {
   // Wetting and drying: 1 for a wet active cell with at least two dry neighbours (read
   // by the eddy viscosity).
   Array1<int> ishore;
+  // Wetting and drying work arrays, sized at the first call (ncellsD): a mark per cell
+  // (queued for the isolation test, or reached from an open boundary) and a queue of
+  // cells; the dry cells ordered as a search tree for the distance to the nearest dry
+  // cell, with per node its bounding box (x0, x1, y0, y1) and the largest half size
+  // 0.5·min(dx, dy) of its cells.
+  Array1<int> wdmark, wdqueue;
+  Array1<int> drytree;
+  Array2<float> drynode;  // (nodes, 5)
+
+  // Pressure correction: per active cell 1 once its dry-cell weight warning has been
+  // written (one per cell and run).
+  Array1<unsigned char> ppwarned;
 
   // Eddy viscosity: the cell values before its passes along dry land (work array).
   Array1<float> vissnap;

@@ -6,6 +6,7 @@
 #include "model.h"
 #include "output/dataset_writers.h"
 #include "output/output_schedule.h"
+#include "output/process_group_output.h"
 #include "output/super_files.h"
 #include "platform/format.h"
 
@@ -18,15 +19,6 @@ struct OutputCall {
   std::string prefix;
   bool written = false;
 };
-
-// Placeholders: the datasets of the sediment, salinity and wind groups are
-// replaced when their solution output is built.
-void sediment_group_datasets(Model& /*m*/, OutputCall& /*call*/) {}
-void morphology_group_datasets(Model& /*m*/, OutputCall& /*call*/) {}
-void salinity_group_datasets(Model& /*m*/, OutputCall& /*call*/) {}
-void wind_group_datasets(Model& /*m*/, OutputCall& /*call*/) {}
-void bed_group_datasets(Model& /*m*/, OutputCall& /*call*/) {}
-void sediment_mixing_group_datasets(Model& /*m*/, OutputCall& /*call*/) {}
 
 void scalar(Model& m, const OutputCall& call, int g, const char* name, const Array1<float>& values, const char* units) {
   WRITE_SCALAR_DSET(m, m.out.outgroup(g).file, call.prefix, name, values, units, m.run.timehrs, kWetCells);
@@ -133,20 +125,20 @@ void GLOBAL_OUTPUT(Model& m) {
   if (IS_OUTPUT_TIME(m, kEddyGroup)) eddy_group(m, call);
   if (IS_OUTPUT_TIME(m, kSedGroup)) {
     OUTPUT_MESSAGE(m, call.written, m.run.timehrs);
-    sediment_group_datasets(m, call);
+    sediment_group_datasets(m, call.prefix);
   }
   if (IS_OUTPUT_TIME(m, kMorphGroup)) {
     OUTPUT_MESSAGE(m, call.written, m.run.timehrs);
-    morphology_group_datasets(m, call);
+    morphology_group_datasets(m, call.prefix);
   }
-  if (IS_OUTPUT_TIME(m, kSaltGroup)) salinity_group_datasets(m, call);
+  if (IS_OUTPUT_TIME(m, kSaltGroup)) salinity_group_datasets(m, call.prefix);
   if (IS_OUTPUT_TIME(m, kWaveGroup)) wave_group(m, call);
   if (IS_OUTPUT_TIME(m, kWindGroup)) {
     if (m.wind.lwindfld || m.wind.lwindcurve) OUTPUT_MESSAGE(m, call.written, m.run.timehrs);
-    wind_group_datasets(m, call);
+    wind_group_datasets(m, call.prefix);
   }
-  if (IS_OUTPUT_TIME(m, kBedGroup)) bed_group_datasets(m, call);
-  if (IS_OUTPUT_TIME(m, kSedmixGroup)) sediment_mixing_group_datasets(m, call);
+  if (IS_OUTPUT_TIME(m, kBedGroup)) bed_group_datasets(m, call.prefix);
+  if (IS_OUTPUT_TIME(m, kSedmixGroup)) sediment_mixing_group_datasets(m, call.prefix);
   if (IS_OUTPUT_TIME(m, kWaveadvGroup)) wave_details_group(m, call);
   if (IS_OUTPUT_TIME(m, kShearGroup)) shear_group(m, call);
 }

@@ -13,8 +13,9 @@ namespace hov {
 // datasets <simlabel>/<name> to its data file, at the clock after the group's
 // due check, with dry cells blanked, and the SUPER files of its fields when
 // SUPER output is on. One output notice at most per call, from the groups that
-// give one. Reads the fields of m.flow and m.steer, m.out; writes the data and
-// SUPER files, the clock snap of the schedule, m.out's work arrays.
+// give one. Reads the fields of m.flow, m.steer, m.sed, m.sal, m.wind, m.out;
+// writes the data and SUPER files, the clock snap of the schedule, m.out's work
+// arrays, and the percentile fields of the BED group (m.sed d16, d84, d35, d90).
 void GLOBAL_OUTPUT(Model& m);
 
 }  // namespace hov

@@ -1,7 +1,20 @@
 #include "output/hot_start.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/data_file_access.h"
+#include "core/dataset_readers.h"
+#include "datafile/xmdf.h"
+#include "hydro/wet_dry.h"
 #include "model.h"
+#include "output/statistics.h"
 #include "platform/format.h"
+#include "platform/paths.h"
+#include "sediment/grain_sizes.h"
+#include "sediment/transport_formulas.h"
 
 namespace hov {
 
@@ -17,8 +30,467 @@ void HOTSTART_SUMMARY(Model& m) {
   if (o.lhsinterval) m.io.line_both("    Hot Start Recurring Interval: " + fw::F(o.hsinterval, 8, 2));
 }
 
-// Placeholders: each is replaced when the output subsystem's hot start is built.
-void READ_HOTSTART(Model& /*m*/) {}
-void HOTSTART_INIT(Model& /*m*/) {}
+namespace {
+
+// A record that holds the null value was not read: its cell keeps its value.
+bool was_read(float v) { return v != kNullValue; }
+
+// One read of the initial-condition file: the last step of a dataset into a
+// scratch field whose cells start at the null value, so that only the cells the
+// dataset filled are taken.
+struct IcRead {
+  Model& m;
+  Array1<float> sx, sy;  // scratch, ncellsD
+  int nsteps = 0;
+  double time = 0.0;
+
+  explicit IcRead(Model& mm) : m(mm), sx(mm.grid.ncellsD), sy(mm.grid.ncellsD) {}
+
+  // The dataset path: the group with its trailing blanks removed, then the
+  // name (which begins with "/").
+  std::string path(const std::string& name) const { return std::string(fw::rtrim(m.out.icpath)) + name; }
+
+  // A scalar dataset; take(i, value) for every cell it filled. True when read.
+  template <class Take>
+  bool scalar(const std::string& dpath, Take take) {
+    sx.fill(kNullValue);
+    int ierr = 0;
+    READ_SCALAR_DSET_LAST(m, m.out.icfile, dpath, nsteps, sx, time, ierr);
+    if (ierr < 0) return false;
+    for (int i = 1; i <= sx.size(); ++i)
+      if (was_read(sx(i))) take(i, sx(i));
+    return true;
+  }
+  // A scalar dataset into a per-cell field.
+  bool into(const std::string& dpath, Array1<float>& target) {
+    return scalar(dpath, [&](int i, float v) { target(i) = v; });
+  }
+  // A two-component dataset into two per-cell fields.
+  bool vector(const std::string& dpath, Array1<float>& x, Array1<float>& y) {
+    sx.fill(kNullValue);
+    sy.fill(kNullValue);
+    int ierr = 0;
+    READ_VECTOR_DSET_LAST(m, m.out.icfile, dpath, nsteps, sx, sy, time, ierr);
+    if (ierr < 0) return false;
+    for (int i = 1; i <= sx.size(); ++i) {
+      if (!was_read(sx(i)) || !was_read(sy(i))) continue;
+      x(i) = sx(i);
+      y(i) = sy(i);
+    }
+    return true;
+  }
+};
+
+// Message lines of the reader: one blank, then the text (console first, then
+// the diagnostics file).
+void say(Model& m, const std::string& text) { m.io.say_both(text); }
+
+// Class and layer numbers in dataset names: no leading zeros.
+std::string num(int k) { return std::to_string(k); }
+
+// The last output time stored in the run's own output: the last time of the
+// water-level group's file, else of the velocity group's, else of the solution
+// file (datasets <simlabel>/Water_Elevation, then <simlabel>/Current_Velocity).
+// -1 when none is found; found_file tells whether any of the files opened.
+double last_output_time(Model& m, bool& found_file) {
+  const std::string label(fw::rtrim(m.flow.simlabel));
+  struct Candidate {
+    std::string file, dataset;
+  };
+  const std::string sol(fw::rtrim(m.run.solfile));
+  const std::vector<Candidate> candidates{
+      {std::string(fw::rtrim(m.out.outgroup(kWseGroup).file)), label + "/Water_Elevation"},
+      {std::string(fw::rtrim(m.out.outgroup(kVelGroup).file)), label + "/Current_Velocity"},
+      {sol, label + "/Water_Elevation"},
+      {sol, label + "/Current_Velocity"},
+  };
+  found_file = false;
+  for (const Candidate& c : candidates) {
+    if (c.file.empty() || !file_exists(c.file)) continue;
+    ReadOnlyDataFile data(c.file);
+    if (!data.ok()) continue;
+    found_file = true;
+    hid_t id = -1;
+    if (data.open_group(c.dataset, id) < 0) continue;
+    int n = 0;
+    XfStatus err = 0;
+    XF_GET_DATASET_NUM_TIMES(id, n, err);
+    if (err < 0 || n < 1) continue;
+    std::vector<double> times(static_cast<std::size_t>(n));
+    XF_READ_DATASET_TIMES(id, n, times, err);
+    if (err < 0) continue;
+    return times.back();
+  }
+  return -1.0;
+}
+
+// The water level: Water_Elevation in the group, else the root dataset eta, else
+// Water_Pressure in the group; still water at zero level when none is found.
+void read_water_level(Model& m, IcRead& rd, double& clock) {
+  FlowState& f = m.flow;
+  const float g = f.grav;
+  for (const std::string& dpath : {rd.path("/Water_Elevation"), std::string("/eta")}) {
+    if (!rd.scalar(dpath, [&](int i, float v) {
+          f.eta(i) = v;
+          f.p(i) = g * v;
+        }))
+      continue;
+    say(m, "  Read water level: " + dpath);
+    clock = rd.time;
+    if (rd.nsteps > 1) {
+      say(m, "  Found multiple time steps in: " + m.out.icfile);
+      say(m, "  Using last time step.");
+    }
+    return;
+  }
+  const std::string dpath = rd.path("/Water_Pressure");
+  if (rd.scalar(dpath, [&](int i, float v) {
+        f.p(i) = v;
+        f.eta(i) = v / g;
+      })) {
+    say(m, "  Read water pressure: " + dpath);
+    say(m, "  Water level calculated from water pressure");
+    clock = rd.time;
+    return;
+  }
+  say(m, "WARNING: Unable to find initial water level/pressure");
+  say(m, "   Setting water level to zero");
+  f.eta.fill(0.0f);
+  f.p.fill(0.0f);
+}
+
+// The currents: Current_Velocity, else the datasets u and v of the group.
+void read_currents(Model& m, IcRead& rd, double& clock) {
+  FlowState& f = m.flow;
+  std::string dpath = rd.path("/Current_Velocity");
+  bool ok = rd.vector(dpath, f.u, f.v);
+  if (!ok) {
+    rd.into(rd.path("/u"), f.u);
+    dpath = rd.path("/v");
+    ok = rd.into(dpath, f.v);
+  }
+  if (ok) {
+    say(m, "  Read current velocity level: " + dpath);
+    clock = rd.time;
+    return;
+  }
+  say(m, "WARNING: Unable to find current velocities");
+  say(m, "   Setting current velocities to zero");
+  f.u.fill(0.0f);
+  f.v.fill(0.0f);
+}
+
+// The start values of the boundary ramp: the mean water level and currents of
+// each water-level segment's cells.
+void boundary_start_values(Model& m) {
+  BoundaryState& b = m.bnd;
+  const FlowState& f = m.flow;
+  for (int k = 1; k <= b.nwsebnd; ++k) {
+    const int first = b.iwsebnd_ptr(k - 1) + 1, last = b.iwsebnd_ptr(k);
+    const float n = static_cast<float>(last - first + 1);
+    if (n <= 0.0f) continue;  // a segment without entries has no mean
+    float se = 0.0f, su = 0.0f, sv = 0.0f;
+    for (int e = first; e <= last; ++e) {
+      const int c = b.iwsebnd_cell(e);
+      se += f.eta(c) / n;
+      su += f.u(c) / n;
+      sv += f.v(c) / n;
+    }
+    b.wsebnd0(k) = se;
+    b.ubnd0(k) = su;
+    b.vbnd0(k) = sv;
+  }
+}
+
+// Runs a grain-size routine that works in millimetres on class diameters and
+// limits kept in metres.
+template <class F>
+void with_sizes_in_mm(Model& m, F f) {
+  for (float& d : m.sed.diam) d *= 1000.0f;
+  for (float& d : m.sed.dlim) d *= 1000.0f;
+  f(m);
+  for (float& d : m.sed.diam) d /= 1000.0f;
+  for (float& d : m.sed.dlim) d /= 1000.0f;
+}
+
+// Layers and fractions of several size classes; when a fraction dataset is
+// missing the bed composition is made from grain-size percentile datasets.
+void read_bed_layers(Model& m, IcRead& rd) {
+  SedimentState& s = m.sed;
+  const int nd = m.grid.ncellsD;
+  for (int l = 1; l <= s.nlayer; ++l) {
+    if (rd.scalar(rd.path("/Thickness (" + num(l) + ")"), [&](int i, float v) { s.db(i, l) = v; })) continue;
+    say(m, "WARNING: Unable to find initial bed layer thickness");
+    for (int ll = 1; ll <= s.nlayer; ++ll)
+      for (int i = 1; i <= nd; ++i) s.db(i, ll) = s.dbmax;
+    if (s.nlayer >= 2)
+      for (int i = 1; i <= nd; ++i) s.db(i, 2) = s.dbmax - s.dbmix;
+    for (int i = 1; i <= nd; ++i) s.db(i, 1) = s.dbmix;
+    break;
+  }
+
+  bool all_fractions = true;
+  for (int l = 1; l <= s.nlayer && all_fractions; ++l) {
+    for (int k = 1; k <= s.nsed; ++k) {
+      if (rd.scalar(rd.path("/Fraction_" + num(k) + " (" + num(l) + ")"), [&](int i, float v) { s.pbk(i, k, l) = v; }))
+        continue;
+      say(m, "WARNING: Unable to find initial bed layer fractions");
+      all_fractions = false;
+      break;
+    }
+  }
+  if (all_fractions) return;
+
+  // The composition from grain-size percentile datasets (mm).
+  if (rd.into(rd.path("/D35"), s.d35)) {
+    if (!rd.into(rd.path("/D90"), s.d90)) say(m, "WARNING: Unable to find initial D90 dataset");
+    rd.into(rd.path("/D50"), s.d50);
+    say(m, "  Read initial D35, D50 and D90 datasets ");
+    say(m, "  Calculating bed composition based on D35, D50, and D90 datasets");
+    with_sizes_in_mm(m, BEDFRAC_D35_D50_D90);
+    return;
+  }
+  say(m, "WARNING: Unable to find initial D35 dataset");
+  if (rd.into(rd.path("/D50"), s.d50)) {
+    say(m, "  Read initial D50 dataset ");
+    say(m, "  Calculating bed composition based on D50 dataset and standard deviation");
+    with_sizes_in_mm(m, BEDFRAC_D50_SIGMA);
+    return;
+  }
+  say(m, "WARNING: Unable to find initial D50 dataset");
+}
+
+void concentrations_missing(Model& m) {
+  say(m, "WARNING: Unable to find initial sediment concentrations");
+  say(m, "   Setting initial sediment concentrations to equilibrium concentration");
+  m.out.lceqstart = true;
+}
+
+// The bed and the sediment state.
+void read_sediment(Model& m, IcRead& rd) {
+  SedimentState& s = m.sed;
+  FlowState& f = m.flow;
+  const int nd = m.grid.ncellsD;
+
+  // Bed: depths positive down; only the cells the dataset filled turn sign.
+  const std::string depth = rd.path("/Depth");
+  if (rd.scalar(depth, [&](int i, float v) { f.zb(i) = -v; })) {
+    say(m, "  Read initial water depths: " + depth);
+    s.zb1 = f.zb;
+  } else {
+    say(m, "WARNING: Unable to find depths");
+    say(m, "   Using grid depths as depths");
+  }
+
+  if (s.nsed == 1) {
+    const std::string dpath = rd.path("/Concentration");
+    if (rd.scalar(dpath, [&](int i, float v) { s.Ctk(i, 1) = v; })) {
+      say(m, "  Read sediment concentrations: " + dpath);
+    } else {
+      concentrations_missing(m);
+    }
+    return;
+  }
+
+  read_bed_layers(m, rd);
+
+  // Concentrations: a total split by the surface fractions, else one per class.
+  const std::string total = rd.path("/Concentration");
+  if (rd.scalar(total, [&](int i, float v) { s.Ctk(i, 1) = v; })) {
+    say(m, "  Read sediment concentration: " + total);
+    for (int k = 1; k <= s.nsed; ++k)
+      for (int i = 1; i <= nd; ++i) s.Ctkstar(i, k) = s.pbk(i, k, 1) * s.Ctk(i, 1);
+    s.Ctk = s.Ctkstar;
+  } else {
+    for (int k = 1; k <= s.nsed; ++k) {
+      if (rd.scalar(rd.path("/Concentration_" + num(k)), [&](int i, float v) { s.Ctk(i, k) = v; })) continue;
+      concentrations_missing(m);
+      break;
+    }
+  }
+
+  // Derived state: the percentiles of the restored surface layer and the
+  // previous-time copies.
+  if (s.dlimlog.size() != s.dlim.size()) s.dlimlog.assign(s.dlim.size());
+  for (int j = 1; j <= s.dlim.size(); ++j) s.dlimlog(j) = std::log(s.dlim(j));
+  SEDPERCENT(m);
+  s.Ctk1 = s.Ctk;
+  for (int k = 1; k <= s.nsed; ++k)
+    for (int i = 1; i <= nd; ++i) s.pbk1(i, k) = s.pbk(i, k, 1);
+  s.db1 = s.db;
+}
+
+}  // namespace
+
+// Reads: icfile, icpath, ictime, the cell numbering, grav, the water-level
+// segments, lsediment and the sediment set-up, lsalinity, solfile, simlabel,
+// the files of the water-level and velocity groups. Writes: eta, p, u, v,
+// wsebnd0, ubnd0, vbnd0, the sediment and bed state (lsediment), sal
+// (lsalinity), lceqstart, hottime, hsclock, and the clock timehrs, timesec and
+// stime.
+void READ_HOTSTART(Model& m) {
+  OutputState& o = m.out;
+  RunState& r = m.run;
+  const std::string icfile(fw::rtrim(o.icfile));
+
+  if (!file_exists(icfile)) {
+    m.io.line_both("");
+    const std::string message = "ERROR: Unable to find Hot Start File: " + icfile;
+    m.io.line_both(message);
+    m.io.con.line("Press <RETURN> to continue");
+    wait_and_stop(m.io, message, icfile);
+  }
+  m.io.line_both("");
+  say(m, "*** Reading Hot Start File ***");
+
+  IcRead rd(m);
+  double clock = r.timehrs;
+  read_water_level(m, rd, clock);
+  read_currents(m, rd, clock);
+  boundary_start_values(m);
+  if (m.sed.lsediment) read_sediment(m, rd);
+  if (m.sal.lsalinity && m.sal.sal.size() == m.grid.ncellsD) {  // once its set-up has created the field
+    const std::string dpath = rd.path("/Salinity");
+    if (rd.into(dpath, m.sal.sal)) {
+      say(m, "  Read salinity concentrations: " + dpath);
+    } else {
+      say(m, "WARNING: Unable to find initial salinity concentrations");
+      say(m, "   Setting salinity concentrations to zero");
+      m.sal.sal.fill(0.0f);
+    }
+  }
+
+  bool have_output = false;
+  o.hottime = last_output_time(m, have_output);
+  if (!have_output) {
+    say(m, "  Solution file is missing.");
+    say(m, "  Will create new solution file.");
+  }
+
+  // The start time, kept in 64 bits as stored.
+  if (o.ictime >= 0.0) clock = o.ictime;
+  if (clock < 1e-6) {
+    say(m, "WARNING: Time set to zero in Initial Conditions File.");
+    say(m, "  Use the INITIAL_CONDITION_TIME card to set the starting time or");
+    say(m, "  change the times in the Initial Condition File and restart.");
+    if (o.hottime > 0.0) {
+      say(m, "  Using last output time as hot start time...");
+      clock = o.hottime;
+    }
+  }
+  r.timehrs = clock;
+  r.timesec = clock * 3600.0;
+  m.flow.stime = static_cast<float>(r.timesec);
+  o.hsclock = clock;
+
+  say(m, "  Hot Start Time:   " + fw::F(r.timehrs, 10, 3) + " hours");
+  say(m, "  Last Output Time: " + fw::F(o.hottime, 10, 3) + " hours");
+  say(m, "*** Hot Start Initialization Complete ***");
+}
+
+namespace {
+
+// Copies the boundary cell's state to the ghost cell of every entry of one
+// boundary kind and gives both the boundary cell's depth.
+void fill_ghosts(Model& m, int nentries, const Array1<int>& cell, const Array1<int>& face, bool copy_bed) {
+  FlowState& f = m.flow;
+  for (int e = 1; e <= nentries; ++e) {
+    const int c = cell(e);
+    const int g = m.grid.cell2cell(c, face(e));
+    if (g <= 0) continue;
+    f.u(g) = f.u(c);
+    f.v(g) = f.v(c);
+    f.p(g) = f.p(c);
+    if (copy_bed) f.zb(g) = f.zb(c);
+    // d = max(hmin, p/g - zb) of the boundary cell.
+    const float d = std::max(f.hmin, f.p(c) / f.grav - f.zb(c));
+    f.h(c) = d;
+    f.h(g) = d;
+  }
+}
+
+// Entries of a boundary kind with a start-index list (0..n).
+int entries(int n, const Array1<int>& ptr) { return n > 0 ? ptr(n) : 0; }
+
+}  // namespace
+
+// Reads: lsediment, lceqstart, singlesize, vard50, ltracer, isedform, pbk and
+// what the transport formulas read. Writes: varsigma, CtstarP, Ctkstar, Ctk, Ctk1.
+void HOTSTART_EQUILIBRIUM(Model& m) {
+  SedimentState& s = m.sed;
+  if (!s.lsediment || !m.out.lceqstart) return;
+  if (!s.singlesize || s.vard50 || s.ltracer) HIDING_EXPOSURE(m);
+  switch (s.isedform) {
+    case 1: SEDTRANS_LUND(m); break;
+    case 2: SEDTRANS_VANRIJN(m); break;
+    case 3: SEDTRANS_WATANABE(m); break;
+    case 4: SEDTRANS_SOULSBY(m); break;
+    case 5: SEDTRANS_WU(m); break;
+    default: break;
+  }
+  // Ctk*(i,k) = pbk(i,k,1) CtstarP(i,k).
+  const int nd = m.grid.ncellsD;
+  for (int k = 1; k <= s.nsed; ++k)
+    for (int i = 1; i <= nd; ++i) s.Ctkstar(i, k) = s.pbk(i, k, 1) * s.CtstarP(i, k);
+  s.Ctk = s.Ctkstar;
+  s.Ctk1 = s.Ctk;
+}
+
+namespace {
+
+// A hot start inside a statistics window: its statistics cover only the time
+// after the start.
+void warn_window(Model& m, const StatsWindow& w, const char* kind) {
+  const double t = m.run.timesec;
+  if (!w.on || !(t > static_cast<double>(w.tstart) + 1e-4 && t <= static_cast<double>(w.tend) + 1e-4)) return;
+  say(m, std::string("WARNING: Hot start inside the ") + kind + " statistics window: its statistics cover only");
+  say(m, "  the time after " + fw::F(m.run.timehrs, 0, 2) + " hrs");
+}
+
+}  // namespace
+
+// Reads: the statistics windows, timesec, p, zb, hmin, grav, the boundary
+// lists, cell2cell. Writes: the statistics accumulators (READ_STATS), h, idry,
+// u, v, p and zb of ghost cells, u1, v1, p1, h1, idry1, uv, eta. The
+// equilibrium start of the concentrations is HOTSTART_EQUILIBRIUM.
+void HOTSTART_INIT(Model& m) {
+  OutputState& o = m.out;
+  FlowState& f = m.flow;
+  const BoundaryState& b = m.bnd;
+  const double t = m.run.timesec;
+
+  // 1. Statistics gathered so far.
+  if (o.statglobal.on && static_cast<double>(o.statglobal.tstart) <= t && t <= static_cast<double>(o.statglobal.tend))
+    READ_STATS(m);
+  warn_window(m, o.statflow, "flow");
+  warn_window(m, o.statsed, "sediment");
+  warn_window(m, o.statsal, "salinity");
+
+  // 2. Wet and dry state; 3. dry cells are still.
+  DRYWET(m, 0);
+  const int nd = m.grid.ncellsD;
+  for (int i = 1; i <= nd; ++i) {
+    if (f.idry(i) != 0) continue;
+    f.u(i) = 0.0f;
+    f.v(i) = 0.0f;
+  }
+
+  // 4. Ghost cells, kind by kind.
+  fill_ghosts(m, entries(b.nqbnd, b.iqbnd_ptr), b.iqbnd_cell, b.iqbnd_face, false);
+  fill_ghosts(m, b.nwallbnd, b.iwallbnd_cell, b.iwallbnd_face, true);
+  fill_ghosts(m, entries(b.nwsebnd, b.iwsebnd_ptr), b.iwsebnd_cell, b.iwsebnd_face, true);
+  fill_ghosts(m, entries(b.ncsbnd, b.icsbnd_ptr), b.icsbnd_cell, b.icsbnd_face, true);
+
+  // 5. Old-time copies and derived fields.
+  for (int i = 1; i <= nd; ++i) {
+    f.u1(i) = f.u(i);
+    f.v1(i) = f.v(i);
+    f.p1(i) = f.p(i);
+    f.h1(i) = f.h(i);
+    f.uv(i) = std::sqrt(f.u(i) * f.u(i) + f.v(i) * f.v(i));
+    f.eta(i) = f.idry(i) == 1 ? f.p(i) / f.grav : kNullValue;
+    f.idry1(i) = f.idry(i);
+  }
+}
 
 }  // namespace hov

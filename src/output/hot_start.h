@@ -1,19 +1,50 @@
-// Starting from an initial-condition (hot-start) file.
+// Starting from an initial-condition (hot-start) file, and writing one.
 #pragma once
 
 namespace hov {
 
 struct Model;
+struct OutputState;
 
 // Prints the hot-start settings to the console and the diagnostics file: an
 // empty line, "Cold Start" or "Hot Start", and while hot-start output is on
 // "  Writing Hot Start File" with the output time and the recurring interval
 // (F8.2, h) of the cards that gave them.
 void HOTSTART_SUMMARY(Model& m);
-// Reads the initial condition of a hot start and sets timesec, timehrs and hottime.
+
+// Reads the initial condition of a hot start from m.out.icfile (a hot-start
+// file, or a solution file of an earlier run with its label as group): the
+// water level (Water_Elevation, the root dataset eta, or Water_Pressure), the
+// currents (Current_Velocity, or u and v), with sediment the bed, layers,
+// fractions and concentrations, with salinity the salinity; a missing quantity
+// falls back to a stated value with a warning. A record holding the null value
+// -999 is not read: its cell keeps its start-up value. Sets the boundary ramp's
+// start values (means over each water-level segment), hottime (the last time
+// stored in the run's own output: the water-level group's file, else the
+// velocity group's, else the solution file; -1 when none) and the clock
+// (INITIAL_CONDITION_TIME, else the time of the last dataset read, else
+// hottime), all in 64 bits as stored. A missing file stops the run (after a
+// wait for RETURN, which never blocks unattended).
 void READ_HOTSTART(Model& m);
-// Completes a hot start after READ_HOTSTART (statistics, wet and dry state,
-// velocities in dry cells, boundary ghost cells, sediment).
+
+// Completes a hot start after READ_HOTSTART: the statistics gathered so far
+// (inside the global window; a warning when a window is already running), the
+// wet and dry state, still dry cells, the ghost cells of the boundaries (u, v,
+// p from the boundary cell, zb too except at flux boundaries, the depth
+// max(hmin, p/grav - zb) of the boundary cell in both), the old-time copies,
+// uv, and eta (-999 in dry cells).
 void HOTSTART_INIT(Model& m);
+
+// The equilibrium start of the sediment concentrations when the initial
+// condition held none (lceqstart): Ctk = pbk(surface) x the capacity CtstarP of
+// the transport formula in use (after the hiding and exposure factors with
+// several sizes, a varying d50 or a tracer). The flow start-up calls it after
+// its bed shear and eddy viscosity; it does nothing otherwise.
+void HOTSTART_EQUILIBRIUM(Model& m);
+
+// True when a hot-start file is due at the clock `now` (h), the previous offer
+// being at `prev`: HOT_START_TIME when prev < hstime <= now, the interval when a
+// multiple of it lies in (prev, now] (never for an interval <= 0); 1e-6 h slack.
+bool hot_start_due(const OutputState& o, double prev, double now);
 
 }  // namespace hov

@@ -15,7 +15,7 @@ void HOTSTART_DEFAULTS(Model& m) {
   o.coldstart = true;
   o.icfile = "Initial_Cond_File.h5";
   o.icpath = "Datasets";
-  o.ictime = -999.0f;
+  o.ictime = -999.0;
   o.hsfile = "Hot_Start.h5";
   o.hspath = "Datasets";
   o.hstime = 0.0f;
@@ -23,7 +23,7 @@ void HOTSTART_DEFAULTS(Model& m) {
   o.hsinterval = 0.0f;
   o.lhsinterval = false;
   o.lhotstart = false;
-  o.hottime = -1.0f;
+  o.hottime = -1.0;
   o.lceqstart = false;
 }
 
@@ -51,7 +51,7 @@ const TopicCard hotstart_cards[] = {
        if (card_has_value(m)) m.out.icpath = card_text(m, c);  // "DEFAULT" and "NONE" need no group
        initial_condition_file(m, file);
      }},
-    {{"INITIAL_CONDITION_TIME"}, [](Model& m, std::string_view c) { m.out.ictime = card_real(m, c); }},
+    {{"INITIAL_CONDITION_TIME"}, [](Model& m, std::string_view c) { m.out.ictime = card_double(m, c); }},
     {{"HOT_START_OUTPUT_FILE"},
      [](Model& m, std::string_view c) { m.out.hsfile = in_card_folder(m, card_text(m, c)); }},
     {{"HOT_START_TIME"},

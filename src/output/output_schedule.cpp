@@ -22,7 +22,7 @@ void skip_passed(OutputGroup& g, double timehrs, double tol) {
 
 // Reads: the groups' listno and file, the four time lists, timehrs, flowpath,
 // waveon, lwavdet, lsediment, singlesize, lsalinity, lwindcurve, lwindfld,
-// mwindefct. Writes: every group's listno (processes off), active, ntimes,
+// mwindefct, lprescurve, lpresfld. Writes: every group's listno (processes off), active, ntimes,
 // times, next, file; a warning for a list number outside 1..4.
 void OUTPUT_LISTS_SETUP(Model& m) {
   OutputState& o = m.out;
@@ -38,7 +38,9 @@ void OUTPUT_LISTS_SETUP(Model& m) {
   if (!sal) clear({kSaltGroup});
   if (!sed && !sal) clear({kTransGroup});
   if (!wave) clear({kWaveGroup, kWaveadvGroup});
-  if (!m.wind.lwindcurve && !m.wind.lwindfld && !m.wind.mwindefct) clear({kWindGroup});
+  // Pressure input alone still has its "Atm_Pressure" in the wind group.
+  const WindState& w = m.wind;
+  if (!w.lwindcurve && !w.lwindfld && !w.mwindefct && !w.lprescurve && !w.lpresfld) clear({kWindGroup});
 
   for (int g = 1; g <= kOutputGroups; ++g) {
     OutputGroup& G = grp(g);

@@ -5,11 +5,6 @@
 namespace hov {
 
 // Placeholders: each is replaced when output, statistics and hot start are built.
-void WRITE_HOTSTART(Model& /*m*/) {}
-void WRITE_TECPLOT(Model& /*m*/) {}
-void APPEND_TECPLOT(Model& /*m*/) {}
-void WRITE_OBS_CELLS(Model& /*m*/) {}
-void FLOW_STAT(Model& /*m*/) {}
 void SED_STAT(Model& /*m*/) {}
 void SAL_STAT(Model& /*m*/) {}
 

@@ -7,16 +7,19 @@ namespace hov {
 struct Model;
 
 // Writes the hot-start file when its output time or the next automatic interval
-// has come (it decides itself); called every step while m.out.lhotstart is on.
+// has come (it decides itself, hot_start_due); called every step while
+// m.out.lhotstart is on. The datasets go to a temporary file beside hsfile that
+// is renamed over it when complete: a failed write keeps the previous file,
+// removes the temporary one and stops the run naming file and dataset. An
+// hsfile that is not a data file of this model is never replaced. Then, under
+// the output gate (clock above hottime), a statistics sample.
 void WRITE_HOTSTART(Model& m);
-// Rewrites the Tecplot snapshot file with the current fields.
-void WRITE_TECPLOT(Model& m);
-// Appends one zone of the current fields to the Tecplot time-series file.
-void APPEND_TECPLOT(Model& m);
-// Appends a line per variable to the observation-cell files of the groups that are due.
-void WRITE_OBS_CELLS(Model& m);
 // Accumulate the flow, sediment or salinity statistics inside their time window
-// and write them at its end.
+// and write them at its end. FLOW_STAT samples at most once per model time, on
+// the card-step grid inside the window; at the step that meets the window's end
+// (or the first sample past it) it writes the thirteen datasets
+// <simlabel>/Stats/... of two steps (zeros at the start, statistics at the end)
+// to the solution file and switches itself off.
 void FLOW_STAT(Model& m);
 void SED_STAT(Model& m);
 void SAL_STAT(Model& m);

@@ -1,7 +1,9 @@
 // State of the output subsystem.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,6 +12,8 @@
 #include "core/output_time_list.h"
 
 namespace hov {
+
+class RecordReader;
 
 // One kind of solution output with its own schedule and data file (13 of them,
 // numbered as the constants below).
@@ -40,8 +44,9 @@ struct ObsCellGroup {
   std::vector<std::string> varnames{};   // one output file each
   std::vector<int> units{};              // file unit per variable (observation files)
   std::vector<std::string> filenames{};  // output file per variable (observation files)
-  int ncells = 0;                        // observation cells read
+  int ncells = 0;                        // observation cells read (those kept once set up)
   Array1<int> cells{};                   // grid record ids as read (model cells once set up)
+  Array1<int> ids{};                     // the kept ids as read, for the header lines (set up)
 };
 
 // The output groups.
@@ -82,7 +87,7 @@ struct OutputState {
   bool coldstart = true;                        // true: cold start; false: hot start from icfile
   std::string icfile = "Initial_Cond_File.h5";  // initial-condition file; "NONE" after a DEFAULT or NONE card
   std::string icpath = "Datasets";              // group of the datasets inside icfile
-  float ictime = -999.0f;                       // INITIAL_CONDITION_TIME; negative when not given
+  double ictime = -999.0;                       // INITIAL_CONDITION_TIME, h; negative when not given
   std::string hsfile = "Hot_Start.h5";          // hot-start file the run writes
   std::string hspath = "Datasets";              // group of the datasets inside hsfile (no card)
   float hstime = 0.0f;                          // HOT_START_TIME
@@ -90,8 +95,16 @@ struct OutputState {
   float hsinterval = 0.0f;                      // AUTO_HOT_START_INTERVAL
   bool lhsinterval = false;                     // AUTO_HOT_START_INTERVAL was read
   bool lhotstart = false;  // hot-start output on: the flow driver offers every step to WRITE_HOTSTART
-  float hottime = -1.0f;   // last output time already in the run's solution file, h; -1 when none
+  // Times of a hot start stay 64-bit: the restart clock and the last stored
+  // output time keep the values stored in the files.
+  double hottime = -1.0;   // last output time already in the run's solution file, h; -1 when none
   bool lceqstart = false;  // the initial condition held no sediment concentrations
+  // The clock at the previous offer to WRITE_HOTSTART (h); NaN before the first,
+  // when the run's start time stands in for it.
+  double hsclock = std::numeric_limits<double>::quiet_NaN();
+  // Called after each dataset of a hot-start write with the dataset's name
+  // (tests inject a failed write there); empty in a run.
+  std::function<void(const std::string&)> hotstart_dataset_written;
 
   // Output switches.
   int xfcompress = 0;      // deflate level of new datasets (XMDF_COMPRESSION ON: 1); 0 writes no filter
@@ -107,8 +120,11 @@ struct OutputState {
   // have ncellsD elements and exist only for the kinds that are on.
   StatsWindow statglobal, statflow, statsed, statsal;
   int nstatflow = 0, nstatsed = 0, nstatsal = 0;
+  // Model time (s) of the last flow sample: a time is sampled at most once.
+  double statflowlast = std::numeric_limits<double>::quiet_NaN();
   Array1<float> stcurmax_mag, stcurmax_x, stcurmax_y, stwsemax, stcurres_mag, stcurres_x, stcurres_y, sthydroper,
       stwsegrad, stcurgrad, stbedgrad, stresp, stresu, stresv;
+  Array1<float> stcuravg;  // sum of the speeds uv, then their mean ("Current_Average_Mag")
   Array1<float> stqtnet_x, stqtnet_y, stqtnet_mag, stqtgross_x, stqtgross_y, stqtgross_mag, stqtpos_x, stqtneg_x,
       stqtpos_y, stqtneg_y, stqtavg_x, stqtavg_y, stqtavg_mag;
   Array1<float> stsalavg;
@@ -124,6 +140,17 @@ struct OutputState {
   // The Tecplot time-series file (hisfile), open for the whole run while Tecplot
   // output is on; APPEND_TECPLOT writes to it.
   std::shared_ptr<std::ostream> hisunit;
+
+  // Legacy ASCII model files (ASCII_FILE_NAMES): cell table, boundary lists,
+  // flux and water-level series, run parameters; the cell-table file held open
+  // for the reader after ASCII_FILE_NAMES.
+  std::string geofile, bndfile, rivfile, wsefile, flpfile;
+  std::shared_ptr<RecordReader> geounit;
+  int legacystart = 0;  // start kind of the run parameters file (0 cold, 1 hot); no effect
+  // Kind-3 water-level segment of the legacy series file: a value, an interval
+  // (s) and three values per boundary cell of the segment, kept as read.
+  float wse3value = 0.0f, wse3interval = 0.0f;
+  Array2<float> wse3cells;  // (3, cells of the segment)
 };
 
 }  // namespace hov

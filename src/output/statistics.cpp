@@ -47,7 +47,7 @@ void STATS_INIT(Model& m) {
   if (o.statflow.on) {
     resolve_window(o.statflow, o.statglobal, dtcard);
     allocate({&o.stcurmax_mag, &o.stcurmax_x, &o.stcurmax_y, &o.stwsemax, &o.stcurres_mag, &o.stcurres_x, &o.stcurres_y,
-              &o.sthydroper, &o.stwsegrad, &o.stcurgrad, &o.stbedgrad, &o.stresp, &o.stresu, &o.stresv},
+              &o.sthydroper, &o.stwsegrad, &o.stcurgrad, &o.stbedgrad, &o.stresp, &o.stresu, &o.stresv, &o.stcuravg},
              nd);
     // stbedgrad(i) = |grad zb| at the active cell i.
     for (int i = 1; i <= m.grid.ncells; ++i) {

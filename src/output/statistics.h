@@ -18,4 +18,17 @@ void STATS_INIT(Model& m);
 // "  Ending at:           " F7.2 " hrs") to the console and the diagnostics file.
 void STATS_SUMMARY(Model& m);
 
+// At a hot start inside the global statistics window: loads the first step of
+// each statistics dataset of the solution file (<simlabel>/Stats/) into the
+// flow accumulators, and with sediment transport into the sediment ones. A
+// maximum keeps the larger of the stored and the current value (the bed slope
+// of STATS_INIT survives); sums take the stored values. A missing solution file
+// or statistics group gives one warning and loads nothing.
+void READ_STATS(Model& m);
+
+// After the last step: a flow statistics window still open (its end met by no
+// sample) is finalised and written, stamped with its last sample time, with a
+// warning. Nothing when the window never sampled.
+void finish_statistics_at_end(Model& m);
+
 }  // namespace hov

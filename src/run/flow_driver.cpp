@@ -7,7 +7,10 @@
 #include "hydro/step_recovery.h"
 #include "model.h"
 #include "output/global_output.h"
+#include "output/observation_cells.h"
 #include "output/output_steps.h"
+#include "output/statistics.h"
+#include "output/tecplot_files.h"
 #include "run/prestart.h"
 #include "run/run_stop.h"
 #include "salinity/salinity_step.h"
@@ -25,7 +28,7 @@ void FLOW_DRIVER(Model& m) {
     if (m.sed.lsediment) SEDIMENT(m);
     if (m.sal.lsalinity) SAL_TRANSPORT(m);
     if (o.lhotstart) WRITE_HOTSTART(m);
-    if (r.timehrs > static_cast<double>(o.hottime)) {
+    if (r.timehrs > o.hottime) {
       if (o.ltecplot) {
         if (r.ntime % 2 == 0) WRITE_TECPLOT(m);
         if (r.ntime % 12 == 0) APPEND_TECPLOT(m);
@@ -38,6 +41,7 @@ void FLOW_DRIVER(Model& m) {
     }
     UPDATE(m);
   }
+  finish_statistics_at_end(m);
 }
 
 void TIMESTEP(Model& m) {

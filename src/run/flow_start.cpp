@@ -1,13 +1,13 @@
 #include "run/flow_start.h"
 
-#include <fstream>
-
 #include "core/cartesian_grid.h"
 #include "core/data_file_access.h"
 #include "core/dataset_readers.h"
 #include "model.h"
 #include "output/global_output.h"
+#include "output/observation_cells.h"
 #include "output/output_steps.h"
+#include "output/tecplot_files.h"
 #include "platform/paths.h"
 #include "run/old_output.h"
 
@@ -76,16 +76,6 @@ void ponding_if_all_dry(Model& m) {
   for (int i = 1; i <= m.grid.ncells; ++i)
     if (m.flow.idry(i) != 0) return;
   m.flow.lponding = true;
-}
-
-void open_tecplot_history(Model& m) {
-  const std::string& name = m.run.hisfile;
-  if (is_run_input(m, name))
-    fatal(m.io, "ERROR: The Tecplot time-series file " + name + " is an input of this run; it is not overwritten",
-          name);
-  auto f = std::make_shared<std::ofstream>(native_path(name), std::ios::out | std::ios::trunc);
-  if (!*f) fatal(m.io, "ERROR: Could not open the Tecplot time-series file " + name, name);
-  m.out.hisunit = std::move(f);
 }
 
 void initial_output(Model& m) {

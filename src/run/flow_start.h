@@ -36,11 +36,6 @@ void start_water_level(Model& m);
 // Switches water ponding on (m.flow.lponding) when every active cell is dry.
 void ponding_if_all_dry(Model& m);
 
-// Opens the Tecplot time-series file m.run.hisfile from its start for the rest
-// of the run (m.out.hisunit). A file that is one of the run's inputs is never
-// overwritten: that, or a file that cannot be opened, stops the run.
-void open_tecplot_history(Model& m);
-
 // The output at the start time: Tecplot snapshot and time-series zone (when
 // Tecplot output is on), the solution datasets, observation cells and the
 // switched-on statistics.

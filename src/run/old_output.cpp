@@ -22,6 +22,7 @@ bool names_one_file(std::string_view a, std::string_view b) {
 }  // namespace
 
 void refuse_hot_start_over_input(Model& m) {
+  if (!m.out.lhotstart) return;  // no hot-start file is written
   const std::string& name = m.out.hsfile;
   for (const std::string& input : run_input_files(m))
     if (names_one_file(name, input))

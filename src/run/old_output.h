@@ -12,8 +12,9 @@ namespace hov {
 
 struct Model;
 
-// After the card file: a hot-start output file (m.out.hsfile) that names one of
-// the run's input files, existing or not yet, stops the run with an input error.
+// After the card file, while hot-start output is on: a hot-start output file
+// (m.out.hsfile) that names one of the run's input files, existing or not yet,
+// stops the run with an input error.
 void refuse_hot_start_over_input(Model& m);
 
 // Deletes a file; true when it is gone afterwards, else `why` tells the cause.

@@ -7,25 +7,24 @@
 #include "core/face_geometry.h"
 #include "core/hydro_summary.h"
 #include "core/telescoping_grid.h"
-#include "hydro/bed_shear.h"
-#include "hydro/eddy_viscosity.h"
-#include "hydro/face_fluxes.h"
-#include "hydro/face_gradients.h"
 #include "hydro/flow_init.h"
 #include "hydro/vegetation.h"
 #include "hydro/wet_dry.h"
 #include "model.h"
 #include "output/hot_start.h"
+#include "output/legacy_files.h"
+#include "output/observation_cells.h"
 #include "output/output_schedule.h"
-#include "output/output_setup.h"
 #include "output/statistics.h"
 #include "output/super_files.h"
+#include "output/tecplot_files.h"
 #include "run/card_dispatcher.h"
 #include "run/flow_start.h"
 #include "run/old_output.h"
 #include "run/run_reports.h"
 #include "run/wave_start.h"
 #include "salinity/salinity_setup.h"
+#include "salinity/truncation_report.h"
 #include "sediment/sediment_setup.h"
 #include "sediment/sediment_summary.h"
 #include "solvers/csr_matrix.h"
@@ -63,6 +62,7 @@ void PRESTART(Model& m) {
     CSR_BUILD(m);
   }
   FLOW_INIT(m);
+  if (f.ladapt) TRUNCATION_INIT(m);
   HYDRO_SUMMARY(m);
   if (m.bnd.ntide > 0) TIDE_PREPARE(m);
 
@@ -89,19 +89,19 @@ void PRESTART(Model& m) {
   START_STAMP(m);
   if (r.irunmode == RunMode::flow_with_waves) steering_start(m);
   if (r.irunmode == RunMode::flow_with_wave_datasets) wave_dataset_start(m);
+  // A closed water body without open boundaries dries unless water ponds: decide
+  // ponding from the start levels before the start state keeps any dry-cell result
+  // (a closed basin without WATER_PONDING would otherwise start, and write its
+  // first output, with every cell dry, and a hot start would lose its currents).
+  DRYWET(m, 0);
+  ponding_if_all_dry(m);
   if (!o.coldstart) HOTSTART_INIT(m);
 
   // Start state of the fields.
   DRYWET(m, 0);
   start_water_level(m);
-  ponding_if_all_dry(m);
-  INTERP2FACEGRAD(m, f.p, f.dpx, f.dpy, f.pk);
-  INTERP2FACEGRAD(m, f.h, f.dhx, f.dhy, f.hk);
-  INTERP2FACEGRAD(m, f.u, f.dux, f.duy, f.uk);
-  INTERP2FACEGRAD(m, f.v, f.dvx, f.dvy, f.vk);
-  UV_BEDSHEAR(m);
-  EDDYVIS(m);
-  CONVFLUX(m);
+  FLOW_START_FIELDS(m);
+  if (!o.coldstart) HOTSTART_EQUILIBRIUM(m);
   f.idry1 = f.idry;
 
   if (o.lsuper) {
@@ -109,7 +109,7 @@ void PRESTART(Model& m) {
     WRITE_SUPER_XY(m);
   }
   if (o.ltecplot) open_tecplot_history(m);
-  if (r.timehrs > static_cast<double>(o.hottime)) initial_output(m);
+  if (r.timehrs > o.hottime) initial_output(m);
 }
 
 }  // namespace hov

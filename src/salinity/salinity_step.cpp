@@ -1,10 +1,257 @@
 #include "salinity/salinity_step.h"
 
+#include <cmath>
+#include <string>
+
+#include "hydro/momentum_sources.h"
+#include "hydro/scalar_coefficients.h"
 #include "model.h"
+#include "platform/format.h"
+#include "platform/threads.h"
+#include "salinity/salinity_boundary.h"
+#include "solvers/bicgstab.h"
+#include "solvers/gauss_seidel.h"
+#include "solvers/gmres.h"
+#include "solvers/solver_dispatch.h"
 
 namespace hov {
 
-// Placeholder: replaced when salinity transport is built.
-void SAL_TRANSPORT(Model& /*m*/) {}
+namespace {
+
+// Progress line: 5X, I10, 2X, E13.4, 1X.
+std::string progress_line(int n, float rnorm) { return "     " + fw::I(n, 10) + "  " + fw::E(rnorm, 13, 4) + " "; }
+
+// The once-assembled equation of HYBRID and EXPONENTIAL: aP = (Σ acoef − sp)/relax(5)
+// and su0 = su.
+void relaxed_centre(Model& m) {
+  const GridState& g = m.grid;
+  const FlowState& f = m.flow;
+  SalinityState& s = m.sal;
+  const int n = g.ncells;
+  if (s.salap.size() != n) s.salap.assign(n, 0.0f);
+  if (s.salsu0.size() != n) s.salsu0.assign(n, 0.0f);
+  auto& ap = s.salap;
+  auto& su0 = s.salsu0;
+  // A division, not a product with 1/relax: the rounded reciprocal biases aP by
+  // one part in 10^8 and with it the salt kept over thousands of steps.
+  const float relax = f.relax(5);
+#pragma omp parallel for schedule(static)
+  for (int i = 1; i <= n; ++i) {
+    float sum = 0.0f;
+    const int nf = g.ncface(i);
+    for (int k = 1; k <= nf; ++k) sum += f.acoef(i, k);
+    ap(i) = (sum - f.sp(i)) / relax;
+    su0(i) = f.su(i);
+  }
+}
+
+// The relaxed source su = su0 + (1 − relax)·aP·S* and the residual norm of the
+// iterate, sqrt(Σ idry·(r/aP)²/ncells), r = su − aP·S + Σ acoef·S(N); an empty row
+// (aP = 0) keeps its value and adds 0.
+float relax_and_norm(Model& m) {
+  const GridState& g = m.grid;
+  FlowState& f = m.flow;
+  const SalinityState& s = m.sal;
+  const auto& ap = s.salap;
+  const auto& su0 = s.salsu0;
+  const auto& sal = s.sal;
+  const auto& acoef = f.acoef;
+  const auto& idry = f.idry;
+  auto& su = f.su;
+  const float w = 1.0f - f.relax(5);
+  const int n = g.ncells;
+  const float esum = threads::ordered_sum<float>(1, n, [&](std::ptrdiff_t ic) -> float {
+    const int i = static_cast<int>(ic);
+    su(i) = su0(i) + w * ap(i) * sal(i);
+    if (ap(i) == 0.0f) return 0.0f;
+    float r = su(i) - ap(i) * sal(i);
+    const int nf = g.ncface(i);
+    for (int k = 1; k <= nf; ++k) r += acoef(i, k) * sal(g.cell2cell(i, k));
+    const float q = r / ap(i);
+    return static_cast<float>(idry(i)) * q * q;
+  });
+  return n > 0 ? std::sqrt(esum / static_cast<float>(n)) : 0.0f;
+}
+
+// One solve of the relaxed equation by the matrix solver of the run; HYBRID sweeps
+// Gauss-Seidel with its sweep count for equation 5 (three times the V sweeps).
+void solve_once(Model& m) {
+  auto& sal = m.sal.sal;
+  const auto& ap = m.sal.salap;
+  switch (m.flow.nsolv) {
+    case MatrixSolver::gauss_seidel:
+      GSITER2D(m, sal, ap, 5);
+      break;
+    case MatrixSolver::gauss_seidel_sor:
+      GSITER2D_SOR(m, sal, ap, 5);
+      break;
+    case MatrixSolver::bicgstab:
+      BICGSTAB2D(m, sal, ap, 5);
+      break;
+    case MatrixSolver::gmres:
+      GMRES2D(m, sal, ap, 5);
+      break;
+    case MatrixSolver::hybrid:
+      m.solver.itlim(5) = 3 * m.flow.itlim0(3);
+      GSITER2D(m, sal, ap, 5);
+      break;
+    default:
+      break;  // no solver: sal keeps its values
+  }
+}
+
+// The mean salinity over the faces of cell c in direction d; the cell's own value
+// when it has no such face.
+float side_mean(const Model& m, int c, int d) {
+  const GridState& g = m.grid;
+  const auto& sal = m.sal.sal;
+  float sum = 0.0f;
+  int count = 0;
+  for (int k = 1; k <= g.ncface(c); ++k)
+    if (g.idirface(c, k) == d) {
+      sum += sal(g.cell2cell(c, k));
+      ++count;
+    }
+  return count > 0 ? sum / static_cast<float>(count) : sal(c);
+}
+
+}  // namespace
+
+void SAL_STORAGE(Model& m) {
+  const GridState& g = m.grid;
+  FlowState& f = m.flow;
+  const auto& sal1 = m.sal.sal1;
+  const float dtime = m.run.dtime;
+  const int n = g.ncells;
+#pragma omp parallel for schedule(static)
+  for (int i = 1; i <= n; ++i) {
+    const float at = static_cast<float>(f.idry(i) * f.icellmask(i)) * f.h1(i) * g.area(i) / dtime;
+    f.su(i) += at * sal1(i);
+    f.sp(i) -= at;
+  }
+}
+
+void SAL_COEFF(Model& m) {
+  const GridState& g = m.grid;
+  FlowState& f = m.flow;
+  SalinityState& s = m.sal;
+  const BoundaryState& b = m.bnd;
+  auto& acoef = f.acoef;
+  auto& su = f.su;
+  auto& sp = f.sp;
+  auto& sal = s.sal;
+  const auto& idry = f.idry;
+  const int ncells = g.ncells;
+
+  // A: wet and dry cells.
+#pragma omp parallel for schedule(static)
+  for (int i = 1; i <= ncells; ++i) scalar_wet_dry_faces(m, i);
+
+  // B: open boundaries, inflow from the string's salinity, outflow from the cell.
+  const float small = f.small;
+  for (int r = 1; r <= s.nsalstr; ++r) {
+    const SalStr& str = s.salstr(r);
+    const float sb = s.salbnd(r);
+    for (int j = 1; j <= str.nscells; ++j) {
+      const int c = str.cells(j);
+      if (c == 0) continue;
+      for (int k = 1; k <= g.ncface(c); ++k) {
+        const int nb = g.cell2cell(c, k);
+        if (nb <= ncells) continue;
+        const int d = g.idirface(c, k);
+        const bool inflow = (d == 1 && f.v(c) < -small) || (d == 2 && f.u(c) < -small) ||
+                            (d == 3 && f.v(c) > small) || (d == 4 && f.u(c) > small);
+        if (inflow) {
+          sal(nb) = sb;
+          su(c) += sb * acoef(c, k);
+          sp(c) -= acoef(c, k);
+        } else {
+          sal(nb) = sal(c);
+        }
+        acoef(c, k) = 0.0f;
+      }
+    }
+  }
+
+  // C: open tidal gates.
+  for (int gt = 1; gt <= b.ngate; ++gt) {
+    for (int e = b.igateptr(gt - 1) + 1; e <= b.igateptr(gt); ++e) {
+      const int c = b.gatecell(e);
+      if (b.gateopen(e) != 1) continue;
+      const int dgate = b.igatecelldir(e), dopp = b.igatecellopp(e);
+      const float avgopp = side_mean(m, c, dopp);
+      const float avgdir = side_mean(m, c, dgate);
+      for (int k = 1; k <= g.ncface(c); ++k) {
+        const int nb = g.cell2cell(c, k);
+        const int d = g.idirface(c, k);
+        const int j = g.idjface(c, k);
+        const bool leaves = (d <= 2) ? f.cdflux(c, k) > 0.0f : f.cdflux(c, k) < 0.0f;
+        if (d == dopp || d == dgate) {
+          if (leaves && nb <= ncells) {
+            const float brought = d == dopp ? avgdir : avgopp;
+            su(nb) += brought * acoef(nb, j);
+            sp(nb) -= acoef(nb, j);
+          }
+          if (nb <= ncells) acoef(nb, j) = 0.0f;
+        }
+        acoef(c, k) = static_cast<float>(idry(nb) * f.icellmask(nb));
+      }
+      sp(c) = -f.tiny;
+      su(c) = 0.0f;
+    }
+  }
+}
+
+void SAL_TRANSPORT(Model& m) {
+  FlowState& f = m.flow;
+  SalinityState& s = m.sal;
+  SAL_BND_VALUES(m);
+  m.io.con.say("Salinity: itersal  ResidueSal");
+
+  const int ndsch = f.ndsch;
+  const bool hlpa = ndsch == 3;
+  if (!hlpa) {
+    if (ndsch != 1 && ndsch != 2 && !s.schemewarned) {
+      m.io.say_both("WARNING: Salinity is transported with the EXPONENTIAL scheme under the advection scheme " +
+                    f.advname[static_cast<std::size_t>(ndsch)]);
+      s.schemewarned = true;
+    }
+    if (ndsch == 1) {
+      COEFFHYBRID(m);
+    } else {
+      COEFFEXPON(m);
+    }
+    SAL_STORAGE(m);
+    SAL_COEFF(m);
+    relaxed_centre(m);
+  }
+
+  f.rnorm(5) = 100.0f;
+  int n = 0;
+  if (s.saltol < 100.0f) {
+    while (n < s.salmaxiter) {
+      ++n;
+      if (hlpa) {
+        HLPA_CORRECTION(m, s.sal);
+        SAL_STORAGE(m);
+        SAL_COEFF(m);
+        SOLVER(m, s.sal, 5);
+      } else {
+        f.rnorm(5) = relax_and_norm(m);
+        solve_once(m);
+      }
+      if (n == 1 || n % 10 == 0) m.io.con.line(progress_line(n, f.rnorm(5)));
+      if (f.rnorm(5) <= s.saltol) break;
+    }
+  }
+  const std::string last = progress_line(n, f.rnorm(5));
+  if (n % 10 != 0) m.io.con.line(last);
+  m.io.diag.append(last);
+
+  // Closed boundaries: the wall ghost takes its cell's value.
+  const BoundaryState& b = m.bnd;
+  for (int e = 1; e <= b.nwallbnd; ++e)
+    s.sal(m.grid.cell2cell(b.iwallbnd_cell(e), b.iwallbnd_face(e))) = s.sal(b.iwallbnd_cell(e));
+}
 
 }  // namespace hov

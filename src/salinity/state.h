@@ -1,5 +1,5 @@
 // State of the salinity subsystem: the salinity settings read from the
-// salinity cards.
+// salinity cards, the boundary series, the fields and the step's work arrays.
 #pragma once
 
 #include <string>
@@ -14,6 +14,18 @@ inline constexpr int kSalicConstant = 1;  // one value everywhere
 inline constexpr int kSalicDataset = 2;   // a dataset
 inline constexpr int kSalicPoints = 3;    // a file of measurement points
 
+// The salinity series of one open-boundary cell string (water level, tidal,
+// multi-water-level or flux string), read from the string's group of the model
+// parameters file.
+struct SalStr {
+  int nscells = 0;      // cells of the string (length of "Cells")
+  int ntimes = 0;       // series times (length of "Sal_Times")
+  int itime = 1;        // interval pointer of the time interpolation; only moves forward
+  Array1<int> cells;    // model cell numbers of the string
+  Array1<float> times;  // h, ascending
+  Array1<float> vals;   // ppt
+};
+
 struct SalinityState {
   bool lsalinity = false;               // salinity transport on (CALC_SALINITY)
   int salmaxiter = 30;                  // iteration limit of the salinity solve
@@ -24,6 +36,30 @@ struct SalinityState {
   std::string salscatfile;              // initial-condition measurement-point file
   std::vector<std::string> salstrname;  // SALINITY_CELLSTRING names, in card order (not used by the run)
   Array1<float> sal, sal1;     // salinity now and at the previous time level, ppt (per cell)
+
+  // Boundary series: one record per water-level string, the tidal string, each
+  // multi-water-level string and each flux string, in that order; salbnd holds each
+  // record's value at the current time.
+  int nsalstr = 0;
+  Array1<SalStr> salstr;
+  Array1<float> salbnd;
+
+  // Measurement points of the initial condition: (point, 1..4) x, y in the grid frame
+  // (m), salinity (ppt), the cell found (-1 until found).
+  int nsalpts = 0;
+  Array2<float> salpts;
+
+  // The step's work arrays (active cells): the relaxed centre coefficient aP and the
+  // source before relaxation; kept between steps so the step allocates nothing.
+  Array1<float> salap, salsu0;
+  bool schemewarned = false;  // the warning on an advection scheme without a salinity form was given
+
+  // Time-step truncation report (ADAPTIVE_TIMESTEP): residual tolerances of equations
+  // 1..3, the largest and smallest proposed time step (s), and the last rates of change
+  // of water level, u and v per cell (ncellsD, 3).
+  FixedArray1<float, 3> truncres{0.001f, 0.0001f, 0.0001f};
+  float truncmax = 0.0f, truncmin = 0.0f;
+  Array2<float> truncrate;
 };
 
 }  // namespace hov

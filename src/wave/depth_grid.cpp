@@ -9,6 +9,7 @@
 #include "model.h"
 #include "platform/paths.h"
 #include "platform/records.h"
+#include "wave/wave_march.h"
 #include "wave/wave_messages.h"
 
 namespace hov {
@@ -32,19 +33,17 @@ bool read_first_levels(WaveState& w, RecordReader& eta) {
   return true;
 }
 
-// The levels of wsetup with the gaps of each column filled: a missing level between
-// two present ones (in j) becomes their mean; every level still missing becomes 0.
-void fill_level_gaps(WaveState& w) {
-  for (int i = 1; i <= w.ni; ++i)
-    for (int j = 2; j <= w.nj - 1; ++j)
-      if (missing_level(w.wsetup(i, j)) && !missing_level(w.wsetup(i, j - 1)) && !missing_level(w.wsetup(i, j + 1)))
-        w.wsetup(i, j) = 0.5f * (w.wsetup(i, j - 1) + w.wsetup(i, j + 1));
-  for (int j = 1; j <= w.nj; ++j)
-    for (int i = 1; i <= w.ni; ++i)
-      if (missing_level(w.wsetup(i, j))) w.wsetup(i, j) = 0.0f;
-}
-
 }  // namespace
+
+void wave_fill_level_gaps(Array2<float>& level, int ni, int nj) {
+  for (int i = 1; i <= ni; ++i)
+    for (int j = 2; j <= nj - 1; ++j)
+      if (missing_level(level(i, j)) && !missing_level(level(i, j - 1)) && !missing_level(level(i, j + 1)))
+        level(i, j) = 0.5f * (level(i, j - 1) + level(i, j + 1));
+  for (int j = 1; j <= nj; ++j)
+    for (int i = 1; i <= ni; ++i)
+      if (missing_level(level(i, j))) level(i, j) = 0.0f;
+}
 
 void WAVE_ALLOCATE(Model& m, int ni, int nj) {
   WaveState& w = m.wave;
@@ -56,11 +55,12 @@ void WAVE_ALLOCATE(Model& m, int ni, int nj) {
   for (Array2<float>* f : {&w.depw, &w.depin, &w.etain, &w.uin, &w.vin, &w.wsetup, &w.dwt, &w.frfl, &w.brfl,
                            &w.fricw, &w.mudw, &w.ucur, &w.vcur, &w.uwnd, &w.vwnd, &w.wheight, &w.wdirec, &w.qwork,
                            &w.wdiss, &w.rsgx, &w.rsgy, &w.hsave, &w.tsave, &w.dsave, &w.hswell, &w.tswell, &w.dswell,
-                           &w.hsea, &w.tsea, &w.dsea, &w.turnwork})
+                           &w.hsea, &w.tsea, &w.dsea, &w.turnwork, &w.depwork})
     f->assign(ni, nj, 0.0f);
   w.wperiod.assign(ni, nj, 1.0f);
   w.kcell.assign(ni, nj, 1);
   w.ibr.assign(ni, nj, 0);
+  wave_solver_allocate(m, ni, nj);
 }
 
 void WAVE_DEPTH_GRID(Model& m, RecordReader& dep) {
@@ -138,7 +138,7 @@ void WAVE_DEPTH_GRID(Model& m, RecordReader& dep) {
   if (!steered(m) && file_exists(native_path(w.names.etafile))) {
     auto eta = std::make_unique<RecordReader>(native_path(w.names.etafile));
     if (eta->ok() && read_first_levels(w, *eta)) {
-      fill_level_gaps(w);
+      wave_fill_level_gaps(w.wsetup, w.ni, w.nj);
       for (int j = 1; j <= w.nj; ++j)
         for (int i = 1; i <= w.ni; ++i) w.depw(i, j) += w.wsetup(i, j);
       w.leta = true;

@@ -5,6 +5,8 @@ namespace hov {
 
 struct Model;
 class RecordReader;
+template <class T>
+class Array2;
 
 // Reads the depth file: the header (ni, nj, dx and optionally dy), the nj rows of
 // depths (top row first), and, with dy 999, the column and row widths. Allocates the
@@ -19,5 +21,10 @@ void WAVE_DEPTH_GRID(Model& m, RecordReader& dep);
 // Allocates the per-cell fields of m.wave to an ni x nj grid (corner fields one
 // more each way) and sets them to their start values.
 void WAVE_ALLOCATE(Model& m, int ni, int nj);
+
+// Fills the missing levels (|level| >= 900) of an ni x nj level block: in each column a
+// missing level between two present ones (rows j - 1 and j + 1, a level filled earlier
+// counting) takes their mean; every level still missing becomes 0.
+void wave_fill_level_gaps(Array2<float>& level, int ni, int nj);
 
 }  // namespace hov

@@ -26,6 +26,11 @@ void DISPERSION_CURRENT(float theta, float h, float u, float v, float omega, flo
                         float& k);
 WaveComponent DISPERSION_CURRENT(float theta, float h, float u, float v, float omega);
 
+// True when DISPERSION_CURRENT gives the same result for every direction theta: without
+// any current (u = v = 0) the component along theta is exactly 0. Callers then form one
+// result per depth and frequency and use it for every direction bin.
+inline bool dispersion_ignores_direction(float u, float v) { return u == 0.0f && v == 0.0f; }
+
 // Explicit first guess of the wave number used by DISPERSION_CURRENT (g = 9.806):
 // x = omega sqrt(h/g); kh0 = x^2 / (1 - exp(-x^2.5))^0.4; returns kh0 / h.
 float dispersion_first_guess(float omega, float h);

@@ -49,14 +49,14 @@ GsrOutcome gsr_solve(EquationStore& s, int n, float dxw, int nthreads) {
         return out;
       }
       ++out.sweeps;
-#pragma omp parallel num_threads(nt)
-      {
-        const int t = omp_get_thread_num();
-        const int nteam = omp_get_num_threads();
+      // Thread t of a team of nteam sweeps its block of equations.
+      auto sweep = [&](int t, int nteam, bool team) {
         std::ptrdiff_t b = 1, eend = n + 1;
         threads::static_block(1, n + 1, t, nteam, b, eend);
-        for (std::ptrdiff_t e = b; e < eend; ++e) xprev(e) = xsol(e);
+        if (team) {
+          for (std::ptrdiff_t e = b; e < eend; ++e) xprev(e) = xsol(e);
 #pragma omp barrier
+        }
         float tm = 0.0f;
         int bad = 0;
         for (std::ptrdiff_t e = b; e < eend; ++e) {
@@ -89,6 +89,12 @@ GsrOutcome gsr_solve(EquationStore& s, int n, float dxw, int nthreads) {
             s.tmax(u) = 0.0f;
             s.tbad(u) = 0;
           }
+      };
+      if (nt == 1) {
+        sweep(0, 1, false);  // one block: the plain in-order sweep, without a team
+      } else {
+#pragma omp parallel num_threads(nt)
+        sweep(omp_get_thread_num(), omp_get_num_threads(), true);
       }
       diff = 0.0f;
       int bad = 0;

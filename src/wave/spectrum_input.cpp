@@ -1,6 +1,7 @@
 #include "wave/spectrum_input.h"
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <optional>
 #include <span>
@@ -10,6 +11,7 @@
 #include "model.h"
 #include "platform/paths.h"
 #include "platform/records.h"
+#include "wave/grid_orientation.h"
 #include "wave/wave_messages.h"
 
 namespace hov {
@@ -38,7 +40,9 @@ ListStatus read_plain_header(WaveState& w, RecordReader& in) {
 
 // Reads the nfreq x ndir matrix, frequency by frequency.
 ListStatus read_matrix(WaveState& w, RecordReader& in) {
-  std::span<double> v(w.readbuf.data(), static_cast<std::size_t>(w.nfreq * w.ndir));
+  const auto n = static_cast<std::size_t>(w.nfreq * w.ndir);
+  if (w.readbuf.size() < n) w.readbuf.resize(n);  // (sized once by the header)
+  std::span<double> v(w.readbuf.data(), n);
   const ListRead r = in.read_reals(v);
   if (!r.ok()) return r.status;
   std::size_t k = 0;
@@ -75,16 +79,15 @@ void announce_record(Model& m) {
   if (w.iprpw == 1) w.wspd = 0.0f;
   wave_console(m, " Wave Input Index = " + free_num(w.istamp));
   wave_console(m, " ");
-  if (w.imod == 1 || w.imod == 3) std::swap(w.ni, w.nj);
-  w.imod = 0;
+  wave_unturn(w);
 }
 
 // The matrix of a record: nothing when it was read, the end of input inside it
 // otherwise; a value that is not a number stops the run.
-std::optional<SpectrumRead> read_matrix_of_record(Model& m) {
+std::optional<SpectrumRead> read_matrix_of_record(Model& m, RecordReader& in) {
   WaveState& w = m.wave;
-  const ListStatus s = read_matrix(w, *w.specin);
-  if (s == ListStatus::bad_value) unreadable(m, *w.specin, "the spectrum matrix");
+  const ListStatus s = read_matrix(w, in);
+  if (s == ListStatus::bad_value) unreadable(m, in, "the spectrum matrix");
   if (s == ListStatus::end_of_input) return SpectrumRead::end_message;
   return std::nullopt;
 }
@@ -146,12 +149,62 @@ void WAVE_SPECTRUM_HEADER(Model& m) {
   // (The header of "spec.out" is written where the output files are opened.)
 }
 
+namespace {
+
+// The record of the second pass of a two-pass step.
+SpectrumRead second_pass_record(Model& m) {
+  WaveState& w = m.wave;
+  if (w.wdir_rad) w.wdir /= w.deg2radw;  // the first pass's regrouping left it in radians
+  w.wdir_rad = false;
+  if (w.wdir < 0.0f) w.wdir += 360.0f;
+  w.wdir -= 180.0f;  // the second pass looks along the reversed axis
+
+  if (w.lwavspc == 0 || !w.spc2in) {
+    w.hsin = 0.0f;
+    if (std::fabs(w.wdir) < 120.0f || w.iwindf != 0) return SpectrumRead::calm_input;
+    // Nothing to march: the results are cleared and the grid turned by 180 degrees.
+    w.qwork.fill(0.0f);
+    w.wperiod.fill(0.0f);
+    w.wdirec.fill(0.0f);
+    wave_unturn(w);
+    w.imod = 2;
+    const int ni = w.ni, nj = w.nj;
+    wave_step_views(w, ni, nj);
+    w.nim = ni;
+    w.njm = nj;
+    w.nip1 = ni + 1;
+    w.njp1 = nj + 1;
+    for (int j = 1; j <= nj; ++j)
+      for (int i = 1; i <= ni; ++i) w.dwt(i, j) = w.depw(ni + 1 - i, nj + 1 - j) + w.wlev;
+    for (int i = 1; i <= ni; ++i) w.dxm(i) = w.dxa(ni + 1 - i);
+    for (int j = 1; j <= nj; ++j) w.dym(j) = w.dya(nj + 1 - j);
+    return SpectrumRead::no_sea;
+  }
+
+  // "wave.spc": index, wind speed, wind direction, peak frequency; a header that cannot
+  // be read keeps the previous values.
+  RecordReader& in = *w.spc2in;
+  std::array<long long, 1> index{};
+  std::array<double, 3> v{};
+  if (in.read_integers(index).ok() && in.read_reals(v, true).ok()) {
+    float ws = static_cast<float>(v[0]), wd = static_cast<float>(v[1]);
+    const float fp = static_cast<float>(v[2]);
+    if (std::fabs(ws) < 0.001f) wd = 0.0f;
+    w.wdir = wd;
+    w.wspd = ws;
+    if (std::fabs(fp) > 0.001f) w.fpk = fp;
+    if (w.iprpw == 1) w.wspd = 0.0f;
+    wave_console(m, " Wave Spc Input Index = " + free_num(index[0]));
+  }
+  if (const auto end = read_matrix_of_record(m, in)) return *end;
+  return SpectrumRead::record;
+}
+
+}  // namespace
+
 SpectrumRead WAVE_READ_SPECTRUM(Model& m) {
   WaveState& w = m.wave;
-  // Placeholder: the second pass's record and nested input are replaced by the wave
-  // model's pass preparation and nested spectra; until then a second pass keeps the
-  // first pass's record.
-  if (w.ipass == 2) return SpectrumRead::record;
+  if (w.ipass == 2) return second_pass_record(m);
 
   if (w.ibnd >= 1) {
     // Nested input: the first nest point's record. (Placeholder: the skip of earlier
@@ -159,11 +212,11 @@ SpectrumRead WAVE_READ_SPECTRUM(Model& m) {
     // replaced by the nested boundary spectra; until then the other points are read past.)
     if (!read_nested_header(w, *w.specin, 1)) return w.lnest ? SpectrumRead::end_message : SpectrumRead::end_quietly;
     announce_record(m);
-    if (const auto end = read_matrix_of_record(m)) return *end;
+    if (const auto end = read_matrix_of_record(m, *w.specin)) return *end;
     w.specwork = w.spec;
     for (int k = 2; k <= w.nnest; ++k) {
       if (!read_nested_header(w, *w.specin, k)) return SpectrumRead::end_message;
-      if (const auto end = read_matrix_of_record(m)) return *end;
+      if (const auto end = read_matrix_of_record(m, *w.specin)) return *end;
     }
     w.spec = w.specwork;
     return SpectrumRead::record;
@@ -183,7 +236,7 @@ SpectrumRead WAVE_READ_SPECTRUM(Model& m) {
   if (s == ListStatus::bad_value) unreadable(m, *w.specin, "the spectrum record header");
 
   announce_record(m);
-  if (const auto end = read_matrix_of_record(m)) return *end;
+  if (const auto end = read_matrix_of_record(m, *w.specin)) return *end;
   return SpectrumRead::record;
 }
 

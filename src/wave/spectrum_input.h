@@ -10,6 +10,8 @@ enum class SpectrumRead {
   record,       // a record for the pass
   end_quietly,  // the input ended after a complete record: the normal end of a run
   end_message,  // the input ended inside a record ("end of file encountered reading boundary spectrum")
+  calm_input,   // second pass without "wave.spc": calm input (height 0) with the first pass's bins
+  no_sea,       // second pass without "wave.spc" and nothing to march: the pass goes to its output
 };
 
 // Reads the spectrum file's header from m.wave.specin: nfreq and ndir (with nested
@@ -22,7 +24,12 @@ void WAVE_SPECTRUM_HEADER(Model& m);
 // and the nfreq x ndir energy matrix into spec, and writes "Wave Input Index =".
 // In run mode 3 the end of the file rewinds it once and serves the first record again
 // (istamp raised by itms - 1). A value that is not a number stops the run naming file
-// and record. Reads m.wave options, itms, iprpw; writes the record members of m.wave.
+// and record. The second pass of a two-pass step looks along the reversed axis (wdir
+// back in degrees, minus 180): with "wave.spc" it reads its record there ("Wave Spc
+// Input Index ="; a header that cannot be read keeps the previous values); without it
+// the pass is calm input (|wdir| < 120 or a wind file) or computes nothing (qwork,
+// wperiod, wdirec cleared, imod 2, dwt the depth turned by 180 degrees plus wlev, dxm
+// and dym reversed). Reads m.wave options, itms, iprpw; writes the record members of m.wave.
 SpectrumRead WAVE_READ_SPECTRUM(Model& m);
 
 }  // namespace hov

@@ -14,6 +14,7 @@
 
 #include "platform/arrays.h"
 #include "platform/records.h"
+#include "wave/column_work.h"
 
 namespace hov {
 
@@ -24,6 +25,28 @@ inline constexpr int kMaxWaveCells = 4000;    // output cells kout and nest cell
 inline constexpr int kMaxFwdRefl = 10000;     // forward-reflection cell list
 inline constexpr int kMaxBckRefl = 5000;      // backward-reflection cell list
 inline constexpr int kMaxRunupCells = 80000;  // run-up cells
+
+// A cell (column i, row j) of the wave grid.
+struct WaveCellIndex {
+  int i = 0, j = 0;
+};
+
+// A listed cell of the structure lists (file orientation): land, reef and trench
+// cells (value: feature depth), run-up cells (value: ground level) and bottom-mound
+// cells (value: crest elevation; kind 4 or 5).
+struct WaveListCell {
+  int i = 0, j = 0;
+  int kind = 0;
+  float value = 0.0f;
+};
+
+// A breakwater cell (file orientation): kind 3, 6 or 7, vs its value (draft, or depth
+// without the breakwater), ws the depth before the structure.
+struct WaveBreakwaterCell {
+  int i = 0, j = 0;
+  int kind = 0;
+  float vs = 0.0f, ws = 0.0f;
+};
 
 // The nineteen wave file names, in the order of the ".sim" key table.
 struct WaveFileNames {
@@ -99,6 +122,13 @@ struct WaveState {
   float dth = 0.0f;
   int istamp = 0;
   float wspd = 0.0f, wdir = 0.0f, fpk = 0.0f, wlev = 0.0f, hsin = 0.0f;
+  bool wdir_rad = false;  // the pass's regrouping has turned wdir into radians
+  int kmid = 0;           // middle direction bin of the pass, (ndir + 1) / 2
+
+  // Spectral work of the pass (the bins angd, cosd, sind are with the march's values below).
+  Array1<float> e1d = Array1<float>(kMaxWaveBins);      // one-dimensional spectrum of the pass
+  Array1<float> wspread = Array1<float>(kMaxWaveBins);  // wind-sea spreading weight per direction bin
+  float omwind = 0.0f;  // wind-sea peak angular frequency, rad/s
 
   // Cell lists given in the options file (file orientation).
   Array2<int> ijout = Array2<int>(2, kMaxWaveCells);  // ijout(1, k) = i, ijout(2, k) = j of output cell k
@@ -106,6 +136,16 @@ struct WaveState {
   Array1<int> inest = Array1<int>(kMaxWaveCells);
   Array1<int> jnest = Array1<int>(kMaxWaveCells);
   bool knest_read = false;  // a nest-cell count was read (the nest output file is then opened)
+
+  // Structure lists (file orientation) and their per-pass values.
+  int nstr1 = 0, nrunup = 0, nstr3 = 0, nstr45 = 0;
+  Array1<WaveListCell> struclist;          // land, reef and trench cells
+  Array1<WaveListCell> runuplist;          // run-up cells
+  Array1<WaveBreakwaterCell> stranslist;   // breakwater cells
+  Array1<WaveListCell> moundlist;          // bottom-mound cells
+  Array1<float> bmsub = Array1<float>(kMaxWaveCells);  // submergence of each mound cell in the pass, m
+  Array1<int> bmflag = Array1<int>(kMaxWaveCells);     // 1: the level falls towards the march at the mound
+  std::vector<WaveCellIndex> blocklist;  // the cells of "block.dat" on the turned grid of the pass
 
   // Reflection coefficient lists of a pass.
   int nfrc = 0, nbrc = 0;
@@ -121,14 +161,56 @@ struct WaveState {
   Array2<float> hsave, tsave, dsave;
   // The six fields in which the two passes of a step combine.
   Array2<float> hswell, tswell, dswell, hsea, tsea, dsea;
-  Array2<float> turnwork;  // scratch field of the 180-degree turn after pass 1
+  Array2<float> turnwork;  // scratch field (the 180-degree turn after pass 1, a level block)
+  Array2<float> depwork;   // scratch field of the depths read again with a level block
 
   // Counters and flags.
   int itms = 0, ipass = 0, imod = 0, iwindf = 0, lwavspc = 0;
+  bool turned = false;  // ni and nj are exchanged (a pass with imod 1 or 3 is under way)
   bool lnest = false, leta = false, lmud = false, lfric = false;
   int isteer = 0, ncycsw = 0, inst = 0, ncycnest = 0;
   bool setup_done = false;  // a full set-up has run (run mode 3 steps on it)
   bool input_ended = false; // the spectrum input has ended (run mode 3: later calls run no step)
+
+  // Values the pass preparation hands the march (in the step's orientation). Rows and
+  // columns are sized to the larger grid extent, corner fields to one more each way.
+  float hfac = 4.0f;                                  // height factor: H = hfac sqrt(E)
+  Array1<float> angd = Array1<float>(kMaxWaveBins);   // bin directions from the march axis, radians
+  Array1<float> cosd = Array1<float>(kMaxWaveBins);
+  Array1<float> sind = Array1<float>(kMaxWaveBins);
+  float thpk = 0.0f;                                  // the pass's direction, radians
+  float tpk = 0.0f, wl0 = 0.0f;                       // peak period (s), deep-water length (m)
+  int kfpk = 1;                                       // frequency bin nearest the peak
+  int lfrefl = 0, lbrefl = 0;                         // forward and backward reflection in use
+  int lblock = 0;                                     // "block.dat" in use
+  int icstr = 10000;                                  // column before the first structure column
+  Array1<float> hrow, rowth;                          // reference height and mean direction per row
+  Array1<float> rowfac, rowshift;                     // boundary energy factor and shift (bins) per row
+  Array1<float> dcolmin;                              // shallowest total depth per column
+  Array1<int> nonuni2, nonuni3;                       // per-column non-uniformity flags
+  Array2<float> dwtn, ucurn, vcurn;                   // total depth and current at cell corners
+  Array2<int> ijfr = Array2<int>(2, kMaxFwdRefl);     // forward-reflection cells (march column, row)
+  Array1<float> angfr = Array1<float>(kMaxFwdRefl);   // their face angles, degrees
+  Array2<int> ijbr = Array2<int>(2, kMaxBckRefl);     // backward-reflection cells
+  Array1<float> angbr = Array1<float>(kMaxBckRefl);
+
+  // Spectral solver state of the march (step orientation; rows 1..njm).
+  Array3<float> espec, especold;          // (row, frequency, direction): column spectrum, previous column
+  Array3<float> wnum;                     // (row, frequency, direction): wave numbers of the column
+  Array1<float> rowdep, rowslope, rowlen, rowcel, rowsig;  // per row: the local mean wave
+  Array1<float> rowdb;                    // per row: breaking loss rate of the column being solved, 1/s
+  Array1<float> m0row, m0rowold;          // row energy of the column, and of the previous column
+  Array1<float> hsrow, hqprow, pkdir, fprow;  // per row: Hs, mean Hs/sqrt(Qp), peak direction, peak frequency
+  Array1<float> hsteady, hrun;            // per row: steady and running heights of the run-up
+  float dxstep = 0.0f;                    // width of the current march step, m
+  int inobrk = 0, ibackpass = 0;          // breaking off / backward sweep running
+  int isteplock = 0;                      // single-column steps from now on in this march
+  int nsolvefail = 0;                     // column solver failures in this march
+  Array1<ColumnWork> colwork;             // one frequency bin's solve per thread (wact, sigprev, eqs, ...)
+  int nrowwork = 0;                       // rows the works are sized for
+  Array1<int> segjs, segje;               // row segments of the column being solved
+  Array1<float> rowscratch;               // scratch row
+  Array3<float> specsave;                 // (cell, frequency, direction): spectra of output and nest cells
 };
 
 }  // namespace hov

@@ -8,8 +8,10 @@
 #include "platform/paths.h"
 #include "platform/records.h"
 #include "wave/depth_grid.h"
+#include "wave/grid_orientation.h"
 #include "wave/pass_setup.h"
 #include "wave/side_files.h"
+#include "wave/spectrum_bins.h"
 #include "wave/sim_file.h"
 #include "wave/spectrum_input.h"
 #include "wave/wave_march.h"
@@ -92,11 +94,7 @@ void nested_input(Model& m) {
 // until the call returns.
 std::unique_ptr<RecordReader> full_setup(Model& m) {
   WaveState& w = m.wave;
-  w.gravw = 9.806f;
-  w.piw = static_cast<float>(M_PI);
-  w.halfpiw = static_cast<float>(M_PI / 2.0);
-  w.twopiw = static_cast<float>(2.0 * M_PI);
-  w.deg2radw = static_cast<float>(M_PI / 180.0);
+  wave_constants(w);
   w.cfr.fill(0.5f);
   w.cbr.fill(0.3f);
   w.wsetup.fill(0.0f);
@@ -143,10 +141,7 @@ std::unique_ptr<RecordReader> full_setup(Model& m) {
 
 // The exit sequence: the second spectrum file is closed, and callers see the grid
 // in its file orientation.
-void wave_return(Model& m) {
-  WaveState& w = m.wave;
-  if (w.imod == 1 || w.imod == 3) std::swap(w.ni, w.nj);
-}
+void wave_return(Model& m) { wave_file_counts(m.wave); }
 
 void end_of_input(Model& m, bool message) {
   WaveState& w = m.wave;
@@ -157,6 +152,14 @@ void end_of_input(Model& m, bool message) {
 
 }  // namespace
 
+void wave_constants(WaveState& w) {
+  w.gravw = 9.806f;
+  w.piw = static_cast<float>(M_PI);
+  w.halfpiw = static_cast<float>(M_PI / 2.0);
+  w.twopiw = static_cast<float>(2.0 * M_PI);
+  w.deg2radw = static_cast<float>(M_PI / 180.0);
+}
+
 void HOV_WAVE(Model& m) {
   WaveState& w = m.wave;
   std::unique_ptr<RecordReader> opts;
@@ -164,7 +167,7 @@ void HOV_WAVE(Model& m) {
 
   // Step loop: one step per input spectrum; a run-mode-3 call runs one step.
   while (!w.input_ended) {
-    w.imod = 0;
+    wave_unturn(w);
     w.iwvbk = 2;  // every step breaks by formula 2
     if (steered(m) && w.irs == 0) w.irs = 1;
     w.itms += 1;
@@ -185,16 +188,22 @@ void HOV_WAVE(Model& m) {
       wave_pass_reset(m);
       wave_step_depth(m);
       const SpectrumRead r = WAVE_READ_SPECTRUM(m);
-      if (r != SpectrumRead::record) {
+      if (r == SpectrumRead::end_quietly || r == SpectrumRead::end_message) {
         end_of_input(m, r == SpectrumRead::end_message);
         ended = true;
         break;
       }
-      const bool calm = wave_pass_spectrum(m);
-      wave_pass_orientation(m);
+      // A calm pass, and a second pass with no sea to march, go to the output.
+      bool march = false;
       int kdeep = 1;
-      if (!calm) {
-        wave_pass_fields(m, kdeep);
+      if (r == SpectrumRead::record || r == SpectrumRead::calm_input) {
+        march = wave_spectrum_bins(m, r == SpectrumRead::calm_input);
+        if (march) {
+          wave_orientation(m);
+          wave_pass_fields(m, kdeep);
+        }
+      }
+      if (march) {
         WAVE_BOUNDARY_INIT(m);
         WAVE_MARCH(m, kdeep);
         if (w.irs >= 1) RSTRESS_GRADIENT(m);

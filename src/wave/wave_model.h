@@ -4,6 +4,10 @@
 namespace hov {
 
 struct Model;
+struct WaveState;
+
+// The constants of the wave model: gravw 9.806 m/s2, piw, halfpiw, twopiw, deg2radw.
+void wave_constants(WaveState& w);
 
 // The wave model. In run mode 1 it finds its files through the ".sim" file, sets up
 // and runs every record of the spectrum file; in run mode 3 the first call

@@ -223,6 +223,24 @@ TEST(BoundaryStrings, GateCellOutsideTheActiveCellsStops) {
   EXPECT_NE(std::string(s.what()).find("Tidal gate cell 201"), std::string::npos);
 }
 
+TEST(BoundaryStrings, PeriodicGateScheduleNeedsPositivePeriods) {
+  for (const char* period : {"0", "-12"}) {
+    BoundaryModel t;
+    t.make_grid();
+    t.read_cards({"TIDAL_GATE_NUMBER_ID 2 1 2 44 45 2 0.6 1.0 -0.5 4 0.6 1.0 -0.5",
+                  std::string("TIDAL_GATE_OPERATE_SCHEME 1 2 12 3 0 ") + period + " 1"});
+    const RunStop s = expect_stop([&] { READ_BND_DATA(t.m); });
+    EXPECT_NE(std::string(s.what()).find("period of tidal gate 2 of TIDAL_GATE_OPERATE_SCHEME"), std::string::npos)
+        << s.what();
+  }
+  // A listed-openings schedule has no period.
+  BoundaryModel t;
+  t.make_grid();
+  t.read_cards({"TIDAL_GATE_NUMBER_ID 1 1 44 2 0.6 1.0 -0.5", "TIDAL_GATE_OPERATE_SCHEME 2 1 10 2"});
+  READ_BND_DATA(t.m);
+  EXPECT_EQ(t.m.bnd.igatescheme, 2);
+}
+
 TEST(BoundaryStrings, SeriesOfTheStringsAtTheNewTime) {
   FullProject t;
   READ_BND_DATA(t.m);

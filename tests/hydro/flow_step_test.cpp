@@ -18,9 +18,11 @@ struct Iteration {
   float P, U, V, u5;
 };
 
-// A 3 x 3 grid at ntime 1, dt 60 s, time 60 s, maxit 25, printing every 10th iteration.
+// A closed 3 x 3 basin 5 m deep (water ponding on, so it stays wet) at ntime 1, dt
+// 60 s, time 60 s, maxit 25, printing every 10th iteration.
 void step_model(Model& m) {
   test::build_grid(m, test::cartesian_cells(3, 3, 10.0));
+  m.flow.lponding = true;
   m.run.ntime = 1;
   m.run.dtime = 60.0f;
   m.run.dtcard = 60.0f;

@@ -38,9 +38,12 @@ void state_in_progress(Model& m) {
   test::fill_field(m, f.u1, [](double x, double y) { return 0.01 * x - 0.02 * y; });
   test::fill_field(m, f.v1, [](double x, double y) { return std::sin(x + y); });
   test::fill_field(m, f.p1, [](double x, double y) { return 9.81 * (1 + 0.001 * x * y); });
-  test::fill_field(m, f.h1, [](double x, double y) { return 2.0 + std::cos(x - y); });
+  // Deep water with ponding and no wall list: the wetting and drying that follows the
+  // restore gives back the old depths and flags (every cell wet).
+  f.lponding = true;
   for (int c = 1; c <= nd; ++c) {
-    f.idry1(c) = c % 5 == 0 ? 0 : 1;
+    f.h1(c) = f.p1(c) / f.grav - f.zb(c);
+    f.idry1(c) = 1;
     for (int k = 1; k <= 6; ++k) f.cdflux1(c, k) = 0.1f * c - k;
   }
   for (Array1<float>* a : {&f.u, &f.v, &f.p, &f.h, &f.pp, &f.ppx, &f.ppy, &f.su, &f.sp}) a->fill(7.0f);

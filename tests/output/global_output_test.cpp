@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
+#include <tuple>
 
 #include "output/output_schedule.h"
 #include "output_fixture.h"
@@ -117,9 +120,15 @@ TEST(GlobalOutput, TransAloneWritesNothingAndTheClockSnapsOncePerTime) {
   GlobalFixture f;
   f.m.sed.lsediment = false;
   f.m.sal.lsalinity = true;
+  f.m.sal.sal = field(30.0f, 0.0f);
   f.lists({{kTransGroup, 1}, {kWseGroup, 2}});
-  GLOBAL_OUTPUT(f.m);  // SALT inherits TRANS: its datasets come later; TRANS itself writes nothing
-  EXPECT_FALSE(std::filesystem::exists(f.file("bay_sol.h5")));
+  GLOBAL_OUTPUT(f.m);  // SALT inherits TRANS and writes its salinity; TRANS itself writes nothing
+  {
+    test::RawH5File raw(f.file("bay_sol.h5"));
+    EXPECT_EQ(test::h5_read_doubles(raw.id(), "Simulation/Salinity/Times"), (std::vector<double>{0.0}));
+    EXPECT_FALSE(test::h5_exists(raw.id(), "Simulation/TRANS"));
+    EXPECT_FALSE(test::h5_exists(raw.id(), "Simulation/Water_Elevation"));
+  }
   f.m.run.timehrs = 1.0 - 10.0 / 3600.0;  // 10 s before the listed hour
   f.m.run.timesec = f.m.run.timehrs * 3600.0;
   GLOBAL_OUTPUT(f.m);
@@ -127,6 +136,169 @@ TEST(GlobalOutput, TransAloneWritesNothingAndTheClockSnapsOncePerTime) {
   EXPECT_EQ(f.m.run.timesec, 3600.0);
   test::RawH5File raw(f.file("bay_sol.h5"));
   EXPECT_EQ(test::h5_read_doubles(raw.id(), "Simulation/Water_Elevation/Times"), (std::vector<double>{1.0}));
+}
+
+// The sediment fields of one class and nlayer bed layers on the fixture's cells.
+void sediment_fields(Model& m, int nlayer) {
+  SedimentState& s = m.sed;
+  s.lsediment = true;
+  s.singlesize = false;  // the bed and mixing groups need size classes
+  s.nsed = 1;
+  s.nlayer = nlayer;
+  s.Ct = field(0.1f, 0.0f);
+  s.Ctstar = field(0.2f, 0.0f);
+  s.qtx = field(0.01f, 0.0f);
+  s.qty = field(0.02f, 0.0f);
+  s.zb0 = field(-2.0f, 0.0f);
+  s.d50 = field(0.0002f, 0.0f);
+  s.Ctk.assign(12, 1, 0.1f);
+  s.Ctkstar.assign(12, 1, 0.2f);
+  s.db.assign(12, nlayer, 0.05f);
+  s.pbk.assign(12, 1, nlayer, 1.0f);
+  m.flow.zb = field(-3.0f, 0.0f);
+}
+
+TEST(GroupOutput, SedimentMorphologyAndMixingNames) {
+  for (int iformulation : {1, 3}) {
+    SCOPED_TRACE(iformulation);
+    GlobalFixture f;
+    sediment_fields(f.m, 10);
+    f.m.sed.iformulation = iformulation;
+    f.m.out.outgroup(kSedGroup).file = "sed.h5";
+    f.lists({{kSedGroup, 1}, {kMorphGroup, 1}, {kSedmixGroup, 1}});
+    GLOBAL_OUTPUT(f.m);
+    EXPECT_EQ(f.out.str(), kNotice);
+    const std::string sed = f.file("sed.h5"), sol = f.m.run.solfile;
+    EXPECT_TRUE(f.has(sed, "Simulation/Concentration"));
+    EXPECT_TRUE(f.has(sed, "Simulation/Total_Sediment_Transport"));
+    EXPECT_EQ(f.has(sed, "Simulation/Capacity"), iformulation != 3);
+    EXPECT_FALSE(f.has(sed, "Simulation/Wave_Sed_Trans"));  // no wave-induced transport
+    for (const char* d : {"Concentration_01", "Thickness (1)", "Thickness (10)", "Fraction_01 (1)", "Fraction_01 (10)"})
+      EXPECT_TRUE(f.has(sol, std::string("Simulation/") + d)) << d;
+    EXPECT_EQ(f.has(sol, "Simulation/Capacity_01"), iformulation != 3);
+    EXPECT_FALSE(f.has(sol, "Simulation/Thickness (11)"));
+    test::RawH5File raw(sol);
+    // Depth and bed change are written for the dry cell 5 (record 6) too.
+    const auto depth = test::h5_read_doubles(raw.id(), "Simulation/Depth/Values");
+    const auto dz = test::h5_read_doubles(raw.id(), "Simulation/Morphology_Change/Values");
+    ASSERT_EQ(depth.size(), 12u);
+    EXPECT_FLOAT_EQ(depth[5], 3.0f);
+    EXPECT_FLOAT_EQ(dz[5], -1.0f);
+    EXPECT_EQ(depth[1], -999.0);  // record 2 has no cell
+    EXPECT_EQ(test::h5_read_doubles(raw.id(), "Simulation/Concentration_01/Values")[5], -999.0);  // dry
+  }
+}
+
+TEST(GroupOutput, BedPercentilesByCompositionMethod) {
+  struct Case {
+    int ibedcomp;
+    std::vector<int> flagged;  // percentile cards read
+    std::vector<std::string> written;
+  };
+  const Case cases[] = {
+      {1, {}, {"D50", "D35", "D90"}},          {2, {}, {"D50", "D16", "D84"}},
+      {4, {16}, {"D50", "D35", "D90"}},        {6, {}, {"D50"}},
+      {6, {5, 50, 95}, {"D50", "D05", "D95"}},
+  };
+  const std::vector<std::string> all{"D05", "D10", "D16", "D20", "D30", "D35", "D50", "D65", "D84", "D90", "D95"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ibedcomp);
+    GlobalFixture f;
+    sediment_fields(f.m, 1);
+    f.m.sed.ibedcomp = c.ibedcomp;
+    for (int p : c.flagged) f.m.sed.pctdataset(percentile_entry(p)).pcdset = true;
+    f.lists({{kBedGroup, 1}});
+    GLOBAL_OUTPUT(f.m);
+    EXPECT_EQ(f.out.str(), "");  // BED gives no notice
+    for (const std::string& d : all) {
+      const bool want = std::find(c.written.begin(), c.written.end(), d) != c.written.end();
+      EXPECT_EQ(f.has(f.m.run.solfile, "Simulation/" + d), want) << d;
+    }
+    test::RawH5File raw(f.m.run.solfile);
+    EXPECT_FLOAT_EQ(static_cast<float>(test::h5_read_doubles(raw.id(), "Simulation/D50/Values")[0]), 0.2f);  // mm
+    EXPECT_EQ(test::h5_attr_info(raw.id(), "Simulation/D50", "DatasetUnits").text, "mm");
+  }
+}
+
+TEST(GroupOutput, WindFieldCurveAndPressure) {
+  {  // a wind field, with the stress under DEBUG_MODE, in N/m^2
+    GlobalFixture f;
+    WindState& w = f.m.wind;
+    w.lwindfld = true;
+    w.wndx = field(3.0f, 0.0f);
+    w.wndy = field(4.0f, 0.0f);
+    w.tauwindx = field(0.001f, 0.0f);
+    w.tauwindy = field(0.0f, 0.0f);
+    f.m.out.ldebug = true;
+    f.lists({{kWindGroup, 1}});
+    GLOBAL_OUTPUT(f.m);
+    EXPECT_EQ(f.out.str(), kNotice);
+    test::RawH5File raw(f.m.run.solfile);
+    const auto mag = test::h5_read_doubles(raw.id(), "Simulation/Wind_Magnitude/Values");
+    EXPECT_EQ(mag[0], 5.0);
+    EXPECT_EQ(mag[5], 5.0);  // dry cells kept
+    EXPECT_FLOAT_EQ(static_cast<float>(test::h5_read_doubles(raw.id(), "Simulation/Wind_Stress_Vec/Values")[0]),
+                    0.001f * f.m.flow.rhow);
+    EXPECT_TRUE(test::h5_exists(raw.id(), "Simulation/Wind_Stress_Magnitude"));
+    EXPECT_FALSE(test::h5_exists(raw.id(), "Simulation/Atm_Pressure"));
+  }
+  // A wind curve from (1, 0) at 0 h to (3, 4) at 2 h: every cell gets the
+  // curve's wind; past the curve the last value is held, as the forcing holds it.
+  for (auto [t, wx, wy] : {std::tuple{1.0, 2.0, 2.0}, std::tuple{5.0, 3.0, 4.0}}) {
+    SCOPED_TRACE(t);
+    GlobalFixture f;
+    WindState& w = f.m.wind;
+    w.lwindcurve = true;
+    w.nwcurve = 2;
+    w.iwcurve = 1;
+    w.wcurvetime.assign(2, 0.0f);
+    w.wcurvetime(2) = 2.0f;
+    w.wcurvevel.assign(2, 2);
+    w.wcurvevel(1, 1) = 1.0f;
+    w.wcurvevel(1, 2) = 3.0f;
+    w.wcurvevel(2, 2) = 4.0f;
+    f.m.out.timelist(1).times(1) = t;
+    f.m.run.timehrs = t;
+    f.m.run.timesec = t * 3600.0;
+    f.lists({{kWindGroup, 1}});
+    GLOBAL_OUTPUT(f.m);
+    test::RawH5File raw(f.m.run.solfile);
+    const auto vel = test::h5_read_doubles(raw.id(), "Simulation/Wind_Velocity/Values");
+    const auto mag = test::h5_read_doubles(raw.id(), "Simulation/Wind_Magnitude/Values");
+    for (int r : {0, 5, 11}) {
+      EXPECT_FLOAT_EQ(static_cast<float>(vel[2 * r]), static_cast<float>(wx)) << r;
+      EXPECT_FLOAT_EQ(static_cast<float>(vel[2 * r + 1]), static_cast<float>(wy)) << r;
+      EXPECT_FLOAT_EQ(static_cast<float>(mag[r]), static_cast<float>(std::hypot(wx, wy))) << r;
+    }
+    EXPECT_FALSE(test::h5_exists(raw.id(), "Simulation/Wind_Stress_Vec"));
+  }
+  {  // pressure alone: "Atm_Pressure" in mbar, no notice
+    GlobalFixture f;
+    f.m.wind.lprescurve = true;
+    f.m.wind.pressatm = field(101325.0f, 0.0f);
+    f.lists({{kWindGroup, 1}});
+    GLOBAL_OUTPUT(f.m);
+    EXPECT_EQ(f.out.str(), "");
+    test::RawH5File raw(f.m.run.solfile);
+    EXPECT_FLOAT_EQ(static_cast<float>(test::h5_read_doubles(raw.id(), "Simulation/Atm_Pressure/Values")[5]), 1013.25f);
+    EXPECT_FALSE(test::h5_exists(raw.id(), "Simulation/Wind_Velocity"));
+  }
+}
+
+TEST(GroupOutput, SalinityBlanksDryCells) {
+  GlobalFixture f;
+  f.m.sal.lsalinity = true;
+  f.m.sal.sal = field(30.0f, 1.0f);
+  f.m.out.lsuper = true;
+  f.lists({{kSaltGroup, 1}});
+  GLOBAL_OUTPUT(f.m);
+  EXPECT_EQ(f.out.str(), "");  // SALT gives no notice
+  test::RawH5File raw(f.m.run.solfile);
+  const auto sal = test::h5_read_doubles(raw.id(), "Simulation/Salinity/Values");
+  EXPECT_EQ(sal[0], 31.0);
+  EXPECT_EQ(sal[5], -999.0);  // cell 5 is dry
+  EXPECT_EQ(test::h5_attr_info(raw.id(), "Simulation/Salinity", "DatasetUnits").text, "ppt");
+  EXPECT_TRUE(std::filesystem::exists(f.file("bay_sal.dat")));
 }
 
 }  // namespace

@@ -160,6 +160,12 @@ TEST(OutputSchedule, SetUpActivatesClearsAndInherits) {
          m.out.outgroup(kWindGroup).set_list(1, "WIND_OUT_TIMES_LIST");
        },
        [](const Model& m) { EXPECT_TRUE(m.out.outgroup(kWindGroup).active); }},
+      {"pressure input alone keeps the wind group (its atmospheric pressure)",
+       [](Model& m) {
+         m.wind.lpresfld = true;
+         m.out.outgroup(kWindGroup).set_list(1, "WIND_OUT_TIMES_LIST");
+       },
+       [](const Model& m) { EXPECT_TRUE(m.out.outgroup(kWindGroup).active); }},
       {"a hot start skips the times already passed",
        [](Model& m) {
          m.run.timehrs = 0.6;

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "model.h"
+#include "output/tecplot_files.h"
 #include "run/old_output.h"
 #include "start_fixture.h"
 #include "support/grid_files.h"

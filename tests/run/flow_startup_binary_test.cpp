@@ -226,7 +226,7 @@ TEST(FlowStartup, TopicInputThatCannotBeUsedStopsWithNonZeroStatus) {
   };
   const Case cases[] = {
       {{"OCEANWEATHER_WIND_FILE storm.win"}, " Wind file: proj/storm.win not found\n"},  // the wind set-up finds it first
-      {{"HOT_START_OUTPUT_FILE bay_grid.h5"},
+      {{"HOT_START_OUTPUT_FILE bay_grid.h5", "AUTO_HOT_START_INTERVAL 0.5"},
        " ERROR: The hot-start output file proj/bay_grid.h5 is an input of this run; it is not overwritten\n"},
   };
   for (const Case& c : cases) {

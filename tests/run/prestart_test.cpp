@@ -37,7 +37,7 @@ TEST(Prestart, KrylovSolversGetTheCompressedRowMatrixAndGaussSeidelDoesNot) {
 }
 
 TEST(Prestart, StartStateHoldsCellsFrictionLevelsAndTheStartedClock) {
-  Started s({"HYDRO_TIMESTEP 60", "DURATION_RUN 1", "MANNINGS_N_CONSTANT 0.03"});
+  Started s({"HYDRO_TIMESTEP 60", "DURATION_RUN 1", "MANNINGS_N_CONSTANT 0.03", "WATER_PONDING ON"});
   const Model& m = s.m;
   EXPECT_EQ(m.grid.ncells, 12);
   EXPECT_EQ(m.grid.ncellsD, 12 + 14);
@@ -46,7 +46,8 @@ TEST(Prestart, StartStateHoldsCellsFrictionLevelsAndTheStartedClock) {
   for (int i = 1; i <= m.grid.ncellsD; ++i) {
     EXPECT_EQ(m.flow.cmann(i), 0.03f);
     EXPECT_EQ(m.flow.idry1(i), m.flow.idry(i));
-    EXPECT_EQ(m.flow.eta(i), 0.0f);  // wet cells at the still water level
+    // Wet cells at the still water level; the wall ghost cells are dry.
+    EXPECT_EQ(m.flow.eta(i), i <= m.grid.ncells ? 0.0f : -999.0f) << i;
   }
   EXPECT_EQ(m.run.timesec, 0.0);
   EXPECT_GT(m.run.clockstart, 0.0);  // the start is stamped

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "model.h"
+#include "platform/paths.h"
 #include "run/flow_driver.h"
 #include "support/projects.h"
 #include "support/temp_dir.h"
@@ -168,6 +169,17 @@ TEST(Timestep, HalvingToOneThousandTwentyFourthOfTheCardStepStopsTheRun) {
   EXPECT_EQ(m.run.timesec, 500.0);
 }
 
+// Writes the project "bay" (a 4 x 3 channel of 10 m cells with the cards) into
+// the folder and runs it in flow mode.
+void run_channel_project(Model& m, const test::TempDir& dir, const std::vector<std::string>& cards) {
+  test::write_telescoping_project(dir.path(), "bay", test::tel_from_cartesian(test::channel(4, 3, 10.0)), cards);
+  m.run.flowpath = dir.path() + "/";
+  m.run.projname = "bay";
+  m.run.cardfile = "bay.hvcards";
+  m.run.irunmode = RunMode::flow_alone;
+  FLOW_DRIVER(m);
+}
+
 TEST(FlowDriver, StepsWhileTheClockIsBelowTheEndTime) {
   struct Case {
     const char* what;
@@ -179,23 +191,60 @@ TEST(FlowDriver, StepsWhileTheClockIsBelowTheEndTime) {
   const Case cases[] = {
       {"an end time off the step grid is overshot", "0", "0.0625", 4, 240.0},  // 225 s
       {"spin-up steps hold the clock", "2", "0.03125", 4, 120.0},              // 112.5 s
-      {"a clock at the end time runs no step", "0", "", 0, 0.0},  // no DURATION_RUN card
+      {"a clock at the end time runs no step", "0", "", 0, 0.0},               // no DURATION_RUN card
   };
   for (const auto& c : cases) {
     test::TempDir dir;
     std::vector<std::string> cards{"HYDRO_TIMESTEP 60", "SPIN_UP_ITERATIONS " + c.spinup};
     if (!c.hours.empty()) cards.push_back("DURATION_RUN " + c.hours);
-    test::write_telescoping_project(dir.path(), "bay", test::tel_from_cartesian(test::channel(4, 3, 10.0)), cards);
     TestModel t;
     Model& m = t.m;
-    m.run.flowpath = dir.path() + "/";
-    m.run.projname = "bay";
-    m.run.cardfile = "bay.hvcards";
-    m.run.irunmode = RunMode::flow_alone;
-    FLOW_DRIVER(m);
+    run_channel_project(m, dir, cards);
     EXPECT_EQ(m.run.ntime, c.steps) << c.what;
     EXPECT_EQ(m.run.timesec, c.end) << c.what;
   }
+}
+
+// A run of 24 steps of 60 s with Tecplot output and observation cells: the
+// time-series file holds the initial zone and those of steps 12 and 24, the
+// snapshot one zone; the observation file a line at 0, 600 and 1200 s; the
+// legacy model files are written into the card folder.
+TEST(FlowDriver, TecplotAndObservationFilesOfARun) {
+  test::TempDir dir;
+  const std::vector<std::string> cards{"HYDRO_TIMESTEP 60",
+                                       "DURATION_RUN 0.4",
+                                       "GLOBAL_TECPLOT_FILES ON",
+                                       "TIME_SERIES_INCREMENT 600",
+                                       "ELEV_OBS_CELLS_BEGIN",
+                                       "1",
+                                       "5",
+                                       "ELEV_OBS_CELLS_END",
+                                       "WRITE_ASCII_INPUT_FILES ON"};
+  TestModel t;
+  Model& m = t.m;
+  run_channel_project(m, dir, cards);
+  m.out.hisunit.reset();
+  EXPECT_EQ(m.run.ntime, 24);
+  auto count = [](const std::string& text, const std::string& what) {
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  };
+  const std::string his = test::read_text(dir.file("bay.his")), dat = test::read_text(dir.file("bay.dat"));
+  EXPECT_EQ(count(his, "zone t="), 3);
+  EXPECT_EQ(count(his, "title="), 3);
+  EXPECT_EQ(count(dat, "zone f=block,"), 1);
+  EXPECT_NE(his.find(" zone t=\" 0.2 \",    f=block,\n"), std::string::npos);  // step 12
+  EXPECT_NE(his.find(" zone t=\" 0.4 \",    f=block,\n"), std::string::npos);  // step 24
+  const std::string u = test::read_text(dir.file("bay_u.txt"));
+  EXPECT_EQ(u.substr(0, 29), "% time(hrs)        1        5");
+  EXPECT_EQ(count(u, "\n"), 4);
+  EXPECT_NE(u.find("\n     0.0000 "), std::string::npos);
+  EXPECT_NE(u.find("\n     0.1667 "), std::string::npos);
+  EXPECT_NE(u.find("\n     0.3333 "), std::string::npos);
+  // The legacy model files lie in the card folder.
+  for (const char* ext : {".geo", ".bnd", ".riv", ".wse"}) EXPECT_TRUE(file_exists(dir.file(std::string("bay") + ext)));
+  EXPECT_EQ(count(test::read_text(dir.file("bay.flp")), "\n"), 18);
 }
 
 }  // namespace

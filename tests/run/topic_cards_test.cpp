@@ -123,12 +123,20 @@ TEST(HotStartCards, AnOutputFileThatIsAnInputStopsTheRun) {
     SCOPED_TRACE(cards);
     CardRun run;
     test::write_text(run.dir.file("bay_grid.h5"), "");
-    test::write_text(run.dir.file("bay.hvcards"), cards);
+    // The file is written only while hot-start output is on.
+    test::write_text(run.dir.file("bay.hvcards"), std::string(cards) + "AUTO_HOT_START_INTERVAL 1\n");
     const RunStop stop = test::expect_stop([&] { READ_CARDS(run.m); });
     EXPECT_NE(stop.status(), 0);
     const std::string message = " ERROR: The hot-start output file " + run.m.out.hsfile + " is an input of this run";
     EXPECT_NE(run.out.str().find(message), std::string::npos) << run.out.str();
     EXPECT_NE(run.diag().find(message), std::string::npos);
+  }
+  // Without hot-start output nothing is written: a hot start from the file of the output name is allowed.
+  {
+    CardRun run;
+    run.read("INITIAL_STARTUP_FILE Hot_Start.h5\nHOT_START_OUTPUT_FILE Hot_Start.h5\n");
+    EXPECT_FALSE(run.m.out.lhotstart);
+    EXPECT_FALSE(run.m.out.coldstart);
   }
   // Writing the file a cold start does not read is allowed.
   CardRun run;

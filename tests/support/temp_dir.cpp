@@ -19,7 +19,9 @@ TempDir::TempDir() {
   path_ = buf.data();
 }
 
+// HOV_KEEP_TEST_DIRS set in the environment keeps the folders for a look after a failure.
 TempDir::~TempDir() {
+  if (std::getenv("HOV_KEEP_TEST_DIRS") != nullptr) return;
   std::error_code ec;
   std::filesystem::remove_all(path_, ec);
 }

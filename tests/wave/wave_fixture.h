@@ -13,6 +13,9 @@
 #include "support/temp_dir.h"
 #include "support/test_model.h"
 #include "support/wave_projects.h"
+#include "wave/depth_grid.h"
+#include "wave/pass_setup.h"
+#include "wave/wave_model.h"
 
 namespace hov::test {
 
@@ -26,6 +29,38 @@ struct WaveFixture : TestModel {
     m.run.simdir = dir.path() + "/";
     m.run.wavsimfile = sim;
   }
+  // A wave grid set up by hand: ni x nj cells of 10 m, still-water depth `depth`
+  // everywhere (also the seaward column's), the model's constants, a single pass.
+  void grid(int ni, int nj, float depth = 10.0f) {
+    WaveState& w = m.wave;
+    wave_constants(w);
+    w.ni = ni;
+    w.nj = nj;
+    w.dxw = 10.0f;
+    WAVE_ALLOCATE(m, ni, nj);
+    w.dxa.fill(10.0f);
+    w.dya.fill(10.0f);
+    w.depw.fill(depth);
+    w.depin = w.depw;
+    w.dmax = w.dmax1 = w.dmin1 = depth;
+    w.hcalm = depth > 3.0f ? 0.05f : 0.001f;
+    w.hbmax = 0.78f * depth;
+    w.ipass = 0;
+    w.itms = 1;
+    w.iprp = 0;
+  }
+  // The spectrum file's bins (frequencies in Hz, ndir directions) and the pass reset;
+  // the record is windless with peak frequency 0 and level 0 until a test sets it.
+  void bins(const std::vector<float>& freqs, int ndir) {
+    WaveState& w = m.wave;
+    w.nfreq = static_cast<int>(freqs.size());
+    w.ndir = ndir;
+    w.freq.fill(0.0f);
+    for (int k = 1; k <= w.nfreq; ++k) w.freq(k) = freqs[static_cast<std::size_t>(k - 1)];
+    wave_pass_reset(m);
+    w.wspd = w.wdir = w.fpk = w.wlev = 0.0f;
+  }
+
   // The console lines.
   std::vector<std::string> lines() const {
     std::vector<std::string> v;

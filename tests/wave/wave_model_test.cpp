@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "wave/pass_setup.h"
 #include "wave_fixture.h"
 
@@ -86,8 +88,11 @@ TEST(WaveModel, SteeringSetsUpOnceAndRunsOneStepPerCall) {
   s.call(1);
   EXPECT_EQ(s.m.wave.itms, 1);
   EXPECT_EQ(s.m.wave.irs, 1);  // options gave 0
-  EXPECT_FLOAT_EQ(s.m.wave.spec(2, 3), 0.023f);  // spec(f, d) = 0.01 f + 0.001 d
-  EXPECT_FLOAT_EQ(s.m.wave.spec(1, 1), 0.011f);
+  // The record's spec(f, d) = 0.01 f + 0.001 d, handed to the march as bin energies
+  // dth spec dfreq (dth = 180/4 degrees, dfreq 0.05 Hz).
+  const double bin = M_PI / 4.0 * 0.05;
+  EXPECT_NEAR(s.m.wave.spec(2, 3), 0.023 * bin, 1e-6 * 0.023 * bin);
+  EXPECT_NEAR(s.m.wave.spec(1, 1), 0.011 * bin, 1e-6 * 0.011 * bin);
   EXPECT_EQ(s.count("Wave Input Index"), 1);
   EXPECT_EQ(s.count("HOV-Wave V-3.2"), 0);
   EXPECT_NE(s.diag().find(" inside time loop, itms = 1\n"), std::string::npos) << s.diag();
@@ -112,7 +117,7 @@ TEST(WaveModel, SteeringSetsUpOnceAndRunsOneStepPerCall) {
   EXPECT_EQ(s.count("Wave Input Index = 2\n"), 1) << s.console();
   EXPECT_FLOAT_EQ(s.m.wave.depw(1, 1), 7.5f);
   EXPECT_FLOAT_EQ(s.m.wave.depw(2, 2), 7.0f);  // a level below -900 counts as 0
-  EXPECT_FLOAT_EQ(s.m.wave.wsetup(1, 1), 0.5f);
+  EXPECT_FLOAT_EQ(s.m.wave.wsetup(1, 1), 0.0f);  // the march set-up clears the level field
 }
 
 TEST(WaveModel, SteeringRewindsTheSpectrumFile) {
@@ -126,6 +131,15 @@ TEST(WaveModel, SteeringRewindsTheSpectrumFile) {
   EXPECT_EQ(s.count(" *** Reset Input Spectrum ***\n"), 1) << s.console();
   EXPECT_EQ(s.count("Wave Input Index = 3\n"), 1) << s.console();  // record 1 served again, stamp 1 + 3 - 1
   EXPECT_EQ(s.m.wave.itms, 3);
+  // Calls 4 and 5: record 2 as stamped, then record 1 again after a second reset (1 + 5 - 1).
+  s.out.str("");
+  s.call(4);
+  EXPECT_EQ(s.count("Wave Input Index = 2\n"), 1) << s.console();
+  EXPECT_EQ(s.count("Reset Input Spectrum"), 0);
+  s.out.str("");
+  s.call(5);
+  EXPECT_EQ(s.count(" *** Reset Input Spectrum ***\n"), 1) << s.console();
+  EXPECT_EQ(s.count("Wave Input Index = 5\n"), 1) << s.console();
 }
 
 // A nested project: ibnd 1 and "nest.dat" in the working folder (two nest points per cycle).
@@ -147,7 +161,11 @@ TEST(WaveModel, NestedRunInSteeringRunsOneStepOnly) {
   EXPECT_TRUE(s.m.wave.lnest);
   EXPECT_EQ(s.count(" *** nest.dat FILE FOUND ***\n"), 1);
   EXPECT_EQ(s.count("Wave Input Index = 7\n"), 1) << s.console();
-  EXPECT_FLOAT_EQ(s.m.wave.spec(2, 1), 3.0f);  // the first nest point's matrix
+  // The first nest point's matrix (1 2 / 3 4) as bin energies of equal widths, capped
+  // at hbmax = 0.78 x 5 m.
+  EXPECT_FLOAT_EQ(s.m.wave.spec(2, 1) / s.m.wave.spec(1, 1), 3.0f);
+  EXPECT_FLOAT_EQ(s.m.wave.spec(2, 2) / s.m.wave.spec(1, 1), 4.0f);
+  EXPECT_FLOAT_EQ(s.m.wave.hsin, 3.9f);
   EXPECT_FLOAT_EQ(s.m.wave.xnest(2), 100.0f);
   EXPECT_FLOAT_EQ(s.m.wave.ynest(2), 300.0f);
   EXPECT_FLOAT_EQ(s.m.wave.hnest(2), 0.0f);  // missing on its line: preset 0

@@ -1,0 +1,393 @@
+#include "wave/column_solve.h"
+
+#include <omp.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "model.h"
+#include "wave/breaking.h"
+#include "wave/column_equations.h"
+#include "wave/dispersion.h"
+#include "wave/gsr_solver.h"
+#include "wave/wave_messages.h"
+
+namespace hov {
+namespace {
+
+constexpr float kTwoPi = 6.2831855f;
+
+// Placeholder: replaced by the ADI column solver (wave solver options); until then the
+// GSR sweeps solve the segment.
+void ADI(Model& m, ColumnWork& cw, int i, int js, int je, int N, int& status) { GSR(m, cw, i, js, je, N, status); }
+
+// Placeholder: replaced by the GSM column solver (wave solver options); until then the
+// GSR sweeps solve the segment.
+void GSM(Model& m, ColumnWork& cw, int i, int js, int je, int N, int& status) { GSR(m, cw, i, js, je, N, status); }
+
+// Shadow spreading behind a dry cell: in a row of kind 1 whose lower (upper) neighbour
+// has kind >= 6, the action of the bins below (above) the most energetic bin Y is raised
+// to at least m Emax K15 / ((2b + 1) b (b + 1)), m the distance from Y in bins, and the
+// bins from Y towards the other side to m Emax 100 / ((2a + 1) a (a + 1) (|Y - ba| + 1)).
+void shadow_spreading(Model& m, ColumnWork& cw, int i, int js, int je) {
+  WaveState& w = m.wave;
+  const int jd1 = w.jd1, jd2 = w.jd2;
+  const float ba = w.ifast == 2 ? 0.5f * static_cast<float>(jd2) : 0.5f * static_cast<float>(w.ndir);
+  const float k15 = 15.0f * w.akap;
+  const int ns = static_cast<int>(std::lround(w.akap * w.akap * w.akap)) / 9 + 2;
+  auto& wact = cw.wact;
+  auto peak = [&](int j, int& y, float& emax) {
+    y = jd1;
+    float best = 0.0f;
+    for (int d = jd1; d <= jd2; ++d)
+      if (wact(j, d) > best) {
+        best = wact(j, d);
+        y = d;
+      }
+    emax = std::max(0.0f, best);
+  };
+  for (int j = js; j <= je; ++j) {
+    if (j == 1 || j == w.njm || w.kcell(i, j) != 1) continue;
+    if (w.kcell(i, j - 1) >= 6) {
+      int y = jd1;
+      float emax = 0.0f;
+      peak(j, y, emax);
+      if (y != jd1) {
+        const float b = static_cast<float>(y - 1);
+        for (int d = jd1; d <= y - 1; ++d) {
+          const float mm = static_cast<float>(y - d);
+          wact(j, d) = std::max(wact(j, d), mm * emax * k15 / ((2.0f * b + 1.0f) * b * (b + 1.0f)));
+        }
+        const int q = (jd2 - y) / ns;
+        const int ye = q > 0 ? jd2 - q : jd2;
+        const float a = static_cast<float>(ye - y + 1);
+        for (int d = y; d <= ye; ++d) {
+          const float mm = static_cast<float>(d - y + 1);
+          wact(j, d) = std::max(wact(j, d), mm * emax * 100.0f /
+                                                ((2.0f * a + 1.0f) * a * (a + 1.0f) *
+                                                 (std::fabs(static_cast<float>(y) - ba) + 1.0f)));
+        }
+      }
+    }
+    if (w.kcell(i, j + 1) >= 6) {
+      int z = jd1;
+      float emax = 0.0f;
+      peak(j, z, emax);
+      if (z != jd2) {
+        const float dd = static_cast<float>(jd2 - z);
+        for (int d = z + 1; d <= jd2; ++d) {
+          const float mm = static_cast<float>(d - z);
+          wact(j, d) = std::max(wact(j, d), mm * emax * k15 / ((2.0f * dd + 1.0f) * dd * (dd + 1.0f)));
+        }
+        const int q = (z - jd1) / ns;
+        const int zs = q >= 1 ? jd1 + q : jd1;
+        const float a = static_cast<float>(z - zs + 1);
+        for (int d = zs; d <= z; ++d) {
+          const float mm = static_cast<float>(z - d + 1);
+          wact(j, d) = std::max(wact(j, d), mm * emax * 100.0f /
+                                                ((2.0f * a + 1.0f) * a * (a + 1.0f) *
+                                                 (std::fabs(static_cast<float>(z) - ba) + 1.0f)));
+        }
+      }
+    }
+  }
+}
+
+// Growth limit and smoothing of a solved segment: a row whose action sum grew beyond
+// c = 1 + 0.5 tanh(h/5) times the loaded sum takes the loaded action times c, a
+// negative sum takes the loaded action; then, when the cell above the segment is
+// shallower than 5 m, the inner rows are averaged over three rows.
+void growth_limit_and_smoothing(Model& m, ColumnWork& cw, int i, int js, int je) {
+  WaveState& w = m.wave;
+  const int jd1 = w.jd1, jd2 = w.jd2;
+  auto& wact = cw.wact;
+  for (int j = js; j <= je; ++j) {
+    const float s = cw.wloadsum(j);
+    if (s < 1e-5f) continue;
+    float sum = 0.0f;
+    for (int d = jd1; d <= jd2; ++d) sum += wact(j, d);
+    const float r = sum / s;
+    const float c = 1.0f + 0.5f * std::tanh(w.dwt(i, j) / 5.0f);
+    if (r > c) {
+      for (int d = jd1; d <= jd2; ++d) wact(j, d) = cw.wload(j, d) * c;
+    } else if (r < 0.0f) {
+      for (int d = jd1; d <= jd2; ++d) wact(j, d) = cw.wload(j, d);
+    }
+  }
+  // (above the last row of the grid there is no cell: no smoothing)
+  if (je + 1 <= w.njm && w.dwt(i, je + 1) < 5.0f && je - js >= 2) {
+    for (int j = js; j <= je; ++j)
+      for (int d = jd1; d <= jd2; ++d) cw.wsmooth(j, d) = wact(j, d);
+    for (int j = js + 1; j <= je - 1; ++j)
+      for (int d = jd1; d <= jd2; ++d)
+        wact(j, d) = (cw.wsmooth(j - 1, d) + cw.wsmooth(j, d) + cw.wsmooth(j + 1, d)) / 3.0f;
+  }
+}
+
+}  // namespace
+
+void normalise_column_kinds(Model& m, int i) {
+  WaveState& w = m.wave;
+  auto& k = w.kcell;
+  const int njm = w.njm;
+  if (i >= 2)
+    for (int j = 1; j <= njm; ++j)
+      if (k(i, j) >= 8) {
+        if (k(i - 1, j) == 2) k(i, j) = 2;
+        else if (k(i - 1, j) == 1) k(i, j) = 1;
+      }
+  if (k(i, 1) == 1) k(i, 1) = 2;
+  if (k(i, njm) == 1) k(i, njm) = 2;
+  if (k(i, 1) == 0)
+    for (int j = 2; j <= njm; ++j)
+      if (k(i, j) >= 1) {
+        k(i, j) = 4;
+        break;
+      }
+  if (k(i, njm) == 0)
+    for (int j = njm - 1; j >= 1; --j)
+      if (k(i, j) >= 1) {
+        k(i, j) = 5;
+        break;
+      }
+}
+
+bool next_segment(const Model& m, int i, int& row, int& js, int& je) {
+  const WaveState& w = m.wave;
+  const auto& k = w.kcell;
+  const int njm = w.njm;
+  int j = row;
+  while (j <= njm && k(i, j) <= 0) ++j;
+  if (j > njm) {
+    row = j;
+    return false;
+  }
+  js = j;
+  for (;;) {
+    if (j == njm) break;               // the last row closes what is open
+    if (k(i, j + 1) <= 0) break;       // no segment holds a dry or blocked row
+    ++j;
+    if (k(i, j) >= 2 && k(i, j) != 8) break;
+  }
+  je = j;
+  row = je + 1;
+  return true;
+}
+
+// sigma_cur(j,d), k(j,n,d) = DISPERSION_CURRENT(theta_d, max(0.01, h(i,j)), u(i,j), v(i,j), 2 pi f_n);
+// sigma_prev(j,d) the same on column i - 1.
+void COLUMN_WAVENUMBERS(Model& m, ColumnWork& cw, int i, int js, int je, int n) {
+  WaveState& w = m.wave;
+  const int jd1 = w.jd1, jd2 = w.jd2;
+  const float om = kTwoPi * w.freqw(n);
+  for (int j = js; j <= je; ++j) {
+    const float h = std::max(0.01f, w.dwt(i, j));
+    const float u = w.ucur(i, j), v = w.vcur(i, j);
+    const bool same = dispersion_ignores_direction(u, v);
+    WaveComponent c;
+    for (int d = jd1; d <= jd2; ++d) {
+      if (!same || d == jd1) c = DISPERSION_CURRENT(w.angd(d), h, u, v, om);
+      cw.sigcur(j, d) = c.sigma;
+      w.wnum(j, n, d) = c.k;
+    }
+    if (i == 1) {
+      for (int d = jd1; d <= jd2; ++d) cw.sigprev(j, d) = cw.sigcur(j, d);
+    } else {
+      const float hp = std::max(0.01f, w.dwt(i - 1, j));
+      const float up = w.ucur(i - 1, j), vp = w.vcur(i - 1, j);
+      const bool samep = dispersion_ignores_direction(up, vp);
+      float sp = 0.0f;
+      for (int d = jd1; d <= jd2; ++d) {
+        if (!samep || d == jd1) sp = DISPERSION_CURRENT(w.angd(d), hp, up, vp, om).sigma;
+        cw.sigprev(j, d) = sp;
+      }
+    }
+  }
+}
+
+// Corner speeds: (c, cg)(r, side, d) = DISPERSION_CURRENT(theta_d, max(0.01, hn), un, vn, 2 pi f) at
+// node (i, r) (side 1) and (i + 1, r) (side 2). Local mean wave of row j: period T of column
+// i - 1, depth the mean of the four corners, direction rowth(j).
+void COLUMN_CELERITIES(Model& m, ColumnWork& cw, int i, int js, int je, float f) {
+  WaveState& w = m.wave;
+  const int jd1 = w.jd1, jd2 = w.jd2;
+  const float om = kTwoPi * f;
+  const auto& dn = w.dwtn;
+  for (int r = js; r <= je + 1; ++r) {
+    for (int side = 1; side <= 2; ++side) {
+      const int in = i + side - 1;
+      const float h = std::max(0.01f, dn(in, r));
+      const float u = w.ucurn(in, r), v = w.vcurn(in, r);
+      const bool same = dispersion_ignores_direction(u, v);
+      WaveComponent c;
+      for (int d = jd1; d <= jd2; ++d) {
+        if (!same || d == jd1) c = DISPERSION_CURRENT(w.angd(d), h, u, v, om);
+        cw.ccor(r, side, d) = c.c;
+        cw.cgcor(r, side, d) = c.cg;
+      }
+    }
+  }
+}
+
+// Local mean wave of row j: period T of column i - 1 (tpk on column 1), depth the mean
+// of the four corners, direction rowth(j); slope of the corner depths along rowth(j).
+void column_row_values(Model& m, int i, int js, int je) {
+  WaveState& w = m.wave;
+  const auto& dn = w.dwtn;
+  const int inext = std::min(i + 1, w.nim);
+  for (int j = js; j <= je; ++j) {
+    float t = w.tpk;
+    if (i >= 2) t = w.wperiod(i - 1, j);
+    else if (w.dmax1 < 0.01f) t = 1.0f;
+    const float omm = kTwoPi / t;
+    float hbar = (dn(i, j) + dn(i + 1, j) + dn(i, j + 1) + dn(i + 1, j + 1)) / 4.0f;
+    if (w.lfrefl == 1 && w.kcell(i, j) >= 4) hbar = w.dwt(i, j);
+    if (w.lbrefl == 1 && w.dwt(i, j) > 0.01f && i + 1 <= w.nim && w.dwt(i + 1, j) <= 0.0f) hbar = w.dwt(i, j);
+    const float th = w.rowth(j);
+    const WaveComponent c = DISPERSION_CURRENT(th, std::max(0.01f, hbar), w.ucur(i, j), w.vcur(i, j), omm);
+    w.rowdep(j) = std::max(0.01f, hbar);
+    w.rowlen(j) = kTwoPi / c.k;
+    w.rowcel(j) = c.c;
+    w.rowsig(j) = c.sigma;
+    if (w.kcell(i, j) > 5) {
+      w.rowslope(j) = 0.0f;
+    } else {
+      const float dxs = w.dxm(i) + w.dxm(inext);
+      const float dys = w.dym(j) + w.dym(std::min(j + 1, w.njm));
+      const float sx = ((dn(i, j) + dn(i, j + 1)) - (dn(i + 1, j) + dn(i + 1, j + 1))) / dxs;
+      const float sy = ((dn(i, j) + dn(i + 1, j)) - (dn(i, j + 1) + dn(i + 1, j + 1))) / dys;
+      w.rowslope(j) = sx * std::cos(th) + sy * std::sin(th);
+    }
+  }
+}
+
+// Breaking loss rate of each row: the formula of the breaking option, once per row and
+// column (it depends on the row's local mean wave and height, not on the frequency).
+void column_breaking(Model& m, int i, int js, int je) {
+  WaveState& w = m.wave;
+  for (int j = js; j <= je; ++j) {
+    float db = 0.0f;
+    wave_breaking(m, db, w.kcell(i, j), i, j, j, w.ucur(i, j), w.vcur(i, j), w.fpk);
+    w.rowdb(j) = db;
+  }
+}
+
+void GSR(Model& m, ColumnWork& cw, int i, int js, int /*je*/, int N, int& status) {
+  WaveState& w = m.wave;
+  const GsrOutcome r = gsr_solve(cw.eqs, N, w.dxw, 1);
+  if (r.status != 0) {
+    status = r.status;
+    cw.fails.push_back(GsrFailure{r.status, i, r.sweeps, r.diff});
+    return;
+  }
+  const int nd = w.jd2 - w.jd1 + 1;
+  for (int e = 1; e <= N; ++e) cw.wact(js + (e - 1) / nd, w.jd1 + (e - 1) % nd) = cw.eqs.xsol(e);
+}
+
+std::string gsr_failure_line(const GsrFailure& f) {
+  if (f.type == 1) return "GSR TYPE 1: " + free_num(f.column);
+  return "GSR TYPE 2: " + free_num(f.column) + " " + free_num(f.sweeps) + " " + free_num(f.diff);
+}
+
+namespace {
+
+// One frequency bin n of column i in the work cw: every row segment loaded, assembled,
+// solved and limited; then E = max(0, N sigma) into espec(., n, .).
+void solve_frequency(Model& m, ColumnWork& cw, int i, int icdeep, int n, int nseg) {
+  WaveState& w = m.wave;
+  const int njm = w.njm, jd1 = w.jd1, jd2 = w.jd2;
+  const float f = w.freqw(n), df = w.dfreq(n);
+  for (int d = 1; d <= kMaxWaveBins; ++d)
+    for (int j = 1; j <= njm; ++j) {
+      cw.wact(j, d) = 0.0f;
+      cw.sigprev(j, d) = -1.0f;
+      cw.sigcur(j, d) = -1.0f;
+    }
+  for (int sgm = 1; sgm <= nseg; ++sgm) {
+    const int js = w.segjs(sgm), je = w.segje(sgm);
+    COLUMN_WAVENUMBERS(m, cw, i, js, je, n);
+    // Action N = E / sigma of the column behind.
+    for (int d = jd1; d <= jd2; ++d)
+      for (int j = js; j <= je; ++j) {
+        const float s = cw.sigprev(j, d);
+        cw.wact(j, d) = s < 1e-10f ? 1e-4f : w.espec(j, n, d) / s;
+      }
+    if (w.ibackpass != 1 && w.akap != 0.0f && i != 1) shadow_spreading(m, cw, i, js, je);
+    for (int j = js; j <= je; ++j) {
+      float s = 1e-6f;
+      for (int d = jd1; d <= jd2; ++d) {
+        cw.wload(j, d) = cw.wact(j, d);
+        s += cw.wact(j, d);
+      }
+      cw.wloadsum(j) = s;
+    }
+    COLUMN_CELERITIES(m, cw, i, js, je, f);
+    int N = 0;
+    WAVE_SOURCES(m, cw, i, js, je, N, f, df, n, icdeep);
+    int status = 0;
+    switch (w.isolv) {
+      case 0: GSR(m, cw, i, js, je, N, status); break;
+      case 1: ADI(m, cw, i, js, je, N, status); break;
+      case 2: GSM(m, cw, i, js, je, N, status); break;
+      default: break;  // no solver: the loaded action stays
+    }
+    if (w.wspd >= 0.1f || status > 0) growth_limit_and_smoothing(m, cw, i, js, je);
+  }
+  // E = max(0, N sigma) of this column; rows outside every segment get 0.
+  for (int d = jd1; d <= jd2; ++d)
+    for (int j = 1; j <= njm; ++j) {
+      const float s = cw.sigcur(j, d);
+      const float e = s < 0.0f ? 0.0f : std::max(0.0f, cw.wact(j, d) * s);
+      cw.wact(j, d) = e;
+      w.espec(j, n, d) = e;
+    }
+}
+
+}  // namespace
+
+void wave_column_work(Model& m, int nthreads) {
+  WaveState& w = m.wave;
+  const int nrow = static_cast<int>(w.segjs.size());
+  if (w.colwork.size() >= nthreads && w.nrowwork == nrow) return;
+  w.colwork.assign(std::max(1, nthreads));
+  for (int t = 1; t <= w.colwork.size(); ++t) w.colwork(t).size(nrow, kMaxWaveBins);
+  w.nrowwork = nrow;
+}
+
+void SOLVE_COLUMN(Model& m, int i, int icdeep) {
+  WaveState& w = m.wave;
+  const int njm = w.njm, jd1 = w.jd1, jd2 = w.jd2, nfw = w.nfw;
+  normalise_column_kinds(m, i);
+  // The row segments (the same for every frequency bin) and their local mean wave.
+  int nseg = 0, row = 1, js = 0, je = 0;
+  while (next_segment(m, i, row, js, je)) {
+    ++nseg;
+    w.segjs(nseg) = js;
+    w.segje(nseg) = je;
+    column_row_values(m, i, js, je);
+    column_breaking(m, i, js, je);
+  }
+  const int nt = std::max(1, w.iproc);
+  wave_column_work(m, nt);
+  for (int t = 1; t <= w.colwork.size(); ++t) w.colwork(t).fails.clear();
+  // Static blocks of frequency bins, one block per thread in thread order.
+#pragma omp parallel for schedule(static) num_threads(nt)
+  for (int n = 1; n <= nfw; ++n) solve_frequency(m, w.colwork(omp_get_thread_num() + 1), i, icdeep, n, nseg);
+
+  // Failures in frequency order (the blocks are in thread order).
+  for (int t = 1; t <= w.colwork.size(); ++t)
+    for (const GsrFailure& f : w.colwork(t).fails) {
+      m.io.con.say(gsr_failure_line(f));
+      ++w.nsolvefail;
+    }
+  // m0row(j) = sum over frequencies, then directions, of E.
+#pragma omp parallel for schedule(static) num_threads(nt)
+  for (int j = 1; j <= njm; ++j) {
+    float sum = 0.0f;
+    for (int n = 1; n <= nfw; ++n)
+      for (int d = jd1; d <= jd2; ++d) sum += w.espec(j, n, d);
+    w.m0row(j) = sum;
+  }
+}
+
+}  // namespace hov

@@ -1,0 +1,70 @@
+// The column solve of the march: for one column, every frequency bin's row segments are
+// assembled (column_equations.h) and solved for the wave action, and the result is
+// turned back into spectral energy.
+#pragma once
+
+#include <string>
+
+namespace hov {
+
+struct Model;
+struct ColumnWork;
+struct GsrFailure;
+
+// Turns the spectrum of the last solved column (m.wave.espec) into that of column i,
+// frequency by frequency over the direction bins in use, with the step width dxstep;
+// diffraction is off up to column icdeep. Normalises the kind codes of column i in
+// place. The frequency bins are solved at once on iproc threads, each in a work of
+// its own (colwork: wact, sigprev, sigcur, ccor, cgcor, the equation store), each
+// segment's GSR sweeping in order on its thread, so the result is the same on every
+// thread count; solver failures are reported afterwards in frequency order and m0row
+// is summed in frequency order. Reads the step's depth, currents, kinds, bins and row
+// values; writes espec (bins in use), wnum, the row values of the local mean wave,
+// m0row, segjs, segje, colwork and nsolvefail.
+void SOLVE_COLUMN(Model& m, int i, int icdeep);
+
+// Sizes the works of the column solve (m.wave.colwork) for nthreads threads and the
+// grid's rows, when they are not so sized yet.
+void wave_column_work(Model& m, int nthreads);
+
+// Kind codes of column i as the segment scan reads them: a code of 8 or more takes 2 or
+// 1 from the column behind when that holds 2 or 1; a 1 in the first or last row becomes
+// 2; with a dry first row the lowest row of kind >= 1 becomes 4, with a dry last row the
+// highest such row becomes 5. Writes m.wave.kcell(i, .).
+void normalise_column_kinds(Model& m, int i);
+
+// The next row segment of column i from row `row` on: it starts at the first row of
+// kind >= 1 and ends at the next row of kind >= 2 other than 8, at a row whose next
+// row is dry or blocked (kind <= 0), or at the last row. Returns false when no segment
+// is left; otherwise sets js, je and moves `row` past the segment. Reads m.wave.kcell.
+bool next_segment(const Model& m, int i, int& row, int& js, int& je);
+
+// Wave numbers wnum(j, n, d) and intrinsic frequencies sigcur(j, d) of rows js..je of
+// column i for frequency bin n, and sigprev(j, d) of the same rows in column i - 1
+// (column i itself for i = 1).
+void COLUMN_WAVENUMBERS(Model& m, ColumnWork& cw, int i, int js, int je, int n);
+
+// Phase speed and group velocity at the corners of rows js..je of column i (node rows
+// js..je + 1, west and east edge) for frequency f (Hz) into cw.ccor, cw.cgcor.
+void COLUMN_CELERITIES(Model& m, ColumnWork& cw, int i, int js, int je, float f);
+
+// The per-row values of the local mean wave of rows js..je of column i (rowdep,
+// rowslope, rowlen, rowcel, rowsig): the same for every frequency bin.
+void column_row_values(Model& m, int i, int js, int je);
+
+// Breaking loss rate rowdb(j) of rows js..je of column i by the breaking option's formula
+// (reads the row values above, hsrow, kcell, ibr of column i - 1; writes wdiss, ibr of
+// column i and rowdb).
+void column_breaking(Model& m, int i, int js, int je);
+
+// Solves the N equations of the segment js..je of column i in cw's equation store with
+// the GSR sweeps (in order, on the calling thread); on success copies the solution into
+// cw.wact. On failure sets status to 1 or 2, records the failure in cw.fails (reported
+// by SOLVE_COLUMN) and leaves cw.wact.
+void GSR(Model& m, ColumnWork& cw, int i, int js, int je, int N, int& status);
+
+// The line of a failed solve: "GSR TYPE 1:" and the column, or "GSR TYPE 2:", the
+// column, the sweep count and the last relative change (free format).
+std::string gsr_failure_line(const GsrFailure& f);
+
+}  // namespace hov

@@ -1,0 +1,493 @@
+// The hot-start file writer and the initial-condition reader.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "model.h"
+#include "output/dataset_writers.h"
+#include "output/hot_start.h"
+#include "output/hot_start_fixture.h"
+#include "output/output_steps.h"
+#include "platform/paths.h"
+#include "sediment/grain_sizes.h"
+#include "support/expect_stop.h"
+
+namespace hov {
+namespace {
+
+using test::HotStartModel;
+
+// Sets a state worth saving: distinct p, u, v, zb per cell, two dry cells that
+// still hold velocities, salinity.
+void running_state(HotStartModel& t) {
+  FlowState& f = t.m.flow;
+  t.fill(f.p, 9.81f, 0.125f);
+  t.fill(f.u, -0.5f, 0.0625f);
+  t.fill(f.v, 0.25f, -0.03125f);
+  t.fill(f.zb, -2.0f, 0.01f);
+  f.idry(3) = 0;
+  f.idry(7) = 0;
+  t.fill(t.m.sal.sal, 30.0f, 0.5f);
+}
+
+// The datasets one write puts in the file, in the order written.
+std::vector<std::string> write_once(HotStartModel& t, double hours) {
+  std::vector<std::string> order;
+  t.m.out.hotstart_dataset_written = [&](const std::string& name) { order.push_back(name); };
+  t.m.out.lhotstart = t.m.out.lhstime = true;
+  t.m.out.hstime = static_cast<float>(hours);
+  t.m.out.hsclock = hours - 0.1;
+  t.m.run.timehrs = hours;
+  t.m.run.timesec = hours * 3600.0;
+  WRITE_HOTSTART(t.m);
+  t.m.out.hotstart_dataset_written = nullptr;
+  return order;
+}
+
+bool same_bits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
+TEST(HotStartWriter, FlowOnlyFileHoldsPressureAndVelocityAndReadsBackBitEqual) {
+  HotStartModel w;
+  running_state(w);
+  const auto order = write_once(w, 6.0);
+  EXPECT_EQ(order, (std::vector<std::string>{"Water_Pressure", "Current_Velocity"}));
+  EXPECT_EQ(test::group_members(w.m.out.hsfile, "Datasets"),
+            (std::vector<std::string>{"Current_Velocity", "Water_Pressure"}));
+  EXPECT_FALSE(file_exists(w.m.out.hsfile + ".tmp"));
+  EXPECT_NE(w.console().find(" Writing Hotstart File at: 6.0000 hrs"), std::string::npos) << w.console();
+
+  HotStartModel r;
+  r.m.out.icfile = w.m.out.hsfile;
+  r.m.out.coldstart = false;
+  READ_HOTSTART(r.m);
+  EXPECT_EQ(r.m.run.timehrs, 6.0);
+  EXPECT_EQ(r.m.run.timesec, 21600.0);
+  for (int i = 1; i <= r.m.grid.ncells; ++i) {  // dry cells 3 and 7 included
+    EXPECT_TRUE(same_bits(r.m.flow.p(i), w.m.flow.p(i))) << i;
+    EXPECT_TRUE(same_bits(r.m.flow.u(i), w.m.flow.u(i))) << i;
+    EXPECT_TRUE(same_bits(r.m.flow.v(i), w.m.flow.v(i))) << i;
+    EXPECT_FLOAT_EQ(r.m.flow.eta(i), w.m.flow.p(i) / 9.81f) << i;
+  }
+  const std::string c = r.console();
+  EXPECT_NE(c.find("   Read water pressure: Datasets/Water_Pressure\n"
+                   "   Water level calculated from water pressure\n"
+                   "   Read current velocity level: Datasets/Current_Velocity\n"),
+            std::string::npos)
+      << c;
+  EXPECT_NE(c.find("   Solution file is missing.\n   Will create new solution file.\n"), std::string::npos);
+  EXPECT_NE(c.find("   Hot Start Time:        6.000 hours\n   Last Output Time:     -1.000 hours\n"
+                   " *** Hot Start Initialization Complete ***\n"),
+            std::string::npos)
+      << c;
+  EXPECT_NE(r.diag().find(" *** Reading Hot Start File ***"), std::string::npos);
+}
+
+TEST(HotStartWriter, SedimentAndSalinityDatasetsInTheirOrder) {
+  {
+    HotStartModel t;
+    t.sediment(1, 1);
+    t.m.sal.lsalinity = true;
+    EXPECT_EQ(write_once(t, 1.0), (std::vector<std::string>{"Water_Pressure", "Current_Velocity", "Depth",
+                                                             "Concentration", "Salinity"}));
+  }
+  HotStartModel t;
+  t.sediment(3, 2);
+  EXPECT_EQ(write_once(t, 1.0),
+            (std::vector<std::string>{"Water_Pressure", "Current_Velocity", "Depth", "Concentration_1",
+                                      "Concentration_2", "Concentration_3", "Thickness (1)", "Fraction_1 (1)",
+                                      "Fraction_2 (1)", "Fraction_3 (1)", "Thickness (2)", "Fraction_1 (2)",
+                                      "Fraction_2 (2)", "Fraction_3 (2)"}));
+}
+
+// The hours at which a run of steps of dt seconds from `start` to `end` hours writes.
+std::vector<double> writes(HotStartModel& t, double dt, double start, double end) {
+  std::vector<double> at;
+  t.m.out.hotstart_dataset_written = [&](const std::string& name) {
+    if (name == "Water_Pressure") at.push_back(t.m.run.timehrs);
+  };
+  t.m.flow.stime = static_cast<float>(start * 3600.0);
+  for (double s = start * 3600.0 + dt; s <= end * 3600.0 + 1e-6; s += dt) {
+    t.m.run.timesec = s;
+    t.m.run.timehrs = s / 3600.0;
+    WRITE_HOTSTART(t.m);
+  }
+  return at;
+}
+
+TEST(HotStartWriter, DueAtTheStepThatReachesTheTimeOrTheNextMultiple) {
+  struct Case {
+    const char* what;
+    bool time;
+    float hstime;
+    bool interval;
+    float hsinterval;
+    double dt, start, end;
+    std::vector<double> expected;
+  };
+  const Case cases[] = {
+      {"time 6, 60 s", true, 6.0f, false, 0.0f, 60.0, 0.0, 7.0, {6.0}},
+      {"time 6, 700 s", true, 6.0f, false, 0.0f, 700.0, 0.0, 7.0, {21700.0 / 3600.0}},
+      {"interval 2, 60 s", false, 0.0f, true, 2.0f, 60.0, 0.0, 6.0, {2.0, 4.0, 6.0}},
+      {"interval 2, 700 s", false, 0.0f, true, 2.0f, 700.0, 0.0, 6.1,
+       {7700.0 / 3600.0, 14700.0 / 3600.0, 21700.0 / 3600.0}},
+      {"time 4 and interval 2", true, 4.0f, true, 2.0f, 60.0, 0.0, 5.0, {2.0, 4.0}},
+      {"interval 0", false, 0.0f, true, 0.0f, 60.0, 0.0, 3.0, {}},
+      {"hot-started at 6 h, time 6", true, 6.0f, false, 0.0f, 60.0, 6.0, 7.0, {}},
+  };
+  for (const Case& c : cases) {
+    HotStartModel t;
+    t.m.out.lhotstart = true;
+    t.m.out.lhstime = c.time;
+    t.m.out.hstime = c.hstime;
+    t.m.out.lhsinterval = c.interval;
+    t.m.out.hsinterval = c.hsinterval;
+    const auto at = writes(t, c.dt, c.start, c.end);
+    ASSERT_EQ(at.size(), c.expected.size()) << c.what;
+    for (std::size_t k = 0; k < at.size(); ++k) EXPECT_NEAR(at[k], c.expected[k], 1e-9) << c.what;
+    if (!at.empty()) {  // the file holds the last write alone
+      EXPECT_EQ(test::dataset_times(t.m.out.hsfile, "Datasets/Water_Pressure"), std::vector<double>{at.back()})
+          << c.what;
+    } else {
+      EXPECT_FALSE(file_exists(t.m.out.hsfile)) << c.what;
+    }
+  }
+}
+
+TEST(HotStartWriter, AFailedWriteKeepsThePreviousFileAndStops) {
+  HotStartModel t;
+  running_state(t);
+  t.m.out.lhotstart = t.m.out.lhsinterval = true;
+  t.m.out.hsinterval = 2.0f;
+  ASSERT_EQ(writes(t, 600.0, 0.0, 2.0).size(), 1u);
+  const std::vector<float> p2(t.m.flow.p.begin(), t.m.flow.p.end());
+  t.fill(t.m.flow.p, 100.0f, 1.0f);  // the state of the second write differs
+
+  // The second write fails after its first dataset.
+  t.m.out.hotstart_dataset_written = [&](const std::string& name) {
+    if (name == "Water_Pressure") fatal(t.m.io, "ERROR: injected write failure", t.m.out.hsfile + ".tmp");
+  };
+  t.m.run.timesec = 4.0 * 3600.0;
+  t.m.run.timehrs = 4.0;
+  const RunStop stop = test::expect_stop([&] { WRITE_HOTSTART(t.m); });
+  EXPECT_NE(stop.status(), 0);
+  EXPECT_FALSE(file_exists(t.m.out.hsfile + ".tmp"));
+  EXPECT_NE(t.diag().find("\nERROR: The hot start file " + t.m.out.hsfile +
+                          " was not written; it keeps its previous state"),
+            std::string::npos)
+      << t.diag();
+
+  // The file is the first write, complete.
+  EXPECT_EQ(test::group_members(t.m.out.hsfile, "Datasets"),
+            (std::vector<std::string>{"Current_Velocity", "Water_Pressure"}));
+  EXPECT_EQ(test::dataset_times(t.m.out.hsfile, "Datasets/Current_Velocity"), std::vector<double>{2.0});
+  HotStartModel r;
+  r.m.out.icfile = t.m.out.hsfile;
+  READ_HOTSTART(r.m);
+  EXPECT_EQ(r.m.run.timehrs, 2.0);
+  for (int i = 1; i <= r.m.grid.ncells; ++i) EXPECT_EQ(r.m.flow.p(i), p2[static_cast<std::size_t>(i - 1)]) << i;
+}
+
+TEST(HotStartWriter, AFileOfAnotherKindIsNeverReplaced) {
+  HotStartModel t;
+  test::write_text(t.m.out.hsfile, "not a data file\n");
+  const RunStop stop = test::expect_stop([&] { write_once(t, 1.0); });
+  EXPECT_NE(stop.status(), 0);
+  EXPECT_EQ(test::read_text(t.m.out.hsfile), "not a data file\n");
+  EXPECT_NE(t.diag().find("ERROR: The hot start file " + t.m.out.hsfile), std::string::npos) << t.diag();
+}
+
+// Writes <label>/Water_Elevation and <label>/Current_Velocity of a solution file
+// at the given hours, cells 3 and 7 dry (null in the file).
+void solution_file(HotStartModel& t, const std::string& file, const std::string& label,
+                   const std::vector<double>& hours) {
+  FlowState& f = t.m.flow;
+  f.idry(3) = 0;
+  f.idry(7) = 0;
+  for (double h : hours) {
+    t.fill(f.eta, static_cast<float>(h), 0.01f);
+    t.fill(f.u, static_cast<float>(h) / 10.0f, 0.001f);
+    t.fill(f.v, -static_cast<float>(h) / 10.0f, 0.001f);
+    WRITE_SCALAR_DSET(t.m, file, label + "/", "Water_Elevation", f.eta, "m", h, kWetCells);
+    WRITE_VECTOR_DSET(t.m, file, label + "/", "Current_Velocity", f.u, f.v, "m/s", h, kWetCells);
+  }
+}
+
+TEST(InitialCondition, SolutionFileGivesItsLastStepAndKeepsCellsItDidNotHold) {
+  HotStartModel w;
+  const std::string file = w.dir.file("earlier_sol.h5");
+  solution_file(w, file, "Earlier", {1.0, 2.0});
+
+  HotStartModel r;
+  r.m.out.icfile = file;
+  r.m.out.icpath = "Earlier";
+  r.m.flow.eta.fill(0.5f);  // the start-up values
+  r.m.flow.p.fill(0.5f * 9.81f);
+  r.m.flow.u.fill(0.3f);
+  READ_HOTSTART(r.m);
+  EXPECT_EQ(r.m.run.timehrs, 2.0);
+  for (int i : {1, 2, 4, 12}) {
+    EXPECT_FLOAT_EQ(r.m.flow.eta(i), 2.0f + 0.01f * static_cast<float>(i)) << i;
+    EXPECT_FLOAT_EQ(r.m.flow.p(i), 9.81f * r.m.flow.eta(i)) << i;
+    EXPECT_FLOAT_EQ(r.m.flow.u(i), 0.2f + 0.001f * static_cast<float>(i)) << i;
+  }
+  for (int i : {3, 7}) {  // -999 in the file: not read
+    EXPECT_EQ(r.m.flow.eta(i), 0.5f) << i;
+    EXPECT_EQ(r.m.flow.p(i), 0.5f * 9.81f) << i;
+    EXPECT_EQ(r.m.flow.u(i), 0.3f) << i;
+  }
+  EXPECT_NE(r.console().find("   Read water level: Earlier/Water_Elevation\n"
+                             "   Found multiple time steps in: " +
+                             file + "\n   Using last time step.\n"),
+            std::string::npos)
+      << r.console();
+}
+
+TEST(InitialCondition, RootDatasetsAndStillWater) {
+  HotStartModel w;
+  const std::string file = w.dir.file("root.h5");
+  w.fill(w.m.flow.eta, 0.2f, 0.0f);
+  w.fill(w.m.flow.u, 0.4f, 0.0f);
+  w.fill(w.m.flow.v, -0.1f, 0.0f);
+  WRITE_SCALAR_DSET(w.m, file, "", "eta", w.m.flow.eta, "m", 3.0, kAllCells);
+  WRITE_SCALAR_DSET(w.m, file, "", "u", w.m.flow.u, "m/s", 3.0, kAllCells);
+  WRITE_SCALAR_DSET(w.m, file, "", "v", w.m.flow.v, "m/s", 3.0, kAllCells);
+
+  HotStartModel r;
+  r.m.out.icfile = file;
+  r.m.out.icpath = " ";
+  READ_HOTSTART(r.m);
+  EXPECT_FLOAT_EQ(r.m.flow.p(5), 0.2f * 9.81f);
+  EXPECT_FLOAT_EQ(r.m.flow.u(5), 0.4f);
+  EXPECT_FLOAT_EQ(r.m.flow.v(5), -0.1f);
+  EXPECT_EQ(r.m.run.timehrs, 3.0);
+  EXPECT_NE(r.console().find("   Read water level: /eta\n"), std::string::npos) << r.console();
+  EXPECT_NE(r.console().find("   Read current velocity level: /v\n"), std::string::npos) << r.console();
+
+  // A data file without any of the datasets: still water at zero level.
+  HotStartModel e;
+  e.m.out.icfile = e.dir.file("empty.h5");
+  WRITE_SCALAR_DSET(e.m, e.m.out.icfile, "Other/", "Depth", e.m.flow.zb, "m", 0.0, kAllCells);
+  e.m.flow.p.fill(3.0f);
+  e.m.flow.u.fill(1.0f);
+  READ_HOTSTART(e.m);
+  for (int i = 1; i <= e.m.grid.ncellsD; ++i) {
+    EXPECT_EQ(e.m.flow.eta(i), 0.0f);
+    EXPECT_EQ(e.m.flow.p(i), 0.0f);
+    EXPECT_EQ(e.m.flow.u(i), 0.0f);
+  }
+  EXPECT_NE(e.diag().find(" WARNING: Unable to find initial water level/pressure\n    Setting water level to zero\n"),
+            std::string::npos)
+      << e.diag();
+  EXPECT_NE(e.diag().find(" WARNING: Unable to find current velocities\n    Setting current velocities to zero\n"),
+            std::string::npos);
+}
+
+TEST(InitialCondition, MissingFileStopsWithoutWaiting) {
+  HotStartModel t;
+  t.m.out.icfile = t.dir.file("nowhere.h5");
+  const RunStop stop = test::expect_stop([&] { READ_HOTSTART(t.m); });
+  EXPECT_NE(stop.status(), 0);
+  EXPECT_NE(t.console().find("\nERROR: Unable to find Hot Start File: " + t.m.out.icfile + "\nPress <RETURN> to continue"),
+            std::string::npos)
+      << t.console();
+  EXPECT_NE(t.diag().find("ERROR: Unable to find Hot Start File: " + t.m.out.icfile), std::string::npos);
+}
+
+TEST(InitialCondition, ClockFromTheCardOrTheLastOutputTime) {
+  struct Case {
+    double ictime;
+    double clock;
+    bool warned;
+  };
+  for (const Case c : {Case{0.0, 8.0, true}, Case{5.0, 5.0, false}}) {
+    HotStartModel t;
+    solution_file(t, t.m.run.solfile, "Simulation", {4.0, 8.0});  // this run's own output up to 8 h
+    HotStartModel w;
+    write_once(w, 3.0);
+    t.m.out.icfile = w.m.out.hsfile;
+    t.m.out.ictime = c.ictime;
+    READ_HOTSTART(t.m);
+    EXPECT_EQ(t.m.out.hottime, 8.0);
+    EXPECT_EQ(t.m.run.timehrs, c.clock);
+    EXPECT_EQ(t.m.run.timesec, c.clock * 3600.0);
+    const std::string warning =
+        " WARNING: Time set to zero in Initial Conditions File.\n"
+        "   Use the INITIAL_CONDITION_TIME card to set the starting time or\n"
+        "   change the times in the Initial Condition File and restart.\n"
+        "   Using last output time as hot start time...\n";
+    EXPECT_EQ(t.console().find(warning) != std::string::npos, c.warned) << t.console();
+    EXPECT_FALSE(t.m.run.timehrs > t.m.out.hottime);  // nothing written until the clock passes 8 h
+  }
+}
+
+TEST(InitialCondition, RestartAtATimeNotExactIn32BitsWritesNoTimeTwice) {
+  // 6.1 h narrowed to 32 bits lies below 6.1 h: the output gate would let the
+  // restart write 6.1 h again.
+  ASSERT_LT(static_cast<double>(static_cast<float>(6.1)), 6.1);
+  HotStartModel t;
+  solution_file(t, t.m.run.solfile, "Simulation", {6.0, 6.1});
+  HotStartModel w;
+  write_once(w, 6.1);
+  t.m.out.icfile = w.m.out.hsfile;
+  READ_HOTSTART(t.m);
+  EXPECT_EQ(t.m.run.timehrs, 6.1);
+  EXPECT_EQ(t.m.out.hottime, 6.1);
+  EXPECT_FALSE(t.m.run.timehrs > t.m.out.hottime);
+}
+
+TEST(InitialCondition, TwoSegmentsGetTheirOwnMeans) {
+  HotStartModel w;
+  running_state(w);
+  write_once(w, 1.0);
+  HotStartModel r;
+  BoundaryState& b = r.m.bnd;
+  b.nwsebnd = 2;
+  b.iwsebnd_ptr.assign(3, 0, 0);
+  b.iwsebnd_ptr(1) = 2;
+  b.iwsebnd_ptr(2) = 3;
+  b.iwsebnd_cell = Array1<int>(3);
+  b.iwsebnd_cell(1) = 1;
+  b.iwsebnd_cell(2) = 5;
+  b.iwsebnd_cell(3) = 4;
+  for (Array1<float>* a : {&b.wsebnd0, &b.ubnd0, &b.vbnd0}) a->assign(2);
+  r.m.out.icfile = w.m.out.hsfile;
+  READ_HOTSTART(r.m);
+  const FlowState& f = r.m.flow;
+  EXPECT_FLOAT_EQ(b.wsebnd0(1), (f.eta(1) + f.eta(5)) / 2.0f);
+  EXPECT_FLOAT_EQ(b.ubnd0(1), (f.u(1) + f.u(5)) / 2.0f);
+  EXPECT_FLOAT_EQ(b.vbnd0(2), f.v(4));
+  EXPECT_FLOAT_EQ(b.wsebnd0(2), f.eta(4));
+}
+
+// A 3-class, 2-layer bed with surface fractions 0.2, 0.3, 0.5 and under-layer
+// fractions 0.6, 0.3, 0.1, layers 0.01 and 0.4 m thick, concentrations per class.
+void layered_bed(HotStartModel& t) {
+  t.sediment(3, 2);
+  SedimentState& s = t.m.sed;
+  const float top[] = {0.2f, 0.3f, 0.5f}, under[] = {0.6f, 0.3f, 0.1f};
+  for (int i = 1; i <= t.m.grid.ncellsD; ++i) {
+    for (int k = 1; k <= 3; ++k) {
+      s.pbk(i, k, 1) = top[k - 1];
+      s.pbk(i, k, 2) = under[k - 1];
+      s.Ctk(i, k) = 0.01f * static_cast<float>(k) + 0.001f * static_cast<float>(i);
+    }
+    s.db(i, 1) = 0.01f;
+    s.db(i, 2) = 0.4f;
+  }
+}
+
+// A fresh 3-class, 2-layer Model reading the file.
+void read_layered(HotStartModel& r, const std::string& file) {
+  r.sediment(3, 2);
+  r.m.sed.dbmax = 0.5f;
+  r.m.sed.dbmix = 0.02f;
+  r.m.out.icfile = file;
+  READ_HOTSTART(r.m);
+}
+
+TEST(InitialCondition, ThreeClassesTwoLayersRoundTrip) {
+  HotStartModel w;
+  running_state(w);
+  layered_bed(w);
+  write_once(w, 1.0);
+  for (int j = 1; j <= 4; ++j) w.m.sed.dlimlog(j) = std::log(w.m.sed.dlim(j));
+  SEDPERCENT(w.m);  // the percentiles of the surface layer written
+
+  HotStartModel r;
+  read_layered(r, w.m.out.hsfile);
+  const SedimentState& s = r.m.sed;
+  for (int i = 1; i <= r.m.grid.ncells; ++i) {
+    EXPECT_EQ(r.m.flow.zb(i), w.m.flow.zb(i)) << i;
+    EXPECT_EQ(s.zb1(i), w.m.flow.zb(i)) << i;
+    for (int l = 1; l <= 2; ++l) {
+      EXPECT_EQ(s.db(i, l), w.m.sed.db(i, l)) << i;
+      for (int k = 1; k <= 3; ++k) EXPECT_EQ(s.pbk(i, k, l), w.m.sed.pbk(i, k, l)) << i;
+    }
+    for (int k = 1; k <= 3; ++k) {
+      EXPECT_EQ(s.Ctk(i, k), w.m.sed.Ctk(i, k)) << i;
+      EXPECT_EQ(s.Ctk1(i, k), s.Ctk(i, k)) << i;
+      EXPECT_EQ(s.pbk1(i, k), s.pbk(i, k, 1)) << i;
+    }
+    EXPECT_FLOAT_EQ(s.d50(i), w.m.sed.d50(i)) << i;
+  }
+  EXPECT_FALSE(r.m.out.lceqstart);
+}
+
+TEST(InitialCondition, MissingLayerThicknessGivesTheStatedLayering) {
+  HotStartModel w;
+  layered_bed(w);
+  write_once(w, 1.0);
+  test::remove_object(w.m.out.hsfile, "Datasets/Thickness (1)");
+  HotStartModel r;
+  read_layered(r, w.m.out.hsfile);
+  for (int i = 1; i <= r.m.grid.ncellsD; ++i) {
+    EXPECT_FLOAT_EQ(r.m.sed.db(i, 1), 0.02f) << i;
+    EXPECT_FLOAT_EQ(r.m.sed.db(i, 2), 0.48f) << i;  // though "Thickness (2)" is in the file
+  }
+  EXPECT_NE(r.diag().find(" WARNING: Unable to find initial bed layer thickness\n"), std::string::npos);
+}
+
+TEST(InitialCondition, TotalConcentrationIsSplitBySurfaceFractions) {
+  HotStartModel w;
+  layered_bed(w);
+  write_once(w, 1.0);
+  w.fill(w.m.flow.h, 1.0f, 0.5f);  // the total concentration, per cell
+  WRITE_SCALAR_DSET(w.m, w.m.out.hsfile, "Datasets/", "Concentration", w.m.flow.h, "kg/m^3", 1.0, kAllCells);
+  HotStartModel r;
+  read_layered(r, w.m.out.hsfile);
+  const float top[] = {0.2f, 0.3f, 0.5f};
+  for (int i = 1; i <= r.m.grid.ncells; ++i)
+    for (int k = 1; k <= 3; ++k) EXPECT_FLOAT_EQ(r.m.sed.Ctk(i, k), top[k - 1] * w.m.flow.h(i)) << i << " " << k;
+  EXPECT_NE(r.console().find("   Read sediment concentration: Datasets/Concentration\n"), std::string::npos);
+}
+
+TEST(InitialCondition, MissingClassConcentrationStartsAtEquilibrium) {
+  HotStartModel w;
+  layered_bed(w);
+  write_once(w, 1.0);
+  test::remove_object(w.m.out.hsfile, "Datasets/Concentration_2");
+  HotStartModel r;
+  read_layered(r, w.m.out.hsfile);
+  EXPECT_TRUE(r.m.out.lceqstart);
+  EXPECT_EQ(r.m.sed.Ctk(4, 1), w.m.sed.Ctk(4, 1));  // class 1 as read
+  EXPECT_NE(r.diag().find(" WARNING: Unable to find initial sediment concentrations\n"
+                          "    Setting initial sediment concentrations to equilibrium concentration\n"),
+            std::string::npos);
+
+  // The equilibrium start: every class at its surface fraction of the capacity.
+  SedimentState& s = r.m.sed;
+  for (int i = 1; i <= r.m.grid.ncellsD; ++i)
+    for (int k = 1; k <= 3; ++k) s.CtstarP(i, k) = 2.0f * static_cast<float>(k);
+  HOTSTART_EQUILIBRIUM(r.m);
+  const float top[] = {0.2f, 0.3f, 0.5f};
+  for (int k = 1; k <= 3; ++k) {
+    EXPECT_FLOAT_EQ(s.Ctk(6, k), top[k - 1] * 2.0f * static_cast<float>(k)) << k;
+    EXPECT_EQ(s.Ctk1(6, k), s.Ctk(6, k));
+  }
+}
+
+TEST(InitialCondition, SingleClassRestoresBedAndConcentration) {
+  HotStartModel w;
+  running_state(w);
+  w.sediment(1, 1);
+  w.fill(w.m.flow.h, 0.05f, 0.001f);
+  for (int i = 1; i <= w.m.grid.ncellsD; ++i) w.m.sed.Ctk(i, 1) = w.m.flow.h(i);
+  write_once(w, 1.0);
+  HotStartModel r;
+  r.sediment(1, 1);
+  const float ghost_bed = r.m.flow.zb(r.m.grid.ncells + 1);
+  r.m.out.icfile = w.m.out.hsfile;
+  READ_HOTSTART(r.m);
+  for (int i = 1; i <= r.m.grid.ncells; ++i) {
+    EXPECT_EQ(r.m.flow.zb(i), w.m.flow.zb(i));
+    EXPECT_EQ(r.m.sed.zb1(i), w.m.flow.zb(i));
+    EXPECT_EQ(r.m.sed.Ctk(i, 1), w.m.sed.Ctk(i, 1));
+  }
+  EXPECT_EQ(r.m.flow.zb(r.m.grid.ncells + 1), ghost_bed);  // no record: no sign change
+}
+
+}  // namespace
+}  // namespace hov

@@ -1,0 +1,186 @@
+// The salinity transport step on prescribed flows: uniform salinity, diffusion and
+// advection of a Gaussian, fronts, open-boundary faces and the report lines.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "salinity/salinity_step.h"
+#include "salinity_fixtures.h"
+
+namespace hov {
+namespace {
+
+using test::SalChannel;
+
+// 30 ppt in the channel, on its ghosts and on both strings stays 30 under every
+// scheme and every matrix solver, with a current through the channel.
+TEST(SalinityStep, UniformSalinityStaysUnderEverySchemeAndSolver) {
+  for (int ndsch = 0; ndsch <= 5; ++ndsch) {
+    for (int nsolv = 1; nsolv <= 5; ++nsolv) {
+      SCOPED_TRACE("scheme " + std::to_string(ndsch) + " solver " + std::to_string(nsolv));
+      SalChannel t(20, 3, 10.0f, 2.0f, 0.5f, 0.3f, true, 30.0f, 30.0f);
+      t.set_solver(nsolv);
+      t.m.flow.ndsch = ndsch;
+      t.m.sal.sal.fill(30.0f);
+      t.m.sal.sal1.fill(30.0f);
+      t.steps(50);
+      for (int c = 1; c <= t.m.grid.ncellsD; ++c) ASSERT_NEAR(t.m.sal.sal(c), 30.0f, 1e-4f) << "cell " << c;
+    }
+  }
+}
+
+// The schemes without a salinity form assemble as EXPONENTIAL and say so once.
+TEST(SalinityStep, SchemeWithoutSalinityFormWarnsOnce) {
+  SalChannel t(6, 3, 10.0f, 2.0f, 0.5f, 0.0f);
+  t.m.flow.ndsch = 4;
+  t.steps(3);
+  const std::string text = " WARNING: Salinity is transported with the EXPONENTIAL scheme under the advection "
+                           "scheme LINEAR\n";
+  const std::string out = t.console();
+  EXPECT_NE(out.find(text), std::string::npos) << out;
+  EXPECT_EQ(out.find(text), out.rfind(text));
+  EXPECT_NE(t.diag().find(text), std::string::npos);
+}
+
+// A Gaussian in a closed basin at rest spreads by diffusion alone: its variance
+// grows by 2Kt, and the salt stays.
+TEST(SalinityStep, GaussianInClosedBasinSpreadsBy2Kt) {
+  for (int ndsch : {1, 2, 3}) {
+    SCOPED_TRACE("scheme " + std::to_string(ndsch));
+    const float K = 1.0f;
+    SalChannel t(201, 3, 10.0f, 2.0f, K, 0.0f);
+    t.m.flow.ndsch = ndsch;
+    t.m.run.dtime = 100.0f;
+    t.gaussian(10.0, 1005.0, 50.0);
+    const double salt0 = t.salt();
+    double c0, v0;
+    t.moments(c0, v0);
+    t.steps(100);
+    double c1, v1;
+    t.moments(c1, v1);
+    const double kt2 = 2.0 * K * 100.0 * 100.0;
+    EXPECT_NEAR((v1 - v0) / kt2, 1.0, 0.03);
+    EXPECT_NEAR(c1, c0, 1e-3 * c0);
+    EXPECT_NEAR(t.salt() / salt0, 1.0, 1e-5);
+  }
+}
+
+// A Gaussian carried by a uniform current at a cell Peclet number of 0.1
+// (U dx/K, with U² dt < 0.02 K): the centre moves U t; the variance grows by 2Kt with
+// HYBRID (central) and by 2(K + U dx/2)t with EXPONENTIAL (upwind for scalars).
+TEST(SalinityStep, GaussianCarriedByUniformCurrent) {
+  struct Case {
+    int ndsch;
+    double kextra;  // numerical diffusivity of the scheme, in units of U dx/2
+  };
+  for (const Case c : {Case{1, 0.0}, Case{2, 1.0}}) {
+    SCOPED_TRACE("scheme " + std::to_string(c.ndsch));
+    const float dx = 10.0f, K = 10.0f, U = 0.1f, dt = 12.5f;
+    SalChannel t(400, 3, dx, 2.0f, K, U, true, 0.0f, 0.0f);
+    t.m.flow.ndsch = c.ndsch;
+    t.m.run.dtime = dt;
+    t.gaussian(30.0, 1500.0, 100.0);
+    const double salt0 = t.salt();
+    double c0, v0;
+    t.moments(c0, v0);
+    const int n = 150;
+    t.steps(n);
+    double c1, v1;
+    t.moments(c1, v1);
+    const double time = n * dt;
+    EXPECT_NEAR((c1 - c0) / (U * time), 1.0, 0.01);
+    EXPECT_NEAR((v1 - v0) / (2.0 * (K + c.kextra * U * dx / 2.0) * time), 1.0, 0.02);
+    // The scheme keeps salt exactly; what is lost is 32-bit rounding of aP, which on
+    // a uniform channel is the same in every cell and so adds up (a few parts in 10^7
+    // per step, either sign, depending on K) instead of averaging out.
+    EXPECT_NEAR(t.salt() / salt0, 1.0, 1e-4);
+  }
+}
+
+// A 0/30 front entering the channel stays within 0..30 at cell Peclet numbers of 0.5 and 5.
+TEST(SalinityStep, FrontStaysBounded) {
+  for (float peclet : {0.5f, 5.0f}) {
+    for (int ndsch : {1, 2, 3}) {
+      SCOPED_TRACE("Pe " + std::to_string(peclet) + " scheme " + std::to_string(ndsch));
+      const float dx = 10.0f, U = 0.5f;
+      SalChannel t(60, 3, dx, 2.0f, U * dx / peclet, U, true, 30.0f, 0.0f);
+      t.m.flow.ndsch = ndsch;
+      t.m.run.dtime = 5.0f;
+      for (int c = 1; c <= t.m.grid.ncellsD; ++c) t.m.sal.sal(c) = t.m.grid.x(c) < 150.0f ? 30.0f : 0.0f;
+      t.m.sal.sal1 = t.m.sal.sal;
+      t.steps(100);
+      const auto [lo, hi] = std::minmax_element(t.m.sal.sal.begin(), t.m.sal.sal.end());
+      EXPECT_GE(*lo, -1e-3f);
+      EXPECT_LE(*hi, 30.0f + 1e-3f);
+      EXPECT_GT(t.m.sal.sal(t.mid(30)), 1.0f);  // the front has moved in
+    }
+  }
+}
+
+// A boundary face that turns from outflow to inflow: its ghost takes the cell's value,
+// then the string's; a velocity within ±small counts as outflow.
+TEST(SalinityStep, BoundaryFaceFromOutflowToInflow) {
+  SalChannel t(10, 3, 10.0f, 2.0f, 0.5f, 0.0f, true, 0.0f, 30.0f);
+  Model& m = t.m;
+  m.sal.sal.fill(10.0f);
+  m.sal.sal1.fill(10.0f);
+  const int east = t.mid(10);
+  int ghost = 0;
+  for (int k = 1; k <= m.grid.ncface(east); ++k)
+    if (m.grid.idirface(east, k) == 2) ghost = m.grid.cell2cell(east, k);
+  ASSERT_GT(ghost, m.grid.ncells);
+  for (float u : {1e-21f, 0.2f}) {  // slack water, then outflow through the east face
+    m.flow.u.fill(u);
+    t.steps(1);
+    EXPECT_EQ(m.sal.sal(ghost), m.sal.sal(east));
+  }
+  m.flow.u.fill(-0.2f);  // inflow from the east
+  t.steps(1);
+  EXPECT_EQ(m.sal.sal(ghost), 30.0f);
+  EXPECT_GT(m.sal.sal(east), 10.0f);
+}
+
+// The report: salmaxiter 0 makes no iteration and writes count 0 with the start norm
+// 100 to the diagnostics file; convergence at the first iteration shows its line twice.
+TEST(SalinityStep, ReportLines) {
+  {
+    SalChannel t(5, 3, 10.0f, 2.0f, 0.5f, 0.0f);
+    t.m.sal.salmaxiter = 0;
+    t.steps(1);
+    EXPECT_EQ(t.diag(), "              0     0.1000E+03 \n");
+    EXPECT_EQ(t.console(), " Salinity: itersal  ResidueSal\n");
+  }
+  {
+    SalChannel t(5, 3, 10.0f, 2.0f, 0.5f, 0.0f);
+    t.m.sal.sal.fill(5.0f);
+    t.m.sal.sal1.fill(5.0f);
+    t.steps(1);  // already the solution: the first norm is 0
+    const std::string line = "              1     0.0000E+00 \n";
+    EXPECT_EQ(t.console(), " Salinity: itersal  ResidueSal\n" + line + line);
+    EXPECT_EQ(t.diag(), line);
+  }
+}
+
+// A dry cell takes the mean of its wet active neighbours; a wet cell does not
+// exchange with it.
+TEST(SalinityStep, DryCellTakesTheMeanOfItsWetNeighbours) {
+  SalChannel t(3, 1, 10.0f, 2.0f, 0.5f, 0.0f);
+  Model& m = t.m;
+  m.flow.idry(2) = 0;
+  m.sal.sal1(1) = m.sal.sal(1) = 1.0f;
+  m.sal.sal1(3) = m.sal.sal(3) = 3.0f;
+  m.sal.saltol = 1e-9f;
+  m.sal.salmaxiter = 100;
+  // The dry cell adds nothing to the norm, so the first iteration ends the step and
+  // leaves it under-relaxed from 0: 0.8·2.
+  t.steps(1);
+  EXPECT_NEAR(m.sal.sal(1), 1.0f, 1e-6f);
+  EXPECT_NEAR(m.sal.sal(3), 3.0f, 1e-6f);
+  EXPECT_NEAR(m.sal.sal(2), 1.6f, 1e-6f);
+  t.steps(10);
+  EXPECT_NEAR(m.sal.sal(2), 2.0f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace hov

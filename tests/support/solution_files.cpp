@@ -1,0 +1,56 @@
+#include "support/solution_files.h"
+
+#include <array>
+#include <cmath>
+
+#include "support/h5_inspect.h"
+
+namespace hov::test {
+
+SolutionSeries read_solution(const std::string& file, const std::string& group, const std::string& name) {
+  SolutionSeries s;
+  RawH5File f(file);
+  if (!f.ok()) return s;
+  const std::string base = group + "/" + name;
+  const std::vector<double> times = h5_read_doubles(f.id(), base + "/Times");
+  const std::vector<double> flat = h5_read_doubles(f.id(), base + "/Values");
+  if (times.empty() || flat.empty() || flat.size() % times.size() != 0) return s;
+  const std::size_t per = flat.size() / times.size();
+  s.times = times;
+  for (std::size_t t = 0; t < times.size(); ++t)
+    s.values.emplace_back(flat.begin() + static_cast<std::ptrdiff_t>(t * per),
+                          flat.begin() + static_cast<std::ptrdiff_t>((t + 1) * per));
+  return s;
+}
+
+HarmonicFit fit_harmonic(const std::vector<double>& t, const std::vector<double>& v, double omega) {
+  // Normal equations of v = a + b cos(w t) + c sin(w t), solved by Cramer's rule.
+  std::array<std::array<double, 3>, 3> n{};
+  std::array<double, 3> r{};
+  for (std::size_t k = 0; k < t.size() && k < v.size(); ++k) {
+    const std::array<double, 3> basis{1.0, std::cos(omega * t[k]), std::sin(omega * t[k])};
+    for (int i = 0; i < 3; ++i) {
+      r[i] += basis[i] * v[k];
+      for (int j = 0; j < 3; ++j) n[i][j] += basis[i] * basis[j];
+    }
+  }
+  auto det = [](const std::array<std::array<double, 3>, 3>& a) {
+    return a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) - a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+           a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+  };
+  const double d = det(n);
+  HarmonicFit fit;
+  if (d == 0.0) return fit;
+  std::array<double, 3> x{};
+  for (int c = 0; c < 3; ++c) {
+    auto m = n;
+    for (int i = 0; i < 3; ++i) m[i][c] = r[i];
+    x[c] = det(m) / d;
+  }
+  fit.mean = x[0];
+  fit.amplitude = std::hypot(x[1], x[2]);
+  fit.phase = std::atan2(x[2], x[1]);
+  return fit;
+}
+
+}  // namespace hov::test

@@ -1,0 +1,28 @@
+// Reading a run's solution file back in end-to-end tests (plain HDF5 calls).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace hov::test {
+
+// One solution dataset: its output times (hours) and, per time, its values
+// (per cell; a vector dataset's two components interleaved x, y).
+struct SolutionSeries {
+  std::vector<double> times;
+  std::vector<std::vector<double>> values;
+  bool empty() const { return times.empty(); }
+};
+
+// Reads "<group>/<name>/Times" and "<group>/<name>/Values" of the file (group:
+// the simulation label's group, "/" + label). Empty when either is missing.
+SolutionSeries read_solution(const std::string& file, const std::string& group, const std::string& name);
+
+// Amplitude and phase (rad) of the best fit a + A cos(w t - phase) to samples
+// (t in seconds), by least squares.
+struct HarmonicFit {
+  double mean = 0, amplitude = 0, phase = 0;
+};
+HarmonicFit fit_harmonic(const std::vector<double>& t, const std::vector<double>& v, double omega);
+
+}  // namespace hov::test

@@ -1,0 +1,137 @@
+// The record of a pass: windless records with iprp 1 and the second pass of a
+// two-pass step (with "wave.spc", as calm input, or with nothing to march).
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "wave/spectrum_bins.h"
+#include "wave/spectrum_input.h"
+#include "wave_fixture.h"
+
+namespace hov {
+namespace {
+
+using test::WaveFixture;
+using test::WaveProject;
+using test::write_wave_project;
+
+TEST(SpectrumRecords, IprpOneMakesEveryRecordWindless) {
+  for (const auto& [options, wspd] : {std::pair{"1 0 0 0 0\n", 0.0f}, {"0 0 0 0 0\n", 5.0f}}) {
+    WaveFixture f;
+    write_wave_project(f.dir.path(), WaveProject().options_file(std::string(options)).spectrum_file(std::string(
+                                                       "2 3\n0.05 0.1\n1 5.0 10.0 0.0 0.0\n1 2 3\n4 5 6\n")));
+    f.take_sim();
+    HOV_WAVE(f.m);
+    EXPECT_FLOAT_EQ(f.m.wave.wspd, wspd) << options;
+  }
+}
+
+// The second pass of a two-pass step on a 4 x 3 grid, after a first pass that left
+// wdir in radians.
+struct SecondPass : WaveFixture {
+  explicit SecondPass(float wdir_degrees) {
+    grid(4, 3);
+    m.wave.iprp = 0;
+    bins({0.1f, 0.2f}, 3);
+    WaveState& w = m.wave;
+    for (int j = 1; j <= 3; ++j)
+      for (int i = 1; i <= 4; ++i) w.depw(i, j) = static_cast<float>(10 * i + j);
+    for (int i = 1; i <= 4; ++i) w.dxa(i) = static_cast<float>(i);
+    w.iview = 1;
+    w.ipass = 2;
+    w.wdir = wdir_degrees * w.deg2radw;
+    w.wdir_rad = true;
+    w.wlev = 0.5f;
+    w.qwork.fill(7.0f);
+    w.wperiod.fill(7.0f);
+    w.wdirec.fill(7.0f);
+  }
+};
+
+TEST(SpectrumRecords, SecondPassWithoutSecondFile) {
+  // Wind 0 degrees: the reversed axis is 180 degrees off; nothing to march.
+  SecondPass p(0.0f);
+  WaveState& w = p.m.wave;
+  EXPECT_EQ(WAVE_READ_SPECTRUM(p.m), SpectrumRead::no_sea);
+  EXPECT_FLOAT_EQ(w.wdir, -180.0f);
+  EXPECT_EQ(w.imod, 2);
+  EXPECT_EQ(w.hsin, 0.0f);
+  for (Array2<float>* a : {&w.qwork, &w.wperiod, &w.wdirec})
+    for (int j = 1; j <= 3; ++j)
+      for (int i = 1; i <= 4; ++i) EXPECT_EQ((*a)(i, j), 0.0f);
+  for (int j = 1; j <= 3; ++j)
+    for (int i = 1; i <= 4; ++i) EXPECT_FLOAT_EQ(w.dwt(i, j), w.depw(5 - i, 4 - j) + 0.5f) << i << " " << j;
+  EXPECT_FLOAT_EQ(w.dxm(1), 4.0f);
+
+  // Wind from -90 degrees (270 - 180 = 90 off the reversed axis), or a wind file: calm input.
+  SecondPass q(-90.0f);
+  EXPECT_EQ(WAVE_READ_SPECTRUM(q.m), SpectrumRead::calm_input);
+  EXPECT_FLOAT_EQ(q.m.wave.wdir, 90.0f);
+  EXPECT_FLOAT_EQ(q.m.wave.qwork(1, 1), 7.0f);
+  SecondPass r(0.0f);
+  r.m.wave.iwindf = 1;
+  EXPECT_EQ(WAVE_READ_SPECTRUM(r.m), SpectrumRead::calm_input);
+}
+
+TEST(SpectrumRecords, SecondPassReadsTheSecondFile) {
+  struct Case {
+    const char* header;
+    float wspd, wdir, fpk;
+  };
+  const Case cases[] = {
+      {"5 0.0005 30.0 0.12\n", 0.0005f, 0.0f, 0.12f},  // a wind below 0.001 has direction 0
+      {"6 3.0 30.0 0.0005\n", 4.0f, 30.0f, 0.08f},     // a peak frequency of 0.0005 is not taken
+      {"x 3.0 30.0 0.2\n", 0.0f, -180.0f, 0.08f},      // an unreadable header keeps the values
+  };
+  for (const Case& c : cases) {
+    SecondPass p(0.0f);
+    WaveState& w = p.m.wave;
+    std::istringstream spc(std::string(c.header) + "1 2 3\n4 5 6\n");
+    w.spc2in = std::make_unique<RecordReader>(spc, "wave.spc");
+    w.lwavspc = 1;
+    w.fpk = 0.08f;
+    w.wspd = 0.0f;
+    EXPECT_EQ(WAVE_READ_SPECTRUM(p.m), SpectrumRead::record) << c.header;
+    EXPECT_FLOAT_EQ(w.spec(2, 3), 6.0f) << c.header;
+    EXPECT_FLOAT_EQ(w.wdir, c.wdir) << c.header;
+    EXPECT_FLOAT_EQ(w.fpk, c.fpk) << c.header;
+    if (c.header[0] != 'x') {
+      EXPECT_NE(p.console().find(std::string(" Wave Spc Input Index = ") + c.header[0] + "\n"), std::string::npos);
+      // The bins of the pass: the wind floor lifts 3 m/s to 4 with two passes.
+      wave_spectrum_bins(p.m);
+      EXPECT_FLOAT_EQ(w.wspd, c.wspd) << c.header;
+    } else {
+      EXPECT_EQ(p.console().find("Wave Spc Input Index"), std::string::npos);
+    }
+  }
+  // The end of the second file inside its matrix ends the input with the message.
+  SecondPass p(0.0f);
+  std::istringstream spc("5 1.0 30.0 0.12\n1 2 3\n4 5\n");
+  p.m.wave.spc2in = std::make_unique<RecordReader>(spc, "wave.spc");
+  p.m.wave.lwavspc = 1;
+  EXPECT_EQ(WAVE_READ_SPECTRUM(p.m), SpectrumRead::end_message);
+}
+
+TEST(SpectrumRecords, TwoPassStepWithoutSecondFileRunsNoSecondMarch) {
+  // iview 1, iprp 0, no "wave.spc", wind 0 degrees: pass 2 clears the period field the
+  // first pass's march filled and leaves the depth turned by 180 degrees.
+  WaveFixture f;
+  write_wave_project(f.dir.path(),
+                     WaveProject()
+                         .options_file(std::string("0 0 0 0 0 0 0 0 0 0 1.0 0 0.5 0.3 0 0 0 0 0 0 0 0 1 1\n"))
+                         .spectrum_file(test::wave_spectrum_text(2, 3, 1)));
+  f.take_sim();
+  HOV_WAVE(f.m);
+  WaveState& w = f.m.wave;
+  EXPECT_EQ(w.iview, 1);
+  EXPECT_EQ(f.count("Set Local Upper-Right Corner"), 0) << f.console();
+  EXPECT_EQ(f.count("Wave Spc Input Index"), 0);
+  for (int j = 1; j <= 3; ++j)
+    for (int i = 1; i <= 4; ++i) {
+      EXPECT_EQ(w.wperiod(i, j), 0.0f);
+      EXPECT_FLOAT_EQ(w.dwt(i, j), w.depw(5 - i, 4 - j));
+    }
+}
+
+}  // namespace
+}  // namespace hov
