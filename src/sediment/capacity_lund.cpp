@@ -123,7 +123,7 @@ LundCell lund_cell(const Model& m, int i) {
     c.waves = true;
     c.Uw = w.waveob(i);
     c.T = w.wavet(i);
-    phi = std::abs(w.waveangle(i) * f.deg2rad - std::atan2(f.v(i), f.u(i)));
+    phi = std::abs(w.waveangle(i) - std::atan2(f.v(i), f.u(i)));
     c.Dw = 1e-6f * w.wavediss(i);
     c.H = w.waveh(i);
     c.L = w.wlen(i);

@@ -12,9 +12,10 @@
 #include "sediment/adaptation.h"
 #include "sediment/bed_datasets.h"
 #include "sediment/bed_change.h"
-#include "sediment/capacity_lund.h"
 #include "sediment/grain_sizes.h"
+#include "sediment/sediment_percentile.h"
 #include "sediment/total_load_correction.h"
+#include "sediment/transport_formulas.h"
 #include "sediment/transport_placeholders.h"
 #include "solvers/solver_dispatch.h"
 
@@ -211,31 +212,27 @@ void BND_BED_COPY(Model& m) {
   copy(b.icsbnd_cell, b.icsbnd_face, b.ncsbnd > 0 ? b.icsbnd_ptr(b.ncsbnd) : 0);
 }
 
+void sediment_depth_update(Model& m) {
+  auto& s = m.sed;
+  auto& f = m.flow;
+  const int ncells = m.grid.ncells, nsed = s.nsed;
+  const float hmin = f.hmin, grav = f.grav;
+#pragma omp parallel for schedule(static)
+  for (int i = 1; i <= ncells; ++i) {
+    const float hold = f.h(i);
+    f.h(i) = std::max(hmin, f.p(i) / grav - f.zb(i));
+    if (f.h(i) > 2.0f * hmin && hold > 2.0f * hmin)
+      for (int k = 1; k <= nsed; ++k) s.Ctk(i, k) = s.Ctk(i, k) * hold / f.h(i);
+  }
+}
+
 void SEDIMENT(Model& m) {
   auto& s = m.sed;
   auto& f = m.flow;
   const auto& g = m.grid;
   const int ncells = g.ncells, nd = g.ncellsD, nsed = s.nsed;
   if (nsed > 1 || s.vard50 || s.ltracer) HIDING_EXPOSURE(m);
-  switch (s.isedform) {
-    case 1:
-      SEDTRANS_LUND(m);
-      break;
-    case 2:
-      SEDTRANS_VANRIJN(m);
-      break;
-    case 3:
-      SEDTRANS_WATANABE(m);
-      break;
-    case 4:
-      SEDTRANS_SOULSBY(m);
-      break;
-    case 5:
-      SEDTRANS_WU(m);
-      break;
-    default:
-      break;
-  }
+  transport_capacity(m);
   // Hard bottom and ramp: CtstarP *= max(0, min(1, 0.01 (zb1 - hardzb)/d50)) ramp.
   for (int i = 1; i <= ncells; ++i) {
     const float hbfac = std::max(0.0f, std::min(1.0f, 0.01f * (s.zb1(i) - s.hardzb(i)) / s.d50(i))) * m.run.ramp;
@@ -288,15 +285,7 @@ void SEDIMENT(Model& m) {
     f.zb(i) = s.zb1(i) + s.dz(i);
   }
   if (s.lavalanche) AVALANCHE(m);
-  // Depth and load: h = max(hmin, p/g - zb); Ctk *= hold/h where both exceed 2 hmin.
-  const float hmin = f.hmin, grav = f.grav;
-#pragma omp parallel for schedule(static)
-  for (int i = 1; i <= ncells; ++i) {
-    const float hold = f.h(i);
-    f.h(i) = std::max(hmin, f.p(i) / grav - f.zb(i));
-    if (f.h(i) > 2.0f * hmin && hold > 2.0f * hmin)
-      for (int k = 1; k <= nsed; ++k) s.Ctk(i, k) = s.Ctk(i, k) * hold / f.h(i);
-  }
+  sediment_depth_update(m);
   if (s.lsedbal && lmorph) SED_BALANCE(m);
   BND_BED_COPY(m);
 }

@@ -37,6 +37,11 @@ bool sediment_converged(Model& m, int iter);
 // the converged one, or sedmaxit + 1.
 int sediment_iterations(Model& m, const std::function<void(int)>& iterate);
 
+// Depth and load after the bed update, per active cell:
+//   h = max(hmin, p/grav - zb); Ctk *= h_old/h where h and h_old both exceed 2 hmin
+// (the load h Ctk is kept). Reads m.flow (p, zb, hmin, grav); writes m.flow.h, m.sed.Ctk.
+void sediment_depth_update(Model& m);
+
 // The console dump of cell i, class ks after a large bed change.
 void SED_CELL_DUMP(const Model& m, int i, int ks);
 

@@ -4,21 +4,15 @@
 
 namespace hov {
 
-void HIDING_EXPOSURE(Model& /*m*/) {}    // placeholder: sediment transport II replaces it
-void SED_INFLOW_LOAD(Model& /*m*/) {}    // placeholder: sediment transport II replaces it
+void SED_INFLOW_LOAD(Model& /*m*/) {}      // placeholder: sediment transport II replaces it
 void BOUND_C(Model& /*m*/, int /*ks*/) {}  // placeholder: sediment transport II replaces it
-void MIXING_LAYER(Model& /*m*/) {}       // placeholder: sediment transport II replaces it
-void SEDTOTAL(Model& /*m*/) {}           // placeholder: sediment transport II replaces it
-void SEDPERCENTILE(Model& /*m*/, int /*p*/, Array1<float>& /*d*/) {}  // placeholder: sediment transport II
-void BEDCHANGESORT(Model& /*m*/) {}      // placeholder: sediment transport II replaces it
-void BEDGRAD(Model& /*m*/) {}            // placeholder: sediment transport II replaces it
-void SED_BALANCE(Model& /*m*/) {}        // placeholder: sediment transport II replaces it
-void SEDTRANS_VANRIJN(Model& /*m*/) {}   // placeholder: sediment transport III replaces it
-void SEDTRANS_WATANABE(Model& /*m*/) {}  // placeholder: sediment transport III replaces it
-void SEDTRANS_SOULSBY(Model& /*m*/) {}   // placeholder: sediment transport III replaces it
-void SEDTRANS_WU(Model& /*m*/) {}        // placeholder: sediment transport III replaces it
-void BEDLOAD_FACEFLUX(Model& /*m*/) {}   // placeholder: sediment transport III replaces it
-void SED_WAVE_TRANS(Model& /*m*/) {}     // placeholder: sediment transport III replaces it
-void AVALANCHE(Model& /*m*/) {}          // placeholder: sediment transport III replaces it
+void MIXING_LAYER(Model& /*m*/) {}         // placeholder: sediment transport II replaces it
+void SEDTOTAL(Model& /*m*/) {}             // placeholder: sediment transport II replaces it
+void BEDCHANGESORT(Model& /*m*/) {}        // placeholder: sediment transport II replaces it
+void BEDGRAD(Model& /*m*/) {}              // placeholder: sediment transport II replaces it
+void SED_BALANCE(Model& /*m*/) {}          // placeholder: sediment transport II replaces it
+void BEDLOAD_FACEFLUX(Model& /*m*/) {}     // placeholder: sediment transport III replaces it
+void SED_WAVE_TRANS(Model& /*m*/) {}       // placeholder: sediment transport III replaces it
+void AVALANCHE(Model& /*m*/) {}            // placeholder: sediment transport III replaces it
 
 }  // namespace hov

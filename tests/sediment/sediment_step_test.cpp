@@ -5,15 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "core/hydro_cards.h"
 #include "model.h"
 #include "platform/threads.h"
+#include "sediment/adaptation.h"
 #include "sediment/bed_change.h"
 #include "sediment/sediment_cards.h"
+#include "sediment/transport_formulas.h"
 #include "support/cell_grid.h"
 #include "support/expect_stop.h"
 #include "support/test_model.h"
@@ -53,6 +58,11 @@ struct ChannelRun : test::TestModel {
         f.fvar6a(c, k) = 0.3f;
         f.visk(c, k) = 0.001f * static_cast<float>(c + k);
       }
+    // Gauss-Seidel in cell order solves the upwind channel in one sweep.
+    f.nsolv = MatrixSolver::gauss_seidel;
+    m.solver.itlim = {100, 30, 30, 15, 15};
+    f.itlim0 = m.solver.itlim;
+    m.solver.DEBUG_OUTPUT = [](Model&) {};
     m.run.dtime = 100.0f;
     m.run.ramp = 1.0f;
     m.run.timehrs = 1.0;
@@ -71,6 +81,8 @@ struct ChannelRun : test::TestModel {
     s.singlesize = true;
     s.diam.assign(1, 2e-4f);
     s.wsfall.assign(1, kWs);
+    s.dstar.assign(1, 5.0f);    // 0.2 mm sand, for the runs with the LUND-BRAX formula
+    s.taucr.assign(1, 0.153f);
     s.d50.assign(nd, 2e-4f);
     s.d90.assign(nd, 5e-4f);
     s.rhosed = 2650.0f;
@@ -176,7 +188,7 @@ TEST(SedimentStep, ANaNStopsAsDivergentBeforeTheBedChanges) {
       run.m.sed.isedform = 1;
       f.uv(5) = std::numeric_limits<float>::quiet_NaN();
     } else {
-      f.cdflux(5, 2) = std::numeric_limits<float>::quiet_NaN();
+      f.fvar6a(5, 2) = std::numeric_limits<float>::quiet_NaN();  // a NaN face coefficient
     }
     const Array1<float> zb = f.zb, h = f.h, dz = run.m.sed.dz;
     const RunStop stop = test::expect_stop([&] { SEDIMENT(run.m); });
@@ -189,6 +201,47 @@ TEST(SedimentStep, ANaNStopsAsDivergentBeforeTheBedChanges) {
       ASSERT_EQ(f.h(i), h(i)) << where;
       ASSERT_EQ(run.m.sed.dz(i), dz(i)) << where;
     }
+  }
+}
+
+TEST(SedimentStep, KernelsGiveTheSameBitsOnOneAndEightThreads) {
+  for (int scheme : {1, 2, 3}) {
+    std::vector<std::vector<float>> results;
+    for (int nthreads : {1, 8}) {
+      ChannelRun run(scheme);
+      threads::set_count(nthreads);
+      auto& f = run.m.flow;
+      auto& s = run.m.sed;
+      s.isedform = 1;
+      s.morfac = 1.0f;
+      s.constmix = 0.01f;
+      for (int i = 1; i <= kCells; ++i) {  // speeds, depths and a bed that vary along the channel
+        f.uv(i) = f.u(i) = 0.3f + 0.02f * static_cast<float>(i);
+        f.h(i) = 1.0f + 0.05f * static_cast<float>(i % 7);
+        f.zb(i) = -f.h(i);
+        s.Ctk(i, 1) = 0.01f * static_cast<float>(i % 5);
+      }
+      s.nhard = 1;
+      s.idhard.assign(1, 9);
+      s.hardzb(9) = -3.0f;
+      transport_capacity(run.m);
+      SED_ADAPTATION(run.m);
+      switch (scheme) {
+        case 1: COEFFHYBRID_SOURCE_C(run.m, 1); break;
+        case 2: COEFFEXPON_SOURCE_C(run.m, 1); break;
+        default: COEFFHLPA_SOURCE_C(run.m, 1); break;
+      }
+      BEDCHANGE(run.m);
+      std::vector<float> r;
+      for (const Array2<float>* a : {&s.CtstarP, &s.rsk, &s.Ctkstar, &f.acoef, &s.sedvisk})
+        r.insert(r.end(), a->data(), a->data() + a->size());
+      for (const Array1<float>* a : {&s.alphat, &s.dz, &f.su, &f.sp}) r.insert(r.end(), a->data(), a->data() + a->size());
+      results.push_back(r);
+    }
+    threads::set_count(1);
+    ASSERT_EQ(results[0].size(), results[1].size());
+    EXPECT_EQ(std::memcmp(results[0].data(), results[1].data(), results[0].size() * sizeof(float)), 0) << scheme;
+    EXPECT_GT(*std::max_element(results[0].begin(), results[0].begin() + kCells), 0.0f);  // a capacity formed
   }
 }
 

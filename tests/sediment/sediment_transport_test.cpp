@@ -15,7 +15,7 @@
 #include "sediment/grain_sizes.h"
 #include "sediment/sediment_step.h"
 #include "support/expect_stop.h"
-#include "support/simple_grid.h"
+#include "support/cell_grid.h"
 #include "support/test_model.h"
 
 namespace hov {
@@ -26,7 +26,7 @@ namespace {
 // and Soulsby fall velocity (25.31 mm/s).
 struct SandRun : test::TestModel {
   explicit SandRun(float U = 1.0f) {
-    test::make_cartesian_grid(m, 3, 1, 10.0f, 10.0f);
+    test::build_grid(m, test::cartesian_cells(3, 1, 10.0));
     const int nd = m.grid.ncellsD;
     auto& f = m.flow;
     auto& s = m.sed;
@@ -104,18 +104,31 @@ TEST(LundBrax, WaveRippleRoughnessAtMobility10And250) {
   const LundStresses r250 = LUND_ROUGHNESS(2.0f, 0.0f, std::sqrt(250.0f * s1g * 2e-4f), 8.0f, 0.0f, 2650.0f, 1025.0f,
                                            2e-4f, 9.81f);
   EXPECT_NEAR(r250.fw, 0.011155f, 2e-5f);  // no ripples: grain and sheet-flow roughness only
-  EXPECT_EQ(r250.fc, 0.0f);                // no current
+  EXPECT_EQ(r250.tauc, 0.0f);              // no current
+  EXPECT_EQ(r250.taucwmax, r250.tauwmax);
   // A period of 0: no ripple or sheet-flow roughness, no excursion, no wave friction.
   const LundStresses r0 = LUND_ROUGHNESS(2.0f, 1.0f, 0.5f, 0.0f, 0.0f, 2650.0f, 1025.0f, 2e-4f, 9.81f);
   EXPECT_EQ(r0.fw, 0.0f);
   EXPECT_TRUE(std::isfinite(r0.taucwmax));
 }
 
-TEST(LundBrax, BelowBothThresholdsNoCapacity) {
-  SandRun run(0.05f);  // tau_cw,max well below 0.2 tau_cr
-  SEDTRANS_LUND(run.m);
-  EXPECT_EQ(run.m.sed.CtstarP(1, 1), 0.0f);
-  EXPECT_FLOAT_EQ(run.m.sed.rsk(1, 1), 1.0f);  // tiny/tiny
+TEST(LundBrax, ReferenceConcentrationAndBedLoadThresholds) {
+  // tau_cr = 0.1535 N/m2. U 0.05 m/s: tau_c = 0.31 (0.2 tau_cr), the skin stress 0.11 (0.2 tau_cr):
+  // neither load. U 0.1 m/s: tau_c = 1.24, the skin stress 0.45 (0.2 tau_cr): suspended load
+  // only (rsk exactly 1). U 0.2 m/s: skin stress 1.8 (0.2 tau_cr): bed load too.
+  SandRun still(0.05f);
+  SEDTRANS_LUND(still.m);
+  EXPECT_EQ(still.m.sed.CtstarP(1, 1), 0.0f);
+  EXPECT_FLOAT_EQ(still.m.sed.rsk(1, 1), 1.0f);  // tiny/tiny
+  SandRun susp(0.1f);
+  SEDTRANS_LUND(susp.m);
+  EXPECT_GT(susp.m.sed.CtstarP(1, 1), 0.0f);
+  EXPECT_EQ(susp.m.sed.rsk(1, 1), 1.0f);
+  SandRun both(0.2f);
+  SEDTRANS_LUND(both.m);
+  EXPECT_GT(both.m.sed.CtstarP(1, 1), susp.m.sed.CtstarP(1, 1));
+  EXPECT_LT(both.m.sed.rsk(1, 1), 1.0f);
+  EXPECT_GT(both.m.sed.rsk(1, 1), 0.5f);
 }
 
 TEST(LundBrax, DryCellStillAndSteepBedsAreFinite) {
@@ -147,7 +160,9 @@ TEST(LundBrax, DryCellStillAndSteepBedsAreFinite) {
       for (int i = 1; i <= 3; ++i) {
         EXPECT_TRUE(std::isfinite(s.CtstarP(i, 1))) << waves << pass << i;
         EXPECT_TRUE(std::isfinite(s.rsk(i, 1))) << waves << pass << i;
-        if (waves) EXPECT_TRUE(std::isfinite(s.qwsk(i, 1))) << pass << i;
+        if (waves) {
+          EXPECT_TRUE(std::isfinite(s.qwsk(i, 1))) << pass << i;
+        }
       }
     }
   }
@@ -165,25 +180,75 @@ TEST(LundBrax, ANonFiniteSpeedStopsAsDivergent) {
   EXPECT_EQ(run.diag(), lines);
 }
 
+TEST(LundBrax, ANaNWaveRateStopsWithItsLines) {
+  SandRun run(0.5f);
+  run.waves(0.5f, 8.0f, 0.0f);
+  run.m.sed.wavesed = true;
+  run.m.sed.qwsk.assign(run.m.grid.ncellsD, 1, 0.0f);
+  run.m.steer.wlen(2) = std::nanf("");  // no wave number in cell 2
+  const RunStop stop = test::expect_stop([&] { SEDTRANS_LUND(run.m); });
+  EXPECT_NE(stop.status(), 0);
+  for (const std::string& text : {run.console(), run.diag()}) {
+    EXPECT_EQ(text.rfind("\n ERROR: Qws(i,ks)=NaN\n i,mapid(i),ks 2 2 1\n h(i) ", 0), 0u) << text;
+    EXPECT_NE(text.find("\n um,ur "), std::string::npos);
+    EXPECT_NE(text.find("\n Qsr,Qba,Qsm,Qbm "), std::string::npos);
+    EXPECT_NE(text.find("\n\n ERROR: Model is divergent\n Please check model setup and restart run\n"),
+              std::string::npos);
+  }
+}
+
 TEST(Adaptation, MethodsAgainstHandValues) {
-  // h 2 m, U 1 m/s, ws 25.31 mm/s.
+  // h 2 m, U 1 m/s, ws 25.31 mm/s, u* 0.05 m/s, d90 0.5 mm; the card defaults (lengths 10 m,
+  // deposition lengths 5 m, times 2 s, suspended coefficient 2, depth factor 10).
   struct Case {
-    int method;
-    float dz;
-    float expected;
+    const char* name;
+    int tot, susp, bed;
+    float dz, ustar, rstot;
+    float alphat, lensusp, lenbed;  // 0: not checked
   };
   const Case cases[] = {
-      {1, 0.0f, 7.902f},   // L 10 m: h U/(L ws)
-      {2, 0.0f, 39.51f},   // T 2 s: h/(T ws)
-      {4, 0.0f, 7.902f},   // dz 0 counts as erosion: 10 m
-      {4, 0.01f, 15.80f},  // deposition: 5 m
+      {"length 10 m", 1, 1, 1, 0.0f, 0.05f, 1.0f, 7.902f, 0.0f, 0.0f},
+      {"time 2 s", 2, 1, 1, 0.0f, 0.05f, 1.0f, 39.51f, 0.0f, 0.0f},
+      {"spatial 20 m", 3, 1, 1, 0.0f, 0.05f, 1.0f, 3.951f, 0.0f, 0.0f},
+      {"erosion 10 m at dz 0", 4, 1, 1, 0.0f, 0.05f, 1.0f, 7.902f, 0.0f, 0.0f},
+      {"deposition 5 m", 4, 1, 1, 0.01f, 0.05f, 1.0f, 15.80f, 0.0f, 0.0f},
+      // Weighted with rstot 1: the suspended length alone.
+      {"susp constant length", 6, 1, 1, 0.0f, 0.05f, 1.0f, 7.902f, 10.0f, 10.0f},
+      {"susp time: h/T", 6, 2, 1, 0.0f, 0.05f, 1.0f, 79.02f, 1.0f, 10.0f},
+      {"susp alpha 2: h U/(ws 2)", 6, 3, 1, 0.0f, 0.05f, 1.0f, 2.0f, 39.51f, 10.0f},
+      {"susp erosion", 6, 4, 1, 0.0f, 0.05f, 1.0f, 7.902f, 10.0f, 10.0f},
+      {"susp deposition", 6, 4, 1, 0.01f, 0.05f, 1.0f, 15.80f, 5.0f, 10.0f},
+      {"ARMANINI_DISILVIO, a 7.731", 6, 5, 1, 0.0f, 0.5f, 1.0f, 7.731f, 10.221f, 10.0f},
+      {"ARMANINI_DISILVIO, a held at 30", 6, 5, 1, 0.0f, 0.05f, 1.0f, 30.0f, 2.6339f, 10.0f},
+      {"LIN, a 3.380", 6, 6, 1, 0.0f, 0.05f, 1.0f, 3.380f, 23.381f, 10.0f},
+      {"GALLAPPATTI, a 5.917", 6, 7, 1, 0.0f, 0.05f, 1.0f, 5.917f, 13.355f, 10.0f},
+      // Weighted with rstot 0: the bed length alone; then the maximum of the two.
+      {"bed time: h/T", 6, 1, 2, 0.0f, 0.05f, 0.0f, 79.02f, 10.0f, 1.0f},
+      {"bed erosion", 6, 1, 4, 0.0f, 0.05f, 0.0f, 7.902f, 10.0f, 10.0f},
+      {"bed deposition", 6, 1, 4, 0.01f, 0.05f, 0.0f, 15.80f, 10.0f, 5.0f},
+      {"bed depth factor 10", 6, 1, 5, 0.0f, 0.05f, 0.0f, 3.951f, 10.0f, 20.0f},
+      {"weighted 1/4 of 39.51 m, 3/4 of 20 m", 6, 3, 5, 0.0f, 0.05f, 0.25f, 3.176f, 39.51f, 20.0f},
+      {"maximum of 39.51 m and 20 m", 5, 3, 5, 0.0f, 0.05f, 0.25f, 2.0f, 39.51f, 20.0f},
   };
   for (const Case& c : cases) {
     SandRun run;
-    run.m.sed.iadapttot = c.method;
-    run.m.sed.dz.fill(c.dz);
+    auto& s = run.m.sed;
+    const int nd = run.m.grid.ncellsD;
+    s.iadapttot = c.tot;
+    s.iadaptsusp = c.susp;
+    s.iadaptbed = c.bed;
+    s.dz.fill(c.dz);
+    s.rstot.fill(c.rstot);
+    run.m.flow.ustar.fill(c.ustar);
+    s.adaptlenc.assign(nd, 20.0f);  // the spatial length
+    s.adaptlensc.assign(nd, s.adaptlens);
+    s.adaptlenbc.assign(nd, s.adaptlenb);
     SED_ADAPTATION(run.m);
-    EXPECT_NEAR(run.m.sed.alphat(1), c.expected, 1e-3f * c.expected) << c.method;
+    if (c.lensusp > 0.0f) {
+      EXPECT_NEAR(s.adaptlensc(2), c.lensusp, 1e-3f * c.lensusp) << c.name;
+      EXPECT_NEAR(s.adaptlenbc(2), c.lenbed, 1e-3f * c.lenbed) << c.name;
+    }
+    EXPECT_NEAR(s.alphat(2), c.alphat, 1e-3f * c.alphat) << c.name;
   }
 }
 
@@ -217,11 +282,12 @@ TEST(Adaptation, CombinedLengthsAndTheirFloor) {
   SED_ADAPTATION(run.m);
   EXPECT_NEAR(s.adaptlenc(1), 39.51f, 0.04f);
   EXPECT_NEAR(s.alphat(1), 2.0f, 1e-4f);
-  // LIN and GALLAPPATTI without friction velocity: the coefficient at its limits 30 and 0.1.
+  // LIN and GALLAPPATTI without friction velocity (held at tiny): LIN's coefficient
+  // 0.55 ln(ws/(0.4 tiny)) + 3.25 = 20.73 lies inside 0.1..30; GALLAPPATTI's falls to its limit 0.1.
   run.m.flow.ustar.fill(0.0f);
   s.iadaptsusp = 6;
   SED_ADAPTATION(run.m);
-  EXPECT_NEAR(s.adaptlensc(1), 2.0f / (30.0f * 0.025311f), 1e-3f);
+  EXPECT_NEAR(s.adaptlensc(1), 2.0f / (20.728f * 0.025311f), 1e-3f);
   s.iadaptsusp = 7;
   SED_ADAPTATION(run.m);
   EXPECT_NEAR(s.adaptlensc(1), 2.0f / (0.1f * 0.025311f), 0.1f);
