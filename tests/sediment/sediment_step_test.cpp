@@ -245,6 +245,28 @@ TEST(SedimentStep, KernelsGiveTheSameBitsOnOneAndEightThreads) {
   }
 }
 
+TEST(SedimentStep, ALargeBedChangeWarnsDumpsTheCellAndIsApplied) {
+  ChannelRun run(1);
+  run.m.sed.morfac = 1.0f;
+  run.m.sed.Sb(3, 1) = 50.0f;  // kg/m2/s: dz = 100 s 50/(0.6 2650) = 3.14 m, beyond half the depth
+  SEDIMENT(run.m);
+  const float dz = run.m.sed.dz(3);
+  EXPECT_GT(dz, 0.5f * kH);
+  EXPECT_EQ(run.m.flow.zb(3), -kH + dz);
+  const std::string warning = "\n WARNING: Large bed change\n";
+  const std::string out = run.console();
+  const std::size_t at = out.find(warning);
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(out.find(warning, at + 1), std::string::npos);  // one cell only
+  EXPECT_EQ(out.compare(at + warning.size(), 14, "\n id= 3 ks= 1\n"), 0) << out.substr(at);
+  for (const char* label : {" Ctk1(i,ks) ", " Ctkstar(i,ks) ", " Sb(i,ks) ", " alphat(i) ", " dz(i) ", " uv(i) "})
+    EXPECT_NE(out.find(label, at), std::string::npos) << label;
+  EXPECT_EQ(out.find(" Whgt(i) "), std::string::npos);  // no waves
+  const std::string diag = run.diag();
+  EXPECT_NE(diag.find(warning), std::string::npos);
+  EXPECT_EQ(diag.find("id="), std::string::npos);  // the dump goes to the console only
+}
+
 TEST(SedimentStep, RescaleKeepsTheLoadPerArea) {
   ChannelRun run(1);
   auto& f = run.m.flow;
