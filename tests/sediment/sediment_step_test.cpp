@@ -117,7 +117,7 @@ struct ChannelRun : test::TestModel {
 };
 
 TEST(SedimentStep, LoadAdaptsToCapacityOverTheAdaptationLength) {
-  for (int scheme : {1, 2}) {
+  for (int scheme : {1, 2, 5}) {  // HYBRID, EXPONENTIAL, and QUADRATIC assembled as EXPONENTIAL
     ChannelRun run(scheme);
     run.steady();
     const auto& s = run.m.sed;
@@ -141,7 +141,7 @@ TEST(SedimentStep, LoadAdaptsToCapacityOverTheAdaptationLength) {
 }
 
 TEST(SedimentStep, TheFlowEddyViscosityIsLeftAlone) {
-  for (int scheme : {1, 2, 3}) {
+  for (int scheme : {0, 1, 2, 3, 4, 5}) {  // NONE, LINEAR and QUADRATIC assemble as EXPONENTIAL
     ChannelRun run(scheme);
     run.m.sed.constmix = 0.01f;  // with diffusion
     const Array2<float> visk = run.m.flow.visk;
