@@ -17,12 +17,11 @@
 
 #include "bench_timing.h"
 #include "model.h"
-#include "core/face_geometry.h"
 #include "platform/threads.h"
 #include "sediment/capacity_lund.h"
 #include "sediment/sediment_step.h"
 #include "sediment/total_load_correction.h"
-#include "support/simple_grid.h"
+#include "support/cell_grid.h"
 
 namespace {
 
@@ -35,8 +34,7 @@ int main(int argc, char** argv) {
   const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   constexpr int nsed = 5;
   hov::Model m;
-  hov::test::make_cartesian_grid(m, 1000, 1000, 10.0f, 10.0f);
-  hov::FACEGEOM_SETUP(m);
+  hov::test::build_cartesian_grid(m, 1000, 1000, 10.0);
   const int nd = m.grid.ncellsD;
   auto& f = m.flow;
   auto& s = m.sed;
