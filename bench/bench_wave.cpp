@@ -7,8 +7,8 @@
 // time to a triad a = b + s c over 10^6 floats measured in the same run with the same
 // thread count.
 //
-// Usage: bench_wave [repeats [threads]]   (default 3 repeats, 1 and 8 threads; the best and
-// the median time are printed)
+// Usage: bench_wave [repeats [threads [isolv]]]   (default 3 repeats, 1 and 8 threads, the
+// GSR solver; isolv 1 ADI, 2 GSM; the best and the median time are printed)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -44,6 +44,8 @@ int main(int argc, char** argv) {
   s.density = hov::test::jonswap_density(10.0f, 3.3f, 5.0f, 0.0f);
   s.target_hs = 2.0f;
 
+  const int isolv = argc > 3 ? std::atoi(argv[3]) : 0;
+  std::printf("column solver isolv %d\n", isolv);
   std::printf("| threads | best s | median s | input bins/s | used bins/s | / triad | Hs at column 200 | sum of Hs |\n");
   std::printf("|---:|---:|---:|---:|---:|---:|---:|---:|\n");
   std::vector<int> counts = {1, 8};
@@ -56,6 +58,7 @@ int main(int argc, char** argv) {
     hov::Model m;
     m.io.con = hov::Console(none, sink, false);
     int kdeep = hov::test::prepare_wave_pass(m, s);
+    m.wave.isolv = isolv;
     const hov::WaveState& w = m.wave;
     const double input_bins = 441.0 * 101.0 * 35.0 * 36.0;
     const double used_bins =
