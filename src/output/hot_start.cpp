@@ -358,6 +358,9 @@ void READ_HOTSTART(Model& m) {
       say(m, "   Setting salinity concentrations to zero");
       m.sal.sal.fill(0.0f);
     }
+    // The first step's storage term starts from the salinity read, not from the
+    // set-up's initial condition.
+    m.sal.sal1 = m.sal.sal;
   }
 
   bool have_output = false;

@@ -32,8 +32,6 @@ void relaxed_centre(Model& m) {
   if (s.salsu0.size() != n) s.salsu0.assign(n, 0.0f);
   auto& ap = s.salap;
   auto& su0 = s.salsu0;
-  // A division, not a product with 1/relax: the rounded reciprocal biases aP by
-  // one part in 10^8 and with it the salt kept over thousands of steps.
   const float relax = f.relax(5);
 #pragma omp parallel for schedule(static)
   for (int i = 1; i <= n; ++i) {
@@ -48,6 +46,12 @@ void relaxed_centre(Model& m) {
 // The relaxed source su = su0 + (1 − relax)·aP·S* and the residual norm of the
 // iterate, sqrt(Σ idry·(r/aP)²/ncells), r = su − aP·S + Σ acoef·S(N); an empty row
 // (aP = 0) keeps its value and adds 0.
+// (1 − relax)·aP is formed as aP − (Σ acoef − sp), with the sum in 64 bits: the same
+// value in exact arithmetic, and then the converged iterate solves the unrelaxed
+// equation (Σ acoef − sp)·S = Σ acoef·S(N) + su0 with the exact diagonal. The 32-bit
+// aP alone is rounded alike in every cell of a regular grid (its coefficients are
+// alike), and that rounding would act as a source: 30 ppt everywhere drifted by
+// 1.5e-4 ppt in 1000 flow steps, and a carried pulse lost 2e-7 of its salt per step.
 float relax_and_norm(Model& m) {
   const GridState& g = m.grid;
   FlowState& f = m.flow;
@@ -58,15 +62,20 @@ float relax_and_norm(Model& m) {
   const auto& acoef = f.acoef;
   const auto& idry = f.idry;
   auto& su = f.su;
-  const float w = 1.0f - f.relax(5);
+  const auto& sp = f.sp;
   const int n = g.ncells;
   const float esum = threads::ordered_sum<float>(1, n, [&](std::ptrdiff_t ic) -> float {
     const int i = static_cast<int>(ic);
-    su(i) = su0(i) + w * ap(i) * sal(i);
-    if (ap(i) == 0.0f) return 0.0f;
-    float r = su(i) - ap(i) * sal(i);
     const int nf = g.ncface(i);
-    for (int k = 1; k <= nf; ++k) r += acoef(i, k) * sal(g.cell2cell(i, k));
+    double x = -double(sp(i));
+    float nb = 0.0f;
+    for (int k = 1; k <= nf; ++k) {
+      x += acoef(i, k);
+      nb += acoef(i, k) * sal(g.cell2cell(i, k));
+    }
+    su(i) = su0(i) + static_cast<float>((double(ap(i)) - x) * sal(i));
+    if (ap(i) == 0.0f) return 0.0f;
+    const float r = su(i) - ap(i) * sal(i) + nb;
     const float q = r / ap(i);
     return static_cast<float>(idry(i)) * q * q;
   });

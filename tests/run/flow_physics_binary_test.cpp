@@ -20,43 +20,15 @@ namespace {
 
 constexpr double kNull = -999.0;
 
-// A project folder "proj" with card file "run.hvcards" and its solution file.
-struct Project {
-  test::TempDir dir;
-  std::string proj = dir.path() + "/proj";
-  Project() { std::filesystem::create_directory(proj); }
-  test::RunResult hov(int timeout_s = 240) { return test::run_hov({"proj/run.hvcards"}, dir.path(), std::nullopt, timeout_s); }
-  test::SolutionSeries solution(const std::string& name) const {
-    return test::read_solution(proj + "/run_sol.h5", "/Run", name);
-  }
-  std::string diag() const { return test::read_text(proj + "/HOV_DIAG.txt"); }
-};
+using Project = test::RunProject;
 
 std::vector<std::string> with(std::vector<std::string> a, const std::vector<std::string>& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
 }
 
-// A Cartesian layout of ni x nj cells of dx x dy, depth given per column centre.
-test::CartesianLayout strip(int ni, int nj, double dx, double dy, const std::function<double(double)>& depth) {
-  test::CartesianLayout c;
-  for (int i = 1; i <= ni; ++i) c.coordi.push_back(dx * i);
-  for (int j = 1; j <= nj; ++j) c.coordj.push_back(dy * j);
-  for (int j = 1; j <= nj; ++j) {
-    for (int i = 1; i <= ni; ++i) {
-      c.celltype.push_back(1);
-      c.depth.push_back(depth((i - 0.5) * dx));
-    }
-  }
-  return c;
-}
-
-// Records of the cells of a Cartesian layout in column i.
-std::vector<int> column(const test::CartesianLayout& c, int i) {
-  std::vector<int> ids;
-  for (int j = 1; j <= c.nj(); ++j) ids.push_back(c.record(i, j));
-  return ids;
-}
+using test::column;
+using test::strip;
 
 // --- Lake at rest: a bowl whose shores are dry, on both grid kinds ---------------
 

@@ -91,10 +91,7 @@ TEST(SalinityStep, GaussianCarriedByUniformCurrent) {
     const double time = n * dt;
     EXPECT_NEAR((c1 - c0) / (U * time), 1.0, 0.01);
     EXPECT_NEAR((v1 - v0) / (2.0 * (K + c.kextra * U * dx / 2.0) * time), 1.0, 0.02);
-    // The scheme keeps salt exactly; what is lost is 32-bit rounding of aP, which on
-    // a uniform channel is the same in every cell and so adds up (a few parts in 10^7
-    // per step, either sign, depending on K) instead of averaging out.
-    EXPECT_NEAR(t.salt() / salt0, 1.0, 1e-4);
+    EXPECT_NEAR(t.salt() / salt0, 1.0, 1e-5);
   }
 }
 
