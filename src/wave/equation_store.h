@@ -45,6 +45,26 @@ struct SolverOutcome {
   float diff = 0.0f;   // largest relative change of the last sweep
 };
 
+// The point-iterative solvers' initial guess (GSR, GSM): x_e = b_e / a(1,e), 0 where
+// |a(1,e)| < 1e-4. Returns max |x_e| (0 for n <= 0) and whether some x_e exceeds 1e-20.
+inline bool point_initial_guess(EquationStore& s, int n, float& xmax) {
+  xmax = 0.0f;
+  bool any = false;
+  for (int e = 1; e <= n; ++e) {
+    const float a = s.amat(1, e);
+    s.xsol(e) = std::fabs(a) < 1e-4f ? 0.0f : s.brhs(e) / a;
+    xmax = std::fmax(xmax, std::fabs(s.xsol(e)));
+    if (s.xsol(e) > 1e-20f) any = true;
+  }
+  return any;
+}
+
+// After a successful solve: values above 5000 become 0.
+inline void drop_large_values(EquationStore& s, int n) {
+  for (int e = 1; e <= n; ++e)
+    if (s.xsol(e) > 5000.0f) s.xsol(e) = 0.0f;
+}
+
 // The point-iterative solvers' coupling sum of equation e (GSR, GSM):
 //   s = sum over k = 2..5 of a(k,e) x(m(k,e)), restarted at 0 before a term when |s| > 100;
 // a coupling below 1e-4, to e itself, to an index outside 1..n or to a value at or

@@ -16,13 +16,7 @@ SolverOutcome gsm_solve(EquationStore& s, int n, SolverLimits lim) {
 
   // Initial guess x_e = b_e / a(1,e) (0 for a vanishing diagonal).
   float xmax = 0.0f;
-  bool any = false;
-  for (int e = 1; e <= n; ++e) {
-    const float a = amat(1, e);
-    xsol(e) = std::fabs(a) < 1e-4f ? 0.0f : brhs(e) / a;
-    xmax = std::max(xmax, std::fabs(xsol(e)));
-    if (xsol(e) > 1e-20f) any = true;
-  }
+  const bool any = point_initial_guess(s, n, xmax);
 
   if (any) {
     const float xfloor = xmax / 1000.0f;
@@ -50,8 +44,7 @@ SolverOutcome gsm_solve(EquationStore& s, int n, SolverLimits lim) {
       }
     }
   }
-  for (int e = 1; e <= n; ++e)
-    if (xsol(e) > 5000.0f) xsol(e) = 0.0f;
+  drop_large_values(s, n);
   return out;
 }
 

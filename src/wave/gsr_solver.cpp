@@ -12,7 +12,6 @@ namespace hov {
 namespace {
 
 constexpr float kTinyCoef = 1e-4f;    // coefficients below count nothing (and skip a diagonal)
-constexpr float kTooLarge = 5000.0f;  // solution values above are set to 0
 
 }  // namespace
 
@@ -30,13 +29,7 @@ GsrOutcome gsr_solve(EquationStore& s, int n, SolverLimits lim, int nthreads) {
 
   // Initial guess x_e = b_e / a(1,e) (0 for a vanishing diagonal).
   float xmax = 0.0f;
-  bool any = false;
-  for (int e = 1; e <= n; ++e) {
-    const float a = amat(1, e);
-    xsol(e) = std::fabs(a) < kTinyCoef ? 0.0f : brhs(e) / a;
-    xmax = std::max(xmax, std::fabs(xsol(e)));
-    if (xsol(e) > 1e-20f) any = true;
-  }
+  const bool any = point_initial_guess(s, n, xmax);
 
   if (any) {
     const float xfloor = xmax / 1000.0f;
@@ -98,8 +91,7 @@ GsrOutcome gsr_solve(EquationStore& s, int n, SolverLimits lim, int nthreads) {
       }
     }
   }
-  for (int e = 1; e <= n; ++e)
-    if (xsol(e) > kTooLarge) xsol(e) = 0.0f;
+  drop_large_values(s, n);
   return out;
 }
 
