@@ -1,5 +1,6 @@
-# Runs the example project's generator into OUT and fails when a file differs
-# from the checked-in one in examples/ (data files compared by their contents).
+# Runs an example project's generator into OUT and fails when a file differs from the
+# checked-in one in EXAMPLES: TEXT_FILES compared byte for byte, H5_FILES (data files)
+# by their contents.
 file(MAKE_DIRECTORY ${OUT})
 file(GLOB old ${OUT}/*)
 if(old)
@@ -9,11 +10,13 @@ execute_process(COMMAND ${GENERATOR} ${OUT} RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${GENERATOR} failed (${rc})")
 endif()
-execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUT}/inlet.tel ${EXAMPLES}/inlet.tel RESULT_VARIABLE diff)
-if(NOT diff EQUAL 0)
-  message(FATAL_ERROR "${EXAMPLES}/inlet.tel is not what ${GENERATOR} writes: run it again and check the files in")
-endif()
-foreach(f inlet_mp.h5 inlet_friction.h5)
+foreach(f ${TEXT_FILES})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUT}/${f} ${EXAMPLES}/${f} RESULT_VARIABLE diff)
+  if(NOT diff EQUAL 0)
+    message(FATAL_ERROR "${EXAMPLES}/${f} is not what ${GENERATOR} writes: run it again and check the files in")
+  endif()
+endforeach()
+foreach(f ${H5_FILES})
   execute_process(COMMAND h5diff ${OUT}/${f} ${EXAMPLES}/${f} RESULT_VARIABLE diff OUTPUT_VARIABLE text)
   if(NOT diff EQUAL 0)
     message(FATAL_ERROR "${EXAMPLES}/${f} is not what ${GENERATOR} writes (${text}): run it again and check the files in")

@@ -36,15 +36,27 @@ void coefficient_pass(Model& m, const MomentumTerms& t) {
   auto& sp = f.sp;
   const float tiny = f.tiny;
   const int n = g.ncells;
-#pragma omp parallel for schedule(static)
-  for (int c = 1; c <= n; ++c) {
-    const int nf = g.ncface(c);
-    for (int k = 1; k <= nf; ++k) {
-      const float D = visk(c, k) * hk(c, k) * dsdn(c, k);
-      const float F = FaceDirTable::sign(g.idirface(c, k)) * cdflux(c, k);
-      acoef(c, k) = coefficient<S>(D, F, tiny);
+  // One face slot at a time over all cells: each pass streams one column of the
+  // face arrays (contiguous, vectorised), which is several times faster than taking
+  // a cell's faces in turn across six columns.
+#pragma omp parallel
+  {
+    for (int k = 1; k <= kMaxFaces; ++k) {
+      const std::ptrdiff_t nd = visk.extent(1);
+      const Vec<const float> vk(visk.column(k), nd), h(hk.column(k), nd), dn(dsdn.column(k), nd),
+          flux(cdflux.column(k), nd);
+      const Vec<const int> dir(g.idirface.column(k), nd), nf(g.ncface.data(), g.ncface.size());
+      const Vec<float> a(acoef.column(k), nd);
+#pragma omp for schedule(static) nowait
+      for (int c = 1; c <= n; ++c) {
+        if (k > nf(c)) continue;
+        const float D = vk(c) * h(c) * dn(c);
+        const float F = FaceDirTable::sign(dir(c)) * flux(c);
+        a(c) = coefficient<S>(D, F, tiny);
+      }
     }
-    t.sources(c, sp(c), su(c));
+#pragma omp for schedule(static)
+    for (int c = 1; c <= n; ++c) t.sources(c, sp(c), su(c));
   }
 }
 

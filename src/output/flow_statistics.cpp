@@ -18,9 +18,6 @@ namespace {
 // Tolerance of the window tests, s.
 constexpr double kStatTol = 1e-4;
 
-// The group of the statistics datasets: <simlabel>/Stats/.
-std::string stats_group(const Model& m) { return std::string(fw::rtrim(m.flow.simlabel)) + "/Stats/"; }
-
 // One sample of the flow state into the accumulators, every active cell, wet or dry:
 //   curmax_mag = max(curmax_mag, uv); curgrad = max(curgrad, |grad u|, |grad v|);
 //   wsemax = max(wsemax, eta); curmax_x|y = u|v of the larger magnitude (earlier on ties);
@@ -82,7 +79,7 @@ void finish_flow(Model& m, double end_hours) {
 
   const Array1<float> zero(m.grid.ncellsD, 0.0f);
   const std::string& sol = m.run.solfile;
-  const std::string group = stats_group(m);
+  const std::string group = statistics_group(m);
   const double t0 = w.tstart;
   const auto scalar = [&](const char* name, const Array1<float>& end, const char* units) {
     WRITE_SCALAR_DSET(m, sol, group, name, zero, units, t0, kAllCells);
@@ -108,6 +105,8 @@ void finish_flow(Model& m, double end_hours) {
 }
 
 }  // namespace
+
+std::string statistics_group(const Model& m) { return std::string(fw::rtrim(m.flow.simlabel)) + "/Stats/"; }
 
 // Reads: timesec, timehrs, statflow, u, v, uv, eta, idry, grav, the gradients
 // of p, u, v, the normalised residuals, simlabel, solfile. Writes: nstatflow,
@@ -135,9 +134,12 @@ void FLOW_STAT(Model& m) {
   finish_flow(m, tend / 3600.0);
 }
 
-// Reads: statflow, nstatflow, statflowlast. Writes: as FLOW_STAT's end, and a
-// warning on the console and in the diagnostics file.
 void finish_statistics_at_end(Model& m) {
+  finish_flow_statistics_at_end(m);
+  finish_transport_statistics_at_end(m);
+}
+
+void finish_flow_statistics_at_end(Model& m) {
   OutputState& o = m.out;
   if (!o.statflow.on || o.nstatflow == 0) return;
   const double last = o.statflowlast / 3600.0;
@@ -188,7 +190,7 @@ struct StatsRead {
 void READ_STATS(Model& m) {
   OutputState& o = m.out;
   const std::string file(fw::rtrim(m.run.solfile));
-  const std::string group = stats_group(m);
+  const std::string group = statistics_group(m);
   {
     ReadOnlyDataFile data(file);
     if (!data.ok()) {

@@ -21,6 +21,12 @@ void WRITE_HOTSTART(Model& m);
 // <simlabel>/Stats/... of two steps (zeros at the start, statistics at the end)
 // to the solution file and switches itself off.
 void FLOW_STAT(Model& m);
+// SED_STAT does the same for the total sediment transport (qtx, qty): net,
+// gross, positive and negative sums scaled by tinc/(tend - tstart) (0 with a
+// warning for a window of zero length), their magnitudes and the mean; it also
+// raises the flow statistics' bed-slope maximum. A sample lies within 1e-4 s of
+// the sampling grid; the end is met within 1e-5 s. SAL_STAT: the mean salinity
+// ("Salinity_Avg").
 void SED_STAT(Model& m);
 void SAL_STAT(Model& m);
 

@@ -122,6 +122,8 @@ struct OutputState {
   int nstatflow = 0, nstatsed = 0, nstatsal = 0;
   // Model time (s) of the last flow sample: a time is sampled at most once.
   double statflowlast = std::numeric_limits<double>::quiet_NaN();
+  double statsedlast = std::numeric_limits<double>::quiet_NaN();  // the same for sediment
+  double statsallast = std::numeric_limits<double>::quiet_NaN();  // and for salinity
   Array1<float> stcurmax_mag, stcurmax_x, stcurmax_y, stwsemax, stcurres_mag, stcurres_x, stcurres_y, sthydroper,
       stwsegrad, stcurgrad, stbedgrad, stresp, stresu, stresv;
   Array1<float> stcuravg;  // sum of the speeds uv, then their mean ("Current_Average_Mag")

@@ -1,6 +1,8 @@
 // Flow, sediment and salinity statistics: set-up and summary.
 #pragma once
 
+#include <string>
+
 namespace hov {
 
 struct Model;
@@ -18,6 +20,10 @@ void STATS_INIT(Model& m);
 // "  Ending at:           " F7.2 " hrs") to the console and the diagnostics file.
 void STATS_SUMMARY(Model& m);
 
+// The group of the statistics datasets in the solution file: <simlabel>/Stats/
+// (trailing blanks of simlabel removed).
+std::string statistics_group(const Model& m);
+
 // At a hot start inside the global statistics window: loads the first step of
 // each statistics dataset of the solution file (<simlabel>/Stats/) into the
 // flow accumulators, and with sediment transport into the sediment ones. A
@@ -29,6 +35,9 @@ void READ_STATS(Model& m);
 // After the last step: a flow statistics window still open (its end met by no
 // sample) is finalised and written, stamped with its last sample time, with a
 // warning. Nothing when the window never sampled.
+// The same for the sediment and salinity windows (SED_STAT, SAL_STAT).
 void finish_statistics_at_end(Model& m);
+void finish_flow_statistics_at_end(Model& m);
+void finish_transport_statistics_at_end(Model& m);
 
 }  // namespace hov

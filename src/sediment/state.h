@@ -63,6 +63,7 @@ struct SedimentFields {
   Array1<int> idhard;                               // those cells, in grid-record order
   Array2<float> rsk, qbk, pbkex;  // suspended share, bed-load rate, fractions leaving the mixing layer
   Array2<float> qwk, qwsk;        // wave-induced transport rate and its potential value (wavesed only)
+  Array1<float> zbaval;           // avalanching: the bed at the start of a pass (sized at first use)
   // Per-cell arrays of the percentile datasets other than D16, D35, D50, D84 and
   // D90, by percentile table entry (only while the bed is formed).
   Array1<Array1<float>> pctextra = Array1<Array1<float>>(11);

@@ -55,7 +55,11 @@ struct SteeringState {
   Array1<float> wunity, wunity1, wunity2;
   Array1<float> wbrk, wbrk1, wbrk2;
   Array1<float> wavediss, wavediss1, wavediss2;
-  Array1<float> waveangle;  // wave direction, degrees
+  // Wave direction in the flow grid's frame, radians from its x axis (atan2 of the
+  // unit direction vector, as the bed shear and sediment formulas read it). After a
+  // read of the direction dataset (start-up or wave step of run mode 4) it holds the
+  // dataset's degrees until the time interpolation sets it to atan2(wunity, wunitx).
+  Array1<float> waveangle;
   // Derived wave fields on the flow grid: bottom orbital velocity (m/s) and wave
   // length (m), set also by the sediment start-up for constant waves, and the
   // roller field.

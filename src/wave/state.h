@@ -8,6 +8,7 @@
 // nj x ni. Spectral arrays keep their fixed extent of kMaxWaveBins.
 #pragma once
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -217,6 +218,26 @@ struct WaveState {
   Array1<int> segjs, segje;               // row segments of the column being solved
   Array1<float> rowscratch;               // scratch row
   Array3<float> specsave;                 // (cell, frequency, direction): spectra of output and nest cells
+
+  // Output channels, opened at set-up and appended to by every step until the run ends.
+  std::ofstream obsout;     // "spec.out": spectra at the output cells
+  std::ofstream selhtsout;  // "selhts.out": summaries at the output cells
+  std::ofstream wavfldout;  // "wavfld": wave field file (ixmdf 0)
+  std::ofstream nestout;    // "nest.out": nest spectra
+  std::ofstream nstout;     // "nst.dat": nest spectra of a steering chain
+  std::ofstream brkout;     // "break": breaking flags or dissipation
+  std::ofstream totalout, swellout, seaout;  // "total.wav", "swell.wav", "sea.wav"
+  std::ofstream radsout;    // "radstress": wave forcing
+  std::ofstream setupout;   // "setup.wav": set-up field file
+  std::ofstream ptsout;     // "wave.pts": values at the point set of "simgrid.dat"
+  int ncycwind = 0;         // wind cycles already run ("wind1.dat"), for the per-step wind input
+  // Work fields of the step outputs, sized to the grid read (file orientation counts;
+  // the step views them turned).
+  Array2<float> wlevel;     // water-level field L of the step, step orientation
+  Array2<float> depcopy;    // depths read again from the depth file, file orientation
+  Array2<float> xchg;       // pass exchange buffer ("setup.dat")
+  Array1<float> xcen, ycen; // column and row centres of the step's grid, m
+  Array1<float> xfwork;     // values of one data-file time step (two per cell for a vector)
 };
 
 }  // namespace hov

@@ -41,17 +41,6 @@ void banner(Model& m) {
   con.line("");
 }
 
-// True when the ".sim" name ends in the text just before its four-character extension;
-// with `after_separator` the text must follow a folder separator ("/" or "\").
-bool sim_name_ends_in(const std::string& simname, const std::string& text, bool after_separator) {
-  if (simname.size() < 4 + text.size()) return false;
-  const std::string stem = simname.substr(0, simname.size() - 4);
-  if (!stem.ends_with(text)) return false;
-  if (!after_separator) return true;
-  const std::size_t p = stem.size() - text.size();
-  return p > 0 && is_folder_separator(stem[p - 1]);
-}
-
 // Nested input: "nest.dat" (working folder) replaces the spectrum file, and the
 // nesting cycle counter "nest1.dat" is read and advanced.
 void nested_input(Model& m) {

@@ -5,20 +5,21 @@
 #include "boundary/boundary_cards.h"
 #include "boundary/boundary_setup.h"
 #include "core/boundary_faces.h"
+#include "core/cartesian_grid.h"
+#include "core/face_geometry.h"
 #include "hydro/flow_init.h"
 #include "hydro/flow_step.h"
 #include "hydro/step_recovery.h"
 #include "model.h"
 #include "solvers/csr_matrix.h"
+#include "support/grid_fixtures.h"
 
 namespace hov::test {
 
-void build_basin(Model& m, const Basin& b) {
-  build_grid(m, b.cells);
-  BND_DEFAULTS(m);
-  BND_SETUP(m);
-  boundary_face_steps(m);
+namespace {
 
+// Everything after the grid and the boundary lists.
+void prepare_basin(Model& m, const Basin& b) {
   const GridState& g = m.grid;
   FlowState& f = m.flow;
   m.run.dtime = b.dtime;
@@ -26,7 +27,7 @@ void build_basin(Model& m, const Basin& b) {
   m.run.rampdur = 0.0f;
   f.lponding = true;
   f.lwallfric = false;
-  f.turbul = 0;
+  f.turbul = b.turbul;
   f.visconst = b.visconst;
   f.ndsch = b.ndsch;
   f.maxit0 = f.maxit = 30;
@@ -63,6 +64,32 @@ void build_basin(Model& m, const Basin& b) {
   FLOW_INIT(m);
   FLOW_START_FIELDS(m);
   f.idry1 = f.idry;
+}
+
+}  // namespace
+
+void build_basin(Model& m, const Basin& b) {
+  build_grid(m, b.cells);
+  BND_DEFAULTS(m);
+  BND_SETUP(m);
+  boundary_face_steps(m);
+  prepare_basin(m, b);
+}
+
+void build_cartesian_basin(Model& m, int nx, int ny, double size, const Basin& b) {
+  CartesianLayout c;
+  for (int i = 1; i <= nx; ++i) c.coordi.push_back(size * i);
+  for (int j = 1; j <= ny; ++j) c.coordj.push_back(size * j);
+  c.celltype.assign(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny), 1);
+  c.depth.assign(c.celltype.size(), 5.0);
+  m.run.irunmode = RunMode::flow_alone;
+  build_cartesian_grid(m, cart_records(c));
+  BND_DEFAULTS(m);
+  BND_SETUP(m);
+  FACEGEOM_SETUP(m);
+  m.flow.us.assign(m.grid.ncellsD, 0.0f);
+  m.flow.vs.assign(m.grid.ncellsD, 0.0f);
+  prepare_basin(m, b);
 }
 
 void flow_step(Model& m) {

@@ -2,6 +2,7 @@
 // through the real flow step on closed basins.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -46,19 +47,21 @@ bool fluxes_antisymmetric(const Model& m) {
   return true;
 }
 
+// A basin grid of the table tests and its length along x, m.
+struct BasinGrid {
+  const char* name;
+  std::vector<test::Rect> cells;
+  double length;
+};
+
 // A closed basin whose level is tilted 0.1 m over its length along x, bed at −5 m,
 // momentum without advection and diffusion (scheme NONE) and without friction: each
 // step the pressure correction must close continuity to the solver's tolerance while
 // the tilt drives water toward the low end; no water enters or leaves.
 TEST(PressureCorrection, ClosedBasinWithATiltedLevelConservesWater) {
-  struct Case {
-    const char* name;
-    std::vector<test::Rect> cells;
-    double length;
-  };
-  const Case cases[] = {{"6 x 3 cells of 10 m", test::cartesian_cells(6, 3, 10.0), 60.0},
+  const BasinGrid cases[] = {{"6 x 3 cells of 10 m", test::cartesian_cells(6, 3, 10.0), 60.0},
                         {"refined patch", test::refined_patch(true), 120.0}};
-  for (const Case& cs : cases) {
+  for (const BasinGrid& cs : cases) {
     HydroModel t;
     Model& m = t.m;
     test::Basin b;
@@ -85,6 +88,63 @@ TEST(PressureCorrection, ClosedBasinWithATiltedLevelConservesWater) {
     // The low west end has risen.
     EXPECT_GT(m.flow.p(high), p_start) << cs.name;
     for (int c = 1; c <= m.grid.ncells; ++c) EXPECT_TRUE(std::isfinite(m.flow.u(c)));
+  }
+}
+
+// A lake at rest with wet and dry beaches: the bed rises from −5 m in the middle to
+// +1 m at the west and east ends, the level is 0 everywhere. Through 200 steps of the
+// real flow step (HYBRID advection, Manning friction) nothing may move: |u|, |v| below
+// 1e-5 m/s, the level of every wet cell stays 0, no cell changes state. The grids
+// number dry cells both below (west) and above (east) their wet neighbours.
+TEST(PressureCorrection, LakeAtRestWithDryBeachesStaysAtRest) {
+  const BasinGrid cases[] = {{"12 x 3 cells of 50 m", test::cartesian_cells(12, 3, 50.0), 600.0},
+                        {"refined patch, coarse cells first", test::refined_patch(true), 120.0},
+                        {"refined patch, fine cells first", test::refined_patch(false), 120.0}};
+  for (const BasinGrid& cs : cases) {
+    SCOPED_TRACE(cs.name);
+    HydroModel t;
+    Model& m = t.m;
+    test::Basin b;
+    b.cells = cs.cells;
+    const double L = cs.length;
+    // zb = −5 m at the middle, rising linearly to +1 m at the westmost cell centres.
+    double west = L;
+    for (const test::Rect& r : cs.cells) west = std::min(west, 0.5 * (r.x0 + r.x1));
+    const double reach = 0.5 * L - west;
+    b.bed = [L, reach](double x, double) { return -5.0 + 6.0 * std::abs(x - 0.5 * L) / reach; };
+    b.level = [](double, double) { return 0.0; };
+    b.dtime = 30.0f;
+    b.manning = 0.025f;
+    b.ndsch = 1;
+    test::build_basin(m, b);
+    const GridState& g = m.grid;
+    const FlowState& f = m.flow;
+    const Array1<int> idry0 = f.idry;
+    int dry_below = 0, dry_above = 0;  // dry cells numbered below / above a wet neighbour
+    for (int c = 1; c <= g.ncells; ++c) {
+      if (f.idry(c) == 1) continue;
+      for (int k = 1; k <= g.ncface(c); ++k) {
+        const int nb = g.cell2cell(c, k);
+        if (nb > g.ncells || f.idry(nb) != 1) continue;
+        (c < nb ? dry_below : dry_above)++;
+      }
+    }
+    ASSERT_GT(dry_below, 0);
+    ASSERT_GT(dry_above, 0);
+
+    for (int step = 1; step <= 200; ++step) {
+      test::run_flow_steps(m, 1);
+      float umax = 0.0f, etamax = 0.0f;
+      int changed = 0;
+      for (int c = 1; c <= g.ncells; ++c) {
+        changed += f.idry(c) != idry0(c);
+        umax = std::max({umax, std::abs(f.u(c)), std::abs(f.v(c))});
+        if (f.idry(c) == 1) etamax = std::max(etamax, std::abs(f.p(c) / f.grav));
+      }
+      ASSERT_EQ(changed, 0) << "step " << step;
+      ASSERT_LT(umax, 1e-5f) << "step " << step;
+      ASSERT_LT(etamax, 1e-6f) << "step " << step;
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "support/nested_grid.h"
 #include "support/grid_files.h"
+#include "support/met_files.h"
 #include "support/params_files.h"
 #include "support/projects.h"
 #include "support/run_hov.h"
@@ -114,22 +115,30 @@ std::vector<std::string> manning_cards() {
           "SIMULATION_LABEL Run"};
 }
 
-// Depth and speed over the middle of the channel (x in 1..4 km) at the last output.
-void expect_normal_flow(Project& p, const std::vector<double>& xs) {
+// Runs the project and gives the level and the velocity components of the last output.
+void run_to_last_output(Project& p, std::vector<double>& level, std::vector<double>& velocity) {
   const auto r = p.hov();
   ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
   const auto eta = p.solution("Water_Elevation");
   const auto vel = p.solution("Current_Velocity");
   ASSERT_FALSE(eta.empty());
   ASSERT_FALSE(vel.empty());
+  level = eta.values.back();
+  velocity = vel.values.back();
+}
+
+// Depth and speed over the middle of the channel (x in 1..4 km) at the last output.
+void expect_normal_flow(Project& p, const std::vector<double>& xs) {
+  std::vector<double> level, velocity;
+  ASSERT_NO_FATAL_FAILURE(run_to_last_output(p, level, velocity));
   const double speed = kUnitFlow / kNormalDepth;  // 0.577 m/s
   int checked = 0;
   for (std::size_t k = 0; k < xs.size(); ++k) {
     if (xs[k] < 1000.0 || xs[k] > 4000.0) continue;
-    const double h = eta.values.back()[k] + channel_depth(xs[k]);
+    const double h = level[k] + channel_depth(xs[k]);
     EXPECT_NEAR(h, kNormalDepth, 0.01 * kNormalDepth) << "cell " << k + 1 << " at x " << xs[k];
-    EXPECT_NEAR(vel.values.back()[2 * k], speed, 0.01 * speed) << "cell " << k + 1 << " at x " << xs[k];
-    EXPECT_LT(std::abs(vel.values.back()[2 * k + 1]), 0.01 * speed) << "cell " << k + 1;
+    EXPECT_NEAR(velocity[2 * k], speed, 0.01 * speed) << "cell " << k + 1 << " at x " << xs[k];
+    EXPECT_LT(std::abs(velocity[2 * k + 1]), 0.01 * speed) << "cell " << k + 1;
     ++checked;
   }
   EXPECT_GT(checked, 0);
@@ -256,7 +265,16 @@ TEST(FlowPhysics, SeicheInAClosedBasin) {
   EXPECT_LE(peaks.front(), 0.01 * (1.0 + 1e-3));
 }
 
-// --- Steady wind set-up in a closed basin --------------------------------------------
+// --- Closed basins driven to rest by surface forcing -----------------------------------
+
+// The cards of a 36 h run of a closed basin (120 s steps, forcing ramped over 12 h,
+// Manning's n 0.025) with the level and velocity written at its end, and `forcing`.
+std::vector<std::string> closed_basin_cards(const std::vector<std::string>& forcing) {
+  return with(with({"HYDRO_TIMESTEP 120.0", "DURATION_RUN 36.0", "DURATION_RAMP 0.5", "WATER_PONDING ON",
+                    "MANNINGS_N_CONSTANT 0.025"},
+                   forcing),
+              {"TIME_LIST_1 1 36.0 36.0 1.0", "WSE_OUT_TIMES_LIST 1", "VEL_OUT_TIMES_LIST 1", "SIMULATION_LABEL Run"});
+}
 
 TEST(FlowPhysics, WindSetUpInAClosedBasin) {
   // 10 km long, 5 m deep, 3 cells wide, a 20 m/s wind from the west (a curve) ramped
@@ -273,27 +291,64 @@ TEST(FlowPhysics, WindSetUpInAClosedBasin) {
   for (const char* frame : {"EULERIAN", "LAGRANGIAN"}) {
     Project p;
     const auto c = strip(ni, nj, dx, dx, [&](double) { return depth; });
-    test::write_cartesian_project(
-        p.proj, "run", c,
-        {"HYDRO_TIMESTEP 120.0", "DURATION_RUN 36.0", "DURATION_RAMP 0.5", "WATER_PONDING ON",
-         "MANNINGS_N_CONSTANT 0.025", "PARAMS_FILE run_mp.h5", "WIND_INPUT_CURVE CURVE Wind",
-         std::string("WIND_REFERENCE_FRAME ") + frame, "TIME_LIST_1 1 36.0 36.0 1.0", "WSE_OUT_TIMES_LIST 1",
-         "VEL_OUT_TIMES_LIST 1", "SIMULATION_LABEL Run"});
+    test::write_cartesian_project(p.proj, "run", c,
+                                  closed_basin_cards({"PARAMS_FILE run_mp.h5", "WIND_INPUT_CURVE CURVE Wind",
+                                                      std::string("WIND_REFERENCE_FRAME ") + frame}));
     test::write_property_floats(p.proj + "/run_mp.h5", "Wind", "Times", {0.0f, 100.0f});
     test::write_property_floats(p.proj + "/run_mp.h5", "Wind", "Magnitude", {20.0f, 20.0f});
     test::write_property_floats(p.proj + "/run_mp.h5", "Wind", "Direction", {270.0f, 270.0f});
-    const auto r = p.hov();
-    ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
-    const auto eta = p.solution("Water_Elevation");
-    const auto vel = p.solution("Current_Velocity");
-    ASSERT_FALSE(eta.empty());
-    ASSERT_FALSE(vel.empty());
-    const auto& level = eta.values.back();
+    std::vector<double> level, velocity;
+    ASSERT_NO_FATAL_FAILURE(run_to_last_output(p, level, velocity));
     const double west = level[static_cast<std::size_t>(c.record(1, 2) - 1)];
     const double east = level[static_cast<std::size_t>(c.record(ni, 2) - 1)];
     EXPECT_NEAR(east - west, slope * (ni - 1) * dx, 0.03 * slope * (ni - 1) * dx) << frame;
-    for (double u : vel.values.back()) EXPECT_LT(std::abs(u), 1e-3) << frame;
+    for (double u : velocity) EXPECT_LT(std::abs(u), 1e-3) << frame;
   }
 }
+
+TEST(FlowPhysics, PressureDropTiltsAClosedBasin) {
+  // The basin of the wind case without wind; a single file gives a calm pressure
+  // field falling linearly by 10 hPa eastward between the centres of the end cells,
+  // ramped in over 12 h (about the grid mean). At rest the surface stands in the
+  // inverse barometer: eta(east) - eta(west) = 1000 Pa / (rhow g) = 0.0995 m (rhow
+  // 1025 kg/m3), higher under the low; the water only moves, so the mean level stays 0.
+  const double g = 9.81, rhow = 1025.0, depth = 5.0, drop = 1000.0;
+  const double tilt = drop / (rhow * g);
+  ASSERT_NEAR(tilt, 0.0995, 5e-5);
+  const int ni = 100, nj = 3;
+  const double dx = 100.0;
+  const double xw = 0.5 * dx, xe = (ni - 0.5) * dx;  // centres of the end cells
+  // Wind grid: 13 columns of 1 km from x = -1 km, 3 rows of 300 m down from y = 450 m,
+  // so every cell lies well inside it; the pressure is linear in x, which the
+  // bilinear interpolation reproduces at every cell.
+  const int rows = 3, cols = 13;
+  const double x0 = -1000.0, gdx = 1000.0;
+  std::vector<std::array<float, 3>> record;
+  for (int i = 1; i <= rows; ++i)
+    for (int j = 1; j <= cols; ++j) {
+      const double x = x0 + gdx * (j - 1);
+      record.push_back({0.0f, 0.0f, static_cast<float>(101000.0 - drop * (x - xw) / (xe - xw))});
+    }
+  Project p;
+  const auto c = strip(ni, nj, dx, dx, [&](double) { return depth; });
+  test::write_cartesian_project(p.proj, "run", c,
+                                closed_basin_cards({"WIND_PRESSURE_SINGLE_FILE run_met.dat",
+                                                    "WIND_PRESSURE_GRID_PARAM 3 13 450.0 -1000.0 300.0 1000.0",
+                                                    "WIND_PRESSURE_TIME_INCREMENT 43200.0"}));
+  // Four equal records, 12 h apart (the first at 12 h): the field holds over the run.
+  test::write_met_single(p.proj + "/run_met.dat", {record, record, record, record});
+  std::vector<double> level, velocity;
+  ASSERT_NO_FATAL_FAILURE(run_to_last_output(p, level, velocity));
+  double mean = 0.0;
+  for (double e : level) mean += e / static_cast<double>(level.size());
+  for (int j = 1; j <= nj; ++j) {
+    const double west = level[static_cast<std::size_t>(c.record(1, j) - 1)];
+    const double east = level[static_cast<std::size_t>(c.record(ni, j) - 1)];
+    EXPECT_NEAR(east - west, tilt, 0.03 * tilt) << "row " << j;
+  }
+  EXPECT_NEAR(mean, 0.0, 1e-5);
+  for (double u : velocity) EXPECT_LT(std::abs(u), 1e-3);
+}
+
 }  // namespace
 }  // namespace hov

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "support/checksums.h"
+#include "support/file_lock.h"
 #include "support/grid_files.h"
 #include "support/projects.h"
 #include "support/run_hov.h"
@@ -25,6 +26,7 @@ namespace hov {
 namespace {
 
 namespace fs = std::filesystem;
+using test::lock_file;
 using test::read_text;
 using test::write_text;
 
@@ -256,28 +258,6 @@ TEST(HostileInput, DiagnosticsThatCannotBeWrittenAreNoSilentSuccess) {
     test::expect_unchanged(before, run.proj);
   }
 
-}
-
-// Makes a file unchangeable (or changeable again): immutable where the file
-// system and the user may set that (the superuser on ext4, for example), else
-// read-only in a read-only folder, which stops every user but the superuser.
-// False when neither can keep this user from changing it.
-bool lock_file(const std::string& path, bool on) {
-  const int fd = ::open(path.c_str(), O_RDONLY);
-  int flags = 0;
-  bool locked = false;
-  if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-    locked = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-  }
-  if (fd >= 0) ::close(fd);
-  if (locked) return true;
-  if (geteuid() == 0) return false;
-  const fs::path folder = fs::path(path).parent_path();
-  const auto w = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-  fs::permissions(path, w, on ? fs::perm_options::remove : fs::perm_options::add);
-  fs::permissions(folder, w, on ? fs::perm_options::remove : fs::perm_options::add);
-  return true;
 }
 
 TEST(HostileInput, DiagnosticsFileThatCannotBeChangedStopsTheRun) {

@@ -113,8 +113,10 @@ TEST(SpectrumRecords, SecondPassReadsTheSecondFile) {
 }
 
 TEST(SpectrumRecords, TwoPassStepWithoutSecondFileRunsNoSecondMarch) {
-  // iview 1, iprp 0, no "wave.spc", wind 0 degrees: pass 2 clears the period field the
-  // first pass's march filled and leaves the depth turned by 180 degrees.
+  // iview 1, iprp 0, no "wave.spc", wind 0 degrees: pass 2 clears the fields the first
+  // pass's march filled and leaves the depth turned by 180 degrees; its outputs then
+  // combine nothing (q = 0) with the first pass, so the step's final fields are the
+  // first pass's, turned: H = H1, T = T1 (0 where H1 is 0).
   WaveFixture f;
   write_wave_project(f.dir.path(),
                      WaveProject()
@@ -128,7 +130,10 @@ TEST(SpectrumRecords, TwoPassStepWithoutSecondFileRunsNoSecondMarch) {
   EXPECT_EQ(f.count("Wave Spc Input Index"), 0);
   for (int j = 1; j <= 3; ++j)
     for (int i = 1; i <= 4; ++i) {
-      EXPECT_EQ(w.wperiod(i, j), 0.0f);
+      EXPECT_EQ(w.qwork(i, j), 0.0f);
+      const float h1 = w.hsave(5 - i, 4 - j), t1 = w.tsave(5 - i, 4 - j);
+      EXPECT_FLOAT_EQ(w.wheight(i, j), h1);
+      EXPECT_NEAR(w.wperiod(i, j), h1 > 0.0f ? t1 : 0.0f, 1e-5f * t1);
       EXPECT_FLOAT_EQ(w.dwt(i, j), w.depw(5 - i, 4 - j));
     }
 }

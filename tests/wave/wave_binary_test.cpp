@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "support/file_lock.h"
 #include "support/run_hov.h"
 #include "support/temp_dir.h"
 #include "support/wave_projects.h"
@@ -99,6 +100,49 @@ TEST(WaveBinary, GridLimit) {
   const auto s = run_hov({"case.sim"}, e.path(), std::nullopt, 120);
   EXPECT_EQ(s.exit_status, 0) << s.out << s.err;
   EXPECT_EQ(count(s.out, "Wave Input Index"), 3);
+}
+
+}  // namespace
+}  // namespace hov
+
+namespace hov {
+namespace {
+
+const std::string kDataFileOptions = "0 0 0 0 0 0 0 0 0 0 1.0 0.0 0.5 0.3 0 0 0 0 0 0 0 1 1 0\n";
+
+// The wave data file of an earlier run that cannot be removed: the run stops naming it.
+TEST(WaveBinary, OldDataFileThatCannotBeRemovedStops) {
+  TempDir d;
+  write_wave_project(d.path(), WaveProject().options_file(kDataFileOptions));
+  write_text(d.file("case_out.h5"), "an earlier run's data file\n");
+  if (!test::lock_file(d.file("case_out.h5"), true)) GTEST_SKIP() << "no way to keep this user from deleting a file";
+  const auto r = run_hov({"case.sim"}, d.path(), std::nullopt, 60);
+  test::lock_file(d.file("case_out.h5"), false);
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_NE(r.exit_status, 0) << r.out;
+  EXPECT_NE(r.out.find("case_out.h5"), std::string::npos) << r.out;
+  EXPECT_EQ(test::read_text(d.file("case_out.h5")), "an earlier run's data file\n");
+}
+
+// The data file is named after the last name of the ".sim" file: "SPEC spec.in" last
+// makes it "spec_out.h5", here the depth file. The run stops and the depth file stays.
+TEST(WaveBinary, DataFileNamedAsAnInputStops) {
+  TempDir d;
+  const std::string depth = test::wave_depth_text(4, 3, 10.0);
+  write_wave_project(d.path(), WaveProject()
+                                   .options_file(kDataFileOptions)
+                                   .sim_file(test::sim_header() + test::sim_key_line("OPTS", "case.std") +
+                                             test::sim_key_line("DEP", "spec_out.h5") +
+                                             test::sim_key_line("SPEC", "spec.in"))
+                                   .depth_file(std::nullopt)
+                                   .spectrum_file(std::nullopt));
+  write_text(d.file("spec_out.h5"), depth);
+  write_text(d.file("spec.in"), test::wave_spectrum_text(2, 3, 1));
+  const auto r = run_hov({"case.sim"}, d.path(), std::nullopt, 60);
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_NE(r.exit_status, 0) << r.out;
+  EXPECT_NE(r.out.find("spec_out.h5 is an input file of this run"), std::string::npos) << r.out;
+  EXPECT_EQ(test::read_text(d.file("spec_out.h5")), depth);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "model.h"
 #include "support/test_model.h"
 #include "support/wave_pass.h"
+#include "surf_balance.h"
 #include "wave/breaker_height.h"
 #include "wave/column_parameters.h"
 #include "wave/column_solve.h"
@@ -23,18 +24,7 @@ using test::prepare_wave_pass;
 using test::TestModel;
 using test::WavePassSpec;
 
-// Linear theory in double precision (g 9.806): wave number, phase speed, group velocity.
-struct Linear {
-  double k, c, cg;
-};
-Linear linear(double period, double h) {
-  const double g = 9.806, om = 2.0 * M_PI / period;
-  double k = om * om / g;
-  for (int it = 0; it < 100; ++it) k -= (g * k * std::tanh(k * h) - om * om) /
-                                        (g * std::tanh(k * h) + g * k * h / (std::cosh(k * h) * std::cosh(k * h)));
-  const double c = om / k;
-  return {k, c, c * (0.5 + k * h / std::sinh(2.0 * k * h))};
-}
+using test::linear;
 
 // A spectrum of one frequency in one direction bin (the bin nearest theta0).
 std::function<float(float, float)> one_bin(float theta0) {
@@ -453,42 +443,11 @@ TEST(WaveMarchSources, BreakingOnASteepBeach) {
       EXPECT_LT(w.qwork(i, 2), calm.m.wave.qwork(i, 2)) << "column " << i;
     }
 
-  // The 1-D energy balance in double: d(cg E)/dx = -Db E = -fm Q Hb2^2/4 (E = Hrms^2/8),
-  // breaking from Hs > 0.72 Hb2 on, the cap Hs <= sqrt2 Hb at each column.
-  const double T = 10.0, fm = 0.1, sq2 = std::sqrt(2.0);
-  const auto hb2 = [](double h, double k) {
-    const double gm = std::max(0.64, 0.76 * k * h + 0.29);
-    return std::max(0.88 / k * std::tanh(gm * k * h / 0.88), 0.64 * h);
-  };
-  double e = 1.5 * 1.5 / 16.0;
-  bool breaking = false;
-  const int nsub = 100;
-  for (int i = 1; i < 34; ++i) {
-    const double h0 = 6.0 - 5.0 / 30.0 * (i - 1), h1 = 6.0 - 5.0 / 30.0 * i;
-    for (int s = 0; s < nsub; ++s) {
-      const double ha = h0 + (h1 - h0) * s / nsub, hb = h0 + (h1 - h0) * (s + 1) / nsub, hm = 0.5 * (ha + hb);
-      const Linear lm = linear(T, hm);
-      const double hbr = hb2(hm, lm.k), hs = 4.0 * std::sqrt(e), hrms = hs / sq2;
-      double loss = 0.0;
-      if (hs > 0.72 * hbr || breaking) {
-        breaking = true;
-        const double x = (hrms / hbr) * (hrms / hbr);
-        const double q = hrms >= hbr ? 1.0 : std::exp((0.9698 * x - 1.0) / (0.6574 * x)) / 0.9551;
-        loss = fm * q * hbr * hbr / 4.0;
-      }
-      e = std::max(0.0, e * linear(T, ha).cg - loss * 5.0 / nsub) / linear(T, hb).cg;
-    }
-    double hs = 4.0 * std::sqrt(e);
-    const double hbc = hb2(h1, linear(T, h1).k);
-    if (hs / sq2 >= 1.01 * hbc) {
-      hs = sq2 * hbc;
-      e = hs * hs / 16.0;
-    }
-    const int col = i + 1;
-    if (col >= 20) {
-      EXPECT_NEAR(w.qwork(col, 2), hs, 0.1 * hs) << "column " << col;
-    }
-  }
+  // The 1-D energy balance in double (surf_balance.h): breaking from Hs > 0.72 Hb2 on,
+  // the cap Hs <= sqrt2 Hb at each column.
+  const std::vector<double> hs = test::surf_zone_heights(
+      10.0, 1.5, 5.0, 34, [](int i) { return 6.0 - 5.0 / 30.0 * (i - 1); });
+  for (int col = 20; col <= 34; ++col) EXPECT_NEAR(w.qwork(col, 2), hs[col], 0.1 * hs[col]) << "column " << col;
   // The inner surf: Hs/h at the last columns.
   for (int col = 33; col <= 34; ++col) EXPECT_NEAR(w.qwork(col, 2) / w.dwt(col, 2), 0.905f, 0.03f * 0.905f) << col;
 }

@@ -1,0 +1,251 @@
+#include "wave/wave_data_file.h"
+
+#include <cmath>
+#include <span>
+
+#include "datafile/xmdf.h"
+#include "model.h"
+#include "platform/paths.h"
+#include "wave/grid_orientation.h"
+#include "wave/wave_messages.h"
+#include "wave/wave_outputs.h"
+#include "wave/wave_step_output.h"
+
+namespace hov {
+namespace {
+
+enum class Kind { scalar, vector };
+
+// The open data file and its "Dataset" group; closed when the owner goes (an error
+// passing through), or by close(), which stops the run when a close fails.
+class WaveDataFile {
+ public:
+  WaveDataFile(Model& m, const std::string& name) : m_(m), name_(name) {}
+  ~WaveDataFile() {
+    XfStatus st = 0;
+    if (group_ >= 0) XF_CLOSE_GROUP(group_, st);
+    if (file_ >= 0) XF_CLOSE_FILE(file_, st);
+  }
+  WaveDataFile(const WaveDataFile&) = delete;
+  WaveDataFile& operator=(const WaveDataFile&) = delete;
+
+  // Opens the file for writing, or creates it (never replacing a file).
+  void open() {
+    XfStatus st = 0;
+    XF_OPEN_FILE(native_path(name_), false, file_, st);
+    if (st >= 0) return;
+    file_ = -1;
+    if (file_exists(native_path(name_)))
+      stop({" ERROR: Could not open the wave data file " + name_ + " for writing; it is not replaced"});
+    XF_CREATE_FILE(native_path(name_), false, file_, st);
+    m_.io.con.line(" ");
+    if (st < 0) {
+      file_ = -1;
+      stop({" ERROR CREATING XMDF FILE " + name_});
+    }
+    m_.io.con.say("BINARY FILE CREATED: " + name_);
+  }
+  void open_dataset_group() {
+    XfStatus st = 0;
+    XF_OPEN_GROUP(file_, "Dataset", group_, st);
+    if (st >= 0) return;
+    XF_CREATE_GENERIC_GROUP(file_, "Dataset", group_, st);
+    if (st < 0) {
+      group_ = -1;
+      stop({" COULD NOT CREATE DATASET - Dataset"});
+    }
+  }
+  // Appends one time step to the dataset, created when absent.
+  void append(const std::string& name, Kind kind, double time, std::span<const float> values, int n) {
+    XfStatus st = 0;
+    hid_t d = -1;
+    XF_OPEN_GROUP(group_, name, d, st);
+    if (st < 0) {
+      d = -1;
+      if (kind == Kind::scalar)
+        XF_CREATE_SCALAR_DATASET(group_, name, "none", "Hours", 0, d, st);
+      else
+        XF_CREATE_VECTOR_DATASET(group_, name, "none", "Hours", 0, d, st);
+      if (st <= 0) stop({" COULD NOT CREATE DATASET - " + name});
+      m_.io.con.say("CREATED DATASET - " + name);
+      if (kind == Kind::scalar)
+        XF_SCALAR_DATA_LOCATION(d, 0, st);
+      else
+        XF_VECTOR_2D_DATA_LOCS(d, 0, 4, st);
+      if (st < 0) fail(d, " ERROR: Could not write the data location of dataset Dataset/" + name);
+    }
+    if (steered(m_)) {
+      // The library keeps the first reference time a dataset gets (the run's, the
+      // same on every step): it is written when the dataset has none yet.
+      bool have = false;
+      XF_DATASET_REFTIME_EXISTS(d, have, st);
+      if (st >= 0 && !have) XF_WRITE_REFTIME(d, m_.flow.reftime, st);
+      if (st < 0) fail(d, " ERROR: Could not write the reference time of dataset Dataset/" + name);
+    }
+    if (kind == Kind::scalar)
+      XF_WRITE_SCALAR_TIMESTEP(d, time, n, values, st);
+    else
+      XF_WRITE_VECTOR_TIMESTEP(d, time, n, 2, values, st);
+    if (st < 0) fail(d, " ERROR: Could not write the time step of dataset Dataset/" + name);
+    XF_CLOSE_GROUP(d, st);
+    if (st < 0) stop({" ERROR: Could not close dataset Dataset/" + name});
+  }
+  void close() {
+    XfStatus st = 0;
+    const hid_t g = group_, f = file_;
+    group_ = file_ = -1;
+    XF_CLOSE_GROUP(g, st);
+    XfStatus st2 = 0;
+    XF_CLOSE_FILE(f, st2);
+    if (st < 0 || st2 < 0) stop({" ERROR: Could not close the wave data file " + name_});
+  }
+
+ private:
+  [[noreturn]] void fail(hid_t d, const std::string& message) {
+    XfStatus st = 0;
+    XF_CLOSE_GROUP(d, st);
+    stop({message});
+  }
+  [[noreturn]] void stop(const std::vector<std::string>& lines) {
+    std::vector<std::string> all = lines;
+    all.push_back("       File: " + name_);
+    wave_stop(m_, all, name_);
+  }
+  Model& m_;
+  std::string name_;
+  hid_t file_ = -1, group_ = -1;
+};
+
+// The run's input files: the old data file must not be one of them.
+bool is_run_input(const Model& m, const std::string& name) {
+  const WaveState& w = m.wave;
+  const WaveFileNames& n = w.names;
+  for (const std::string* in : {&n.optsfile, &n.depfile, &n.curfile, &n.specfile, &n.strucfile, &n.etafile,
+                                &n.mudfile, &n.fricfile, &n.freffile, &n.breffile, &n.wavwndfile, &w.simname})
+    if (same_file(native_path(name), native_path(*in))) return true;
+  for (const char* fixed : {"std.dat", "nest.dat", "wave.spc", "block.dat", "simgrid.dat"})
+    if (same_file(native_path(name), native_path(wave_work_name(m, fixed)))) return true;
+  return false;
+}
+
+// Step 1: an old file of the name is removed, unless it is one of the run's inputs.
+void remove_old_file(Model& m, const std::string& name) {
+  if (!file_exists(native_path(name))) return;
+  if (is_run_input(m, name))
+    wave_stop(m,
+              {" ERROR: The wave data file " + name + " is an input file of this run; it is not replaced",
+               "       File: " + name},
+              name);
+  std::string why;
+  if (!remove_file(native_path(name), &why))
+    wave_stop(m, {"ERROR: Could not access: " + name, " ERROR: Could not remove the old wave data file: " + why,
+                  "       File: " + name},
+              name);
+}
+
+}  // namespace
+
+float wave_wrap_direction(float t) {
+  while (t < 0.0f) t += 360.0f;
+  while (t > 360.0f) t -= 360.0f;
+  return t;
+}
+
+double wave_data_file_time(const Model& m) {
+  if (steered(m)) {
+    const float t = static_cast<float>(m.steer.ncycle - 1) * m.run.dtsteer / 3600.0f;
+    return static_cast<double>(t);
+  }
+  return static_cast<double>(m.wave.istamp);
+}
+
+// World cell (i, j), value number (j - 1) ni + i, takes the march cell of imod's turn.
+// Wave = H (cos t, sin t), t = wrap(wdirec + azimuth) degrees;
+// RadStress = (c Fx - s Fy, s Fx + c Fy) with the angle azimuth + 90 imod.
+void WAVE_XMDF_OUT(Model& m) {
+  WaveState& w = m.wave;
+  const int ni = wave_file_ni(w), nj = wave_file_nj(w);
+  const int n = ni * nj;
+  if (n < 1) return;
+  if (w.xfwork.size() < 2 * static_cast<std::ptrdiff_t>(n)) w.xfwork.assign(2 * static_cast<std::ptrdiff_t>(n));
+  Array1<float>& buf = w.xfwork;
+  const std::span<const float> one(buf.data(), static_cast<std::size_t>(n));
+  const std::span<const float> two(buf.data(), 2 * static_cast<std::size_t>(n));
+  const double time = wave_data_file_time(m);
+  const float rad = static_cast<float>(M_PI / 180.0);
+  const float az = w.azimuth * rad;
+  const float s = std::sin(az), c = std::cos(az);
+
+  XfStatus st = 0;
+  XF_INITIALIZE(st);
+  const std::string& name = w.names.xmdfname;
+  if (w.itms == 1) remove_old_file(m, name);
+  WaveDataFile f(m, name);
+  f.open();
+  f.open_dataset_group();
+
+  auto march = [&](int i, int j) { return wave_turned_cell(w.imod, w.nim, w.njm, i, j); };
+  auto scalar = [&](auto value) {
+    for (int j = 1; j <= nj; ++j)
+      for (int i = 1; i <= ni; ++i) buf((j - 1) * ni + i) = value(i, j);
+  };
+  auto vector = [&](auto value) {
+    for (int j = 1; j <= nj; ++j)
+      for (int i = 1; i <= ni; ++i) {
+        const auto [x, y] = value(i, j);
+        const int k = (j - 1) * ni + i;
+        buf(2 * k - 1) = x;
+        buf(2 * k) = y;
+      }
+  };
+  auto direction = [&](int i, int j) {
+    const WaveCellIndex q = march(i, j);
+    return wave_wrap_direction(w.wdirec(q.i, q.j) + w.azimuth);
+  };
+
+  vector([&](int i, int j) {
+    const WaveCellIndex q = march(i, j);
+    const float h = w.wheight(q.i, q.j), t = direction(i, j) * rad;
+    return std::pair{h * std::cos(t), h * std::sin(t)};
+  });
+  f.append("Wave", Kind::vector, time, two, n);
+  if (w.irs > 0) {
+    const float a = (w.azimuth + 90.0f * static_cast<float>(w.imod)) * rad;
+    const float sa = std::sin(a), ca = std::cos(a);
+    vector([&](int i, int j) {
+      const WaveCellIndex q = march(i, j);
+      const float fx = w.rsgx(q.i, q.j), fy = w.rsgy(q.i, q.j);
+      return std::pair{ca * fx - sa * fy, sa * fx + ca * fy};
+    });
+    f.append("RadStress", Kind::vector, time, two, n);
+  }
+  scalar([&](int i, int j) { return w.wheight(march(i, j).i, march(i, j).j); });
+  f.append("Height", Kind::scalar, time, one, n);
+  scalar([&](int i, int j) { return w.wperiod(march(i, j).i, march(i, j).j); });
+  f.append("Period", Kind::scalar, time, one, n);
+  scalar(direction);
+  f.append("Direction", Kind::scalar, time, one, n);
+  if (w.ibk > 0) {
+    scalar([&](int i, int j) {
+      const WaveCellIndex q = march(i, j);
+      return w.ibk == 1 ? static_cast<float>(w.ibr(q.i, q.j)) : w.wdiss(q.i, q.j);
+    });
+    f.append("Breaking-Dissipation", Kind::scalar, time, one, n);
+  }
+  if (steered(m)) {
+    if (m.sed.lsediment) {
+      scalar([&](int i, int j) { return w.depin(i, j); });
+      f.append("Depth", Kind::scalar, time, one, n);
+    }
+    scalar([&](int i, int j) { return w.etain(i, j); });
+    f.append("Surge", Kind::scalar, time, one, n);
+    vector([&](int i, int j) {
+      const float u = w.uin(i, j), v = w.vin(i, j);
+      return std::pair{c * u - s * v, s * u + c * v};
+    });
+    f.append("Currents", Kind::vector, time, two, n);
+  }
+  f.close();
+}
+
+}  // namespace hov
