@@ -3,16 +3,19 @@
 // its western column, a fixed 60 s step and output of water level and velocity
 // every hour.
 //
-// Usage: bench_flow_run [steps] [largest cell count] [solvers]
+// Usage: bench_flow_run [steps] [largest cell count] [solvers] [threads]
+//        bench_flow_run --write <folder> <side> <steps> [solver]
 //   steps     steps per run (default 60: one hour of model time, two outputs)
 //   largest   the largest grid: 10000, 100000 or 1000000 (default 1000000)
 //   solvers   comma-separated MATRIX_SOLVER words (default GAUSS-SEIDEL,GMRES)
+//   threads   comma-separated thread counts (default 1,2,4,8)
 // Prints per grid, solver and thread count: wall seconds, cells x steps per
 // second, outer iterations per step (from the console's residual lines), the
 // peak resident memory of the run in KB per active cell, and the share of the
 // run spent writing output (the run with and without the output cards), with
 // the ratio of one cell-step to a triad a = b + s c over the grid's cells
-// measured in the same run.
+// measured in the same run. With --write it only writes one basin project of
+// side x side cells (one thread, output on) into the folder, for a profiler.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -133,17 +136,25 @@ std::vector<std::string> split(const std::string& s) {
 }  // namespace hov
 
 int main(int argc, char** argv) {
+  if (argc >= 5 && std::string(argv[1]) == "--write") {
+    std::filesystem::create_directories(argv[2]);
+    hov::write_basin(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), 1, argc > 5 ? argv[5] : "GAUSS-SEIDEL", true);
+    std::printf("wrote %s/basin.hvcards\n", argv[2]);
+    return 0;
+  }
   const int steps = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
   const long largest = argc > 2 ? std::atol(argv[2]) : 1000000;
   using namespace hov;
   const std::vector<std::string> solvers = split(argc > 3 ? argv[3] : "GAUSS-SEIDEL,GMRES");
+  std::vector<int> thread_counts;
+  for (const std::string& t : split(argc > 4 ? argv[4] : "1,2,4,8")) thread_counts.push_back(std::max(1, std::atoi(t.c_str())));
   std::printf("%9s %-14s %3s %8s %12s %7s %8s %8s %10s\n", "cells", "solver", "thr", "s", "cell-steps/s",
               "it/step", "KB/cell", "output", "triads");
   for (int side : {100, 316, 1000}) {
     const long cells = static_cast<long>(side) * side;
     if (cells > largest) break;
     for (const std::string& solver : solvers) {
-      for (int threads : {1, 2, 4, 8}) {
+      for (int threads : thread_counts) {
         hov::test::TempDir dir;
         write_basin(dir.path(), side, steps, threads, solver, true);
         const RunFigures r = run_hov(dir.path(), "basin.hvcards");

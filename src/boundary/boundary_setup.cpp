@@ -45,6 +45,21 @@ class BoundarySetup {
       if (ghost_face(c, k)) return g_.idirface(c, k);
     return 0;
   }
+  // The side of a flux string: the direction of the probe cell's first ghost face
+  // that every cell of the string has open. A probe in a domain corner has two open
+  // sides; the first in slot order can be the channel's side wall (a string of two
+  // cells across a channel two cells wide), which would turn the discharge into the
+  // wall and skip the other cell. When no side is shared, the first ghost face.
+  int string_side(const BndStr& s, int probe) const {
+    for (int k = 1; k <= g_.ncface(probe); ++k) {
+      if (!ghost_face(probe, k)) continue;
+      const int d = g_.idirface(probe, k);
+      bool shared = true;
+      for (int j = 1; j <= s.ncells && shared; ++j) shared = s.cells(j) > 0 && open_slot(s.cells(j), d) > 0;
+      if (shared) return d;
+    }
+    return first_ghost_dir(probe);
+  }
 
   void use(Entries& e, int c, int k, int d) {
     e.add(c, k, d);
@@ -122,7 +137,7 @@ void flux_boundaries(BoundarySetup& su, BoundaryState& b) {
   for (int j = 1; j <= b.nqbnd; ++j) {
     const BndStr& s = b.qbc(j);
     b.qpow(j) = 0.667f;
-    const int d = su.first_ghost_dir(s.cells(2));
+    const int d = su.string_side(s, s.cells(2));
     if (d == 0) su.no_face(s.path, "The second cell of the flux string has no boundary face");
     // Inflow direction, into the domain: north 270, east 180, south 90, west 0.
     float angle = static_cast<float>((4 - d) * 90);

@@ -43,6 +43,8 @@ void relaxed_centre(Model& m) {
   }
 }
 
+}  // namespace
+
 // The relaxed source su = su0 + (1 − relax)·aP·S* and the residual norm of the
 // iterate, sqrt(Σ idry·(r/aP)²/ncells), r = su − aP·S + Σ acoef·S(N); an empty row
 // (aP = 0) keeps its value and adds 0.
@@ -52,7 +54,7 @@ void relaxed_centre(Model& m) {
 // aP alone is rounded alike in every cell of a regular grid (its coefficients are
 // alike), and that rounding would act as a source: 30 ppt everywhere drifted by
 // 1.5e-4 ppt in 1000 flow steps, and a carried pulse lost 2e-7 of its salt per step.
-float relax_and_norm(Model& m) {
+float sal_relaxed_source_norm(Model& m) {
   const GridState& g = m.grid;
   FlowState& f = m.flow;
   const SalinityState& s = m.sal;
@@ -82,9 +84,14 @@ float relax_and_norm(Model& m) {
   return n > 0 ? std::sqrt(esum / static_cast<float>(n)) : 0.0f;
 }
 
+namespace {
+
 // One solve of the relaxed equation by the matrix solver of the run; HYBRID sweeps
-// Gauss-Seidel with its sweep count for equation 5 (three times the V sweeps).
-void solve_once(Model& m) {
+// Gauss-Seidel with its sweep count for equation 5 (three times the V sweeps). The
+// matrix (acoef, aP) stays the same through the iterations of a step, only the source
+// changes: BICGSTAB and GMRES fill and factor it in the first iteration and keep the
+// factors after (the same bits; the factorisation costs more than the iteration).
+void solve_once(Model& m, bool first) {
   auto& sal = m.sal.sal;
   const auto& ap = m.sal.salap;
   switch (m.flow.nsolv) {
@@ -95,10 +102,18 @@ void solve_once(Model& m) {
       GSITER2D_SOR(m, sal, ap, 5);
       break;
     case MatrixSolver::bicgstab:
-      BICGSTAB2D(m, sal, ap, 5);
+      if (first) {
+        BICGSTAB2D(m, sal, ap, 5);
+      } else {
+        bicgstab2d_same_matrix(m, sal, ap, 5);
+      }
       break;
     case MatrixSolver::gmres:
-      GMRES2D(m, sal, ap, 5);
+      if (first) {
+        GMRES2D(m, sal, ap, 5);
+      } else {
+        gmres2d_same_matrix(m, sal, ap, 5);
+      }
       break;
     case MatrixSolver::hybrid:
       m.solver.itlim(5) = 3 * m.flow.itlim0(3);
@@ -246,8 +261,8 @@ void SAL_TRANSPORT(Model& m) {
         SAL_COEFF(m);
         SOLVER(m, s.sal, 5);
       } else {
-        f.rnorm(5) = relax_and_norm(m);
-        solve_once(m);
+        f.rnorm(5) = sal_relaxed_source_norm(m);
+        solve_once(m, n == 1);
       }
       if (n == 1 || n % 10 == 0) m.io.con.line(progress_line(n, f.rnorm(5)));
       if (f.rnorm(5) <= s.saltol) break;

@@ -9,7 +9,7 @@ struct Model;
 // on), implicit in sal with the face fluxes, face depths and eddy viscosity of the
 // flow step just made: for every active cell P
 //   aP·S(P) = Σ_k acoef(P,k)·S(N(k)) + su(P),   aP = (Σ_k acoef − sp)/relax(5),
-//   su = su0 + (1 − relax(5))·aP·S*,  storage a_t = idry·icellmask·h1·area/dtime
+//   su = su0 + (1 − relax(5))·aP·S* (formed as su0 + (aP − (Σ_k acoef − sp))·S*),  storage a_t = idry·icellmask·h1·area/dtime
 //   (su0 += a_t·sal1, sp −= a_t).
 // HYBRID and EXPONENTIAL assemble once (COEFFHYBRID or COEFFEXPON, storage, SAL_COEFF)
 // and iterate the relaxed source and one solve of nsolv (HYBRID: GSITER2D at
@@ -36,6 +36,13 @@ void SAL_TRANSPORT(Model& m);
 //    its wet ordinary neighbours (sp = −tiny, su = 0). A side without a face takes the
 //    gate cell's own salinity.
 void SAL_COEFF(Model& m);
+
+// One iteration's relaxed source and residual norm of the HYBRID and EXPONENTIAL
+// branch of SAL_TRANSPORT (exposed for the benchmark): for every active cell
+//   su = su0 + (aP − (Σ_k acoef − sp))·S,   r = su − aP·S + Σ_k acoef·S(N),
+// returns sqrt(Σ idry·(r/aP)²/ncells) (an empty row, aP = 0, adds 0).
+// Reads m.sal (salap, salsu0, sal), m.flow (acoef, sp, idry), m.grid. Writes m.flow.su.
+float sal_relaxed_source_norm(Model& m);
 
 // The storage term a_t = idry·icellmask·h1·area/dtime of every active cell:
 // su += a_t·sal1, sp −= a_t.

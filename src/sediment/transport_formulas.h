@@ -1,5 +1,5 @@
-// Transport capacity by formula and the hiding and exposure factors, as the
-// hot-start initialisation calls them for its equilibrium start.
+// Transport capacity by formula and the hiding and exposure factors: the
+// formula dispatch that the sediment step and the hot-start initialisation call.
 #pragma once
 
 namespace hov {
@@ -11,12 +11,16 @@ struct Model;
 void HIDING_EXPOSURE(Model& m);
 
 // The potential capacity concentration CtstarP (cell, class; kg/m3, as if the
-// bed were all of that class) from the current flow, wave and grain-size state,
-// by formula: 1 LUND-BRAX, 2 VAN_RIJN, 3 WATANABE, 4 SOULSBY, 5 WU.
-void SEDTRANS_LUND(Model& m);
+// bed were all of that class) and the suspended share rsk from the current flow,
+// wave and grain-size state, by formula. SEDTRANS_LUND lives in capacity_lund.h.
 void SEDTRANS_VANRIJN(Model& m);
 void SEDTRANS_WATANABE(Model& m);
 void SEDTRANS_SOULSBY(Model& m);
 void SEDTRANS_WU(Model& m);
+
+// The formula selected by m.sed.isedform: 1 SEDTRANS_LUND, 2 SEDTRANS_VANRIJN,
+// 3 SEDTRANS_WATANABE, 4 SEDTRANS_SOULSBY, 5 SEDTRANS_WU; any other value runs
+// none (CtstarP and rsk keep their values). Reads and writes as the formula.
+void transport_capacity(Model& m);
 
 }  // namespace hov

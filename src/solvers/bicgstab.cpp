@@ -8,6 +8,8 @@
 
 namespace hov {
 
+namespace {
+
 // Right-preconditioned BiCGSTAB, M = LU from ILUTP, A the cell operator:
 //   r = su − A·φ (+ tiny),  rh = r,  ρ0 = Σ|rh|,  ρold = α = ω = 1,  p = v = 0
 //   repeat: ρ = rh·r;  β = ρα/(ρold·ω + tiny);  p = r + β(p − ωv);  y1 = M⁻¹p;  v = A·y1
@@ -15,7 +17,8 @@ namespace hov {
 //           φ = φ + α·y1 + ω·y2;  r = r − ωt;  stop when Σ|r| / ρ0 < 0.001
 // Dot products and norms are added in cell order on the calling thread; the vector
 // updates and products run in parallel (their results do not depend on the threads).
-void BICGSTAB2D(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq) {
+// With `factor` false the values and factors of the previous call are used as they are.
+void bicgstab(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq, bool factor) {
   solvers::require_csr(m.solver, m.grid);
   const GridState& g = m.grid;
   const FlowState& f = m.flow;
@@ -49,9 +52,11 @@ void BICGSTAB2D(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq) 
   m.flow.rnorm(ieq) = n > 0 ? std::sqrt(snorm / static_cast<float>(n)) : 0.0f;
 
   // 4. Preconditioner.
-  CSR_FILL_VALUES(m, ap);
-  int ierr = 0;
-  ILUTP(m, n, ierr);
+  if (factor) {
+    CSR_FILL_VALUES(m, ap);
+    int ierr = 0;
+    ILUTP(m, n, ierr);
+  }
   CsrMatrix& csr = m.solver.csr;
 
   // 5. Start vectors; the preconditioned vectors are zero at the ghost cells.
@@ -95,6 +100,14 @@ void BICGSTAB2D(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq) 
     for (int i = 1; i <= n; ++i) rsum += std::fabs(r(i));
     if (rsum / rho0 < 0.001f) break;
   }
+}
+
+}  // namespace
+
+void BICGSTAB2D(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq) { bicgstab(m, phi, ap, ieq, true); }
+
+void bicgstab2d_same_matrix(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq) {
+  bicgstab(m, phi, ap, ieq, false);
 }
 
 }  // namespace hov

@@ -16,4 +16,10 @@ struct Model;
 // Writes: phi (active cells), m.flow rnorm(ieq), m.solver.csr values and factors.
 void BICGSTAB2D(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq);
 
+// BICGSTAB2D on the matrix of the previous BICGSTAB2D or GMRES2D call (acoef and ap
+// unchanged since, only su and phi new): its values and incomplete factors are used as
+// they stand instead of being filled and factored again, which gives the same bits.
+// Writes: phi (active cells), m.flow rnorm(ieq).
+void bicgstab2d_same_matrix(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq);
+
 }  // namespace hov

@@ -24,8 +24,9 @@ constexpr int kKrylov = 3;  // Arnoldi steps per cycle
 // The residual, scaling, product, normalisation, assembly and update loops run in
 // parallel when kPar; the residual sum and the dot products are added in cell
 // order, so the verdicts and the result do not depend on the thread count.
+// With `factor` false the values and factors of the previous call are used as they are.
 template <bool kPar>
-void gmres(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq) {
+void gmres(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq, bool factor = true) {
   solvers::require_csr(m.solver, m.grid);
   const GridState& g = m.grid;
   const int n = g.ncells;
@@ -34,9 +35,11 @@ void gmres(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq) {
   const auto& acoef = m.flow.acoef;
   const auto& su = m.flow.su;
 
-  CSR_FILL_VALUES(m, ap);
-  int ierr = 0;
-  ILUTP(m, n, ierr);
+  if (factor) {
+    CSR_FILL_VALUES(m, ap);
+    int ierr = 0;
+    ILUTP(m, n, ierr);
+  }
   CsrMatrix& csr = m.solver.csr;
   const int ncycle = m.solver.itlim(ieq);
   if (ncycle <= 0) return;
@@ -132,5 +135,9 @@ void gmres(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq) {
 void GMRES2D(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq) { gmres<true>(m, phi, ap, ieq); }
 
 void GMRES2D_SERIAL(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq) { gmres<false>(m, phi, ap, ieq); }
+
+void gmres2d_same_matrix(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq) {
+  gmres<true>(m, phi, ap, ieq, false);
+}
 
 }  // namespace hov

@@ -16,6 +16,12 @@ struct Model;
 // Writes: phi (active cells), m.solver.csr values and factors.
 void GMRES2D(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq);
 
+// GMRES2D on the matrix of the previous GMRES2D or BICGSTAB2D call (acoef and ap
+// unchanged since, only su and phi new): its values and incomplete factors are used as
+// they stand instead of being filled and factored again, which gives the same bits.
+// Writes: phi (active cells).
+void gmres2d_same_matrix(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq);
+
 // The same with every loop on the calling thread.
 void GMRES2D_SERIAL(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq);
 

@@ -371,6 +371,28 @@ TEST(BoundaryStrings, TwoCellStringTakesTheFacesOfTheOtherCell) {
   EXPECT_EQ(b.iwallbnd_face(1), 4);
 }
 
+TEST(BoundaryStrings, FluxStringEndingInACornerTakesTheSideAllItsCellsShare) {
+  // A river on the west side whose second cell is the south-west corner: the
+  // corner's first open side (south) is not open at the other cell, so the
+  // string takes the west side that both share, inflow pointing east.
+  OneString t(test::flux_string({B::rec(1, 2), B::rec(1, 1)}, {0, 1}, {5, 5}),
+              "QDRIVER_CELLSTRING bay_mp.h5 Strings/S");
+  READ_BND_DATA(t.m);
+  BND_SETUP(t.m);
+  const BoundaryState& b = t.m.bnd;
+  EXPECT_FLOAT_EQ(b.qangle(1), 0.0f);
+  EXPECT_EQ(entries(b.iqbnd_cell, b.iqbnd_face, b.iqbnd_dir, 1, b.iqbnd_ptr(1)),
+            (std::vector<Entry>{{B::cell(1, 2), 4, 4}, {B::cell(1, 1), 4, 4}}));
+  EXPECT_EQ(t.console().find("WARNING"), std::string::npos) << t.console();
+
+  // A string along the south side keeps the corner's first open side.
+  OneString south(test::flux_string({B::rec(2, 1), B::rec(1, 1)}, {0, 1}, {5, 5}),
+                  "QDRIVER_CELLSTRING bay_mp.h5 Strings/S");
+  READ_BND_DATA(south.m);
+  BND_SETUP(south.m);
+  EXPECT_FLOAT_EQ(south.m.bnd.qangle(1), 90.0f);
+}
+
 TEST(BoundaryStrings, OtherFileOnTheCardDrawsAWarning) {
   OneString t(test::level_string({B::rec(1, 1), B::rec(1, 2)}, {0, 1}, {0, 0}),
               "HDRIVER_CELLSTRING elsewhere.h5 Strings/S");

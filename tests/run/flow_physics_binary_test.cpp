@@ -265,6 +265,35 @@ TEST(FlowPhysics, SeicheInAClosedBasin) {
   EXPECT_LE(peaks.front(), 0.01 * (1.0 + 1e-3));
 }
 
+// --- A run that diverges -------------------------------------------------------------
+
+TEST(FlowPhysics, ADivergentRunStopsWithAnErrorAndNoNaNInItsFiles) {
+  // 10^5 m3/s per cell pumped into a small closed basin 1 m deep: no time step
+  // down to 1/1024 of the card step converges. The run must stop with the
+  // divergence message and a non-zero exit, and what it wrote holds no NaN.
+  Project p;
+  const int ni = 10, nj = 3;
+  const auto c = strip(ni, nj, 10.0, 10.0, [](double) { return 1.0; });
+  test::write_cartesian_project(p.proj, "run", c,
+                                {"HYDRO_TIMESTEP 60.0", "DURATION_RUN 1.0", "DURATION_RAMP 0.0",
+                                 "MANNINGS_N_CONSTANT 0.025", "PARAMS_FILE run_mp.h5",
+                                 "QDRIVER_CELLSTRING run_mp.h5 River", "TIME_LIST_1 1 0.0 1.0 0.1",
+                                 "WSE_OUT_TIMES_LIST 1", "VEL_OUT_TIMES_LIST 1", "SIMULATION_LABEL Run"});
+  test::write_cell_string(p.proj + "/run_mp.h5", "River",
+                          test::flux_string(column(c, 1), {0, 100}, {1e5f, 1e5f}));
+  const auto r = p.hov();
+  EXPECT_NE(r.exit_status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("Model is divergent"), std::string::npos) << r.out;
+  EXPECT_NE(p.diag().find("Model is divergent"), std::string::npos);
+  EXPECT_EQ(r.out.find("END OF SIMULATION"), std::string::npos);
+  if (std::filesystem::exists(p.proj + "/run_sol.h5")) {
+    for (const char* name : {"Water_Elevation", "Current_Velocity"}) {
+      for (const auto& step : p.solution(name).values)
+        for (double v : step) EXPECT_TRUE(std::isfinite(v)) << name;
+    }
+  }
+}
+
 // --- Closed basins driven to rest by surface forcing -----------------------------------
 
 // The cards of a 36 h run of a closed basin (120 s steps, forcing ramped over 12 h,

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "model.h"
 #include "sediment_grid.h"
@@ -41,6 +42,40 @@ TEST(WaveTransport, ARateRisingAlongTheWavesErodesByItsGradient) {
   wave_transport_source(t.m);
   for (int row = 1; row <= 3; ++row)
     for (int col = 2; col <= 4; ++col) EXPECT_NEAR(t.m.sed.Sb(t.cell(col, row), 1), -0.01f, 1e-6f) << col;
+}
+
+TEST(WaveTransport, AnOpenBoundaryBringsInTheRateItsCellSendsOut) {
+  WaveGrid t;
+  // The west faces become an open boundary: the walls keep the other ghost faces,
+  // and the combined boundary-face list holds the walls first, then the open entries.
+  auto& b = t.m.bnd;
+  auto& g = t.m.grid;
+  std::vector<int> wc, wf, oc, of;
+  for (int e = 1; e <= g.nbndface; ++e) {
+    const bool west = g.ibndface_dir(e) == 4;
+    (west ? oc : wc).push_back(g.ibndface_cell(e));
+    (west ? of : wf).push_back(g.ibndface_face(e));
+  }
+  ASSERT_EQ(oc.size(), 3u);
+  b.nwallbnd = static_cast<int>(wc.size());
+  b.iwallbnd_cell.assign(b.nwallbnd, 0);
+  b.iwallbnd_face.assign(b.nwallbnd, 0);
+  for (int e = 1; e <= b.nwallbnd; ++e) {
+    b.iwallbnd_cell(e) = g.ibndface_cell(e) = wc[static_cast<std::size_t>(e - 1)];
+    b.iwallbnd_face(e) = g.ibndface_face(e) = wf[static_cast<std::size_t>(e - 1)];
+  }
+  for (int e = 1; e <= 3; ++e) {
+    g.ibndface_cell(b.nwallbnd + e) = oc[static_cast<std::size_t>(e - 1)];
+    g.ibndface_face(b.nwallbnd + e) = of[static_cast<std::size_t>(e - 1)];
+  }
+  t.rate([](float) { return 0.2f; });
+  wave_transport_source(t.m);
+  for (int row = 1; row <= 3; ++row) {
+    const int c = t.cell(1, row);
+    EXPECT_NEAR(t.m.sed.Sb(c, 1), 0.0f, 1e-7f) << row;  // a wall would give -0.2
+    const int ghost = g.cell2cell(c, of[static_cast<std::size_t>(row - 1)]);
+    EXPECT_FLOAT_EQ(t.m.sed.qwk(ghost, 1), 0.2f);
+  }
 }
 
 TEST(WaveTransport, FacesAlongTheWavesCarryNothing) {

@@ -98,6 +98,35 @@ TEST(KrylovSolvers, SerialGmresMatchesTheParallelOne) {
   }
 }
 
+// A call on the matrix of the previous call keeps its values and factors and gives
+// the same bits as a call that fills and factors the matrix again; only the source
+// and the start values are new.
+TEST(KrylovSolvers, SameMatrixCallMatchesAFullCall) {
+  threads::set_count(2);
+  for (int nsolv : {3, 4}) {
+    SCOPED_TRACE(nsolv);
+    ConvectionDiffusion a(nsolv), b(nsolv);
+    for (ConvectionDiffusion* p : {&a, &b}) {
+      p->m.solver.itlim(2) = 3;
+      if (nsolv == 3) {
+        BICGSTAB2D(p->m, p->phi, p->ap, 2);
+      } else {
+        GMRES2D(p->m, p->phi, p->ap, 2);
+      }
+      for (int i = 1; i <= p->m.grid.ncells; ++i) p->m.flow.su(i) = 1.5f * p->m.flow.su(i) + 0.01f;
+    }
+    if (nsolv == 3) {
+      BICGSTAB2D(a.m, a.phi, a.ap, 2);
+      bicgstab2d_same_matrix(b.m, b.phi, b.ap, 2);
+      EXPECT_EQ(a.m.flow.rnorm(2), b.m.flow.rnorm(2));
+    } else {
+      GMRES2D(a.m, a.phi, a.ap, 2);
+      gmres2d_same_matrix(b.m, b.phi, b.ap, 2);
+    }
+    for (int i = 1; i <= a.m.grid.ncells; ++i) ASSERT_EQ(a.phi(i), b.phi(i)) << "cell " << i;
+  }
+}
+
 // A residual too large to square breaks BiCGSTAB down at once: it stops and keeps
 // the last finite values, so the dispatcher sees a finite solution.
 TEST(KrylovSolvers, BicgstabBreakdownKeepsTheLastFiniteIterate) {

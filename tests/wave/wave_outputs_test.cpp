@@ -539,3 +539,108 @@ TEST(WaveOutputSetup, SwsteerNames) {
 
 }  // namespace
 }  // namespace hov
+
+namespace hov {
+namespace {
+
+// The other field files of one step: total, swell and sea ("iwet" -3), the set-up field
+// file (irs 2), the breaking file's dissipation and the radiation-stress file. A steering
+// cycle 5 with a stamp below 10000 labels the total, swell, sea and set-up files 5.
+TEST(WaveStepOutput, TotalSwellSeaSetupBreakingAndStressFiles) {
+  OutputFixture f;
+  f.step(0);
+  WaveState& w = f.m.wave;
+  w.icur = 1;
+  w.iwet = -3;
+  w.irs = 2;
+  w.ibk = 2;
+  w.isteer = 1;
+  w.ncycsw = 5;
+  w.istamp = 7;
+  w.hsin = 1.0f;
+  w.dwt.fill(5.0f);
+  w.qwork.fill(1.0f);
+  w.wdirec.fill(10.0f);
+  w.wdirec(1, 1) = -150.0f;
+  w.hswell.fill(0.5f);
+  w.tswell.fill(12.0f);
+  w.dswell.fill(20.0f);
+  w.hsea.fill(0.2f);
+  w.tsea.fill(4.0f);
+  w.dsea.fill(-30.0f);
+  w.wdiss.fill(0.5f);
+  w.rsgx.fill(1.0f);
+  w.rsgy.fill(2.0f);
+  w.wsetup(3, 2) = -0.02f;
+  const std::string total = f.open(w.totalout, "total.wav"), swell = f.open(w.swellout, "swell.wav"),
+                    sea = f.open(w.seaout, "sea.wav"), setup = f.open(w.setupout, "setup.wav"),
+                    brk = f.open(w.brkout, "break"), rads = f.open(w.radsout, "radstress");
+  WAVE_STEP_OUTPUT(f.m);
+  EXPECT_EQ(f.close_and_read(w.totalout, total),
+            " 5\n"
+            "  1.000  1.000  1.000\n"
+            "  1.000  1.000  1.000\n"
+            "  8.0  8.0  8.0\n"
+            "  8.0  8.0  8.0\n"
+            "  10.0  10.0  10.0\n"
+            " -99.9  10.0  10.0\n");
+  EXPECT_EQ(f.close_and_read(w.swellout, swell),
+            " 5\n"
+            "  0.500  0.500  0.500\n"
+            "  0.500  0.500  0.500\n"
+            " 12.0 12.0 12.0\n"
+            " 12.0 12.0 12.0\n"
+            "  20.0  20.0  20.0\n"
+            "  20.0  20.0  20.0\n");
+  EXPECT_EQ(f.close_and_read(w.seaout, sea),
+            " 5\n"
+            "  0.200  0.200  0.200\n"
+            "  0.200  0.200  0.200\n"
+            "  4.0  4.0  4.0\n"
+            "  4.0  4.0  4.0\n"
+            " -30.0 -30.0 -30.0\n"
+            " -30.0 -30.0 -30.0\n");
+  // Set-up, water level L = H/2 + set-up, direction (minus 180 where the set-up is negative).
+  EXPECT_EQ(f.close_and_read(w.setupout, setup),
+            " 5\n"
+            "  0.000  0.000 -0.020\n"
+            "  0.000  0.000  0.000\n"
+            "   0.5000   0.5000   0.4800\n"
+            "   0.5000   0.5000   0.5000\n"
+            "   10.   10. -170.\n"
+            " -100.   10.   10.\n");
+  EXPECT_EQ(f.close_and_read(w.brkout, brk),
+            "         7\n"
+            " 0.5 0.5 0.5\n"
+            " 0.5 0.5 0.5\n");
+  EXPECT_EQ(f.close_and_read(w.radsout, rads),
+            "         7\n"
+            " 1 2 1 2 1 2\n"
+            " 1 2 1 2 1 2\n");
+}
+
+}  // namespace
+}  // namespace hov
+
+namespace hov {
+namespace {
+
+// The wind cycle counter: a later cycle reads and advances it; the first cycle
+// ("1swsteer.sim") starts it again.
+TEST(WaveOutputSetup, WindCycleCounter) {
+  for (const bool first : {false, true}) {
+    OutputFixture f;
+    WaveState& w = f.m.wave;
+    w.iwindf = 1;
+    w.simname = f.dir.file(first ? "1swsteer.sim" : "case.sim");
+    write_text(f.dir.file("wind1.dat"), " 5\n");
+    wave_open_cell_outputs(f.m);
+    EXPECT_EQ(w.ncycwind, first ? 0 : 5);
+    EXPECT_EQ(read_text(f.dir.file("wind1.dat")), first ? " 1\n" : " 6\n");
+    EXPECT_EQ(f.count(" *** Wind Steering No.1 Cycle ***\n"), first ? 1 : 0);
+    EXPECT_EQ(f.count("     You are in Cycle " + std::string(first ? "1" : "6") + "\n"), 1) << f.console();
+  }
+}
+
+}  // namespace
+}  // namespace hov

@@ -1,0 +1,162 @@
+// One salinity transport step (EXPONENTIAL, GMRES) on a generated tidal inlet of
+// 10^5 (400 x 250) and 10^6 (1000 x 1000) cells of 10 m, on 1, 2, 4 and 8 threads:
+// iterations and time per step and per iteration; one GMRES2D call of the U-momentum
+// equation (its iteration limit) on the same matrix for comparison; and the step's
+// residual loop (relaxed source and norm) as a bandwidth against the triad measured
+// in the same run with the same thread count.
+//
+// The inlet: depth growing from 2 m on the south wall to 10 m on the north wall, a flood
+// current along x that is fastest in mid-channel (divergence free: it varies only across
+// the channel), walls north and south, the sea (30 ppt) on the east string and the river
+// (0 ppt) on the west string, and a salt front (tanh, 500 m wide) across the middle.
+// Each timed step starts again from the same old level.
+//
+// Usage: bench_salinity [repeats]   (default 5; the best and the median time are printed)
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include "bench_timing.h"
+#include "model.h"
+#include "platform/threads.h"
+#include "salinity/salinity_step.h"
+#include "solvers/csr_matrix.h"
+#include "solvers/gmres.h"
+#include "support/simple_grid.h"
+
+namespace {
+
+using hov::bench::timed;
+using hov::bench::triad;
+
+// Builds the inlet on an nx x ny grid.
+void build(hov::Model& m, int nx, int ny) {
+  const float d = 10.0f;
+  hov::test::make_cartesian_grid(m, nx, ny, d, d);
+  hov::GridState& g = m.grid;
+  hov::FlowState& f = m.flow;
+  const int n = g.ncells, nd = g.ncellsD;
+  const int F = hov::kMaxFaces;
+  g.ds.assign(nd, F, d);
+  g.dsdn.assign(nd, F, 1.0f);
+  const float ly = d * static_cast<float>(ny), lx = d * static_cast<float>(nx);
+  f.h.assign(nd, 2.0f);
+  f.h1.assign(nd, 2.0f);
+  f.u.assign(nd, 0.0f);
+  f.v.assign(nd, 0.0f);
+  f.icellmask.assign(nd, 1);
+  f.hk.assign(nd, F, 2.0f);
+  f.visk.assign(nd, F, 1.0f);
+  f.cdflux.assign(nd, F, 0.0f);
+  auto depth = [&](float y) { return 2.0f + 8.0f * y / ly; };
+  auto speed = [&](float y) { return 0.2f + 0.6f * std::sin(3.14159265f * y / ly); };
+  for (int c = 1; c <= n; ++c) {
+    const float h = depth(g.y(c));
+    f.h(c) = f.h1(c) = h;
+    f.u(c) = -speed(g.y(c));  // flood: from the sea in the east
+    for (int k = 1; k <= g.ncface(c); ++k) {
+      const int dir = g.idirface(c, k);
+      const float yf = g.y(c) + (dir == 1 ? 0.5f * d : dir == 3 ? -0.5f * d : 0.0f);
+      f.hk(c, k) = depth(yf);
+      f.visk(c, k) = 0.5f + 0.1f * depth(yf);
+      if (dir == 2 || dir == 4) f.cdflux(c, k) = -speed(g.y(c)) * h * d;
+    }
+  }
+  // Walls north and south (dry ghosts), open ends east and west (wet ghosts).
+  hov::BoundaryState& b = m.bnd;
+  for (int pass = 0; pass < 2; ++pass) {
+    int e = 0;
+    for (int c = 1; c <= n; ++c)
+      for (int k = 1; k <= g.ncface(c); ++k) {
+        const int nb = g.cell2cell(c, k), dir = g.idirface(c, k);
+        if (nb <= n || dir == 2 || dir == 4) continue;
+        ++e;
+        if (pass == 1) {
+          f.idry(nb) = 0;
+          b.iwallbnd_cell(e) = c;
+          b.iwallbnd_face(e) = k;
+        }
+      }
+    if (pass == 0) {
+      b.nwallbnd = e;
+      b.iwallbnd_cell.assign(e);
+      b.iwallbnd_face.assign(e);
+    }
+  }
+  hov::SalinityState& s = m.sal;
+  s.nsalstr = 2;
+  s.salstr.assign(2);
+  s.salbnd.assign(2, 0.0f);
+  for (int r = 1; r <= 2; ++r) {
+    hov::SalStr& str = s.salstr(r);
+    str.nscells = ny;
+    str.ntimes = 1;
+    str.cells.assign(ny);
+    for (int j = 1; j <= ny; ++j) str.cells(j) = hov::test::cartesian_cell(nx, r == 1 ? 1 : nx, j);
+    str.times.assign(1, 0.0f);
+    str.vals.assign(1, r == 1 ? 0.0f : 30.0f);
+  }
+  s.sal.assign(nd, 0.0f);
+  for (int c = 1; c <= nd; ++c) s.sal(c) = 15.0f * (1.0f + std::tanh((g.x(c) - 0.5f * lx) / 250.0f));
+  s.sal1 = s.sal;
+  f.ndsch = 2;  // EXPONENTIAL
+  f.nsolv = hov::MatrixSolver::gmres;
+  m.solver.itlim = {20, 5, 5, 3, 2};
+  f.itlim0 = m.solver.itlim;
+  m.run.dtime = 60.0f;
+  hov::CSR_ALLOC(m);
+  hov::CSR_BUILD(m);
+}
+
+// The iteration count of the last step: the first number of the console's last line.
+int last_count(const std::ostringstream& out) {
+  std::string text = out.str();
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  return std::atoi(text.substr(text.rfind('\n') + 1).c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  std::printf("%-8s %7s %5s %11s %11s %11s %11s %9s %11s %9s\n", "cells", "threads", "iter", "step best s",
+              "step med s", "per iter s", "U solve s", "iter/U", "resid GB/s", "of triad");
+  for (const auto& [nx, ny] : {std::pair{400, 250}, std::pair{1000, 1000}}) {
+    std::istringstream in;
+    std::ostringstream out;
+    hov::Model m;
+    m.io.con = hov::Console(in, out, false);
+    build(m, nx, ny);
+    const int n = m.grid.ncells;
+    hov::Array1<float> scratch(m.grid.ncellsD, 0.0f);
+    for (int nt : {1, 2, 4, 8}) {
+      hov::threads::set_count(nt);
+      const double tri = triad(repeats);
+      auto step = [&] {
+        m.sal.sal = m.sal.sal1;
+        out.str("");
+        hov::SAL_TRANSPORT(m);
+      };
+      step();  // sizes the work arrays and the solver's vectors
+      const int iters = last_count(out);
+      const auto [best, median] = timed(repeats, step);
+      // One U-momentum solve: GMRES2D with equation 2's limit on the step's last matrix.
+      const auto [ubest, umed] = timed(repeats, [&] {
+        scratch = m.sal.sal1;
+        hov::GMRES2D(m, scratch, m.sal.salap, 2);
+      });
+      (void)umed;
+      // The residual loop alone: per cell ncface, 4 x (cell2cell, acoef), sp, aP, su0,
+      // sal read, su written, idry: 60 bytes (the neighbours' sal from cache).
+      const auto [rbest, rmed] = timed(repeats, [&] { (void)hov::sal_relaxed_source_norm(m); });
+      (void)rmed;
+      const double rbw = 60.0 * n / rbest / 1e9, tribw = 12.0e6 / tri / 1e9;
+      std::printf("%-8d %7d %5d %11.4f %11.4f %11.5f %11.5f %9.2f %11.1f %8.0f%%\n", n, nt, iters, best, median,
+                  best / std::max(iters, 1), ubest, best / std::max(iters, 1) / ubest, rbw, 100.0 * rbw / tribw);
+    }
+  }
+  return 0;
+}
