@@ -187,11 +187,12 @@ TEST(WaveModel, SteeringRewindsTheSpectrumFile) {
   EXPECT_EQ(s.count("Wave Input Index = 5\n"), 1) << s.console();
 }
 
-// A nested project: ibnd 1 and "nest.dat" in the working folder (two nest points per cycle).
+// A nested project: ibnd 1 and "nest.dat" in the working folder (two nest points per cycle,
+// the parent grid at this grid's azimuth).
 void write_nested_project(WaveFixture& f) {
   write_wave_project(f.dir.path(), test::WaveProject().options_file(std::string("1 0 0 0 0 1\n")));
   write_text(f.dir.file("nest.dat"),
-             "2 2 2 30.0\n0.1 0.2\n"
+             "2 2 2 0.0\n0.1 0.2\n"
              "7 1.0 45.0 0.0 0.25 100.0 200.0 4.0\n1 2\n3 4\n"
              "7 1.0 45.0 0.0 0.25 100.0 300.0\n5 6 7 8\n"
              "8 1.0 45.0 0.0 0.25 100.0 200.0 4.0\n1 2 3 4\n"
@@ -206,11 +207,11 @@ TEST(WaveModel, NestedRunInSteeringRunsOneStepOnly) {
   EXPECT_TRUE(s.m.wave.lnest);
   EXPECT_EQ(s.count(" *** nest.dat FILE FOUND ***\n"), 1);
   EXPECT_EQ(s.count("Wave Input Index = 7\n"), 1) << s.console();
-  // The first nest point's matrix (1 2 / 3 4) as bin energies of equal widths, capped
-  // at hbmax = 0.78 x 5 m.
-  EXPECT_FLOAT_EQ(s.m.wave.spec(2, 1) / s.m.wave.spec(1, 1), 3.0f);
-  EXPECT_FLOAT_EQ(s.m.wave.spec(2, 2) / s.m.wave.spec(1, 1), 4.0f);
-  EXPECT_FLOAT_EQ(s.m.wave.hsin, 3.9f);
+  // The mean of the two points' matrices (1 2 / 3 4 and 5 6 / 7 8) as bin energies of
+  // equal widths, capped at hbmax = the mean of the points' caps 4 and 0.
+  EXPECT_FLOAT_EQ(s.m.wave.spec(2, 1) / s.m.wave.spec(1, 1), 5.0f / 3.0f);
+  EXPECT_FLOAT_EQ(s.m.wave.spec(2, 2) / s.m.wave.spec(1, 1), 2.0f);
+  EXPECT_EQ(s.count(" Original 4*sqrt(E) : 2 m\n"), 1) << s.console();
   EXPECT_FLOAT_EQ(s.m.wave.xnest(2), 100.0f);
   EXPECT_FLOAT_EQ(s.m.wave.ynest(2), 300.0f);
   EXPECT_FLOAT_EQ(s.m.wave.hnest(2), 0.0f);  // missing on its line: preset 0
