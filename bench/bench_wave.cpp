@@ -17,9 +17,10 @@
 // wind input and the wind-sea level of the inflow) and a current (0.05 m/s onshore, a
 // longshore current rising to 0.5 m/s at the shore) at the cells and corners.
 //
-// Usage: bench_wave [repeats [threads [features]]]   (default 3 repeats, 1 and 8 threads, all
-// features; the best and the median time are printed). features: the sum of 1 breaking,
-// 2 friction, 4 wind, 8 currents (default 15) for the march.
+// Usage: bench_wave [repeats [threads [isolv [features]]]]   (default 3 repeats, 1 and 8
+// threads, the GSR column solver; isolv 1 ADI, 2 GSM, in both parts; features of the march:
+// the sum of 1 breaking, 2 friction, 4 wind, 8 currents, default 15; the best and the median
+// time are printed)
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -45,11 +46,12 @@ using hov::bench::timed;
 using hov::bench::triad;
 
 // The beach of the march benchmark as a wave project in dir: beach.sim, beach.std (the
-// data file on, iproc threads), beach.dep and beach.eng (one record).
-void write_beach_project(const std::string& dir, int iproc) {
+// data file on, iproc threads, column solver isolv), beach.dep and beach.eng (one record).
+void write_beach_project(const std::string& dir, int iproc, int isolv) {
   hov::test::write_text(dir + "/beach.sim", "HOV       0 0 0\nOPTS  beach.std\nDEP   beach.dep\nSPEC  beach.eng\n");
   hov::test::write_text(dir + "/beach.std",
-                        "0 0 2 0 0 0 0 0 0 0 1.0 0.0 0.5 0.3 0 0 0 0 0 0 0 1 " + std::to_string(iproc) + " 0\n0\n");
+                        "0 0 2 0 0 0 0 0 0 0 1.0 0.0 0.5 0.3 0 0 0 0 0 0 " + std::to_string(isolv) + " 1 " +
+                            std::to_string(iproc) + " 0\n0\n");
   std::string dep = "441 101 5\n";
   char buf[32];
   for (int j = 101; j >= 1; --j)
@@ -97,11 +99,13 @@ int main(int argc, char** argv) {
   s.target_hs = 2.0f;
   s.wspd = 10.0f;
 
+  const int isolv = argc > 3 ? std::atoi(argv[3]) : 0;
+  std::printf("column solver isolv %d\n\n", isolv);
   std::printf("| threads | best s | median s | input bins/s | used bins/s | / triad | Hs at column 200 | sum of Hs |\n");
   std::printf("|---:|---:|---:|---:|---:|---:|---:|---:|\n");
   std::vector<int> counts = {1, 8};
   if (argc > 2) counts = {std::max(1, std::atoi(argv[2]))};
-  const int features = argc > 3 ? std::atoi(argv[3]) : 15;
+  const int features = argc > 4 ? std::atoi(argv[4]) : 15;
   if ((features & 4) == 0) s.wspd = 0.0f;
   for (int nt : counts) {
     hov::threads::set_count(nt);
@@ -111,6 +115,7 @@ int main(int argc, char** argv) {
     hov::Model m;
     m.io.con = hov::Console(none, sink, false);
     int kdeep = hov::test::prepare_wave_pass(m, s);
+    m.wave.isolv = isolv;
     hov::WaveState& w = m.wave;
     if (features & 1) w.iwvbk = 2;
     w.ibf = (features & 2) ? 1 : 0;
@@ -152,7 +157,7 @@ int main(int argc, char** argv) {
   for (int nt : counts) {
     hov::threads::set_count(nt);
     hov::test::TempDir dir;
-    write_beach_project(dir.path(), nt);
+    write_beach_project(dir.path(), nt, isolv);
     std::ostringstream sink;
     std::istringstream none;
     double used_bins = 0.0;

@@ -55,10 +55,11 @@ void add_sources(Model& m, int eq) {
 void SOURCE_U(Model& m) { add_sources(m, 2); }
 void SOURCE_V(Model& m) { add_sources(m, 3); }
 
-void HLPA_CORRECTION(Model& m, const Array1<float>& phi) {
+void HLPA_CORRECTION(Model& m, const Array1<float>& phi) { HLPA_CORRECTION(m, phi, m.flow.visk); }
+
+void HLPA_CORRECTION(Model& m, const Array1<float>& phi, const Array2<float>& visk) {
   const GridState& g = m.grid;
   FlowState& f = m.flow;
-  const auto& visk = f.visk;
   const auto& hk = f.hk;
   const auto& dsdn = g.dsdn;
   const auto& cdflux = f.cdflux;

@@ -25,5 +25,8 @@ void SOURCE_V(Model& m);
 // Reads m.grid, m.flow visk, hk, cdflux, idry, icellmask, tiny. Writes m.flow acoef,
 // su, sp of the active cells.
 void HLPA_CORRECTION(Model& m, const Array1<float>& phi);
+// The same with the face diffusivity visk(cell, face) given (the sediment step
+// passes its own; the flow and salinity pass m.flow.visk).
+void HLPA_CORRECTION(Model& m, const Array1<float>& phi, const Array2<float>& visk);
 
 }  // namespace hov

@@ -20,10 +20,9 @@ float scalar_exponential_coefficient(float D, float F, float tiny) {
 
 // acoef(c,k) = rule(D, F) for every face of every active cell, su = sp = 0.
 template <class Rule>
-void scalar_coefficients(Model& m, Rule rule) {
+void scalar_coefficients(Model& m, const Array2<float>& visk, Rule rule) {
   const GridState& g = m.grid;
   FlowState& f = m.flow;
-  const auto& visk = f.visk;
   const auto& hk = f.hk;
   const auto& cdflux = f.cdflux;
   const auto& dsdn = g.dsdn;
@@ -47,9 +46,11 @@ void scalar_coefficients(Model& m, Rule rule) {
 
 }  // namespace
 
-void COEFFHYBRID(Model& m) { scalar_coefficients(m, hybrid_coefficient); }
+void COEFFHYBRID(Model& m) { scalar_coefficients(m, m.flow.visk, hybrid_coefficient); }
+void COEFFHYBRID(Model& m, const Array2<float>& diff) { scalar_coefficients(m, diff, hybrid_coefficient); }
 
-void COEFFEXPON(Model& m) { scalar_coefficients(m, scalar_exponential_coefficient); }
+void COEFFEXPON(Model& m) { scalar_coefficients(m, m.flow.visk, scalar_exponential_coefficient); }
+void COEFFEXPON(Model& m, const Array2<float>& diff) { scalar_coefficients(m, diff, scalar_exponential_coefficient); }
 
 void SOURCE_C(Model& m, int ks) {
   const GridState& g = m.grid;

@@ -3,6 +3,8 @@
 // cell equation of the solvers (m.flow acoef, su, sp).
 #pragma once
 
+#include "platform/arrays.h"
+
 namespace hov {
 
 struct Model;
@@ -18,6 +20,11 @@ void COEFFHYBRID(Model& m);
 //   acoef(c,k) = D·max(0, 1 − P⁵) + max(0, −F);  su(c) = sp(c) = 0
 // (pure upwind for P ≥ 1). Reads and writes as COEFFHYBRID.
 void COEFFEXPON(Model& m);
+
+// The same two with the face diffusivity diff(cell, face) in place of visk (the
+// sediment step, which leaves visk to the flow).
+void COEFFHYBRID(Model& m, const Array2<float>& diff);
+void COEFFEXPON(Model& m, const Array2<float>& diff);
 
 // Storage and bed-exchange sources of the concentration equation of size class ks,
 // then the wet/dry face rule. Per active cell c, with

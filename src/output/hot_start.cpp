@@ -423,14 +423,7 @@ void HOTSTART_EQUILIBRIUM(Model& m) {
   SedimentState& s = m.sed;
   if (!s.lsediment || !m.out.lceqstart) return;
   if (!s.singlesize || s.vard50 || s.ltracer) HIDING_EXPOSURE(m);
-  switch (s.isedform) {
-    case 1: SEDTRANS_LUND(m); break;
-    case 2: SEDTRANS_VANRIJN(m); break;
-    case 3: SEDTRANS_WATANABE(m); break;
-    case 4: SEDTRANS_SOULSBY(m); break;
-    case 5: SEDTRANS_WU(m); break;
-    default: break;
-  }
+  transport_capacity(m);
   // Ctk*(i,k) = pbk(i,k,1) CtstarP(i,k).
   const int nd = m.grid.ncellsD;
   for (int k = 1; k <= s.nsed; ++k)

@@ -44,4 +44,9 @@ void wait_and_stop(Io& io, std::string message, std::string file, long record) {
   throw RunStop(std::move(message), 1, std::move(file), record);
 }
 
+void stop_model_divergent(Io& io) {
+  io.line_both("");
+  stop_after_wait(io, {"ERROR: Model is divergent", "Please check model setup and restart run"});
+}
+
 }  // namespace hov

@@ -39,4 +39,9 @@ struct Io {
 // of its own; `message` travels with the RunStop.
 [[noreturn]] void wait_and_stop(Io& io, std::string message, std::string file = {}, long record = 0);
 
+// The divergence stop: an empty line, "ERROR: Model is divergent" and "Please
+// check model setup and restart run" (console and diagnostics file), then as
+// stop_after_wait.
+[[noreturn]] void stop_model_divergent(Io& io);
+
 }  // namespace hov

@@ -12,7 +12,7 @@
 #include "output/statistics.h"
 #include "output/tecplot_files.h"
 #include "run/prestart.h"
-#include "run/run_stop.h"
+#include "platform/io.h"
 #include "salinity/salinity_step.h"
 #include "sediment/sediment_step.h"
 
@@ -57,7 +57,7 @@ void TIMESTEP(Model& m) {
 
   if (m.hydro.lhalvedt) {
     const float half = 0.5f * r.dtime;
-    if (half <= r.dtcard / 1024.0f) stop_model_divergent(m);
+    if (half <= r.dtcard / 1024.0f) stop_model_divergent(m.io);
     m.io.con.say("Time Step Reduced");
     r.dtime = half;
     r.nquiet = 0;

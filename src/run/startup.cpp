@@ -8,7 +8,7 @@
 #include "model.h"
 #include "platform/paths.h"
 #include "platform/records.h"
-#include "run/run_stop.h"
+#include "platform/io.h"
 #include "steering/coupling_cards.h"
 
 namespace hov {

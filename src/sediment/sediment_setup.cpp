@@ -427,6 +427,13 @@ void SED_INIT(Model& m) {
     s.constmix = 0.0f;
   }
   s.dbmin0.assign(nd, s.dbmin);
+  s.sedvisk.assign(nd, kMaxFaces, 0.0f);
+  // The advection schemes without a concentration form of their own assemble as EXPONENTIAL.
+  const int scheme = m.flow.ndsch;
+  if (scheme != 1 && scheme != 2 && scheme != 3)
+    m.io.say_both("WARNING: Sediment is transported with the EXPONENTIAL scheme under the advection scheme " +
+                  (scheme >= 0 && scheme <= 5 ? m.flow.advname[static_cast<std::size_t>(scheme)] : std::to_string(scheme)));
+  s.ctkcol.assign(nd, 0.0f);
 }
 
 }  // namespace hov

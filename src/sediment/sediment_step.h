@@ -1,12 +1,52 @@
 // The sediment transport and bed change step.
 #pragma once
 
+#include <functional>
+
 namespace hov {
 
 struct Model;
 
-// One sediment transport and bed change step after the flow step
-// (called by the flow driver when m.sed.lsediment is on).
+// One sediment transport and bed change step after the flow step (called by
+// the flow driver when m.sed.lsediment is on): capacity, adaptation, correction
+// factor, then iterations of one concentration equation per class and the bed
+// change; then the bed, the depth (the load h Ctk kept) and the boundary ghost
+// cells. A failed or non-finite class solve stops the run with the divergence
+// stop before dz, zb or h change. Never writes m.flow.visk.
+// Reads and writes m.sed, m.flow (h, zb, su, sp, acoef, rnorm); reads m.grid,
+// m.run, m.bnd, m.steer.
 void SEDIMENT(Model& m);
+
+// Concentration equation of class ks (HYBRID, EXPONENTIAL or HLPA faces), with
+// Ctkstar = CtstarP pbk(.,ks,1) and the face diffusivity in m.sed.sedvisk:
+//   sedvisk(i,f) = ((1 - fintp) rsk(i) + fintp rsk(n)) fvar6a(i,f)/schmidt + constmix
+// then the storage and exchange sources and the wet/dry rule (SOURCE_C). HLPA
+// also limits Ctkstar of the hard-bottom cells.
+void COEFFHYBRID_SOURCE_C(Model& m, int ks);
+void COEFFEXPON_SOURCE_C(Model& m, int ks);
+void COEFFHLPA_SOURCE_C(Model& m, int ks);
+
+// The convergence test of iteration iter (made when iter >= sedmaxit/2 or
+// ctkres < 1e-12); updates ctkres0 (and errpbk0 with several classes) when it fails.
+bool sediment_converged(Model& m, int iter);
+
+// The iteration loop of the step: for iter = 1..sedmaxit, `iterate` runs one
+// iteration and leaves m.sed.ctkres and errpbk; the iteration lines go to the
+// console (iterations 1 and every tenth), the line of the reported iteration to
+// the diagnostics file (and the console). Returns the reported iteration:
+// the converged one, or sedmaxit + 1.
+int sediment_iterations(Model& m, const std::function<void(int)>& iterate);
+
+// Depth and load after the bed update, per active cell:
+//   h = max(hmin, p/grav - zb); Ctk *= h_old/h where h and h_old both exceed 2 hmin
+// (the load h Ctk is kept). Reads m.flow (p, zb, hmin, grav); writes m.flow.h, m.sed.Ctk.
+void sediment_depth_update(Model& m);
+
+// The console dump of cell i, class ks after a large bed change.
+void SED_CELL_DUMP(const Model& m, int i, int ks);
+
+// dz and zb of every boundary cell into the ghost cell across its face: wall
+// faces, flux-boundary, water-level and cross-shore entries.
+void BND_BED_COPY(Model& m);
 
 }  // namespace hov

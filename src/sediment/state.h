@@ -89,6 +89,14 @@ struct SedimentFields {
   Array2<float> btktab;
   TableAxis btkrows, btkcols;
 
+  // Work of the sediment step: the face diffusivity of the concentration
+  // equation (cell, face) and one class's concentrations for the solver.
+  Array2<float> sedvisk;
+  Array1<float> ctkcol;
+  // Iteration values: largest concentration residual and bed-composition change
+  // of the current and of the previous tested iteration.
+  float ctkres = 0.0f, ctkres0 = 0.0f, errpbk = 0.0f, errpbk0 = 0.0f;
+
   AlphatFactorSettings alphatfac;
   float exchcoef = 0.0f;  // exchange coefficient of CONC_STORAGE_TERMS (nothing sets it)
 };

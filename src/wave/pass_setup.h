@@ -44,8 +44,6 @@ void wave_turn_combined_fields(Model& m);
 
 // Steps of the pass that other parts of the wave model provide (the forcing fields are in
 // step_fields.h, the wind sea in wind_sea.h).
-void wave_fast_mode(Model& m);          // fast mode for 35-bin spectra
-void wave_nested_spectra(Model& m);     // nested boundary spectra
 void wave_reflection_cells(Model& m);   // forward and backward reflection lists
 
 }  // namespace hov

@@ -457,8 +457,10 @@ TEST(InitialCondition, MissingClassConcentrationStartsAtEquilibrium) {
                           "    Setting initial sediment concentrations to equilibrium concentration\n"),
             std::string::npos);
 
-  // The equilibrium start: every class at its surface fraction of the capacity.
+  // The equilibrium start: every class at its surface fraction of the capacity
+  // (prescribed here: no formula runs).
   SedimentState& s = r.m.sed;
+  s.isedform = 0;
   for (int i = 1; i <= r.m.grid.ncellsD; ++i)
     for (int k = 1; k <= 3; ++k) s.CtstarP(i, k) = 2.0f * static_cast<float>(k);
   HOTSTART_EQUILIBRIUM(r.m);

@@ -86,6 +86,21 @@ TEST(SedimentSetup, ConstantGrainSizeInEveryCell) {
   EXPECT_EQ(s.constmix, 0.0f);
 }
 
+TEST(SedimentSetup, SchemesWithoutAConcentrationFormWarnThatTheyAssembleAsExponential) {
+  for (int scheme : {0, 1, 2, 3, 4, 5}) {
+    InitRun run;
+    run.m.sed.diam.assign(1, 0.0002f);
+    run.m.sed.lconstd50 = true;
+    run.m.flow.ndsch = scheme;
+    SED_INIT(run.m);
+    const std::string warning = " WARNING: Sediment is transported with the EXPONENTIAL scheme under the advection "
+                                "scheme " + run.m.flow.advname[static_cast<std::size_t>(scheme)] + "\n";
+    const bool own_form = scheme >= 1 && scheme <= 3;
+    EXPECT_EQ(run.diag().find(warning) == std::string::npos, own_form) << scheme;
+    EXPECT_EQ(run.out.str().find(warning) == std::string::npos, own_form) << scheme;
+  }
+}
+
 TEST(SedimentSetup, SingleSizeFromTheD50Dataset) {
   {
     InitRun run;

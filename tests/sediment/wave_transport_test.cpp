@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "model.h"
 #include "sediment_grid.h"
@@ -26,7 +27,7 @@ struct WaveGrid : test::TestModel {
 TEST(WaveTransport, AUniformRateMovesNothingInsideAndBuildsAgainstTheDownWaveWall) {
   WaveGrid t;
   t.rate([](float) { return 0.2f; });
-  wave_transport_source(t.m);
+  SED_WAVE_TRANS(t.m);
   for (int row = 1; row <= 3; ++row) {
     for (int col = 2; col <= 4; ++col) EXPECT_NEAR(t.m.sed.Sb(t.cell(col, row), 1), 0.0f, 1e-7f) << col << " " << row;
     EXPECT_FLOAT_EQ(t.m.sed.Sb(t.cell(5, row), 1), 0.2f);   // the wall passes nothing: only the inflow
@@ -38,9 +39,43 @@ TEST(WaveTransport, AUniformRateMovesNothingInsideAndBuildsAgainstTheDownWaveWal
 TEST(WaveTransport, ARateRisingAlongTheWavesErodesByItsGradient) {
   WaveGrid t;
   t.rate([](float x) { return 0.01f * x; });  // a = 0.01 kg/m/s per metre
-  wave_transport_source(t.m);
+  SED_WAVE_TRANS(t.m);
   for (int row = 1; row <= 3; ++row)
     for (int col = 2; col <= 4; ++col) EXPECT_NEAR(t.m.sed.Sb(t.cell(col, row), 1), -0.01f, 1e-6f) << col;
+}
+
+TEST(WaveTransport, AnOpenBoundaryBringsInTheRateItsCellSendsOut) {
+  WaveGrid t;
+  // The west faces become an open boundary: the walls keep the other ghost faces,
+  // and the combined boundary-face list holds the walls first, then the open entries.
+  auto& b = t.m.bnd;
+  auto& g = t.m.grid;
+  std::vector<int> wc, wf, oc, of;
+  for (int e = 1; e <= g.nbndface; ++e) {
+    const bool west = g.ibndface_dir(e) == 4;
+    (west ? oc : wc).push_back(g.ibndface_cell(e));
+    (west ? of : wf).push_back(g.ibndface_face(e));
+  }
+  ASSERT_EQ(oc.size(), 3u);
+  b.nwallbnd = static_cast<int>(wc.size());
+  b.iwallbnd_cell.assign(b.nwallbnd, 0);
+  b.iwallbnd_face.assign(b.nwallbnd, 0);
+  for (int e = 1; e <= b.nwallbnd; ++e) {
+    b.iwallbnd_cell(e) = g.ibndface_cell(e) = wc[static_cast<std::size_t>(e - 1)];
+    b.iwallbnd_face(e) = g.ibndface_face(e) = wf[static_cast<std::size_t>(e - 1)];
+  }
+  for (int e = 1; e <= 3; ++e) {
+    g.ibndface_cell(b.nwallbnd + e) = oc[static_cast<std::size_t>(e - 1)];
+    g.ibndface_face(b.nwallbnd + e) = of[static_cast<std::size_t>(e - 1)];
+  }
+  t.rate([](float) { return 0.2f; });
+  SED_WAVE_TRANS(t.m);
+  for (int row = 1; row <= 3; ++row) {
+    const int c = t.cell(1, row);
+    EXPECT_NEAR(t.m.sed.Sb(c, 1), 0.0f, 1e-7f) << row;  // a wall would give -0.2
+    const int ghost = g.cell2cell(c, of[static_cast<std::size_t>(row - 1)]);
+    EXPECT_FLOAT_EQ(t.m.sed.qwk(ghost, 1), 0.2f);
+  }
 }
 
 TEST(WaveTransport, FacesAlongTheWavesCarryNothing) {
@@ -48,7 +83,7 @@ TEST(WaveTransport, FacesAlongTheWavesCarryNothing) {
   t.m.steer.wunitx.fill(0.0f);
   t.m.steer.wunity.fill(1.0f);  // waves toward the north
   t.rate([](float x) { return 0.01f * x; });
-  wave_transport_source(t.m);
+  SED_WAVE_TRANS(t.m);
   // Every row carries the same rate north: nothing changes inside; the east and west faces pass nothing.
   EXPECT_NEAR(t.m.sed.Sb(t.cell(3, 2), 1), 0.0f, 1e-7f);
   EXPECT_FLOAT_EQ(t.m.sed.Sb(t.cell(3, 3), 1), 0.025f);  // x = 2.5 m
@@ -60,7 +95,7 @@ TEST(WaveTransport, ABareSurfaceLayerSendsNothing) {
   t.rate([](float) { return 0.2f; });
   const int c = t.cell(3, 2);
   t.m.sed.pbk(c, 1, 1) = 0.0f;
-  wave_transport_source(t.m);
+  SED_WAVE_TRANS(t.m);
   EXPECT_EQ(t.m.sed.qwk(c, 1), 0.0f);
   EXPECT_FLOAT_EQ(t.m.sed.Sb(c, 1), 0.2f);              // receives from the west
   EXPECT_FLOAT_EQ(t.m.sed.Sb(t.cell(4, 2), 1), -0.2f);  // receives nothing
@@ -78,7 +113,7 @@ TEST(WaveTransport, ExposedHardBottomSendsNothingToLowerCellsButReceivesFromHigh
   s.nhard = 1;
   s.idhard.assign(1, c);
   s.hardzb(c) = 0.0f;  // at its hard bottom
-  wave_transport_source(t.m);
+  SED_WAVE_TRANS(t.m);
   EXPECT_FLOAT_EQ(s.Sb(c, 1), 0.2f);        // receives from the west, sends nothing east
   EXPECT_FLOAT_EQ(s.Sb(east, 1), -0.2f);    // sends east, receives nothing
   EXPECT_NEAR(s.Sb(west, 1), 0.0f, 1e-7f);  // its flow into c stands
@@ -90,7 +125,7 @@ TEST(WaveTransport, AddsToTheBedSlopeTermOrReplacesAnEarlierIteration) {
     t.m.sed.lusebedslope = bedslope;
     t.m.sed.Sb.fill(1.0f);
     t.rate([](float) { return 0.2f; });
-    wave_transport_source(t.m);
+    SED_WAVE_TRANS(t.m);
     EXPECT_NEAR(t.m.sed.Sb(t.cell(3, 2), 1), bedslope ? 1.0f : 0.0f, 1e-6f);
     EXPECT_FLOAT_EQ(t.m.sed.Sb(t.cell(5, 2), 1), bedslope ? 1.2f : 0.2f);
   }
@@ -100,7 +135,7 @@ TEST(WaveTransport, ASourceAbove50IsReportedAndStands) {
   WaveGrid t;
   t.rate([](float) { return 60.0f; });
   t.m.sed.Ctkstar.fill(0.25f);
-  wave_transport_source(t.m);
+  SED_WAVE_TRANS(t.m);
   EXPECT_FLOAT_EQ(t.m.sed.Sb(t.cell(5, 2), 1), 60.0f);
   const std::string out = t.console();
   EXPECT_NE(out.find(" acoef(i,k) "), std::string::npos) << out;

@@ -16,6 +16,42 @@ double overlap(double a0, double a1, double b0, double b1) { return std::min(a1,
 
 }  // namespace
 
+namespace {
+
+// The grid set-up shared by the builders once the records are filled.
+void finish_grid(Model& m, GridRecords& rec) {
+  m.run.irunmode = RunMode::flow_alone;  // unless a test adds waves
+  number_cells(m, rec);
+  FACEGEOM_SETUP(m);
+  // The Stokes velocities, which the flow initialisation creates.
+  m.flow.us.assign(m.grid.ncellsD, 0.0f);
+  m.flow.vs.assign(m.grid.ncellsD, 0.0f);
+}
+
+}  // namespace
+
+void build_cartesian_grid(Model& m, int nx, int ny, double size) {
+  const int n = nx * ny;
+  GridRecords rec(n);
+  rec.source = "test grid";
+  for (int j = 1; j <= ny; ++j)
+    for (int i = 1; i <= nx; ++i) {
+      const int k = (j - 1) * nx + i;
+      rec.active(k) = 1;
+      rec.x(k) = static_cast<float>((i - 0.5) * size);
+      rec.y(k) = static_cast<float>((j - 0.5) * size);
+      rec.dx(k) = static_cast<float>(size);
+      rec.dy(k) = static_cast<float>(size);
+      rec.depth(k) = 5.0f;
+      // Same-size neighbours take the first slot of their side: north 1, east 3, south 5, west 7.
+      if (j < ny) rec.nbrec(k, 1) = k + nx;
+      if (i < nx) rec.nbrec(k, 3) = k + 1;
+      if (j > 1) rec.nbrec(k, 5) = k - nx;
+      if (i > 1) rec.nbrec(k, 7) = k - 1;
+    }
+  finish_grid(m, rec);
+}
+
 void build_grid(Model& m, const std::vector<Rect>& cells) {
   const int n = static_cast<int>(cells.size());
   GridRecords rec(n);
@@ -50,12 +86,7 @@ void build_grid(Model& m, const std::vector<Rect>& cells) {
       rec.nbrec(k, first ? a : b) = j;
     }
   }
-  m.run.irunmode = RunMode::flow_alone;  // unless a test adds waves
-  number_cells(m, rec);
-  FACEGEOM_SETUP(m);
-  // The Stokes velocities, which the flow initialisation creates.
-  m.flow.us.assign(m.grid.ncellsD, 0.0f);
-  m.flow.vs.assign(m.grid.ncellsD, 0.0f);
+  finish_grid(m, rec);
 }
 
 std::vector<Rect> cartesian_cells(int nx, int ny, double size) {

@@ -26,6 +26,11 @@ void build_grid(Model& m, const std::vector<Rect>& cells);
 // nx × ny square cells of the given size, rows from the south, x fastest.
 std::vector<Rect> cartesian_cells(int nx, int ny, double size);
 
+// The grid of cartesian_cells(nx, ny, size) built as build_grid builds it, with the
+// neighbour slots set from the rows and columns (for grids too large for the
+// general search: benchmarks of 10^6 cells).
+void build_cartesian_grid(Model& m, int nx, int ny, double size);
+
 // A 2:1 telescoping patch: 6 × 6 cells of 20 m (0..120 m) whose middle 2 × 2 cells
 // (40..80 m) are each split into 2 × 2 cells of 10 m. The refinement step lies
 // inside the patch, so the cells along it have no ghost neighbour. With
