@@ -44,44 +44,12 @@ struct Basin : test::TestModel {
     f.cdflux.assign(nd, kMaxFaces, 0.0f);
     f.fvar6a.assign(nd, kMaxFaces, 0.3f);
     f.visk.assign(nd, kMaxFaces, 0.0f);
-    f.nsolv = MatrixSolver::gauss_seidel;
-    m.solver.itlim = {100, 30, 30, 50, 15};
-    f.itlim0 = m.solver.itlim;
-    m.solver.DEBUG_OUTPUT = [](Model&) {};
+    test::prescribed_single_size(m, 20.0f, 0.3f, 0.5f);
     m.run.dtime = 600.0f;
-    m.run.ramp = 1.0f;
-    m.run.timehrs = 1.0;
-    s.lsediment = true;
-    s.isedform = 0;  // the capacity stays as prescribed
-    s.ibtk = 0;
-    s.lconstmix = true;
-    s.constmix = 0.0f;
-    s.iadapttot = 1;
-    s.adaptlent = 20.0f;
     s.morfac = 1.0f;
     s.lusebedslope = true;
     s.slopecoef = 1.0f;
     s.lavalanche = true;
-    s.singlesize = true;
-    s.diam.assign(1, 2e-4f);
-    s.wsfall.assign(1, 0.025f);
-    s.dstar.assign(1, 5.0f);
-    s.taucr.assign(1, 0.153f);
-    s.d50.assign(nd, 2e-4f);
-    s.d90.assign(nd, 5e-4f);
-    for (Array2<float>* a : {&s.Ctk1, &s.dzk}) a->assign(nd, 1, 0.0f);
-    s.CtstarP.assign(nd, 1, 0.3f);
-    s.rsk.fill(0.5f);
-    s.varsigma.assign(nd, 1, 1.0f);
-    s.btk.assign(nd, 1, 1.0f);
-    s.btk1.assign(nd, 1, 1.0f);
-    s.dz.assign(nd, 0.0f);
-    s.alphat.assign(nd, 0.0f);
-    s.rstot.assign(nd, 1.0f);
-    s.zb1 = f.zb;
-    s.zb0 = f.zb;
-    s.sedvisk.assign(nd, kMaxFaces, 0.0f);
-    s.ctkcol.assign(nd, 0.0f);
   }
   // Sediment of the active cells, kg: the bed above the start (solids) plus the load in suspension.
   double sediment() const {
