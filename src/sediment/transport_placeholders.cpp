@@ -11,8 +11,5 @@ void SEDTOTAL(Model& /*m*/) {}             // placeholder: sediment transport II
 void BEDCHANGESORT(Model& /*m*/) {}        // placeholder: sediment transport II replaces it
 void BEDGRAD(Model& /*m*/) {}              // placeholder: sediment transport II replaces it
 void SED_BALANCE(Model& /*m*/) {}          // placeholder: sediment transport II replaces it
-void BEDLOAD_FACEFLUX(Model& /*m*/) {}     // placeholder: sediment transport III replaces it
-void SED_WAVE_TRANS(Model& /*m*/) {}       // placeholder: sediment transport III replaces it
-void AVALANCHE(Model& /*m*/) {}            // placeholder: sediment transport III replaces it
 
 }  // namespace hov

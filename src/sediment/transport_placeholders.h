@@ -16,10 +16,4 @@ void BEDCHANGESORT(Model& m);
 void BEDGRAD(Model& m);
 void SED_BALANCE(Model& m);
 
-// Replaced by sediment transport III (bed-load face fluxes and bed slope,
-// wave-induced transport, avalanching).
-void BEDLOAD_FACEFLUX(Model& m);
-void SED_WAVE_TRANS(Model& m);
-void AVALANCHE(Model& m);
-
 }  // namespace hov
