@@ -18,9 +18,15 @@
 // regrouped bins (same regrouping, march set-up and breaking selector 2 that HOV_WAVE
 // forces) is timed alongside, so that the whole step can be compared with its march.
 //
-// Usage: bench_wave [repeats [threads [isolv]]]   (default 3 repeats, 1 and 8 threads, the
-// GSR column solver; isolv 1 ADI, 2 GSM, in both parts; the best and the median time are
-// printed)
+// The march runs with what a real pass gives it: breaking (selector 2), bottom friction
+// from the per-step field (ibf 1, bf 0.02), a 10 m/s wind along the march (whitecapping,
+// wind input and the wind-sea level of the inflow) and a current (0.05 m/s onshore, a
+// longshore current rising to 0.5 m/s at the shore) at the cells and corners.
+//
+// Usage: bench_wave [repeats [threads [isolv [features]]]]   (default 3 repeats, 1 and 8
+// threads, the GSR column solver; isolv 1 ADI, 2 GSM, in both parts; features of the march:
+// the sum of 1 breaking, 2 friction, 4 wind, 8 currents, default 15; the best and the median
+// time are printed)
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -37,8 +43,10 @@
 #include "support/wave_pass.h"
 #include "wave/frequency_regrouping.h"
 #include "wave/march_setup.h"
+#include "wave/step_fields.h"
 #include "wave/wave_march.h"
 #include "wave/wave_model.h"
+#include "wave/wind_sea.h"
 
 namespace {
 
@@ -112,6 +120,7 @@ int main(int argc, char** argv) {
   for (int k = 0; k < 35; ++k) s.freqs.push_back(0.04f + 0.01f * static_cast<float>(k));
   s.density = hov::test::jonswap_density(10.0f, 3.3f, 5.0f, 0.0f);
   s.target_hs = 2.0f;
+  s.wspd = 10.0f;
 
   const int isolv = argc > 3 ? std::atoi(argv[3]) : 0;
   std::printf("column solver isolv %d\n\n", isolv);
@@ -119,6 +128,8 @@ int main(int argc, char** argv) {
   std::printf("|---:|---:|---:|---:|---:|---:|---:|---:|\n");
   std::vector<int> counts = {1, 8};
   if (argc > 2) counts = {std::max(1, std::atoi(argv[2]))};
+  const int features = argc > 4 ? std::atoi(argv[4]) : 15;
+  if ((features & 4) == 0) s.wspd = 0.0f;
   for (int nt : counts) {
     hov::threads::set_count(nt);
     s.iproc = nt;
@@ -128,12 +139,30 @@ int main(int argc, char** argv) {
     m.io.con = hov::Console(none, sink, false);
     int kdeep = hov::test::prepare_wave_pass(m, s);
     m.wave.isolv = isolv;
-    const hov::WaveState& w = m.wave;
+    hov::WaveState& w = m.wave;
+    if (features & 1) w.iwvbk = 2;
+    w.ibf = (features & 2) ? 1 : 0;
+    w.bf = (features & 2) ? 0.02f : 0.0f;
+    hov::wave_friction_mud(m);
+    w.wdir = 0.0f;
+    w.wdir_rad = true;
+    hov::wave_wind_spreading(m);
+    w.icur = (features & 8) ? 1 : 0;
+    for (int j = 1; j <= w.nj && w.icur == 1; ++j)
+      for (int i = 1; i <= w.ni; ++i) {
+        w.ucur(i, j) = 0.05f;
+        w.vcur(i, j) = w.dwt(i, j) > 0.0f ? 0.5f * (1.0f - w.dwt(i, j) / 20.0f) : 0.0f;
+      }
+    hov::wave_corner_current(m);
     const double input_bins = 441.0 * 101.0 * 35.0 * 36.0;
     const double used_bins =
         static_cast<double>(w.nim) * w.njm * w.nfw * static_cast<double>(w.jd2 - w.jd1 + 1);
     const auto [best, median] = timed(repeats, [&] {
       sink.str("");
+      w.ibr.fill(0);  // as the pass reset leaves them
+      w.wdiss.fill(0.0f);
+      w.hrow.fill(w.hsin);  // as the march set-up leaves them
+      w.rowth.fill(w.thpk);
       hov::WAVE_BOUNDARY_INIT(m);
       hov::WAVE_MARCH(m, kdeep);
     });
