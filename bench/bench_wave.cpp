@@ -175,9 +175,9 @@ int main(int argc, char** argv) {
   }
 
   // The march of the whole step's pass in memory: the same spectrum regrouped by the wave
-  // model's own regrouping (weak tails folded into the peak bin), its march set-up, and
-  // breaking selector 2 as HOV_WAVE sets it; no wind, friction or current (the project has
-  // none).
+  // model's own regrouping (weak tails folded into the peak bin), its friction field and
+  // march set-up, and breaking selector 2 as HOV_WAVE sets it; no wind or current (the
+  // project has none).
   std::printf("\n| march of the step's bins, threads | best s | median s | used bins | used bins/s | / triad | Hs at column 200 | sum of Hs |\n");
   std::printf("|---:|---:|---:|---:|---:|---:|---:|---:|\n");
   for (int nt : counts) {
@@ -197,6 +197,7 @@ int main(int argc, char** argv) {
       for (int f = 1; f <= w.nfw; ++f) w.spec(f, d) /= w.dth * w.dfreq(f);
     w.fpk = 0.0f;
     w.wdir = 0.0f;
+    hov::wave_friction_mud(m);  // the pass's friction field (no friction asked: the floor 0.001)
     hov::wave_frequency_regroup(m);
     hov::wave_march_setup(m);
     w.iwvbk = 2;
