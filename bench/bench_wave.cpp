@@ -10,7 +10,13 @@
 // Then one whole step of the wave model (HOV_WAVE in run mode 1) on the same beach written
 // as a project (depth file, one spectrum record of the same JONSWAP, the data file on):
 // set-up, pass preparation with frequency regrouping, march and outputs, with iproc 1
-// and 8; the used bins are those of the march after the regrouping.
+// and 8; the used bins are those of the march after the regrouping, taken from the
+// regrouping's own console report (the step loop's closing pass, which meets the end of
+// the spectrum file, resets nfw to the input count before HOV_WAVE returns). The
+// regrouping folds the spectrum's weak tails into its peak bin, so the step marches fewer
+// frequency bins than the 35 of the first table; the in-memory march of the step's own
+// regrouped bins (same regrouping, march set-up and breaking selector 2 that HOV_WAVE
+// forces) is timed alongside, so that the whole step can be compared with its march.
 //
 // The march runs with what a real pass gives it: breaking (selector 2), bottom friction
 // from the per-step field (ibf 1, bf 0.02), a 10 m/s wind along the march (whitecapping,
@@ -35,6 +41,8 @@
 #include "platform/threads.h"
 #include "support/temp_dir.h"
 #include "support/wave_pass.h"
+#include "wave/frequency_regrouping.h"
+#include "wave/march_setup.h"
 #include "wave/step_fields.h"
 #include "wave/wave_march.h"
 #include "wave/wave_model.h"
@@ -80,6 +88,21 @@ void write_beach_project(const std::string& dir, int iproc, int isolv) {
       eng += std::string(buf) + (d % 6 == 0 ? "\n" : " ");
     }
   hov::test::write_text(dir + "/beach.eng", eng);
+}
+
+// The number of frequency bins the march of a step used, from the regrouping's console
+// report: the last "Renew frequency bin =", "New group total frequency bin =" or "Final
+// total frequency bin =" line, or the input count when the regrouping kept every bin.
+int marched_frequencies(const std::string& console, int input) {
+  int n = input;
+  std::size_t best = std::string::npos;
+  for (const char* label : {"Renew frequency bin =", "New group total frequency bin =", "Final total frequency bin ="}) {
+    const std::size_t at = console.rfind(label);
+    if (at == std::string::npos || (best != std::string::npos && at < best)) continue;
+    best = at;
+    n = std::atoi(console.c_str() + at + std::string(label).size());
+  }
+  return n;
 }
 
 }  // namespace
@@ -151,9 +174,55 @@ int main(int argc, char** argv) {
                 used_bins / best, best / tri, static_cast<double>(w.qwork(200, 51)), sum);
   }
 
+  // The march of the whole step's pass in memory: the same spectrum regrouped by the wave
+  // model's own regrouping (weak tails folded into the peak bin), its friction field and
+  // march set-up, and breaking selector 2 as HOV_WAVE sets it; no wind or current (the
+  // project has none).
+  std::printf("\n| march of the step's bins, threads | best s | median s | used bins | used bins/s | / triad | Hs at column 200 | sum of Hs |\n");
+  std::printf("|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+  for (int nt : counts) {
+    hov::threads::set_count(nt);
+    hov::test::WavePassSpec p = s;
+    p.iproc = nt;
+    p.wspd = 0.0f;
+    std::ostringstream sink;
+    std::istringstream none;
+    hov::Model m;
+    m.io.con = hov::Console(none, sink, false);
+    int kdeep = hov::test::prepare_wave_pass(m, p);
+    hov::WaveState& w = m.wave;
+    w.isolv = isolv;
+    // Back to densities (m2 / (Hz rad)), as the regrouping receives a record.
+    for (int d = w.jd1; d <= w.jd2; ++d)
+      for (int f = 1; f <= w.nfw; ++f) w.spec(f, d) /= w.dth * w.dfreq(f);
+    w.fpk = 0.0f;
+    w.wdir = 0.0f;
+    hov::wave_friction_mud(m);  // the pass's friction field (no friction asked: the floor 0.001)
+    hov::wave_frequency_regroup(m);
+    hov::wave_march_setup(m);
+    w.iwvbk = 2;
+    w.ibk = 2;
+    const double used_bins = static_cast<double>(w.nim) * w.njm * w.nfw * static_cast<double>(w.jd2 - w.jd1 + 1);
+    const auto [best, median] = timed(repeats, [&] {
+      sink.str("");
+      w.ibr.fill(0);  // as the pass reset leaves them
+      w.wdiss.fill(0.0f);
+      w.hrow.fill(w.hsin);  // as the march set-up leaves them
+      w.rowth.fill(w.thpk);
+      hov::WAVE_BOUNDARY_INIT(m);
+      hov::WAVE_MARCH(m, kdeep);
+    });
+    const double tri = triad(30);
+    double sum = 0.0;
+    for (int j = 1; j <= w.njm; ++j)
+      for (int i = 1; i <= w.nim; ++i) sum += w.qwork(i, j);
+    std::printf("| %d | %.3f | %.3f | %d x %d | %.3g | %.0f | %.3f | %.10g |\n", nt, best, median, w.nfw,
+                w.jd2 - w.jd1 + 1, used_bins / best, best / tri, static_cast<double>(w.qwork(200, 51)), sum);
+  }
+
   // One whole step through HOV_WAVE.
-  std::printf("\n| whole step, iproc | best s | median s | input bins/s | used bins/s | / triad | Hs at column 200 |\n");
-  std::printf("|---:|---:|---:|---:|---:|---:|---:|\n");
+  std::printf("\n| whole step, iproc | best s | median s | used bins | input bins/s | used bins/s | / triad | Hs at column 200 | sum of Hs |\n");
+  std::printf("|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
   for (int nt : counts) {
     hov::threads::set_count(nt);
     hov::test::TempDir dir;
@@ -161,7 +230,9 @@ int main(int argc, char** argv) {
     std::ostringstream sink;
     std::istringstream none;
     double used_bins = 0.0;
+    int nfw = 0, ndirs = 0;
     float h200 = 0.0f;
+    double hsum = 0.0;
     const auto [best, median] = timed(repeats, [&] {
       hov::Model m;
       m.io.con = hov::Console(none, sink, false);
@@ -173,13 +244,19 @@ int main(int argc, char** argv) {
       sink.str("");
       hov::HOV_WAVE(m);
       const hov::WaveState& w = m.wave;
-      used_bins = static_cast<double>(w.nim) * w.njm * w.nfw * static_cast<double>(w.jd2 - w.jd1 + 1);
+      // (nfw is back at the input count here; jd1..jd2 are the step's, no fast mode at 36 bins)
+      nfw = marched_frequencies(sink.str(), w.nfreq);
+      ndirs = w.jd2 - w.jd1 + 1;
+      used_bins = static_cast<double>(w.nim) * w.njm * nfw * static_cast<double>(ndirs);
       h200 = w.wheight(200, 51);
+      hsum = 0.0;
+      for (int j = 1; j <= w.nj; ++j)
+        for (int i = 1; i <= w.ni; ++i) hsum += w.wheight(i, j);
     });
     const double tri = triad(30);
     const double input_bins = 441.0 * 101.0 * 35.0 * 36.0;
-    std::printf("| %d | %.3f | %.3f | %.3g | %.3g | %.0f | %.3f |\n", nt, best, median, input_bins / best,
-                used_bins / best, best / tri, static_cast<double>(h200));
+    std::printf("| %d | %.3f | %.3f | %d x %d | %.3g | %.3g | %.0f | %.3f | %.10g |\n", nt, best, median, nfw, ndirs,
+                input_bins / best, used_bins / best, best / tri, static_cast<double>(h200), hsum);
   }
   return 0;
 }
