@@ -1,5 +1,5 @@
 // Sediment runs of the hov binary with each capacity formula, the bed-slope
-// term and avalanching, standard input closed: a river channel of 20 x 3 cells
+// term and avalanching, with and without constant waves, standard input closed: a river channel of 20 x 3 cells
 // at normal depth over sand, its bed changed by the sediment step.
 #include <gtest/gtest.h>
 
@@ -47,15 +47,28 @@ void write_channel(test::RunProject& p, const std::vector<std::string>& sediment
   test::write_cell_string(p.proj + "/run_mp.h5", "Sea", test::level_string(test::column(c, ni), {0, 100}, {0, 0}));
 }
 
+// Constant waves of 0.5 m and 6 s from 30 degrees, with wave-induced transport.
+const std::vector<std::string> kWaves{"CONSTANT_WAVE_HEIGHT 0.5", "CONSTANT_WAVE_PERIOD 6.0",
+                                      "CONSTANT_WAVE_DIRECTION 30.0", "WAVE_INDUCED_SED_TRANS ON"};
+
 TEST(SedimentFormulaRuns, EveryFormulaRunsToTheEndWithAFiniteBed) {
-  for (const char* formula : {"VAN_RIJN", "WATANABE", "SOULSBY", "WU"}) {
-    SCOPED_TRACE(formula);
+  struct Case {
+    const char* formula;
+    bool waves;
+  };
+  for (const Case c : {Case{"VAN_RIJN", false}, Case{"WATANABE", false}, Case{"SOULSBY", false}, Case{"WU", false},
+                       Case{"LUND-BRAX", true}, Case{"VAN_RIJN", true}, Case{"WATANABE", true}, Case{"SOULSBY", true},
+                       Case{"WU", true}}) {
+    const std::string formula = c.formula;
+    SCOPED_TRACE(formula + (c.waves ? " with waves" : ""));
     test::RunProject p;
-    write_channel(p, {std::string("TRANSPORT_FORMULA ") + formula, "USE_AVALANCHING ON", "USE_BEDSLOPE ON"});
+    std::vector<std::string> cards{"TRANSPORT_FORMULA " + formula, "USE_AVALANCHING ON", "USE_BEDSLOPE ON"};
+    if (c.waves) cards.insert(cards.end(), kWaves.begin(), kWaves.end());
+    write_channel(p, cards);
     const auto r = p.hov();
     ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
     EXPECT_EQ(p.diag().find("divergent"), std::string::npos) << p.diag();
-    EXPECT_NE(p.diag().find(std::string("Transport Capacity Formula: ") + formula), std::string::npos) << p.diag();
+    EXPECT_NE(p.diag().find("Transport Capacity Formula: " + formula), std::string::npos) << p.diag();
     const auto dz = p.solution("Morphology_Change");
     ASSERT_FALSE(dz.empty());
     double largest = 0;

@@ -3,7 +3,10 @@
 // cycles of "nest.dat" with its reset.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -198,6 +201,75 @@ TEST(NestedSpectra, NestFileCyclesAndReset) {
     EXPECT_EQ(f.count("Wave Input Index"), c.message ? 0 : 1) << f.console();
     EXPECT_EQ(f.count("Reset Input Spectrum"), std::string(c.expected).find("Reset") != std::string::npos ? 1 : 0);
   }
+}
+
+// Depth text of a grid of ni x nj cells of 10 m (rows written from nj down), depth(i, j).
+std::string depth_text(int ni, int nj, const std::function<double(int, int)>& depth) {
+  std::string s = std::to_string(ni) + " " + std::to_string(nj) + " 10\n";
+  char buf[32];
+  for (int j = nj; j >= 1; --j)
+    for (int i = 1; i <= ni; ++i) {
+      std::snprintf(buf, sizeof buf, "%.3f", depth(i, j));
+      s += std::string(buf) + (i % 10 == 0 || i == ni ? "\n" : " ");
+    }
+  return s;
+}
+
+// A parent run writes "nest.out" at the points of its column 20 (rows 2, 4, .. 12); a
+// child grid whose seaward column lies on that line (origin at the points' x, rows
+// at their y, equal azimuths) reads it as "nest.dat" and starts from the parent's
+// heights there.
+TEST(NestedSpectra, ChildGridStartsFromItsParentsHeights) {
+  // A beach 12 m to 6 m deep over 30 columns, shallower towards the higher rows: the
+  // heights along the nest line differ from row to row.
+  const auto depth = [](int i, int j) { return 12.0 - 0.2 * (i - 1) - 0.25 * (j - 1); };
+  // Five frequencies of equal density, cos^20 spreading about the march axis, Hs 1.5 m.
+  std::string eng = "5 35\n0.08 0.10 0.12 0.14 0.16\n1 0.0 0.0 0.0 0.0\n";
+  std::vector<double> dirs(36);
+  double norm = 0.0;
+  const double dth = M_PI / 36.0;
+  for (int d = 1; d <= 35; ++d) norm += (dirs[d] = std::pow(std::cos(d * dth - M_PI / 2.0), 20.0)) * dth;
+  const double dens = 1.5 * 1.5 / 16.0 / (5 * 0.02);
+  char buf[32];
+  for (int f = 1; f <= 5; ++f)
+    for (int d = 1; d <= 35; ++d) {
+      std::snprintf(buf, sizeof buf, "%.6f", dens * dirs[d] / norm);
+      eng += std::string(buf) + (d % 7 == 0 ? "\n" : " ");
+    }
+  std::string nest_cells = "6\n";
+  for (int j = 2; j <= 12; j += 2) nest_cells += "20 " + std::to_string(j) + "\n";
+
+  WaveFixture parent;
+  write_wave_project(parent.dir.path(), test::WaveProject()
+                                            .options_file("1 0 0 0 0 0\n" + nest_cells)
+                                            .depth_file(depth_text(30, 12, depth))
+                                            .spectrum_file(eng));
+  parent.take_sim();
+  HOV_WAVE(parent.m);
+  const std::string nest_out = test::read_text(parent.dir.file("nest.out"));
+  ASSERT_FALSE(nest_out.empty()) << parent.console();
+
+  WaveFixture child;
+  write_wave_project(child.dir.path(),
+                     test::WaveProject()
+                         .sim_file(test::sim_header("HOV", 195.0, 5.0, 0.0) + test::sim_key_line("OPTS", "case.std") +
+                                   test::sim_key_line("DEP", "case.dep") + test::sim_key_line("SPEC", "case.eng"))
+                         .options_file(std::string("1 0 0 0 0 1\n"))
+                         .depth_file(depth_text(11, 12, [&](int i, int j) { return depth(i + 19, j); })));
+  test::write_text(child.dir.file("nest.dat"), nest_out);
+  child.take_sim();
+  HOV_WAVE(child.m);
+  ASSERT_TRUE(child.m.wave.lnest);
+  const WaveState& p = parent.m.wave;
+  const WaveState& c = child.m.wave;
+  float lo = 1e9f, hi = 0.0f;
+  for (int j = 2; j <= 12; j += 2) {
+    const float hp = p.wheight(20, j);
+    lo = std::min(lo, hp);
+    hi = std::max(hi, hp);
+    EXPECT_NEAR(c.wheight(1, j) / hp, 1.0f, 0.03f) << "row " << j << "\n" << child.console();
+  }
+  EXPECT_GT(hi / lo, 1.02f);  // the heights along the line do differ
 }
 
 }  // namespace
