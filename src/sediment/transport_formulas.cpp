@@ -5,7 +5,6 @@
 
 namespace hov {
 
-void HIDING_EXPOSURE(Model& /*m*/) {}    // placeholder: sediment transport II replaces it
 void SEDTRANS_VANRIJN(Model& /*m*/) {}   // placeholder: sediment transport III replaces it
 void SEDTRANS_WATANABE(Model& /*m*/) {}  // placeholder: sediment transport III replaces it
 void SEDTRANS_SOULSBY(Model& /*m*/) {}   // placeholder: sediment transport III replaces it

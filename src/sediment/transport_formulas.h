@@ -1,14 +1,9 @@
-// Transport capacity by formula and the hiding and exposure factors: the
-// formula dispatch that the sediment step and the hot-start initialisation call.
+// Transport capacity by formula: the formula dispatch that the sediment step and the hot-start initialisation call.
 #pragma once
 
 namespace hov {
 
 struct Model;
-
-// Hiding and exposure correction factors varsigma (cell, class) from the bed
-// composition.
-void HIDING_EXPOSURE(Model& m);
 
 // The potential capacity concentration CtstarP (cell, class; kg/m3, as if the
 // bed were all of that class) and the suspended share rsk from the current flow,

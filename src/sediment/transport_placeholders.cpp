@@ -4,13 +4,6 @@
 
 namespace hov {
 
-void SED_INFLOW_LOAD(Model& /*m*/) {}      // placeholder: sediment transport II replaces it
-void BOUND_C(Model& /*m*/, int /*ks*/) {}  // placeholder: sediment transport II replaces it
-void MIXING_LAYER(Model& /*m*/) {}         // placeholder: sediment transport II replaces it
-void SEDTOTAL(Model& /*m*/) {}             // placeholder: sediment transport II replaces it
-void BEDCHANGESORT(Model& /*m*/) {}        // placeholder: sediment transport II replaces it
-void BEDGRAD(Model& /*m*/) {}              // placeholder: sediment transport II replaces it
-void SED_BALANCE(Model& /*m*/) {}          // placeholder: sediment transport II replaces it
 void BEDLOAD_FACEFLUX(Model& /*m*/) {}     // placeholder: sediment transport III replaces it
 void SED_WAVE_TRANS(Model& /*m*/) {}       // placeholder: sediment transport III replaces it
 void AVALANCHE(Model& /*m*/) {}            // placeholder: sediment transport III replaces it

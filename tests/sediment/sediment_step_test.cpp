@@ -96,6 +96,9 @@ struct ChannelRun : test::TestModel {
     s.dz.assign(nd, 0.0f);
     s.alphat.assign(nd, 0.0f);
     s.rstot.assign(nd, 1.0f);
+    for (Array1<float>* a : {&s.Ct, &s.Ctstar, &s.qtx, &s.qty}) a->assign(nd, 0.0f);
+    s.dbmin0.assign(nd, 0.01f);
+    f.vis.assign(nd, 0.0f);
     s.zb1.assign(nd, -kH);
     s.zb0.assign(nd, -kH);
     s.hardzb.assign(nd, -999.0f);
@@ -159,6 +162,7 @@ TEST(SedimentStep, GateCellsAndTheMorphologyRamp) {
   b.igateptr.assign(2, 0, 0);
   b.igateptr(1) = 1;
   b.gatecell.assign(1, 7);
+  b.gateopen.assign(1, 0);
   run.m.sed.morfac = 1.0f;
   SEDIMENT(run.m);
   EXPECT_EQ(run.m.sed.dz(7), 0.0f);
