@@ -12,6 +12,7 @@
 #include "sediment/sediment_step.h"
 #include "support/cell_grid.h"
 #include "support/test_model.h"
+#include "size_classes.h"
 
 namespace hov {
 namespace {
@@ -120,18 +121,7 @@ struct BasinRun : test::TestModel {
     s.iinflowbc = 1;
     s.inflowfac = 1.0f;
     const int nlay = nsed > 1 ? 8 : 1;
-    s.diam.assign(nsed, 0.0f);
-    s.wsfall.assign(nsed, 0.0f);
-    s.dlim.assign(nsed + 1, 0.0f);
-    s.dlimlog.assign(nsed + 1, 0.0f);
-    for (int k = 1; k <= nsed + 1; ++k) {
-      s.dlim(k) = 1e-4f * std::pow(2.0f, static_cast<float>(k - 1));
-      s.dlimlog(k) = std::log(s.dlim(k));
-    }
-    for (int k = 1; k <= nsed; ++k) {
-      s.diam(k) = std::sqrt(s.dlim(k) * s.dlim(k + 1));
-      s.wsfall(k) = 0.01f * static_cast<float>(k);
-    }
+    test::size_classes(s, nsed);
     s.d50.assign(nd, s.diam((nsed + 1) / 2));
     s.d90.assign(nd, 2.0f * s.diam(nsed));
     s.dstar50.assign(nd, 0.0f);

@@ -17,6 +17,7 @@
 #include "support/cell_grid.h"
 #include "support/simple_grid.h"
 #include "support/test_model.h"
+#include "size_classes.h"
 
 namespace hov {
 namespace {
@@ -42,18 +43,7 @@ struct MixRun : test::TestModel {
     s.rhosed = 2650.0f;
     s.porosity = 0.4f;
     s.sgsub = 2650.0f / 1025.0f - 1.0f;
-    s.diam.assign(nsed, 0.0f);
-    s.wsfall.assign(nsed, 0.0f);
-    s.dlim.assign(nsed + 1, 0.0f);
-    s.dlimlog.assign(nsed + 1, 0.0f);
-    for (int k = 1; k <= nsed + 1; ++k) {
-      s.dlim(k) = 1e-4f * std::pow(2.0f, static_cast<float>(k - 1));
-      s.dlimlog(k) = std::log(s.dlim(k));
-    }
-    for (int k = 1; k <= nsed; ++k) {
-      s.diam(k) = std::sqrt(s.dlim(k) * s.dlim(k + 1));
-      s.wsfall(k) = 0.01f * static_cast<float>(k);
-    }
+    test::size_classes(s, nsed);
     s.d50.assign(nd, 2e-4f);
     s.pbk.assign(nd, nsed, nlay, 1.0f / static_cast<float>(nsed));
     s.pbk1.assign(nd, nsed, 1.0f / static_cast<float>(nsed));
