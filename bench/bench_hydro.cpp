@@ -130,22 +130,26 @@ int main(int argc, char** argv) {
   for (const Size sz : {Size{400, 250}, Size{1000, 1000}}) {
     const int n = sz.nx * sz.ny;
     if (n > maxcells) continue;
-    Model m;
-    test::Basin b;
-    b.bed = [](double, double) { return -5.0; };
-    const double L = 10.0 * sz.nx;
-    b.level = [L](double x, double) { return 0.1 * (x / L - 0.5); };
-    b.dtime = 10.0f;
-    b.manning = 0.025f;
-    b.ndsch = 1;
-    b.turbul = 5;
-    b.nsolv = MatrixSolver::gauss_seidel;
-    test::build_cartesian_basin(m, sz.nx, sz.ny, 10.0, b);
-    m.run.ntime = 1;
-    m.run.timesec = m.run.dtime;
-    m.solver.iter = 3;
+    // Every thread count starts from the same state (the iterations move the water).
+    auto basin = [&](Model& m) {
+      test::Basin b;
+      b.bed = [](double, double) { return -5.0; };
+      const double L = 10.0 * sz.nx;
+      b.level = [L](double x, double) { return 0.1 * (x / L - 0.5); };
+      b.dtime = 10.0f;
+      b.manning = 0.025f;
+      b.ndsch = 1;
+      b.turbul = 5;
+      b.nsolv = MatrixSolver::gauss_seidel;
+      test::build_cartesian_basin(m, sz.nx, sz.ny, 10.0, b);
+      m.run.ntime = 1;
+      m.run.timesec = m.run.dtime;
+      m.solver.iter = 3;
+    };
 
     if (const char* only = std::getenv("HOV_BENCH_STAGE")) {
+      Model m;
+      basin(m);
       for (const Stage& st : list)
         if (std::string(st.name) == only) {
           threads::set_count(team.front());
@@ -155,6 +159,8 @@ int main(int argc, char** argv) {
       continue;
     }
     for (int threads : team) {
+      Model m;
+      basin(m);
       threads::set_count(threads);
       const double triad = triad_bandwidth(n, threads);
       std::vector<std::vector<double>> t(list.size());

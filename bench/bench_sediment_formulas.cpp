@@ -78,11 +78,11 @@ struct Kernel {
 
 int main(int argc, char** argv) {
   const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-  const Kernel kernels[] = {{"VAN_RIJN capacity", hov::capacity_vanrijn, &hov::SedimentFields::CtstarP},
-                            {"WATANABE capacity", hov::capacity_watanabe, &hov::SedimentFields::CtstarP},
-                            {"SOULSBY capacity", hov::capacity_soulsby, &hov::SedimentFields::CtstarP},
-                            {"WU capacity", hov::capacity_wu, &hov::SedimentFields::CtstarP},
-                            {"bed-slope term", hov::bed_slope_source, &hov::SedimentFields::Sb}};
+  const Kernel kernels[] = {{"VAN_RIJN capacity", hov::SEDTRANS_VANRIJN, &hov::SedimentFields::CtstarP},
+                            {"WATANABE capacity", hov::SEDTRANS_WATANABE, &hov::SedimentFields::CtstarP},
+                            {"SOULSBY capacity", hov::SEDTRANS_SOULSBY, &hov::SedimentFields::CtstarP},
+                            {"WU capacity", hov::SEDTRANS_WU, &hov::SedimentFields::CtstarP},
+                            {"bed-slope term", hov::BEDLOAD_FACEFLUX, &hov::SedimentFields::Sb}};
   std::printf("%-34s %7s %7s %10s %10s %10s\n", "kernel", "classes", "threads", "best s", "median s", "/ triad");
   for (const int nsed : {1, 5}) {
     hov::Model m;

@@ -12,8 +12,9 @@
 // set-up, pass preparation with frequency regrouping, march and outputs, with iproc 1
 // and 8; the used bins are those of the march after the regrouping.
 //
-// Usage: bench_wave [repeats [threads]]   (default 3 repeats, 1 and 8 threads; the best and
-// the median time are printed)
+// Usage: bench_wave [repeats [threads [isolv]]]   (default 3 repeats, 1 and 8 threads, the
+// GSR column solver; isolv 1 ADI, 2 GSM, in both parts; the best and the median time are
+// printed)
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -37,11 +38,12 @@ using hov::bench::timed;
 using hov::bench::triad;
 
 // The beach of the march benchmark as a wave project in dir: beach.sim, beach.std (the
-// data file on, iproc threads), beach.dep and beach.eng (one record).
-void write_beach_project(const std::string& dir, int iproc) {
+// data file on, iproc threads, column solver isolv), beach.dep and beach.eng (one record).
+void write_beach_project(const std::string& dir, int iproc, int isolv) {
   hov::test::write_text(dir + "/beach.sim", "HOV       0 0 0\nOPTS  beach.std\nDEP   beach.dep\nSPEC  beach.eng\n");
   hov::test::write_text(dir + "/beach.std",
-                        "0 0 2 0 0 0 0 0 0 0 1.0 0.0 0.5 0.3 0 0 0 0 0 0 0 1 " + std::to_string(iproc) + " 0\n0\n");
+                        "0 0 2 0 0 0 0 0 0 0 1.0 0.0 0.5 0.3 0 0 0 0 0 0 " + std::to_string(isolv) + " 1 " +
+                            std::to_string(iproc) + " 0\n0\n");
   std::string dep = "441 101 5\n";
   char buf[32];
   for (int j = 101; j >= 1; --j)
@@ -88,6 +90,8 @@ int main(int argc, char** argv) {
   s.density = hov::test::jonswap_density(10.0f, 3.3f, 5.0f, 0.0f);
   s.target_hs = 2.0f;
 
+  const int isolv = argc > 3 ? std::atoi(argv[3]) : 0;
+  std::printf("column solver isolv %d\n\n", isolv);
   std::printf("| threads | best s | median s | input bins/s | used bins/s | / triad | Hs at column 200 | sum of Hs |\n");
   std::printf("|---:|---:|---:|---:|---:|---:|---:|---:|\n");
   std::vector<int> counts = {1, 8};
@@ -100,6 +104,7 @@ int main(int argc, char** argv) {
     hov::Model m;
     m.io.con = hov::Console(none, sink, false);
     int kdeep = hov::test::prepare_wave_pass(m, s);
+    m.wave.isolv = isolv;
     const hov::WaveState& w = m.wave;
     const double input_bins = 441.0 * 101.0 * 35.0 * 36.0;
     const double used_bins =
@@ -123,7 +128,7 @@ int main(int argc, char** argv) {
   for (int nt : counts) {
     hov::threads::set_count(nt);
     hov::test::TempDir dir;
-    write_beach_project(dir.path(), nt);
+    write_beach_project(dir.path(), nt, isolv);
     std::ostringstream sink;
     std::istringstream none;
     double used_bins = 0.0;

@@ -7,7 +7,7 @@
 
 namespace hov {
 
-void avalanche_bed(Model& m) {
+void AVALANCHE(Model& m) {
   const auto& g = m.grid;
   auto& s = m.sed;
   auto& zb = m.flow.zb;

@@ -24,6 +24,6 @@ struct Model;
 // Reads m.grid (idregcell, idjointcell, ncface, cell2cell, idirface, fvar6b, dx,
 // dy, area), m.sed (repose, avalrelax, avalmaxit, hardzb). Writes m.flow.zb
 // (active cells), m.sed.zbaval (work).
-void avalanche_bed(Model& m);
+void AVALANCHE(Model& m);
 
 }  // namespace hov

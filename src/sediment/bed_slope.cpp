@@ -24,7 +24,7 @@ void close_exposed_hard_bottom(Model& m) {
   }
 }
 
-void bed_slope_source(Model& m) {
+void BEDLOAD_FACEFLUX(Model& m) {
   auto& s = m.sed;
   const auto& f = m.flow;
   const auto& g = m.grid;

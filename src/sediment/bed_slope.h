@@ -24,6 +24,6 @@ void close_exposed_hard_bottom(Model& m);
 // fintp, dsdn, area, the boundary faces), m.sed (nsed, rsk, Ctk, zb1, slopecoef,
 // hard bottom). Writes m.sed qbk, Sb (active cells), m.flow.acoef (face factors
 // of the last class, until the next assembly).
-void bed_slope_source(Model& m);
+void BEDLOAD_FACEFLUX(Model& m);
 
 }  // namespace hov

@@ -7,6 +7,7 @@
 #include "hydro/face_gradients.h"
 #include "model.h"
 #include "platform/format.h"
+#include "sediment/transport_formulas.h"
 
 namespace hov {
 
@@ -274,12 +275,9 @@ void SEDTRANS_LUND(Model& m) {
     m.io.say_both("crcw,epscw " + fw::G(r.crcw) + " " + fw::G(r.eps));
     m.io.say_both("Whgt(i),Worb(i),Wper(i) " + fw::G(w.waveh(i)) + " " + fw::G(w.waveob(i)) + " " + fw::G(w.wavet(i)));
     m.io.say_both("Qsr,Qba,Qsm,Qbm " + fw::G(r.qsr) + " " + fw::G(r.qba) + " " + fw::G(r.qsm) + " " + fw::G(r.qbm));
-  } else {
-    m.io.line_both("");
-    m.io.say_both("ERROR: Transport capacity CtstarP or suspended share rsk is not a finite number");
-    m.io.say_both("i,mapid(i),ks " + where);
+    stop_model_divergent(m.io);
   }
-  stop_model_divergent(m.io);
+  stop_nonfinite_capacity(m, i, k);
 }
 
 }  // namespace hov

@@ -21,7 +21,7 @@ float soulsby_drag(float h) {
   return a * a;
 }
 
-void capacity_soulsby(Model& m) {
+void SEDTRANS_SOULSBY(Model& m) {
   const auto& f = m.flow;
   const auto& w = m.steer;
   auto& s = m.sed;

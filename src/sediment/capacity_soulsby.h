@@ -17,6 +17,6 @@ float soulsby_drag(float h);
 //   CtstarP = rhos qt idry/(U h + tiny),  rsk = qs/(qt + tiny)
 // Reads m.flow (h, uv, idry, grav, tiny), m.steer (waveob), m.sed (d90, diam,
 // dstar, varsigma, rhosed, sgsub, bedscale, suspscale). Writes m.sed CtstarP, rsk.
-void capacity_soulsby(Model& m);
+void SEDTRANS_SOULSBY(Model& m);
 
 }  // namespace hov

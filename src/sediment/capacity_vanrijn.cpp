@@ -63,7 +63,7 @@ VanRijnLoads VANRIJN_WAVE_LOAD(float d, float d90, float dstar, float varsigma, 
 // Per cell i and class k, with d = diam(k):
 //   qs = suspscale qs(d), qb = bedscale qb(d)  (van Rijn loads over the class diameter)
 //   CtstarP(i,k) = rhos (qb + qs) idry(i)/(U h + tiny),  rsk(i,k) = qs/(qb + qs + tiny)
-void capacity_vanrijn(Model& m) {
+void SEDTRANS_VANRIJN(Model& m) {
   const auto& f = m.flow;
   const auto& w = m.steer;
   auto& s = m.sed;

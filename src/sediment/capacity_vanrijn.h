@@ -44,6 +44,6 @@ VanRijnLoads VANRIJN_WAVE_LOAD(float d, float d90, float dstar, float varsigma, 
 // With waves (m.run.waveon) the wave form of the mobility with waveob and wavet.
 // Reads m.flow (h, uv, idry, grav, tiny), m.steer (waveob, wavet), m.sed (diam,
 // dstar, varsigma, rhosed, sgsub, bedscale, suspscale). Writes m.sed CtstarP, rsk.
-void capacity_vanrijn(Model& m);
+void SEDTRANS_VANRIJN(Model& m);
 
 }  // namespace hov

@@ -12,7 +12,7 @@ float watanabe_wave_friction(float Aw, float d50) {
   return std::exp(5.5f * std::pow(std::max(Aw / (2.5f * d50), 1.0f), -0.2f) - 6.3f);
 }
 
-void capacity_watanabe(Model& m) {
+void SEDTRANS_WATANABE(Model& m) {
   const auto& f = m.flow;
   const auto& w = m.steer;
   auto& s = m.sed;

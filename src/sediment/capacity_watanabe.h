@@ -23,6 +23,6 @@ float watanabe_wave_friction(float Aw, float d50);
 // Reads m.flow (h, u, v, uv, idry, taub, rhow, grav, tiny), m.steer (waveob,
 // wavet, wunitx, wunity), m.sed (d50, d90, diam, dstar, taucr, varsigma, rhosed,
 // sgsub, awatfac, bedscale, suspscale). Writes m.sed CtstarP, rsk.
-void capacity_watanabe(Model& m);
+void SEDTRANS_WATANABE(Model& m);
 
 }  // namespace hov

@@ -85,7 +85,7 @@ WuLoads wu_loads(const WuCell& c, float dk, float ws, float varsigma, float rhos
   return l;
 }
 
-void capacity_wu(Model& m) {
+void SEDTRANS_WU(Model& m) {
   const auto& f = m.flow;
   const auto& w = m.steer;
   auto& s = m.sed;

@@ -53,6 +53,6 @@ WuLoads wu_loads(const WuCell& c, float dk, float ws, float varsigma, float rhos
 // Reads m.flow (h, u, v, uv, idry, taub, cmann, rhow, grav, tiny), m.steer
 // (waveob, wavet, wunitx, wunity), m.sed (d50, d90, diam, wsfall, varsigma,
 // rhosed, sgsub, bedscale, suspscale). Writes m.sed CtstarP, rsk.
-void capacity_wu(Model& m);
+void SEDTRANS_WU(Model& m);
 
 }  // namespace hov

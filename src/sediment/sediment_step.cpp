@@ -10,7 +10,9 @@
 #include "model.h"
 #include "platform/format.h"
 #include "sediment/adaptation.h"
+#include "sediment/avalanche.h"
 #include "sediment/bed_datasets.h"
+#include "sediment/bed_slope.h"
 #include "sediment/bed_change.h"
 #include "sediment/bed_layers.h"
 #include "sediment/hiding_exposure.h"
@@ -22,7 +24,7 @@
 #include "sediment/sediment_totals.h"
 #include "sediment/total_load_correction.h"
 #include "sediment/transport_formulas.h"
-#include "sediment/transport_placeholders.h"
+#include "sediment/wave_transport.h"
 #include "solvers/solver_dispatch.h"
 
 namespace hov {

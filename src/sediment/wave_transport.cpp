@@ -25,7 +25,7 @@ void report_large_source(Model& m, int i, int k) {
 
 }  // namespace
 
-void wave_transport_source(Model& m) {
+void SED_WAVE_TRANS(Model& m) {
   auto& s = m.sed;
   const auto& g = m.grid;
   const auto& w = m.steer;

@@ -21,6 +21,6 @@ struct Model;
 // m.sed (nsed, pbk, qwsk, Ctk, Ctkstar, lusebedslope, hard bottom). Writes m.sed
 // qwk (active and open-boundary ghost cells), Sb (active cells), m.flow.acoef
 // (face factors until the next assembly).
-void wave_transport_source(Model& m);
+void SED_WAVE_TRANS(Model& m);
 
 }  // namespace hov

@@ -9,6 +9,7 @@
 #include "wave/breaking.h"
 #include "wave/column_equations.h"
 #include "wave/dispersion.h"
+#include "wave/gsm_solver.h"
 #include "wave/gsr_solver.h"
 #include "wave/wave_messages.h"
 
@@ -16,14 +17,6 @@ namespace hov {
 namespace {
 
 constexpr float kTwoPi = 6.2831855f;
-
-// Placeholder: replaced by the ADI column solver (wave solver options); until then the
-// GSR sweeps solve the segment.
-void ADI(Model& m, ColumnWork& cw, int i, int js, int je, int N, int& status) { GSR(m, cw, i, js, je, N, status); }
-
-// Placeholder: replaced by the GSM column solver (wave solver options); until then the
-// GSR sweeps solve the segment.
-void GSM(Model& m, ColumnWork& cw, int i, int js, int je, int N, int& status) { GSR(m, cw, i, js, je, N, status); }
 
 // Shadow spreading behind a dry cell: in a row of kind 1 whose lower (upper) neighbour
 // has kind >= 6, the action of the bins below (above) the most energetic bin Y is raised
@@ -272,21 +265,50 @@ void column_breaking(Model& m, int i, int js, int je) {
   }
 }
 
-void GSR(Model& m, ColumnWork& cw, int i, int js, int /*je*/, int N, int& status) {
-  WaveState& w = m.wave;
-  const GsrOutcome r = gsr_solve(cw.eqs, N, w.dxw, 1);
-  if (r.status != 0) {
-    status = r.status;
-    cw.fails.push_back(GsrFailure{r.status, i, r.sweeps, r.diff});
-    return;
-  }
+namespace {
+
+// The solution x_e of a point-iterative solver into wact(js + (e-1) div nd, jd1 + (e-1) mod nd).
+void copy_solution(const WaveState& w, ColumnWork& cw, int js, int N) {
   const int nd = w.jd2 - w.jd1 + 1;
   for (int e = 1; e <= N; ++e) cw.wact(js + (e - 1) / nd, w.jd1 + (e - 1) % nd) = cw.eqs.xsol(e);
 }
 
-std::string gsr_failure_line(const GsrFailure& f) {
-  if (f.type == 1) return "GSR TYPE 1: " + free_num(f.column);
-  return "GSR TYPE 2: " + free_num(f.column) + " " + free_num(f.sweeps) + " " + free_num(f.diff);
+// A failed solve: the status, and the failure kept for the report after the column.
+void record_failure(ColumnWork& cw, int solver, int i, const SolverOutcome& r, int& status) {
+  status = r.status;
+  cw.fails.push_back(SolverFailure{solver, r.status, i, r.sweeps, r.diff});
+}
+
+}  // namespace
+
+void GSR(Model& m, ColumnWork& cw, int i, int js, int /*je*/, int N, int& status) {
+  const WaveState& w = m.wave;
+  const SolverOutcome r = gsr_solve(cw.eqs, N, w.dxw, 1);
+  if (r.status != 0) return record_failure(cw, 0, i, r, status);
+  copy_solution(w, cw, js, N);
+}
+
+void ADI(Model& m, ColumnWork& cw, int i, int js, int je, int N, int& status) {
+  const WaveState& w = m.wave;
+  if (cw.adi.rows() < w.njm) cw.adi.size(static_cast<int>(cw.wact.extent(1)), kMaxWaveBins);  // (tests)
+  const SolverOutcome r = adi_solve(cw.eqs, cw.adi, js, je, w.jd1, w.jd2, N, adi_limits(w.dxw), cw.wact);
+  if (r.status != 0) record_failure(cw, 1, i, r, status);
+}
+
+void GSM(Model& m, ColumnWork& cw, int i, int js, int /*je*/, int N, int& status) {
+  const WaveState& w = m.wave;
+  const SolverOutcome r = gsm_solve(cw.eqs, N, gsm_limits(w.dxw));
+  if (r.status != 0) return record_failure(cw, 2, i, r, status);
+  copy_solution(w, cw, js, N);
+}
+
+std::string solver_failure_line(const SolverFailure& f) {
+  static const char* const names[] = {"GSR", "ADI", "GSM"};
+  const std::string name = names[std::clamp(f.solver, 0, 2)];
+  if (f.type == 1) return name + " TYPE 1: " + free_num(f.column);
+  // (ADI's line has no colon after its type)
+  return name + (f.solver == 1 ? " TYPE 2 " : " TYPE 2: ") + free_num(f.column) + " " + free_num(f.sweeps) + " " +
+         free_num(f.diff);
 }
 
 namespace {
@@ -348,10 +370,15 @@ void solve_frequency(Model& m, ColumnWork& cw, int i, int icdeep, int n, int nse
 void wave_column_work(Model& m, int nthreads) {
   WaveState& w = m.wave;
   const int nrow = static_cast<int>(w.segjs.size());
-  if (w.colwork.size() >= nthreads && w.nrowwork == nrow) return;
-  w.colwork.assign(std::max(1, nthreads));
-  for (int t = 1; t <= w.colwork.size(); ++t) w.colwork(t).size(nrow, kMaxWaveBins);
-  w.nrowwork = nrow;
+  if (w.colwork.size() < nthreads || w.nrowwork != nrow) {
+    w.colwork.assign(std::max(1, nthreads));
+    for (int t = 1; t <= w.colwork.size(); ++t) w.colwork(t).size(nrow, kMaxWaveBins);
+    w.nrowwork = nrow;
+  }
+  // The ADI work only when ADI solves (sized once, to the grid's rows).
+  if (w.isolv == 1)
+    for (int t = 1; t <= w.colwork.size(); ++t)
+      if (w.colwork(t).adi.rows() != nrow) w.colwork(t).adi.size(nrow, kMaxWaveBins);
 }
 
 void SOLVE_COLUMN(Model& m, int i, int icdeep) {
@@ -376,8 +403,8 @@ void SOLVE_COLUMN(Model& m, int i, int icdeep) {
 
   // Failures in frequency order (the blocks are in thread order).
   for (int t = 1; t <= w.colwork.size(); ++t)
-    for (const GsrFailure& f : w.colwork(t).fails) {
-      m.io.con.say(gsr_failure_line(f));
+    for (const SolverFailure& f : w.colwork(t).fails) {
+      m.io.con.say(solver_failure_line(f));
       ++w.nsolvefail;
     }
   // m0row(j) = sum over frequencies, then directions, of E.

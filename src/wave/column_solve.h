@@ -9,7 +9,7 @@ namespace hov {
 
 struct Model;
 struct ColumnWork;
-struct GsrFailure;
+struct SolverFailure;
 
 // Turns the spectrum of the last solved column (m.wave.espec) into that of column i,
 // frequency by frequency over the direction bins in use, with the step width dxstep;
@@ -63,8 +63,19 @@ void column_breaking(Model& m, int i, int js, int je);
 // by SOLVE_COLUMN) and leaves cw.wact.
 void GSR(Model& m, ColumnWork& cw, int i, int js, int je, int N, int& status);
 
-// The line of a failed solve: "GSR TYPE 1:" and the column, or "GSR TYPE 2:", the
-// column, the sweep count and the last relative change (free format).
-std::string gsr_failure_line(const GsrFailure& f);
+// Solves the segment's equations in cw's equation store with the ADI line sweeps
+// (adi_solver.h, on the calling thread, its work cw.adi); on success writes cw.wact of
+// rows js..je. On failure sets status to 2, records it in cw.fails and leaves cw.wact.
+void ADI(Model& m, ColumnWork& cw, int i, int js, int je, int N, int& status);
+
+// Solves the segment's N equations in cw's equation store with the GSM sweeps
+// (gsm_solver.h); on success copies the solution into cw.wact. On failure sets status
+// to 1 or 2, records it in cw.fails and leaves cw.wact.
+void GSM(Model& m, ColumnWork& cw, int i, int js, int je, int N, int& status);
+
+// The line of a failed solve (free format): "GSR TYPE 1:" / "GSM TYPE 1:" and the
+// column; "GSR TYPE 2:" / "GSM TYPE 2:" / "ADI TYPE 2", the column, the sweep count and
+// the last relative change.
+std::string solver_failure_line(const SolverFailure& f);
 
 }  // namespace hov

@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "platform/arrays.h"
+#include "wave/adi_solver.h"
 #include "wave/equation_store.h"
 
 namespace hov {
 
 // A failed column solve, reported after the column's frequency bins are solved.
-struct GsrFailure {
+struct SolverFailure {
+  int solver = 0;     // the solver: 0 GSR, 1 ADI, 2 GSM (the isolv codes)
   int type = 0;       // 1 an equation's diagonal index differs from its number; 2 sweep limit
   int column = 0;     // march column
   int sweeps = 0;     // sweeps done
@@ -26,7 +28,8 @@ struct ColumnWork {
   Array1<float> wloadsum;          // its row sums
   Array2<float> wsmooth;           // (row, direction): copy for the across-row smoothing
   EquationStore eqs;               // the equations of the segment being solved
-  std::vector<GsrFailure> fails;   // failures of this work's frequency bins, in order (capacity reserved)
+  AdiWork adi;                     // the ADI solver's work (sized only when isolv is 1)
+  std::vector<SolverFailure> fails;   // failures of this work's frequency bins, in order (capacity reserved)
 
   // Sizes the work for nrow rows (once).
   void size(int nrow, int nbins) {

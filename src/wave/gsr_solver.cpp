@@ -12,16 +12,15 @@ namespace hov {
 namespace {
 
 constexpr float kTinyCoef = 1e-4f;    // coefficients below count nothing (and skip a diagonal)
-constexpr float kTinyValue = 1e-18f;  // couplings to values at or below count nothing
-constexpr float kSumReset = 100.0f;   // a partial coupling sum above this is restarted
-constexpr float kTooLarge = 5000.0f;  // solution values above are set to 0
 
 }  // namespace
 
-GsrOutcome gsr_solve(EquationStore& s, int n, float dxw, int nthreads) {
+SolverLimits gsr_limits(float dxw) { return dxw <= 0.5f ? SolverLimits{1e-6f, 10000} : SolverLimits{1e-3f, 1000}; }
+
+GsrOutcome gsr_solve(EquationStore& s, int n, SolverLimits lim, int nthreads) {
   GsrOutcome out;
-  const float tol = dxw <= 0.5f ? 1e-6f : 1e-3f;
-  const int limit = dxw <= 0.5f ? 10000 : 1000;
+  const float tol = lim.tol;
+  const int limit = lim.limit;
   auto& amat = s.amat;
   auto& jamat = s.jamat;
   auto& brhs = s.brhs;
@@ -30,13 +29,7 @@ GsrOutcome gsr_solve(EquationStore& s, int n, float dxw, int nthreads) {
 
   // Initial guess x_e = b_e / a(1,e) (0 for a vanishing diagonal).
   float xmax = 0.0f;
-  bool any = false;
-  for (int e = 1; e <= n; ++e) {
-    const float a = amat(1, e);
-    xsol(e) = std::fabs(a) < kTinyCoef ? 0.0f : brhs(e) / a;
-    xmax = std::max(xmax, std::fabs(xsol(e)));
-    if (xsol(e) > 1e-20f) any = true;
-  }
+  const bool any = point_initial_guess(s, n, xmax);
 
   if (any) {
     const float xfloor = xmax / 1000.0f;
@@ -63,19 +56,8 @@ GsrOutcome gsr_solve(EquationStore& s, int n, float dxw, int nthreads) {
           const float a = amat(1, e);
           if (std::fabs(a) < kTinyCoef) continue;
           if (jamat(1, e) != e) bad = 1;
-          float sum = 0.0f;
-          for (int k = 2; k <= 5; ++k) {
-            const float c = amat(k, e);
-            const int mm = jamat(k, e);
-            if (std::fabs(c) < kTinyCoef || mm == e || mm < 1 || mm > n) continue;
-            const float xm = (mm >= b && mm < eend) ? xsol(mm) : xprev(mm);
-            if (xm <= kTinyValue) continue;
-            if (k == 2) {
-              sum = c * xm;
-            } else {
-              sum = (std::fabs(sum) > kSumReset ? 0.0f : sum) + c * xm;
-            }
-          }
+          const float sum =
+              coupling_sum(s, e, n, [&](std::ptrdiff_t mm) { return (mm >= b && mm < eend) ? xsol(mm) : xprev(mm); });
           const float xold = xsol(e);
           const float xnew = (brhs(e) - sum) / a;
           xsol(e) = xnew;
@@ -108,13 +90,8 @@ GsrOutcome gsr_solve(EquationStore& s, int n, float dxw, int nthreads) {
         return out;
       }
     }
-    if (out.sweeps == limit) {
-      out.status = 2;
-      return out;
-    }
   }
-  for (int e = 1; e <= n; ++e)
-    if (xsol(e) > kTooLarge) xsol(e) = 0.0f;
+  drop_large_values(s, n);
   return out;
 }
 

@@ -147,10 +147,6 @@ void wave_turn_combined_fields(Model& m) {
   }
 }
 
-// Placeholder: replaced by the wave solver options (fast mode for 35-bin spectra).
-void wave_fast_mode(Model& /*m*/) {}
-// Placeholder: replaced by the wave solver options (nested boundary spectra).
-void wave_nested_spectra(Model& /*m*/) {}
 // Placeholder: replaced by the wave solver II (per-step friction and mud fields).
 void wave_friction_mud(Model& /*m*/) {}
 // Placeholder: replaced by the wave solver II (per-step current field).

@@ -43,8 +43,6 @@ void wave_pass_fields(Model& m, int& kdeep);
 void wave_turn_combined_fields(Model& m);
 
 // Steps of the pass that other parts of the wave model provide.
-void wave_fast_mode(Model& m);          // fast mode for 35-bin spectra
-void wave_nested_spectra(Model& m);     // nested boundary spectra
 void wave_friction_mud(Model& m);       // per-step friction and mud fields
 void wave_current_field(Model& m);      // per-step cell current
 void wave_wind_field(Model& m);         // per-step wind field

@@ -5,7 +5,9 @@
 
 #include "model.h"
 #include "platform/format.h"
+#include "wave/fast_mode.h"
 #include "wave/grid_orientation.h"
+#include "wave/nested_spectra.h"
 #include "wave/pass_setup.h"
 #include "wave/wave_messages.h"
 

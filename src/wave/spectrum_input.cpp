@@ -38,32 +38,46 @@ ListStatus read_plain_header(WaveState& w, RecordReader& in) {
   return ListStatus::ok;
 }
 
-// Reads the nfreq x ndir matrix, frequency by frequency.
-ListStatus read_matrix(WaveState& w, RecordReader& in) {
+// Reads the nfreq x ndir values of a matrix into readbuf.
+ListStatus read_matrix_values(WaveState& w, RecordReader& in) {
   const auto n = static_cast<std::size_t>(w.nfreq * w.ndir);
   if (w.readbuf.size() < n) w.readbuf.resize(n);  // (sized once by the header)
   std::span<double> v(w.readbuf.data(), n);
-  const ListRead r = in.read_reals(v);
-  if (!r.ok()) return r.status;
+  return in.read_reals(v).status;
+}
+
+// Reads the nfreq x ndir matrix into spec, frequency by frequency.
+ListStatus read_matrix(WaveState& w, RecordReader& in) {
+  const ListStatus s = read_matrix_values(w, in);
+  if (s != ListStatus::ok) return s;
   std::size_t k = 0;
   for (int f = 1; f <= w.nfreq; ++f)
-    for (int d = 1; d <= w.ndir; ++d) w.spec(f, d) = static_cast<float>(v[k++]);
+    for (int d = 1; d <= w.ndir; ++d) w.spec(f, d) = static_cast<float>(w.readbuf[k++]);
   return ListStatus::ok;
 }
 
 // A nested header line: its first 150 characters read as istamp, wspd, wdir, fpk, wlev,
-// xnest, ynest, hnest of nest point k; a value missing or unreadable leaves it and the
-// following ones unchanged. False at the end of the file.
+// xnest, ynest, hnest of nest point k (for k >= 2 the wind speed, peak frequency and
+// level go to the point's own values, which start at the first point's; its wind
+// direction is not used); a value missing or unreadable leaves it and the following ones
+// unchanged. False at the end of the file.
 bool read_nested_header(WaveState& w, RecordReader& in, int k) {
   if (!in.next_record()) return false;
   const auto items = split_items(in.record().substr(0, std::min<std::size_t>(150, in.record().size())));
   w.hnest(k) = 0.0f;
+  if (k >= 2) {
+    w.wspdnest(k) = w.wspd;
+    w.fpknest(k) = w.fpk;
+    w.wlevnest(k) = w.wlev;
+  }
   if (items.empty()) return true;
   const auto stamp = parse_integer(items[0]);
   if (!stamp) return true;
   if (k == 1) w.istamp = static_cast<int>(*stamp);
-  float* targets[] = {k == 1 ? &w.wspd : nullptr, k == 1 ? &w.wdir : nullptr, k == 1 ? &w.fpk : nullptr,
-                      k == 1 ? &w.wlev : nullptr, &w.xnest(k),  &w.ynest(k), &w.hnest(k)};
+  float* targets[] = {k == 1 ? &w.wspd : &w.wspdnest(k), k == 1 ? &w.wdir : nullptr,
+                      k == 1 ? &w.fpk : &w.fpknest(k),   k == 1 ? &w.wlev : &w.wlevnest(k),
+                      &w.xnest(k),                       &w.ynest(k),
+                      &w.hnest(k)};
   for (std::size_t n = 0; n < 7; ++n) {
     const auto v = n + 1 < items.size() ? parse_real(items[n + 1]) : std::nullopt;
     if (!v) break;
@@ -122,9 +136,8 @@ void WAVE_SPECTRUM_HEADER(Model& m) {
             "ERROR: nnest = " + std::to_string(w.nnest) + " on record " + std::to_string(in.record_number()) +
                 " of " + in.name() + "; the wave model holds 1 to " + std::to_string(kMaxWaveCells),
             in.name(), in.record_number());
-    w.xnest.assign(w.nnest);
-    w.ynest.assign(w.nnest);
-    w.hnest.assign(w.nnest);
+    for (Array1<float>* a : {&w.xnest, &w.ynest, &w.hnest, &w.enest, &w.dnest, &w.wspdnest, &w.fpknest, &w.wlevnest})
+      a->assign(w.nnest + 2, 0.0f);
   } else {
     std::array<long long, 2> n{};
     if (!in.read_integers(n).ok()) unreadable(m, in, "nfreq and ndir");
@@ -141,6 +154,7 @@ void WAVE_SPECTRUM_HEADER(Model& m) {
   };
   limit("nfreq", w.nfreq);
   limit("ndir", w.ndir);
+  if (w.ibnd != 0) w.nestspec.assign(w.nfreq, w.ndir, w.nnest, 0.0f);
   w.readbuf.assign(static_cast<std::size_t>(kMaxWaveBins * kMaxWaveBins), 0.0);
   std::span<double> f(w.readbuf.data(), static_cast<std::size_t>(w.nfreq));
   if (!in.read_reals(f).ok()) unreadable(m, in, "the frequencies");
@@ -200,27 +214,93 @@ SpectrumRead second_pass_record(Model& m) {
   return SpectrumRead::record;
 }
 
+// Passes over one point's record (header line and matrix) of a cycle being skipped.
+// With "nest.dat" the header is read as text and an end of file or a value that is not
+// a number gives false (the reset follows); without it the header is passed as one line
+// (an end of file there stops the run) and an end of file in the matrix ends the input.
+std::optional<SpectrumRead> skip_point(Model& m, bool& failed) {
+  WaveState& w = m.wave;
+  RecordReader& in = *w.specin;
+  if (!in.next_record()) {
+    if (w.lnest) {
+      failed = true;
+      return std::nullopt;
+    }
+    unreadable(m, in, "a nested header line (end of file)");
+  }
+  const ListStatus s = read_matrix_values(w, in);
+  if (s == ListStatus::ok) return std::nullopt;
+  if (w.lnest) {
+    failed = true;
+    return std::nullopt;
+  }
+  if (s == ListStatus::bad_value) unreadable(m, in, "the spectrum matrix");
+  return SpectrumRead::end_message;
+}
+
+// Passes over `cycles` cycles of nnest records; `cycle` is the number of the cycle
+// being read when it returns.
+std::optional<SpectrumRead> skip_cycles(Model& m, int cycles, int& cycle, bool& failed) {
+  for (int c = 1; c <= cycles; ++c) {
+    cycle = c;
+    for (int p = 1; p <= m.wave.nnest; ++p)
+      if (const auto end = skip_point(m, failed); end || failed) return end;
+  }
+  cycle = std::max(cycles, 0) + 1;
+  return std::nullopt;
+}
+
+// The record of a step of nested input: the cycles before this run's cycle (ncycnest)
+// are passed over, then the first point's header line and matrix go to the step's
+// record and the other points' to their own values and nestspec. With "nest.dat", input
+// that runs out before the first point's header line starts again from the top and
+// reads the cycle before the one that ran out (" *** Reset Input Spectrum to No." and
+// its number); when not even the first cycle can be read the input ends with the
+// message. Without "nest.dat" the end of the file at the first header ends quietly.
+SpectrumRead nested_record(Model& m) {
+  WaveState& w = m.wave;
+  int cycle = 1;
+  bool failed = false;
+  if (const auto end = skip_cycles(m, w.ncycnest, cycle, failed)) return *end;
+  if (!failed && !read_nested_header(w, *w.specin, 1)) {
+    if (!w.lnest) return SpectrumRead::end_quietly;
+    failed = true;
+  }
+  while (failed) {
+    const int n = cycle;  // the cycle that could not be read
+    if (n - 1 < 1) return SpectrumRead::end_message;
+    wave_console(m, " ");
+    wave_console(m, " *** Reset Input Spectrum to No. " + free_num(n - 1));
+    wave_console(m, " ");
+    rewind_spectrum(m);
+    failed = false;
+    (void)skip_cycles(m, n - 2, cycle, failed);  // (with "nest.dat" a skip never ends the input)
+    if (!failed && !read_nested_header(w, *w.specin, 1)) failed = true;
+  }
+  announce_record(m);
+  if (const auto end = read_matrix_of_record(m, *w.specin)) return *end;
+
+  // The other points of the cycle.
+  for (int k = 2; k <= w.nnest; ++k) {
+    RecordReader& in = *w.specin;
+    if (!read_nested_header(w, in, k)) return SpectrumRead::end_quietly;
+    const ListStatus s = read_matrix_values(w, in);
+    if (s == ListStatus::bad_value) unreadable(m, in, "the spectrum matrix");
+    if (s == ListStatus::end_of_input) return SpectrumRead::end_message;
+    std::size_t q = 0;
+    for (int f = 1; f <= w.nfreq; ++f)
+      for (int d = 1; d <= w.ndir; ++d) w.nestspec(f, d, k) = static_cast<float>(w.readbuf[q++]);
+  }
+  return SpectrumRead::record;
+}
+
 }  // namespace
 
 SpectrumRead WAVE_READ_SPECTRUM(Model& m) {
   WaveState& w = m.wave;
   if (w.ipass == 2) return second_pass_record(m);
 
-  if (w.ibnd >= 1) {
-    // Nested input: the first nest point's record. (Placeholder: the skip of earlier
-    // cycles, the reset of "nest.dat" and the combination of the other points are
-    // replaced by the nested boundary spectra; until then the other points are read past.)
-    if (!read_nested_header(w, *w.specin, 1)) return w.lnest ? SpectrumRead::end_message : SpectrumRead::end_quietly;
-    announce_record(m);
-    if (const auto end = read_matrix_of_record(m, *w.specin)) return *end;
-    w.specwork = w.spec;
-    for (int k = 2; k <= w.nnest; ++k) {
-      if (!read_nested_header(w, *w.specin, k)) return SpectrumRead::end_message;
-      if (const auto end = read_matrix_of_record(m, *w.specin)) return *end;
-    }
-    w.spec = w.specwork;
-    return SpectrumRead::record;
-  }
+  if (w.ibnd >= 1) return nested_record(m);
 
   ListStatus s = read_plain_header(w, *w.specin);
   if (s == ListStatus::end_of_input && steered(m)) {

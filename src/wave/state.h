@@ -112,7 +112,13 @@ struct WaveState {
   std::unique_ptr<RecordReader> etaunit; // the water-level file, open after its first block
   int nfreq = 0, ndir = 0, nnest = 0;
   float aznest = 0.0f;
-  Array1<float> xnest, ynest, hnest;  // nested input: position and depth of each nest point
+  // Nested input, per nest point 1..nnest (+ the two ends of the seaward boundary):
+  // position, cap height, energy (then relative to the mean) and mean direction (then
+  // its offset from the combined mean in bins); the wind speed, peak frequency and level
+  // of points 2..nnest, and their spectra (frequency, direction bin, point).
+  Array1<float> xnest, ynest, hnest, enest, dnest;
+  Array1<float> wspdnest, fpknest, wlevnest;
+  Array3<float> nestspec;
   Array1<float> freq = Array1<float>(kMaxWaveBins);
   Array1<float> freqw = Array1<float>(kMaxWaveBins);
   Array1<float> dfreq = Array1<float>(kMaxWaveBins);

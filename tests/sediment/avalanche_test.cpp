@@ -49,7 +49,7 @@ TEST(Avalanche, APileTwiceAsSteepAsReposeRelaxesKeepingItsVolume) {
   t.m.sed.avalmaxit = 5000;
   const double v0 = t.volume();
   EXPECT_GT(t.steepest(), 1.9f * t.m.sed.repose);
-  avalanche_bed(t.m);
+  AVALANCHE(t.m);
   EXPECT_LE(t.steepest(), t.m.sed.repose + 1e-5f);
   EXPECT_NEAR(t.volume(), v0, 1e-6 * v0);
   EXPECT_EQ(t.console(), "");
@@ -59,7 +59,7 @@ TEST(Avalanche, TooFewPassesLeaveThePilePartlyRelaxedAndSaySo) {
   Pile t;
   t.m.sed.avalmaxit = 3;
   const float before = t.steepest();
-  avalanche_bed(t.m);
+  AVALANCHE(t.m);
   EXPECT_LT(t.steepest(), before);
   EXPECT_GT(t.steepest(), t.m.sed.repose + 1e-5f);
   const std::string out = t.console();
@@ -74,7 +74,7 @@ TEST(Avalanche, NoCellGoesBelowItsHardBottom) {
   // Every cell may lose at most 0.3 m.
   for (int i = 1; i <= t.m.grid.ncells; ++i) s.hardzb(i) = t.m.flow.zb(i) - 0.3f;
   const double v0 = t.volume();
-  avalanche_bed(t.m);
+  AVALANCHE(t.m);
   for (int i = 1; i <= t.m.grid.ncells; ++i) EXPECT_GE(t.m.flow.zb(i), s.hardzb(i) - 1e-6f) << i;
   EXPECT_NEAR(t.volume(), v0, 1e-6 * v0);
   EXPECT_GT(t.steepest(), s.repose + 1e-5f);  // the hard bottom holds part of the slope
@@ -86,7 +86,7 @@ TEST(Avalanche, SlopesAtReposeDoNotMove) {
   t.m.sed.repose = 0.5f;
   for (int i = 1; i <= 4; ++i) t.m.flow.zb(i) = (0.5f + 4e-6f) * 2.0f * float(i);  // within 1e-5 above repose
   const Array1<float> before = t.m.flow.zb;
-  avalanche_bed(t.m);
+  AVALANCHE(t.m);
   for (int i = 1; i <= 4; ++i) EXPECT_EQ(t.m.flow.zb(i), before(i));
   EXPECT_EQ(t.console(), "");
 }
@@ -102,7 +102,7 @@ TEST(Avalanche, KeepsTheVolumeAcrossARefinement) {
     t.m.flow.zb(i) = std::max(0.0f, 30.0f - 1.5f * std::fabs(t.m.grid.x(i) - 60.0f));
     v0 += double(t.m.flow.zb(i)) * t.m.grid.area(i);
   }
-  avalanche_bed(t.m);
+  AVALANCHE(t.m);
   double v1 = 0;
   for (int i = 1; i <= t.m.grid.ncells; ++i) v1 += double(t.m.flow.zb(i)) * t.m.grid.area(i);
   EXPECT_GT(t.m.grid.njointcell, 0);

@@ -46,7 +46,7 @@ TEST(BedSlope, AGaussianBumpSpreadsAsDiffusionOfTheBed) {
   const double v0 = variance();
   const int steps = 400;
   for (int n = 0; n < steps; ++n) {
-    bed_slope_source(m);
+    BEDLOAD_FACEFLUX(m);
     for (int i = 1; i <= m.grid.ncells; ++i)
       m.sed.zb1(i) += morfac * dt * m.sed.Sb(i, 1) / ((1.0f - m.sed.porosity) * m.sed.rhosed);
   }
@@ -69,7 +69,7 @@ TEST(BedSlope, AClosedBasinKeepsItsBedMaterialOnATelescopingGrid) {
       m.sed.rsk(i, k) = 0.3f * k;
     }
   }
-  bed_slope_source(m);
+  BEDLOAD_FACEFLUX(m);
   for (int k = 1; k <= 2; ++k) {
     double sum = 0, mag = 0;
     for (int i = 1; i <= m.grid.ncells; ++i) {
@@ -114,7 +114,7 @@ TEST(BedSlope, DryGateGhostAndExposedHardBottomFacesCarryNothing) {
     uniform_bed_load(m, 2.0f);
     m.sed.zb1(5) = m.flow.zb(5) = 0.4f;
     c.change(m);
-    bed_slope_source(m);
+    BEDLOAD_FACEFLUX(m);
     const float unit = m.sed.slopecoef * 2.0f * 0.4f;  // one open face of cell 5
     EXPECT_FLOAT_EQ(m.sed.Sb(5, 1), -unit * c.open5) << c.name;
     EXPECT_FLOAT_EQ(m.sed.Sb(6, 1), c.open6 ? unit : 0.0f) << c.name;
@@ -130,7 +130,7 @@ TEST(BedSlope, AFlatBedGivesNoSource) {
   uniform_bed_load(m, 3.0f);
   m.sed.zb1.fill(-2.0f);
   m.sed.Sb.fill(7.0f);  // replaced, not added to
-  bed_slope_source(m);
+  BEDLOAD_FACEFLUX(m);
   for (int i = 1; i <= m.grid.ncells; ++i) EXPECT_EQ(m.sed.Sb(i, 1), 0.0f) << i;
 }
 

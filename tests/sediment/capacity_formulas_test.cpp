@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "model.h"
 #include "platform/threads.h"
@@ -13,6 +14,8 @@
 #include "sediment/capacity_vanrijn.h"
 #include "sediment/capacity_watanabe.h"
 #include "sediment/capacity_wu.h"
+#include "sediment/transport_formulas.h"
+#include "support/expect_stop.h"
 #include "support/test_model.h"
 
 namespace hov {
@@ -86,17 +89,17 @@ TEST(CapacityFormulas, MatchHandValuesWithinOnePerMille) {
   Point oblique = wave;
   oblique.phi = 1.0471976f;
   const Case cases[] = {
-      {"VAN_RIJN", capacity_vanrijn, Point{}, 0.4268, 0.9444},
-      {"SOULSBY", capacity_soulsby, Point{}, 0.5334, 0.8523},
-      {"WATANABE", capacity_watanabe, Point{}, 0.2002, 0.9467},
-      {"WU", capacity_wu, Point{}, 0.1276, 0.7732},
-      {"VAN_RIJN coarse", capacity_vanrijn, coarse, 0.22903, 0.84364},
-      {"SOULSBY coarse", capacity_soulsby, coarse, 0.29067, 0.73493},
-      {"VAN_RIJN waves", capacity_vanrijn, wave, 0.98193, 0.95891},
-      {"VAN_RIJN coarse waves", capacity_vanrijn, coarsewave, 0.48866, 0.87924},
-      {"SOULSBY waves", capacity_soulsby, wave, 1.23444, 0.85231},
-      {"WATANABE waves across", capacity_watanabe, across, 0.20800, 0.95974},
-      {"WU waves at 60 degrees", capacity_wu, oblique, 0.26897, 0.83112},
+      {"VAN_RIJN", SEDTRANS_VANRIJN, Point{}, 0.4268, 0.9444},
+      {"SOULSBY", SEDTRANS_SOULSBY, Point{}, 0.5334, 0.8523},
+      {"WATANABE", SEDTRANS_WATANABE, Point{}, 0.2002, 0.9467},
+      {"WU", SEDTRANS_WU, Point{}, 0.1276, 0.7732},
+      {"VAN_RIJN coarse", SEDTRANS_VANRIJN, coarse, 0.22903, 0.84364},
+      {"SOULSBY coarse", SEDTRANS_SOULSBY, coarse, 0.29067, 0.73493},
+      {"VAN_RIJN waves", SEDTRANS_VANRIJN, wave, 0.98193, 0.95891},
+      {"VAN_RIJN coarse waves", SEDTRANS_VANRIJN, coarsewave, 0.48866, 0.87924},
+      {"SOULSBY waves", SEDTRANS_SOULSBY, wave, 1.23444, 0.85231},
+      {"WATANABE waves across", SEDTRANS_WATANABE, across, 0.20800, 0.95974},
+      {"WU waves at 60 degrees", SEDTRANS_WU, oblique, 0.26897, 0.83112},
   };
   for (const Case& c : cases) {
     test::TestModel t;
@@ -117,7 +120,7 @@ TEST(CapacityFormulas, BelowTheThresholdAndInDryCellsCarryNothing) {
   Point still;   // still water: no speed and no bed stress
   still.U = 0.0f;
   still.taub = 0.0f;
-  for (void (*formula)(Model&) : {capacity_vanrijn, capacity_soulsby, capacity_watanabe, capacity_wu}) {
+  for (void (*formula)(Model&) : {SEDTRANS_VANRIJN, SEDTRANS_SOULSBY, SEDTRANS_WATANABE, SEDTRANS_WU}) {
     for (const Point& p : {slow, dry, still}) {
       test::TestModel t;
       set_point(t.m, p);
@@ -127,7 +130,7 @@ TEST(CapacityFormulas, BelowTheThresholdAndInDryCellsCarryNothing) {
     }
   }
   // With U = 0 and no waves the van Rijn and Soulsby suspended share is 0.
-  for (void (*formula)(Model&) : {capacity_vanrijn, capacity_soulsby}) {
+  for (void (*formula)(Model&) : {SEDTRANS_VANRIJN, SEDTRANS_SOULSBY}) {
     test::TestModel t;
     set_point(t.m, still);
     formula(t.m);
@@ -146,6 +149,29 @@ TEST(CapacityFormulas, WaveFrictionAndDragAtTheirLimits) {
   EXPECT_NEAR(watanabe_wave_friction(0.5f, 0.0002f), std::exp(5.5 * std::pow(1000.0, -0.2) - 6.3), 1e-6);
   // A depth below dl/4: the critical velocity is negative, so the class moves at any speed.
   EXPECT_LT(vanrijn_critical_velocity(0.0002f, 0.0005f, 0.0001f), 0.0f);
+}
+
+TEST(CapacityFormulas, ANonFiniteResultStopsAsDivergentNamingCellAndClass) {
+  for (const int form : {2, 3, 4, 5}) {
+    test::TestModel t;
+    set_point(t.m, Point{});
+    t.m.grid.mapid.assign(1, 7);
+    t.m.sed.isedform = form;
+    t.m.flow.uv(1) = std::nanf("");
+    const RunStop stop = test::expect_stop([&] { transport_capacity(t.m); });
+    EXPECT_NE(stop.status(), 0);
+    const std::string lines =
+        "\n ERROR: Transport capacity CtstarP or suspended share rsk is not a finite number\n i,mapid(i),ks 1 7 1\n\n"
+        " ERROR: Model is divergent\n Please check model setup and restart run\n";
+    EXPECT_EQ(t.console(), lines) << form;
+    EXPECT_EQ(t.diag(), lines) << form;
+  }
+  // The finite case passes.
+  test::TestModel t;
+  set_point(t.m, Point{});
+  t.m.sed.isedform = 2;
+  transport_capacity(t.m);
+  EXPECT_NEAR(t.m.sed.CtstarP(1, 1), 0.4268, 1e-3 * 0.4268);
 }
 
 TEST(CapacityFormulas, EveryThreadCountGivesTheSameBits) {
@@ -190,7 +216,7 @@ TEST(CapacityFormulas, EveryThreadCountGivesTheSameBits) {
     s.rsk.assign(n, ns, 0.0f);
   };
   for (const bool waves : {false, true}) {
-    for (void (*formula)(Model&) : {capacity_vanrijn, capacity_soulsby, capacity_watanabe, capacity_wu}) {
+    for (void (*formula)(Model&) : {SEDTRANS_VANRIJN, SEDTRANS_SOULSBY, SEDTRANS_WATANABE, SEDTRANS_WU}) {
       test::TestModel one, eight;
       fill(one.m);
       fill(eight.m);

@@ -27,7 +27,7 @@ struct WaveGrid : test::TestModel {
 TEST(WaveTransport, AUniformRateMovesNothingInsideAndBuildsAgainstTheDownWaveWall) {
   WaveGrid t;
   t.rate([](float) { return 0.2f; });
-  wave_transport_source(t.m);
+  SED_WAVE_TRANS(t.m);
   for (int row = 1; row <= 3; ++row) {
     for (int col = 2; col <= 4; ++col) EXPECT_NEAR(t.m.sed.Sb(t.cell(col, row), 1), 0.0f, 1e-7f) << col << " " << row;
     EXPECT_FLOAT_EQ(t.m.sed.Sb(t.cell(5, row), 1), 0.2f);   // the wall passes nothing: only the inflow
@@ -39,7 +39,7 @@ TEST(WaveTransport, AUniformRateMovesNothingInsideAndBuildsAgainstTheDownWaveWal
 TEST(WaveTransport, ARateRisingAlongTheWavesErodesByItsGradient) {
   WaveGrid t;
   t.rate([](float x) { return 0.01f * x; });  // a = 0.01 kg/m/s per metre
-  wave_transport_source(t.m);
+  SED_WAVE_TRANS(t.m);
   for (int row = 1; row <= 3; ++row)
     for (int col = 2; col <= 4; ++col) EXPECT_NEAR(t.m.sed.Sb(t.cell(col, row), 1), -0.01f, 1e-6f) << col;
 }
@@ -69,7 +69,7 @@ TEST(WaveTransport, AnOpenBoundaryBringsInTheRateItsCellSendsOut) {
     g.ibndface_face(b.nwallbnd + e) = of[static_cast<std::size_t>(e - 1)];
   }
   t.rate([](float) { return 0.2f; });
-  wave_transport_source(t.m);
+  SED_WAVE_TRANS(t.m);
   for (int row = 1; row <= 3; ++row) {
     const int c = t.cell(1, row);
     EXPECT_NEAR(t.m.sed.Sb(c, 1), 0.0f, 1e-7f) << row;  // a wall would give -0.2
@@ -83,7 +83,7 @@ TEST(WaveTransport, FacesAlongTheWavesCarryNothing) {
   t.m.steer.wunitx.fill(0.0f);
   t.m.steer.wunity.fill(1.0f);  // waves toward the north
   t.rate([](float x) { return 0.01f * x; });
-  wave_transport_source(t.m);
+  SED_WAVE_TRANS(t.m);
   // Every row carries the same rate north: nothing changes inside; the east and west faces pass nothing.
   EXPECT_NEAR(t.m.sed.Sb(t.cell(3, 2), 1), 0.0f, 1e-7f);
   EXPECT_FLOAT_EQ(t.m.sed.Sb(t.cell(3, 3), 1), 0.025f);  // x = 2.5 m
@@ -95,7 +95,7 @@ TEST(WaveTransport, ABareSurfaceLayerSendsNothing) {
   t.rate([](float) { return 0.2f; });
   const int c = t.cell(3, 2);
   t.m.sed.pbk(c, 1, 1) = 0.0f;
-  wave_transport_source(t.m);
+  SED_WAVE_TRANS(t.m);
   EXPECT_EQ(t.m.sed.qwk(c, 1), 0.0f);
   EXPECT_FLOAT_EQ(t.m.sed.Sb(c, 1), 0.2f);              // receives from the west
   EXPECT_FLOAT_EQ(t.m.sed.Sb(t.cell(4, 2), 1), -0.2f);  // receives nothing
@@ -113,7 +113,7 @@ TEST(WaveTransport, ExposedHardBottomSendsNothingToLowerCellsButReceivesFromHigh
   s.nhard = 1;
   s.idhard.assign(1, c);
   s.hardzb(c) = 0.0f;  // at its hard bottom
-  wave_transport_source(t.m);
+  SED_WAVE_TRANS(t.m);
   EXPECT_FLOAT_EQ(s.Sb(c, 1), 0.2f);        // receives from the west, sends nothing east
   EXPECT_FLOAT_EQ(s.Sb(east, 1), -0.2f);    // sends east, receives nothing
   EXPECT_NEAR(s.Sb(west, 1), 0.0f, 1e-7f);  // its flow into c stands
@@ -125,7 +125,7 @@ TEST(WaveTransport, AddsToTheBedSlopeTermOrReplacesAnEarlierIteration) {
     t.m.sed.lusebedslope = bedslope;
     t.m.sed.Sb.fill(1.0f);
     t.rate([](float) { return 0.2f; });
-    wave_transport_source(t.m);
+    SED_WAVE_TRANS(t.m);
     EXPECT_NEAR(t.m.sed.Sb(t.cell(3, 2), 1), bedslope ? 1.0f : 0.0f, 1e-6f);
     EXPECT_FLOAT_EQ(t.m.sed.Sb(t.cell(5, 2), 1), bedslope ? 1.2f : 0.2f);
   }
@@ -135,7 +135,7 @@ TEST(WaveTransport, ASourceAbove50IsReportedAndStands) {
   WaveGrid t;
   t.rate([](float) { return 60.0f; });
   t.m.sed.Ctkstar.fill(0.25f);
-  wave_transport_source(t.m);
+  SED_WAVE_TRANS(t.m);
   EXPECT_FLOAT_EQ(t.m.sed.Sb(t.cell(5, 2), 1), 60.0f);
   const std::string out = t.console();
   EXPECT_NE(out.find(" acoef(i,k) "), std::string::npos) << out;

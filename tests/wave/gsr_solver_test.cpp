@@ -7,6 +7,8 @@
 #include <cmath>
 #include <vector>
 
+#include "store_system.h"
+
 namespace hov {
 namespace {
 
@@ -39,32 +41,7 @@ struct Column {
     }
   }
   // Dense elimination in double of the couplings that lie inside 1..n.
-  std::vector<double> dense() const {
-    std::vector<double> a(static_cast<std::size_t>(n) * n, 0.0), b(static_cast<std::size_t>(n));
-    auto at = [&](int r, int c) -> double& { return a[static_cast<std::size_t>(r - 1) * n + (c - 1)]; };
-    for (int e = 1; e <= n; ++e) {
-      at(e, e) = s.amat(1, e);
-      for (int k = 2; k <= 5; ++k) {
-        const int mm = s.jamat(k, e);
-        if (mm >= 1 && mm <= n) at(e, mm) += s.amat(k, e);
-      }
-      b[static_cast<std::size_t>(e - 1)] = s.brhs(e);
-    }
-    for (int p = 1; p <= n; ++p)
-      for (int r = p + 1; r <= n; ++r) {
-        const double f = at(r, p) / at(p, p);
-        if (f == 0.0) continue;
-        for (int c = p; c <= n; ++c) at(r, c) -= f * at(p, c);
-        b[static_cast<std::size_t>(r - 1)] -= f * b[static_cast<std::size_t>(p - 1)];
-      }
-    std::vector<double> x(static_cast<std::size_t>(n));
-    for (int r = n; r >= 1; --r) {
-      double v = b[static_cast<std::size_t>(r - 1)];
-      for (int c = r + 1; c <= n; ++c) v -= at(r, c) * x[static_cast<std::size_t>(c - 1)];
-      x[static_cast<std::size_t>(r - 1)] = v / at(r, r);
-    }
-    return x;
-  }
+  std::vector<double> dense() const { return test::dense_store_solution(s, n); }
 };
 
 TEST(Gsr, MatchesDenseEliminationOnOneAndFourThreads) {

@@ -91,6 +91,13 @@ TEST(WaveBeachExample, RunsAndMatchesKnownAnswers) {
   for (int i = first_breaking; i <= 43; ++i)
     EXPECT_NEAR(hs(i), surf[static_cast<std::size_t>(i)], 0.15 * surf[static_cast<std::size_t>(i)]) << "column " << i;
 
+  // The two output cells: their summaries (102 columns) and spectra.
+  const std::string sel = read_text(d.file("selhts.out"));
+  ASSERT_EQ(sel.size(), 2u * 103u) << sel;
+  EXPECT_EQ(sel.substr(0, 20), "2024061512   10    6");
+  EXPECT_EQ(sel.substr(103, 20), "2024061512   40    6");
+  EXPECT_EQ(read_text(d.file("spec.out")).substr(0, 7), " 30 35\n");
+
   // h5dump reads the file.
   const std::string cmd = "h5dump -d /Dataset/Height/Times " + d.file("beach_out.h5") + " > " + d.file("dump.txt");
   EXPECT_EQ(std::system(cmd.c_str()), 0);

@@ -144,7 +144,7 @@ TEST(WaveMarch, GsrWrapperCopiesTheSolutionOrReportsTheFailure) {
   GSR(t.m, cw, 7, 2, 3, 4, status);
   EXPECT_EQ(status, 1);
   ASSERT_EQ(cw.fails.size(), 1u);
-  EXPECT_EQ(gsr_failure_line(cw.fails[0]), "GSR TYPE 1: 7");
+  EXPECT_EQ(solver_failure_line(cw.fails[0]), "GSR TYPE 1: 7");
   EXPECT_EQ(cw.wact(2, 3), -7.0f);
 
   // Type 2: x1 = 1 + x2, x2 = 1 + x1 never settles (dxw 0.5: 10000 sweeps).
@@ -160,7 +160,7 @@ TEST(WaveMarch, GsrWrapperCopiesTheSolutionOrReportsTheFailure) {
   GSR(t.m, cw, 9, 2, 2, 2, status);
   EXPECT_EQ(status, 2);
   ASSERT_EQ(cw.fails.size(), 2u);
-  EXPECT_EQ(gsr_failure_line(cw.fails[1]).rfind("GSR TYPE 2: 9 10000 ", 0), 0u) << gsr_failure_line(cw.fails[1]);
+  EXPECT_EQ(solver_failure_line(cw.fails[1]).rfind("GSR TYPE 2: 9 10000 ", 0), 0u) << solver_failure_line(cw.fails[1]);
   EXPECT_EQ(cw.wact(2, 3), -7.0f);
 }
 

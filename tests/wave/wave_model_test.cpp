@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "support/h5_inspect.h"
 #include "wave/pass_setup.h"
 #include "wave_fixture.h"
 
@@ -120,6 +121,50 @@ TEST(WaveModel, SteeringSetsUpOnceAndRunsOneStepPerCall) {
   EXPECT_FLOAT_EQ(s.m.wave.wsetup(1, 1), 0.0f);  // the march set-up clears the level field
 }
 
+// Run mode 3 with the data file: each call appends its step at (ncycle - 1) dtsteer / 3600
+// hours, with the flow run's reference time and the flow-derived level and currents.
+TEST(WaveModel, SteeringWritesTheDataFileOnEveryCall) {
+  SteeredWave s;
+  write_wave_project(s.dir.path(),
+                     WaveProject().options_file(std::string("0 0 0 0 0 0 0 0 0 0 1.0 0 0.5 0.3 0 0 0 0 0 0 0 1 1 0\n")));
+  s.take_sim();
+  s.m.flow.reftime = 2460000.5;
+  s.call(1);
+  for (int j = 1; j <= 3; ++j)
+    for (int i = 1; i <= 4; ++i) s.m.wave.etain(i, j) = 0.25f;
+  s.call(2);
+  EXPECT_EQ(s.m.wave.names.xmdfname, s.dir.file("case_out.h5"));
+  test::RawH5File h5(s.m.wave.names.xmdfname);
+  ASSERT_TRUE(h5.ok());
+  for (const char* d : {"Wave", "RadStress", "Height", "Period", "Direction", "Surge", "Currents"}) {
+    EXPECT_EQ(test::h5_read_doubles(h5.id(), std::string("Dataset/") + d + "/Times"), (std::vector<double>{0.0, 1.0}))
+        << d;
+    EXPECT_EQ(test::h5_attr_info(h5.id(), std::string("Dataset/") + d, "Reftime").numbers,
+              std::vector<double>{2460000.5})
+        << d;
+  }
+  EXPECT_FALSE(test::h5_exists(h5.id(), "Dataset/Depth"));  // sediment transport off
+  const auto surge = test::h5_read_doubles(h5.id(), "Dataset/Surge/Values");
+  ASSERT_EQ(surge.size(), 24u);
+  EXPECT_EQ(surge[12], 0.25);
+}
+
+// A steering run hot-started at 21600 s with a 10800 s interval skips the two records of
+// the wave times already passed before its first wave run.
+TEST(WaveModel, HotStartedSteeringSkipsThePassedRecords) {
+  SteeredWave s;
+  write_wave_project(s.dir.path(), WaveProject().spectrum_file(test::wave_spectrum_text(2, 3, 3)));
+  s.take_sim();
+  s.m.out.coldstart = false;
+  s.m.run.dtsteer = 10800.0f;
+  s.m.steer.ncycle = 1;
+  s.m.run.timesec = 21600.0;
+  HOV_WAVE(s.m);
+  EXPECT_EQ(s.count("Skipping 2 spectra\n"), 1) << s.console();
+  EXPECT_NE(s.diag().find("Skipping 2 spectra\n"), std::string::npos) << s.diag();
+  EXPECT_EQ(s.count("Wave Input Index = 3\n"), 1) << s.console();
+}
+
 TEST(WaveModel, SteeringRewindsTheSpectrumFile) {
   SteeredWave s;
   write_wave_project(s.dir.path(), test::WaveProject().spectrum_file(test::wave_spectrum_text(2, 3, 2)));
@@ -142,11 +187,12 @@ TEST(WaveModel, SteeringRewindsTheSpectrumFile) {
   EXPECT_EQ(s.count("Wave Input Index = 5\n"), 1) << s.console();
 }
 
-// A nested project: ibnd 1 and "nest.dat" in the working folder (two nest points per cycle).
+// A nested project: ibnd 1 and "nest.dat" in the working folder (two nest points per cycle,
+// the parent grid at this grid's azimuth).
 void write_nested_project(WaveFixture& f) {
   write_wave_project(f.dir.path(), test::WaveProject().options_file(std::string("1 0 0 0 0 1\n")));
   write_text(f.dir.file("nest.dat"),
-             "2 2 2 30.0\n0.1 0.2\n"
+             "2 2 2 0.0\n0.1 0.2\n"
              "7 1.0 45.0 0.0 0.25 100.0 200.0 4.0\n1 2\n3 4\n"
              "7 1.0 45.0 0.0 0.25 100.0 300.0\n5 6 7 8\n"
              "8 1.0 45.0 0.0 0.25 100.0 200.0 4.0\n1 2 3 4\n"
@@ -161,11 +207,11 @@ TEST(WaveModel, NestedRunInSteeringRunsOneStepOnly) {
   EXPECT_TRUE(s.m.wave.lnest);
   EXPECT_EQ(s.count(" *** nest.dat FILE FOUND ***\n"), 1);
   EXPECT_EQ(s.count("Wave Input Index = 7\n"), 1) << s.console();
-  // The first nest point's matrix (1 2 / 3 4) as bin energies of equal widths, capped
-  // at hbmax = 0.78 x 5 m.
-  EXPECT_FLOAT_EQ(s.m.wave.spec(2, 1) / s.m.wave.spec(1, 1), 3.0f);
-  EXPECT_FLOAT_EQ(s.m.wave.spec(2, 2) / s.m.wave.spec(1, 1), 4.0f);
-  EXPECT_FLOAT_EQ(s.m.wave.hsin, 3.9f);
+  // The mean of the two points' matrices (1 2 / 3 4 and 5 6 / 7 8) as bin energies of
+  // equal widths, capped at hbmax = the mean of the points' caps 4 and 0.
+  EXPECT_FLOAT_EQ(s.m.wave.spec(2, 1) / s.m.wave.spec(1, 1), 5.0f / 3.0f);
+  EXPECT_FLOAT_EQ(s.m.wave.spec(2, 2) / s.m.wave.spec(1, 1), 2.0f);
+  EXPECT_EQ(s.count(" Original 4*sqrt(E) : 2 m\n"), 1) << s.console();
   EXPECT_FLOAT_EQ(s.m.wave.xnest(2), 100.0f);
   EXPECT_FLOAT_EQ(s.m.wave.ynest(2), 300.0f);
   EXPECT_FLOAT_EQ(s.m.wave.hnest(2), 0.0f);  // missing on its line: preset 0

@@ -621,3 +621,26 @@ TEST(WaveStepOutput, TotalSwellSeaSetupBreakingAndStressFiles) {
 
 }  // namespace
 }  // namespace hov
+
+namespace hov {
+namespace {
+
+// The wind cycle counter: a later cycle reads and advances it; the first cycle
+// ("1swsteer.sim") starts it again.
+TEST(WaveOutputSetup, WindCycleCounter) {
+  for (const bool first : {false, true}) {
+    OutputFixture f;
+    WaveState& w = f.m.wave;
+    w.iwindf = 1;
+    w.simname = f.dir.file(first ? "1swsteer.sim" : "case.sim");
+    write_text(f.dir.file("wind1.dat"), " 5\n");
+    wave_open_cell_outputs(f.m);
+    EXPECT_EQ(w.ncycwind, first ? 0 : 5);
+    EXPECT_EQ(read_text(f.dir.file("wind1.dat")), first ? " 1\n" : " 6\n");
+    EXPECT_EQ(f.count(" *** Wind Steering No.1 Cycle ***\n"), first ? 1 : 0);
+    EXPECT_EQ(f.count("     You are in Cycle " + std::string(first ? "1" : "6") + "\n"), 1) << f.console();
+  }
+}
+
+}  // namespace
+}  // namespace hov
