@@ -10,11 +10,23 @@
 // Then one whole step of the wave model (HOV_WAVE in run mode 1) on the same beach written
 // as a project (depth file, one spectrum record of the same JONSWAP, the data file on):
 // set-up, pass preparation with frequency regrouping, march and outputs, with iproc 1
-// and 8; the used bins are those of the march after the regrouping.
+// and 8; the used bins are those of the march after the regrouping, taken from the
+// regrouping's own console report (the step loop's closing pass, which meets the end of
+// the spectrum file, resets nfw to the input count before HOV_WAVE returns). The
+// regrouping folds the spectrum's weak tails into its peak bin, so the step marches fewer
+// frequency bins than the 35 of the first table; the in-memory march of the step's own
+// regrouped bins (same regrouping, march set-up and breaking selector 2 that HOV_WAVE
+// forces) is timed alongside, so that the whole step can be compared with its march.
 //
-// Usage: bench_wave [repeats [threads [isolv]]]   (default 3 repeats, 1 and 8 threads, the
-// GSR column solver; isolv 1 ADI, 2 GSM, in both parts; the best and the median time are
-// printed)
+// The march runs with what a real pass gives it: breaking (selector 2), bottom friction
+// from the per-step field (ibf 1, bf 0.02), a 10 m/s wind along the march (whitecapping,
+// wind input and the wind-sea level of the inflow) and a current (0.05 m/s onshore, a
+// longshore current rising to 0.5 m/s at the shore) at the cells and corners.
+//
+// Usage: bench_wave [repeats [threads [isolv [features]]]]   (default 3 repeats, 1 and 8
+// threads, the GSR column solver; isolv 1 ADI, 2 GSM, in both parts; features of the march:
+// the sum of 1 breaking, 2 friction, 4 wind, 8 currents, default 15; the best and the median
+// time are printed)
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -29,8 +41,12 @@
 #include "platform/threads.h"
 #include "support/temp_dir.h"
 #include "support/wave_pass.h"
+#include "wave/frequency_regrouping.h"
+#include "wave/march_setup.h"
+#include "wave/step_fields.h"
 #include "wave/wave_march.h"
 #include "wave/wave_model.h"
+#include "wave/wind_sea.h"
 
 namespace {
 
@@ -74,6 +90,21 @@ void write_beach_project(const std::string& dir, int iproc, int isolv) {
   hov::test::write_text(dir + "/beach.eng", eng);
 }
 
+// The number of frequency bins the march of a step used, from the regrouping's console
+// report: the last "Renew frequency bin =", "New group total frequency bin =" or "Final
+// total frequency bin =" line, or the input count when the regrouping kept every bin.
+int marched_frequencies(const std::string& console, int input) {
+  int n = input;
+  std::size_t best = std::string::npos;
+  for (const char* label : {"Renew frequency bin =", "New group total frequency bin =", "Final total frequency bin ="}) {
+    const std::size_t at = console.rfind(label);
+    if (at == std::string::npos || (best != std::string::npos && at < best)) continue;
+    best = at;
+    n = std::atoi(console.c_str() + at + std::string(label).size());
+  }
+  return n;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -89,6 +120,7 @@ int main(int argc, char** argv) {
   for (int k = 0; k < 35; ++k) s.freqs.push_back(0.04f + 0.01f * static_cast<float>(k));
   s.density = hov::test::jonswap_density(10.0f, 3.3f, 5.0f, 0.0f);
   s.target_hs = 2.0f;
+  s.wspd = 10.0f;
 
   const int isolv = argc > 3 ? std::atoi(argv[3]) : 0;
   std::printf("column solver isolv %d\n\n", isolv);
@@ -96,6 +128,8 @@ int main(int argc, char** argv) {
   std::printf("|---:|---:|---:|---:|---:|---:|---:|---:|\n");
   std::vector<int> counts = {1, 8};
   if (argc > 2) counts = {std::max(1, std::atoi(argv[2]))};
+  const int features = argc > 4 ? std::atoi(argv[4]) : 15;
+  if ((features & 4) == 0) s.wspd = 0.0f;
   for (int nt : counts) {
     hov::threads::set_count(nt);
     s.iproc = nt;
@@ -105,12 +139,30 @@ int main(int argc, char** argv) {
     m.io.con = hov::Console(none, sink, false);
     int kdeep = hov::test::prepare_wave_pass(m, s);
     m.wave.isolv = isolv;
-    const hov::WaveState& w = m.wave;
+    hov::WaveState& w = m.wave;
+    if (features & 1) w.iwvbk = 2;
+    w.ibf = (features & 2) ? 1 : 0;
+    w.bf = (features & 2) ? 0.02f : 0.0f;
+    hov::wave_friction_mud(m);
+    w.wdir = 0.0f;
+    w.wdir_rad = true;
+    hov::wave_wind_spreading(m);
+    w.icur = (features & 8) ? 1 : 0;
+    for (int j = 1; j <= w.nj && w.icur == 1; ++j)
+      for (int i = 1; i <= w.ni; ++i) {
+        w.ucur(i, j) = 0.05f;
+        w.vcur(i, j) = w.dwt(i, j) > 0.0f ? 0.5f * (1.0f - w.dwt(i, j) / 20.0f) : 0.0f;
+      }
+    hov::wave_corner_current(m);
     const double input_bins = 441.0 * 101.0 * 35.0 * 36.0;
     const double used_bins =
         static_cast<double>(w.nim) * w.njm * w.nfw * static_cast<double>(w.jd2 - w.jd1 + 1);
     const auto [best, median] = timed(repeats, [&] {
       sink.str("");
+      w.ibr.fill(0);  // as the pass reset leaves them
+      w.wdiss.fill(0.0f);
+      w.hrow.fill(w.hsin);  // as the march set-up leaves them
+      w.rowth.fill(w.thpk);
       hov::WAVE_BOUNDARY_INIT(m);
       hov::WAVE_MARCH(m, kdeep);
     });
@@ -122,9 +174,55 @@ int main(int argc, char** argv) {
                 used_bins / best, best / tri, static_cast<double>(w.qwork(200, 51)), sum);
   }
 
+  // The march of the whole step's pass in memory: the same spectrum regrouped by the wave
+  // model's own regrouping (weak tails folded into the peak bin), its friction field and
+  // march set-up, and breaking selector 2 as HOV_WAVE sets it; no wind or current (the
+  // project has none).
+  std::printf("\n| march of the step's bins, threads | best s | median s | used bins | used bins/s | / triad | Hs at column 200 | sum of Hs |\n");
+  std::printf("|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+  for (int nt : counts) {
+    hov::threads::set_count(nt);
+    hov::test::WavePassSpec p = s;
+    p.iproc = nt;
+    p.wspd = 0.0f;
+    std::ostringstream sink;
+    std::istringstream none;
+    hov::Model m;
+    m.io.con = hov::Console(none, sink, false);
+    int kdeep = hov::test::prepare_wave_pass(m, p);
+    hov::WaveState& w = m.wave;
+    w.isolv = isolv;
+    // Back to densities (m2 / (Hz rad)), as the regrouping receives a record.
+    for (int d = w.jd1; d <= w.jd2; ++d)
+      for (int f = 1; f <= w.nfw; ++f) w.spec(f, d) /= w.dth * w.dfreq(f);
+    w.fpk = 0.0f;
+    w.wdir = 0.0f;
+    hov::wave_friction_mud(m);  // the pass's friction field (no friction asked: the floor 0.001)
+    hov::wave_frequency_regroup(m);
+    hov::wave_march_setup(m);
+    w.iwvbk = 2;
+    w.ibk = 2;
+    const double used_bins = static_cast<double>(w.nim) * w.njm * w.nfw * static_cast<double>(w.jd2 - w.jd1 + 1);
+    const auto [best, median] = timed(repeats, [&] {
+      sink.str("");
+      w.ibr.fill(0);  // as the pass reset leaves them
+      w.wdiss.fill(0.0f);
+      w.hrow.fill(w.hsin);  // as the march set-up leaves them
+      w.rowth.fill(w.thpk);
+      hov::WAVE_BOUNDARY_INIT(m);
+      hov::WAVE_MARCH(m, kdeep);
+    });
+    const double tri = triad(30);
+    double sum = 0.0;
+    for (int j = 1; j <= w.njm; ++j)
+      for (int i = 1; i <= w.nim; ++i) sum += w.qwork(i, j);
+    std::printf("| %d | %.3f | %.3f | %d x %d | %.3g | %.0f | %.3f | %.10g |\n", nt, best, median, w.nfw,
+                w.jd2 - w.jd1 + 1, used_bins / best, best / tri, static_cast<double>(w.qwork(200, 51)), sum);
+  }
+
   // One whole step through HOV_WAVE.
-  std::printf("\n| whole step, iproc | best s | median s | input bins/s | used bins/s | / triad | Hs at column 200 |\n");
-  std::printf("|---:|---:|---:|---:|---:|---:|---:|\n");
+  std::printf("\n| whole step, iproc | best s | median s | used bins | input bins/s | used bins/s | / triad | Hs at column 200 | sum of Hs |\n");
+  std::printf("|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
   for (int nt : counts) {
     hov::threads::set_count(nt);
     hov::test::TempDir dir;
@@ -132,7 +230,9 @@ int main(int argc, char** argv) {
     std::ostringstream sink;
     std::istringstream none;
     double used_bins = 0.0;
+    int nfw = 0, ndirs = 0;
     float h200 = 0.0f;
+    double hsum = 0.0;
     const auto [best, median] = timed(repeats, [&] {
       hov::Model m;
       m.io.con = hov::Console(none, sink, false);
@@ -144,13 +244,19 @@ int main(int argc, char** argv) {
       sink.str("");
       hov::HOV_WAVE(m);
       const hov::WaveState& w = m.wave;
-      used_bins = static_cast<double>(w.nim) * w.njm * w.nfw * static_cast<double>(w.jd2 - w.jd1 + 1);
+      // (nfw is back at the input count here; jd1..jd2 are the step's, no fast mode at 36 bins)
+      nfw = marched_frequencies(sink.str(), w.nfreq);
+      ndirs = w.jd2 - w.jd1 + 1;
+      used_bins = static_cast<double>(w.nim) * w.njm * nfw * static_cast<double>(ndirs);
       h200 = w.wheight(200, 51);
+      hsum = 0.0;
+      for (int j = 1; j <= w.nj; ++j)
+        for (int i = 1; i <= w.ni; ++i) hsum += w.wheight(i, j);
     });
     const double tri = triad(30);
     const double input_bins = 441.0 * 101.0 * 35.0 * 36.0;
-    std::printf("| %d | %.3f | %.3f | %.3g | %.3g | %.0f | %.3f |\n", nt, best, median, input_bins / best,
-                used_bins / best, best / tri, static_cast<double>(h200));
+    std::printf("| %d | %.3f | %.3f | %d x %d | %.3g | %.3g | %.0f | %.3f | %.10g |\n", nt, best, median, nfw, ndirs,
+                input_bins / best, used_bins / best, best / tri, static_cast<double>(h200), hsum);
   }
   return 0;
 }

@@ -8,6 +8,7 @@
 #include "wave/pass_setup.h"
 #include "wave/spectrum_bins.h"
 #include "wave/wave_messages.h"
+#include "wave/wind_sea.h"
 
 namespace hov {
 namespace {

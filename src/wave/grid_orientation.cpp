@@ -30,7 +30,8 @@ WaveCellIndex wave_turned_cell(int imod, int ni, int nj, int x, int y) {
 void wave_step_views(WaveState& w, int n1, int n2) {
   for (Array2<float>* f : {&w.dwt, &w.fricw, &w.mudw, &w.ucur, &w.vcur, &w.uwnd, &w.vwnd, &w.wheight, &w.wperiod,
                            &w.wdirec, &w.qwork, &w.wdiss, &w.rsgx, &w.rsgy, &w.hsave, &w.tsave, &w.dsave, &w.hswell,
-                           &w.tswell, &w.dswell, &w.hsea, &w.tsea, &w.dsea, &w.turnwork})
+                           &w.tswell, &w.dswell, &w.hsea, &w.tsea, &w.dsea, &w.turnwork, &w.sxx, &w.syy, &w.sxy,
+                           &w.dsxxdx, &w.dsxydx, &w.dsxydy, &w.dsyydy, &w.eflx, &w.efly, &w.rsgwork1, &w.rsgwork2})
     f->reshape(n1, n2);
   w.kcell.reshape(n1, n2);
   w.ibr.reshape(n1, n2);

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "model.h"
-#include "wave/pass_setup.h"
+#include "wave/step_fields.h"
 #include "wave/wave_messages.h"
 
 namespace hov {

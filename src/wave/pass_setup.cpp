@@ -15,6 +15,7 @@
 #include "wave/depth_preparation.h"
 #include "wave/frequency_regrouping.h"
 #include "wave/march_setup.h"
+#include "wave/step_fields.h"
 #include "wave/wave_messages.h"
 
 namespace hov {
@@ -32,6 +33,8 @@ void wave_pass_reset(Model& m) {
   w.mudw.fill(0.0f);
   w.dcolmin.fill(999.0f);
   w.bmflag.fill(0);
+  for (Array2<float>* f : {&w.sxx, &w.syy, &w.sxy, &w.dsxxdx, &w.dsxydx, &w.dsxydy, &w.dsyydy}) f->fill(0.0f);
+  w.crunup.fill(1.0f);
   w.icstr = 10000;
   w.iprpw = w.iprp;
   w.jd1 = 1;
@@ -147,21 +150,7 @@ void wave_turn_combined_fields(Model& m) {
   }
 }
 
-// Placeholder: replaced by the wave solver II (per-step friction and mud fields).
-void wave_friction_mud(Model& /*m*/) {}
-// Placeholder: replaced by the wave solver II (per-step current field).
-void wave_current_field(Model& /*m*/) {}
-// Placeholder: replaced by the wave solver II (per-step wind field).
-void wave_wind_field(Model& /*m*/) {}
 // Placeholder: replaced by the wave solver III (reflection cell lists).
 void wave_reflection_cells(Model& /*m*/) {}
-// Placeholder: replaced by the wave solver II (corner currents).
-void wave_corner_current(Model& /*m*/) {}
-// Placeholder: replaced by the wave solver II (wind-sea spreading).
-void wave_wind_spreading(Model& /*m*/) {}
-// Placeholder: replaced by the wave solver II (wind-sea spectrum for calm input).
-void wave_wind_sea(Model& /*m*/) {}
-// Placeholder: replaced by the wave solver II (slope adjustment of the current).
-void wave_current_slope(Model& /*m*/) {}
 
 }  // namespace hov

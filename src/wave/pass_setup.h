@@ -14,7 +14,7 @@ namespace hov {
 struct Model;
 
 // Pass reset, over the allocated extent: kcell 1, ibr 0, wdiss 0, spec 0, rowfac 1,
-// rowshift 0, e1d 0, wspread 0, mudw 0, dcolmin 999, bmflag 0, icstr 10000; iprpw :=
+// rowshift 0, e1d 0, wspread 0, mudw 0, dcolmin 999, bmflag 0, sxx .. dsyydy 0, crunup 1.0, icstr 10000; iprpw :=
 // iprp, jd1 := 1, ifast := 0; in the first pass of a step also the currents, winds,
 // the six combined-pass fields and rsgx, rsgy := 0. Writes the progress line
 // "inside time loop, itms =" (in run mode 3 also to the diagnostics file) and takes the
@@ -42,14 +42,8 @@ void wave_pass_fields(Model& m, int& kdeep);
 // i = 1..nim, j = 1..njm; other values stay. Writes m.wave.hswell .. dsea.
 void wave_turn_combined_fields(Model& m);
 
-// Steps of the pass that other parts of the wave model provide.
-void wave_friction_mud(Model& m);       // per-step friction and mud fields
-void wave_current_field(Model& m);      // per-step cell current
-void wave_wind_field(Model& m);         // per-step wind field
+// Steps of the pass that other parts of the wave model provide (the forcing fields are in
+// step_fields.h, the wind sea in wind_sea.h).
 void wave_reflection_cells(Model& m);   // forward and backward reflection lists
-void wave_corner_current(Model& m);     // currents at cell corners
-void wave_wind_spreading(Model& m);     // wind-sea spreading weights and omwind
-void wave_wind_sea(Model& m);           // wind-sea spectrum for calm input
-void wave_current_slope(Model& m);      // slope adjustment of the current
 
 }  // namespace hov

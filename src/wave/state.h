@@ -110,6 +110,10 @@ struct WaveState {
   std::unique_ptr<RecordReader> specin;  // the spectrum file (or "nest.dat"), open between calls
   std::unique_ptr<RecordReader> spc2in;  // the second spectrum file "wave.spc"
   std::unique_ptr<RecordReader> etaunit; // the water-level file, open after its first block
+  std::unique_ptr<RecordReader> curin;   // the current file, open between steps while icur is 1
+  std::unique_ptr<RecordReader> windin;  // the wind file, open from the set-up while iwindf is 1
+  int ncx = 0, ncy = 0;                  // the current file's header: columns and rows (file orientation)
+  float fmax = 0.0f; // largest bottom-friction value of the pass
   int nfreq = 0, ndir = 0, nnest = 0;
   float aznest = 0.0f;
   // Nested input, per nest point 1..nnest (+ the two ends of the seaward boundary):
@@ -164,6 +168,11 @@ struct WaveState {
 
   // Results of a step (orientation of the last step, imod).
   Array2<float> wheight, wperiod, wdirec, qwork, wdiss, rsgx, rsgy;
+  Array2<float> sxx, syy, sxy;                      // radiation stresses per unit density, m3/s2
+  Array2<float> dsxxdx, dsxydx, dsxydy, dsyydy;     // their derivatives
+  Array2<float> eflx, efly;                         // energy flux along and across the march
+  Array2<float> rsgwork1, rsgwork2;                 // the first pass's forcing during a two-pass step
+  Array1<float> crunup;                             // run-up slope coefficient per row (1.0 at a pass start)
   Array2<int> ibr;
   Array2<float> hsave, tsave, dsave;
   // The six fields in which the two passes of a step combine.

@@ -6,6 +6,7 @@
 #include "model.h"
 #include "wave/column_parameters.h"
 #include "wave/column_solve.h"
+#include "wave/radiation_stress.h"
 #include "wave/wave_messages.h"
 
 namespace hov {
@@ -13,16 +14,10 @@ namespace {
 
 // Placeholder: replaced by the structure transmission of the march (wave solver III).
 void march_structure_cells(Model& /*m*/, int /*ic*/) {}
-// Placeholder: replaced by the column radiation stresses (wave solver III).
-void RSTRESS_COLUMN(Model& /*m*/, int /*ic*/) {}
 // Placeholder: replaced by the set-up and run-up of the march (wave solver III).
 void march_setup_runup(Model& /*m*/, int /*ic*/) {}
 // Placeholder: replaced by the mound cells of the march (wave solver III).
 void march_mound_cells(Model& /*m*/, int /*ic*/) {}
-// Placeholder: replaced by the per-column energy-limit dissipation (wave solver III).
-void BREAK_LIMIT_COLUMN(Model& /*m*/, int /*ic*/) {}
-// Placeholder: replaced by the per-column energy flux (wave solver III).
-void COLUMN_ENERGY_FLUX(Model& /*m*/, int /*ic*/) {}
 // Placeholder: replaced by the backward-reflection sweep (wave solver III).
 void backward_reflection_sweep(Model& /*m*/, int /*kdeep*/) {}
 
@@ -128,6 +123,7 @@ void wave_solver_allocate(Model& m, int ni, int nj) {
   w.segje.assign(nmax, 0);
   w.colwork.assign(0);  // sized by the first column solve for its thread count
   w.nrowwork = 0;
+  rstress_allocate(m, ni, nj);
 }
 
 void WAVE_BOUNDARY_INIT(Model& m) {
@@ -335,8 +331,5 @@ void WAVE_MARCH(Model& m, int& kdeep) {
                  " (their segments kept the loaded action)");
   if (w.lbrefl == 1 && std::min(w.nbrc, kMaxBckRefl) > 0) backward_reflection_sweep(m, kdeep);
 }
-
-// Placeholder: replaced by the wave solver's radiation-stress gradients.
-void RSTRESS_GRADIENT(Model& /*m*/) {}
 
 }  // namespace hov

@@ -2,6 +2,8 @@
 // march with its limiters and step sizes, and the radiation-stress gradients.
 #pragma once
 
+#include "wave/radiation_stress.h"  // RSTRESS_GRADIENT, called after the march
+
 namespace hov {
 
 struct Model;
@@ -36,7 +38,5 @@ int march_step_size(Model& m, int icol);
 // row above, but never the empty spectrum of a dry or blocked row.
 void march_block_cells(Model& m, int icol);
 
-// Radiation-stress gradients rsgx, rsgy of the step.
-void RSTRESS_GRADIENT(Model& m);
 
 }  // namespace hov

@@ -32,4 +32,45 @@ void build_sediment_grid(Model& m, const std::vector<Rect>& cells, int nsed) {
   m.steer.wunity.assign(nd, 0.0f);
 }
 
+void prescribed_single_size(Model& m, float length, float cstar, float rsk) {
+  const int nd = m.grid.ncellsD;
+  auto& f = m.flow;
+  f.nsolv = MatrixSolver::gauss_seidel;
+  m.solver.itlim = {100, 30, 30, 15, 15};
+  f.itlim0 = m.solver.itlim;
+  m.solver.DEBUG_OUTPUT = [](Model&) {};
+  m.run.ramp = 1.0f;
+  m.run.timehrs = 1.0;
+  auto& s = m.sed;
+  s.lsediment = true;
+  s.isedform = 0;  // the capacity stays as prescribed
+  s.ibtk = 0;
+  s.lconstmix = true;
+  s.constmix = 0.0f;
+  s.iadapttot = 1;
+  s.adaptlent = length;
+  s.nsed = 1;
+  s.singlesize = true;
+  s.diam.assign(1, 2e-4f);
+  s.wsfall.assign(1, 0.025f);
+  s.dstar.assign(1, 5.0f);
+  s.taucr.assign(1, 0.153f);
+  s.d50.assign(nd, 2e-4f);
+  s.d90.assign(nd, 5e-4f);
+  for (Array2<float>* a : {&s.Ctk, &s.Ctk1, &s.Ctkstar, &s.Sb, &s.qbk, &s.dzk}) a->assign(nd, 1, 0.0f);
+  s.CtstarP.assign(nd, 1, cstar);
+  s.rsk.assign(nd, 1, rsk);
+  s.varsigma.assign(nd, 1, 1.0f);
+  s.btk.assign(nd, 1, 1.0f);
+  s.btk1.assign(nd, 1, 1.0f);
+  s.dz.assign(nd, 0.0f);
+  s.alphat.assign(nd, 0.0f);
+  s.rstot.assign(nd, 1.0f);
+  s.zb1 = f.zb;
+  s.zb0 = f.zb;
+  s.hardzb.assign(nd, -999.0f);
+  s.sedvisk.assign(nd, kMaxFaces, 0.0f);
+  s.ctkcol.assign(nd, 0.0f);
+}
+
 }  // namespace hov::test

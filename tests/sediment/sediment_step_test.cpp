@@ -19,6 +19,7 @@
 #include "sediment/bed_change.h"
 #include "sediment/sediment_cards.h"
 #include "sediment/transport_formulas.h"
+#include "sediment_grid.h"
 #include "support/cell_grid.h"
 #include "support/expect_stop.h"
 #include "support/test_model.h"
@@ -40,7 +41,6 @@ struct ChannelRun : test::TestModel {
     SED_DEFAULTS(m);
     test::build_grid(m, test::cartesian_cells(kCells, 1, kDx));
     const auto& g = m.grid;
-    const int nd = g.ncellsD;
     auto& f = m.flow;
     f.ndsch = scheme;
     f.h.fill(kH);
@@ -59,51 +59,17 @@ struct ChannelRun : test::TestModel {
         f.visk(c, k) = 0.001f * static_cast<float>(c + k);
       }
     // Gauss-Seidel in cell order solves the upwind channel in one sweep.
-    f.nsolv = MatrixSolver::gauss_seidel;
-    m.solver.itlim = {100, 30, 30, 15, 15};
-    f.itlim0 = m.solver.itlim;
-    m.solver.DEBUG_OUTPUT = [](Model&) {};
+    test::prescribed_single_size(m, kL, kCstar, 1.0f);
     m.run.dtime = 100.0f;
-    m.run.ramp = 1.0f;
-    m.run.timehrs = 1.0;
     auto& s = m.sed;
-    s.lsediment = true;
-    s.isedform = 0;  // the capacity stays as prescribed
-    s.ibtk = 0;
-    s.lconstmix = true;
-    s.constmix = 0.0f;
     s.schmidt = 1e25f;
-    s.iadapttot = 1;
-    s.adaptlent = kL;
     s.morfac = 0.0f;
     s.lusebedslope = false;
-    s.nsed = 1;
-    s.singlesize = true;
-    s.diam.assign(1, 2e-4f);
-    s.wsfall.assign(1, kWs);
-    s.dstar.assign(1, 5.0f);    // 0.2 mm sand, for the runs with the LUND-BRAX formula
-    s.taucr.assign(1, 0.153f);
-    s.d50.assign(nd, 2e-4f);
-    s.d90.assign(nd, 5e-4f);
-    s.rhosed = 2650.0f;
-    s.porosity = 0.4f;
-    for (Array2<float>* a : {&s.Ctk, &s.Ctk1, &s.Ctkstar, &s.Sb, &s.qbk}) a->assign(nd, 1, 0.0f);
-    s.CtstarP.assign(nd, 1, kCstar);
-    s.rsk.assign(nd, 1, 1.0f);
-    s.varsigma.assign(nd, 1, 1.0f);
-    s.btk.assign(nd, 1, 1.0f);
-    s.btk1.assign(nd, 1, 1.0f);
-    s.dz.assign(nd, 0.0f);
-    s.alphat.assign(nd, 0.0f);
-    s.rstot.assign(nd, 1.0f);
+    // What the totals and the mixing layer of the step read.
+    const int nd = g.ncellsD;
     for (Array1<float>* a : {&s.Ct, &s.Ctstar, &s.qtx, &s.qty}) a->assign(nd, 0.0f);
     s.dbmin0.assign(nd, 0.01f);
     f.vis.assign(nd, 0.0f);
-    s.zb1.assign(nd, -kH);
-    s.zb0.assign(nd, -kH);
-    s.hardzb.assign(nd, -999.0f);
-    s.sedvisk.assign(nd, kMaxFaces, 0.0f);
-    s.ctkcol.assign(nd, 0.0f);
   }
   // Steps with the end-of-step copies until the load no longer changes.
   void steady() {

@@ -79,16 +79,18 @@ TEST(WaveBeachExample, RunsAndMatchesKnownAnswers) {
   // Seaward of breaking: linear theory within 5 %.
   const std::vector<double> eng = numbers(read_text(d.file("beach.eng")));
   int first_breaking = 0;
-  const std::vector<double> surf = test::surf_zone_heights(8.0, 1.5, 10.0, 46, depth, &first_breaking);
+  // (the balance's mean frequency is that of the period it runs at: 1/Tp)
+  const std::vector<double> surf = test::surf_zone_heights(8.0, 1.5, 10.0, 46, depth, &first_breaking, 1.0 / 8.0);
   ASSERT_GT(first_breaking, 5);
   for (int i = 2; i <= first_breaking - 2; ++i) {
     const double expected = linear_hs(eng, depth(1), depth(i));
     EXPECT_NEAR(hs(i), expected, 0.05 * expected) << "column " << i;
   }
-  // In the surf zone, from the first breaking column to the depth of the incident Hs
-  // (1.5 m, column 43): the 1-D balance at Tp within 15 %. (Further inshore the spectral
-  // march falls below the monochromatic balance: 0.84 of it at 1.2 m, 0.82 at 1 m.)
-  for (int i = first_breaking; i <= 43; ++i)
+  // In the surf zone, from the first breaking column to 1 m depth (column 46): the 1-D
+  // balance at Tp within 15 %. (Inshore the march falls below it, 0.89 of it at 1 m: the
+  // march breaks with the height of the column behind on 10 m columns, which a one-bin
+  // march shows as well; see surf_zone_test.cpp.)
+  for (int i = first_breaking; i <= 46; ++i)
     EXPECT_NEAR(hs(i), surf[static_cast<std::size_t>(i)], 0.15 * surf[static_cast<std::size_t>(i)]) << "column " << i;
 
   // The two output cells: their summaries (102 columns) and spectra.

@@ -15,6 +15,7 @@
 #include "wave/breaker_height.h"
 #include "wave/column_parameters.h"
 #include "wave/column_solve.h"
+#include "wave/step_fields.h"
 #include "wave/wave_march.h"
 
 namespace hov {
@@ -24,6 +25,7 @@ using test::prepare_wave_pass;
 using test::TestModel;
 using test::WavePassSpec;
 
+using test::Linear;
 using test::linear;
 
 // A spectrum of one frequency in one direction bin (the bin nearest theta0).
@@ -450,6 +452,50 @@ TEST(WaveMarchSources, BreakingOnASteepBeach) {
   for (int col = 20; col <= 34; ++col) EXPECT_NEAR(w.qwork(col, 2), hs[col], 0.1 * hs[col]) << "column " << col;
   // The inner surf: Hs/h at the last columns.
   for (int col = 33; col <= 34; ++col) EXPECT_NEAR(w.qwork(col, 2) / w.dwt(col, 2), 0.905f, 0.03f * 0.905f) << col;
+}
+
+TEST(WaveMarchSources, BottomFrictionDecayOnAFlatBed) {
+  // Flat 3 m, ibf 1, bf 0.05 (the per-step friction field), Hs 0.2 m, T 8 s, one bin.
+  TestModel t;
+  WavePassSpec s;
+  s.ni = 61;
+  s.nj = 4;
+  s.dx = 10.0f;
+  s.dy = 10.0f;
+  s.freqs = {0.125f};
+  s.depth = [](int, int) { return 3.0f; };
+  s.density = one_bin(0.0f);
+  s.target_hs = 0.2f;
+  int kdeep = prepare_wave_pass(t.m, s);
+  WaveState& w = t.m.wave;
+  w.ibf = 1;
+  w.bf = 0.05f;
+  wave_friction_mud(t.m);
+  ASSERT_EQ(w.ibf, 1);
+  ASSERT_FLOAT_EQ(w.fricw(5, 2), 0.05f);
+  WAVE_BOUNDARY_INIT(t.m);
+  WAVE_MARCH(t.m, kdeep);
+
+  // d(cg E)/dx = -Df E, Df = Hh Bf cf / sinh^2(kh), Hh = Hs / sqrt(h), Bf = s^2 / (2 sqrt g),
+  // integrated in double (cg constant on the flat bed).
+  const double h = 3.0, T = 8.0, sig = 2.0 * M_PI / T;
+  const Linear l = linear(T, h);
+  const double bf = 0.5 * sig * sig / std::sqrt(9.806), sh = std::sinh(l.k * h);
+  double e = 0.2 * 0.2 / 16.0;
+  const int nsub = 200;
+  for (int i = 2; i <= 61; ++i) {
+    for (int k = 0; k < nsub; ++k) {
+      const double hs = 4.0 * std::sqrt(e);
+      const double df = hs / std::sqrt(h) * bf * 0.05 / (sh * sh);
+      e -= df * e / l.cg * (10.0 / nsub);
+    }
+    const double hs = 4.0 * std::sqrt(e);
+    if (i % 10 == 1) {
+      const double decay = 0.2 - hs, got = 0.2 - w.qwork(i, 2);
+      EXPECT_NEAR(got, decay, 0.05 * decay) << "column " << i;
+    }
+  }
+  EXPECT_LT(w.qwork(61, 2), 0.9f * 0.2f);  // a real decay
 }
 
 }  // namespace
