@@ -71,6 +71,10 @@ void prescribed_single_size(Model& m, float length, float cstar, float rsk) {
   s.hardzb.assign(nd, -999.0f);
   s.sedvisk.assign(nd, kMaxFaces, 0.0f);
   s.ctkcol.assign(nd, 0.0f);
+  // The totals and the mixing layer of the step; the flow's eddy viscosity 0 unless given.
+  for (Array1<float>* a : {&s.Ct, &s.Ctstar, &s.qtx, &s.qty}) a->assign(nd, 0.0f);
+  s.dbmin0.assign(nd, s.dbmin);
+  if (f.vis.size() != nd) f.vis.assign(nd, 0.0f);
 }
 
 }  // namespace hov::test

@@ -65,11 +65,6 @@ struct ChannelRun : test::TestModel {
     s.schmidt = 1e25f;
     s.morfac = 0.0f;
     s.lusebedslope = false;
-    // What the totals and the mixing layer of the step read.
-    const int nd = g.ncellsD;
-    for (Array1<float>* a : {&s.Ct, &s.Ctstar, &s.qtx, &s.qty}) a->assign(nd, 0.0f);
-    s.dbmin0.assign(nd, 0.01f);
-    f.vis.assign(nd, 0.0f);
   }
   // Steps with the end-of-step copies until the load no longer changes.
   void steady() {
