@@ -13,8 +13,10 @@ all: release
 deps:
 	@scripts/install-deps
 
+# The release tree also compiles the benchmarks (without running them), so that
+# `make test` catches a benchmark that no longer builds.
 release: deps
-	cmake -S . -B build/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DHOV_BUILD_TESTS=OFF
+	cmake -S . -B build/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DHOV_BUILD_TESTS=OFF -DHOV_BUILD_BENCH=ON
 	cmake --build build/release -j $(JOBS)
 
 testbuild: deps

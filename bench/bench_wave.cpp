@@ -25,8 +25,8 @@
 //
 // Usage: bench_wave [repeats [threads [isolv [features]]]]   (default 3 repeats, 1 and 8
 // threads, the GSR column solver; isolv 1 ADI, 2 GSM, in both parts; features of the march:
-// the sum of 1 breaking, 2 friction, 4 wind, 8 currents, default 15; the best and the median
-// time are printed)
+// the sum of 1 breaking, 2 friction, 4 wind, 8 currents, 16 column radiation stresses (irs 1),
+// default 31; the best and the median time are printed)
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
   std::printf("|---:|---:|---:|---:|---:|---:|---:|---:|\n");
   std::vector<int> counts = {1, 8};
   if (argc > 2) counts = {std::max(1, std::atoi(argv[2]))};
-  const int features = argc > 4 ? std::atoi(argv[4]) : 15;
+  const int features = argc > 4 ? std::atoi(argv[4]) : 31;
   if ((features & 4) == 0) s.wspd = 0.0f;
   for (int nt : counts) {
     hov::threads::set_count(nt);
@@ -141,6 +141,7 @@ int main(int argc, char** argv) {
     m.wave.isolv = isolv;
     hov::WaveState& w = m.wave;
     if (features & 1) w.iwvbk = 2;
+    w.irs = (features & 16) ? 1 : 0;
     w.ibf = (features & 2) ? 1 : 0;
     w.bf = (features & 2) ? 0.02f : 0.0f;
     hov::wave_friction_mud(m);

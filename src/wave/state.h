@@ -112,6 +112,7 @@ struct WaveState {
   std::unique_ptr<RecordReader> etaunit; // the water-level file, open after its first block
   std::unique_ptr<RecordReader> curin;   // the current file, open between steps while icur is 1
   std::unique_ptr<RecordReader> windin;  // the wind file, open from the set-up while iwindf is 1
+  std::unique_ptr<RecordReader> strucin; // the structure file, open from its detection to its reading
   int ncx = 0, ncy = 0;                  // the current file's header: columns and rows (file orientation)
   float fmax = 0.0f; // largest bottom-friction value of the pass
   int nfreq = 0, ndir = 0, nnest = 0;

@@ -6,18 +6,13 @@
 #include "model.h"
 #include "wave/column_parameters.h"
 #include "wave/column_solve.h"
+#include "wave/march_cells.h"
 #include "wave/radiation_stress.h"
 #include "wave/wave_messages.h"
 
 namespace hov {
 namespace {
 
-// Placeholder: replaced by the structure transmission of the march (wave solver III).
-void march_structure_cells(Model& /*m*/, int /*ic*/) {}
-// Placeholder: replaced by the set-up and run-up of the march (wave solver III).
-void march_setup_runup(Model& /*m*/, int /*ic*/) {}
-// Placeholder: replaced by the mound cells of the march (wave solver III).
-void march_mound_cells(Model& /*m*/, int /*ic*/) {}
 // Placeholder: replaced by the backward-reflection sweep (wave solver III).
 void backward_reflection_sweep(Model& /*m*/, int /*kdeep*/) {}
 

@@ -66,15 +66,14 @@ void prescribed_single_size(Model& m, float length, float cstar, float rsk) {
   s.dz.assign(nd, 0.0f);
   s.alphat.assign(nd, 0.0f);
   s.rstot.assign(nd, 1.0f);
+  for (Array1<float>* a : {&s.Ct, &s.Ctstar, &s.qtx, &s.qty}) a->assign(nd, 0.0f);
+  s.dbmin0.assign(nd, s.dbmin);
+  f.vis.assign(nd, 0.0f);
   s.zb1 = f.zb;
   s.zb0 = f.zb;
   s.hardzb.assign(nd, -999.0f);
   s.sedvisk.assign(nd, kMaxFaces, 0.0f);
   s.ctkcol.assign(nd, 0.0f);
-  // The totals and the mixing layer of the step; the flow's eddy viscosity 0 unless given.
-  for (Array1<float>* a : {&s.Ct, &s.Ctstar, &s.qtx, &s.qty}) a->assign(nd, 0.0f);
-  s.dbmin0.assign(nd, s.dbmin);
-  if (f.vis.size() != nd) f.vis.assign(nd, 0.0f);
 }
 
 }  // namespace hov::test

@@ -23,9 +23,9 @@ void build_sediment_grid(Model& m, const std::vector<Rect>& cells, int nsed = 1)
 // (ws 25 mm/s, D* 5, tau_cr 0.153 N/m2, d90 0.5 mm), no diffusion (constant mixing
 // coefficient 0), CONSTANT_LENGTH adaptation over `length` m, btk 1, the capacity
 // CtstarP = cstar and the suspended share rsk everywhere, no load yet, the bed of
-// the step and of the run zb1 = zb0 = m.flow.zb, no hard bottom; Gauss-Seidel for
-// the concentration equation, the clock at 1 h after the ramp; the totals and the
-// mixing-layer thickness allocated (and the flow's eddy viscosity, 0, when absent).
+// the step and of the run zb1 = zb0 = m.flow.zb, no hard bottom, the totals, the
+// mixing-layer thickness and the eddy viscosity at rest; Gauss-Seidel for
+// the concentration equation, the clock at 1 h after the ramp.
 void prescribed_single_size(Model& m, float length, float cstar, float rsk);
 
 }  // namespace hov::test
