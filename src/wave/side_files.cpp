@@ -4,6 +4,7 @@
 #include <array>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,8 +33,58 @@ bool open_wind_file(Model& m, const std::string& name, const char* read_line) {
   return true;
 }
 
-// Placeholder: replaced by the wave solver's reflection fields (forward and backward).
-void reflection_fields(Model& /*m*/) {}
+// One reflection field (file orientation): the header must give the grid's ni, nj and dx;
+// then one read per row, j = nj down to 1. An unreadable header or row stops the run.
+void read_reflection_field(Model& m, const std::string& name, Array2<float>& field, const char* wrong) {
+  WaveState& w = m.wave;
+  RecordReader in(native_path(name));
+  std::array<double, 3> head{};
+  if (!in.ok() || !in.read_reals(head).ok())
+    wave_stop(m, {" ERROR: Could not read the header of the reflection field file " + name}, name, in.record_number());
+  if (static_cast<int>(head[0]) != w.ni || static_cast<int>(head[1]) != w.nj || static_cast<float>(head[2]) != w.dxw)
+    wave_stop(m,
+              {wrong, " ERROR: The reflection field file " + name + " gives " + free_num(head[0]) + " x " +
+                          free_num(head[1]) + " cells of " + free_num(head[2]) + " m, the depth grid " +
+                          std::to_string(w.ni) + " x " + std::to_string(w.nj) + " of " + free_num(w.dxw) + " m"},
+              name, 1);
+  if (w.readbuf.size() < static_cast<std::size_t>(w.ni)) w.readbuf.resize(static_cast<std::size_t>(w.ni));
+  const std::span<double> row(w.readbuf.data(), static_cast<std::size_t>(w.ni));
+  for (int j = w.nj; j >= 1; --j) {
+    if (!in.read_reals(row).ok())
+      wave_stop(m,
+                {" ERROR: Could not read row j = " + std::to_string(j) + " of the reflection field file " + name +
+                 " (record " + std::to_string(in.record_number()) + ")"},
+                name, in.record_number());
+    for (int i = 1; i <= w.ni; ++i) field(i, j) = static_cast<float>(row[static_cast<std::size_t>(i - 1)]);
+  }
+}
+
+// Forward and backward reflection: iark 0 -> ark 0; iark 2 reads the field, or becomes 1 without
+// the file; likewise iarkr, arkr.
+void reflection_fields(Model& m) {
+  WaveState& w = m.wave;
+  if (w.iark == 0) w.ark = 0.0f;
+  if (w.iark == 2) {
+    if (file_exists(native_path(w.names.freffile))) {
+      for (const char* l : {" *** FrflFile Found ***", "     Read forward reflection coef file", " "}) wave_line(m, l);
+      read_reflection_field(m, w.names.freffile, w.frfl, "Wrong forward reflection field file");
+    } else {
+      w.iark = 1;
+    }
+  }
+  if (w.iarkr == 0) w.arkr = 0.0f;
+  if (w.iarkr == 2) {
+    if (file_exists(native_path(w.names.breffile))) {
+      m.io.con.line(" *** BrflFile FOUND ***");
+      m.io.con.line("     Read backward reflection coef file");
+      m.io.con.line(" ");
+      if (steered(m)) m.io.diag.append({" *** BrflFile FOUND ***", "     Read backward reflection coef file"});
+      read_reflection_field(m, w.names.breffile, w.brfl, "Wrong backward reflection field file");
+    } else {
+      w.iarkr = 1;
+    }
+  }
+}
 
 // The mud file's header must give the grid's ni, nj and dx; an unreadable header turns
 // the mud off (imud := 1).

@@ -116,5 +116,43 @@ TEST(WaveSideFiles, FrictionHeader) {
   }
 }
 
+TEST(WaveSideFiles, ReflectionFields) {
+  {  // forward field read row by row, top row first
+    SideFiles t;
+    WaveState& w = t.m.wave;
+    w.ni = 3;
+    w.nj = 2;
+    w.frfl.assign(3, 2, 0.0f);
+    w.iark = 2;
+    w.names.freffile = t.dir.file("sim/forward.dat");
+    write_text(w.names.freffile, "3 2 20\n0.1 0.2 0.3\n0.4 0.5 0.6\n");
+    wave_side_fields(t.m);
+    EXPECT_EQ(w.iark, 2);
+    EXPECT_FLOAT_EQ(w.frfl(1, 2), 0.1f);
+    EXPECT_FLOAT_EQ(w.frfl(3, 1), 0.6f);
+    EXPECT_EQ(t.count(" *** FrflFile Found ***"), 1);
+  }
+  {  // no file: iark 1, nothing read; iarkr 0 clears arkr
+    SideFiles t;
+    t.m.wave.iark = 2;
+    t.m.wave.iarkr = 0;
+    t.m.wave.arkr = 0.3f;
+    wave_side_fields(t.m);
+    EXPECT_EQ(t.m.wave.iark, 1);
+    EXPECT_FLOAT_EQ(t.m.wave.arkr, 0.0f);
+  }
+  {  // a wrong backward header stops naming the file
+    SideFiles t;
+    WaveState& w = t.m.wave;
+    w.iarkr = 2;
+    w.names.breffile = t.dir.file("sim/backward.dat");
+    write_text(w.names.breffile, "100 80 10\n");
+    const RunStop s = expect_stop([&] { wave_side_fields(t.m); });
+    EXPECT_EQ(s.file(), w.names.breffile);
+    EXPECT_NE(s.status(), 0);
+    EXPECT_NE(t.out.str().find("Wrong backward reflection field file"), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace hov
