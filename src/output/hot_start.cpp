@@ -14,6 +14,7 @@
 #include "platform/format.h"
 #include "platform/paths.h"
 #include "sediment/grain_sizes.h"
+#include "sediment/hiding_exposure.h"
 #include "sediment/transport_formulas.h"
 
 namespace hov {

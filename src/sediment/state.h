@@ -96,6 +96,17 @@ struct SedimentFields {
   // Iteration values: largest concentration residual and bed-composition change
   // of the current and of the previous tested iteration.
   float ctkres = 0.0f, ctkres0 = 0.0f, errpbk = 0.0f, errpbk0 = 0.0f;
+  // Work of the sediment step's later parts (sized at their first call): the
+  // suspended-load gradient sums of the totals, the surface fractions before a
+  // sorting bed change, and the ghost cells of sediment-string inflow faces (1)
+  // of the current step.
+  Array1<float> totgx, totgy;
+  Array2<float> pbkold;
+  Array1<int> strghost;
+  // Mass balance: the storage at the start of the run (m3, formed at the first
+  // report) and the last report's balances and moved bed volumes (divided by morfac).
+  bool balstarted = false;
+  double balstore0 = 0.0, balcurrent = 0.0, baltotal = 0.0, balmoved = 0.0, balmovedtotal = 0.0;
 
   AlphatFactorSettings alphatfac;
   float exchcoef = 0.0f;  // exchange coefficient of CONC_STORAGE_TERMS (nothing sets it)

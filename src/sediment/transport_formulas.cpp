@@ -13,8 +13,6 @@
 
 namespace hov {
 
-void HIDING_EXPOSURE(Model& /*m*/) {}  // placeholder: sediment transport II replaces it
-
 void transport_capacity(Model& m) {
   switch (m.sed.isedform) {
     case 1:

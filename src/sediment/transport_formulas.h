@@ -1,14 +1,9 @@
-// Transport capacity by formula and the hiding and exposure factors: the
-// formula dispatch that the sediment step and the hot-start initialisation call.
+// Transport capacity by formula: the formula dispatch that the sediment step and the hot-start initialisation call.
 #pragma once
 
 namespace hov {
 
 struct Model;
-
-// Hiding and exposure correction factors varsigma (cell, class) from the bed
-// composition.
-void HIDING_EXPOSURE(Model& m);
 
 // The formula selected by m.sed.isedform: 1 SEDTRANS_LUND, 2 SEDTRANS_VANRIJN,
 // 3 SEDTRANS_WATANABE, 4 SEDTRANS_SOULSBY, 5 SEDTRANS_WU; any other value runs

@@ -99,6 +99,12 @@ TEST(DebugOutput, SedimentRowsGoToTheSedimentFile) {
     s.singlesize = c.singlesize;
     s.ibedcomp = c.ibedcomp;
     for (auto* a : {&s.Ct, &s.Ctstar, &s.qtx, &s.qty, &s.d50}) *a = field(0.001f, 0.0f);
+    s.pbk.assign(12, 1, 1, 1.0f);  // one class of 0.1..0.4 mm for the percentiles
+    s.dlim.assign(2, 0.0f);
+    s.dlim(1) = 1e-4f;
+    s.dlim(2) = 4e-4f;
+    s.dlimlog.assign(2, 0.0f);
+    for (int k = 1; k <= 2; ++k) s.dlimlog(k) = std::log(s.dlim(k));
     m.out.outgroup(kSedGroup).file = "bay_sed.h5";  // inactive group: in the card folder all the same
     DEBUG_OUTPUT(m);
     const std::string sed = f.file("bay_sed.h5");

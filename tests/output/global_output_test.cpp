@@ -155,6 +155,11 @@ void sediment_fields(Model& m, int nlayer) {
   s.Ctkstar.assign(12, 1, 0.2f);
   s.db.assign(12, nlayer, 0.05f);
   s.pbk.assign(12, 1, nlayer, 1.0f);
+  s.dlim.assign(2, 0.0f);  // one class of 0.1..0.4 mm for the percentiles
+  s.dlim(1) = 1e-4f;
+  s.dlim(2) = 4e-4f;
+  s.dlimlog.assign(2, 0.0f);
+  for (int k = 1; k <= 2; ++k) s.dlimlog(k) = std::log(s.dlim(k));
   m.flow.zb = field(-3.0f, 0.0f);
 }
 

@@ -461,6 +461,9 @@ TEST(InitialCondition, MissingClassConcentrationStartsAtEquilibrium) {
   // (prescribed here: no formula runs).
   SedimentState& s = r.m.sed;
   s.isedform = 0;
+  s.diam.assign(3, 0.0f);  // the hiding factors of the three classes are formed first
+  for (int k = 1; k <= 3; ++k) s.diam(k) = 1e-4f * static_cast<float>(k);
+  s.varsigma.assign(r.m.grid.ncellsD, 3, 1.0f);
   for (int i = 1; i <= r.m.grid.ncellsD; ++i)
     for (int k = 1; k <= 3; ++k) s.CtstarP(i, k) = 2.0f * static_cast<float>(k);
   HOTSTART_EQUILIBRIUM(r.m);

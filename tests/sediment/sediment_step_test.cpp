@@ -123,6 +123,7 @@ TEST(SedimentStep, GateCellsAndTheMorphologyRamp) {
   b.igateptr.assign(2, 0, 0);
   b.igateptr(1) = 1;
   b.gatecell.assign(1, 7);
+  b.gateopen.assign(1, 0);
   run.m.sed.morfac = 1.0f;
   SEDIMENT(run.m);
   EXPECT_EQ(run.m.sed.dz(7), 0.0f);
