@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "model.h"
+#include "wave/backward_sweep.h"
 #include "platform/format.h"
 #include "wave/breaker_height.h"
 
@@ -239,9 +240,8 @@ int column_wave_parameters(Model& m, int ic, float t0) {
       w.tsave(ic, j) = t;
     }
     w.wdirec(ic, j) = w.rowth(j) / kDeg;
-    // Placeholder: the incident spectra at backward-reflection cells are saved by the
-    // backward-reflection sweep (wave solver III).
   }
+  save_incident_spectra(m, ic);
 
   if (w.wspd >= 0.1f) reference_heights(w, ic);
 

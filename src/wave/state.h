@@ -210,6 +210,12 @@ struct WaveState {
   Array1<float> angfr = Array1<float>(kMaxFwdRefl);   // their face angles, degrees
   Array2<int> ijbr = Array2<int>(2, kMaxBckRefl);     // backward-reflection cells
   Array1<float> angbr = Array1<float>(kMaxBckRefl);
+  // Backward reflection of a march: incident spectra (listed cell, frequency, direction) of
+  // the backward-reflection cells, the kinds as the march started and, during the sweep,
+  // what the mirrored grid cannot give back.
+  Array3<float> specinc;
+  Array2<int> kcellmarch, kcellsweep, reflmask;
+  std::vector<float> dwtnlast;
 
   // Spectral solver state of the march (step orientation; rows 1..njm).
   Array3<float> espec, especold;          // (row, frequency, direction): column spectrum, previous column

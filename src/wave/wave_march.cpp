@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model.h"
+#include "wave/backward_sweep.h"
 #include "wave/column_parameters.h"
 #include "wave/column_solve.h"
 #include "wave/march_cells.h"
@@ -12,9 +13,6 @@
 
 namespace hov {
 namespace {
-
-// Placeholder: replaced by the backward-reflection sweep (wave solver III).
-void backward_reflection_sweep(Model& /*m*/, int /*kdeep*/) {}
 
 // Scales row j of the column spectrum (bins in use) and m0row to the energy mnew.
 void rescale_row(WaveState& w, int j, float mnew) {
@@ -258,6 +256,7 @@ void WAVE_MARCH(Model& m, int& kdeep) {
     w.hrun(j) = w.hsin;
   }
   w.inobrk = 0;
+  backward_sweep_prepare(m);
   w.isteplock = 0;
   w.nsolvefail = 0;
   int icol = 1, nstep = 1, jmax = 1;
