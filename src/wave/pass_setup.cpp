@@ -15,6 +15,7 @@
 #include "wave/depth_preparation.h"
 #include "wave/frequency_regrouping.h"
 #include "wave/march_setup.h"
+#include "wave/reflection_cells.h"
 #include "wave/step_fields.h"
 #include "wave/wave_messages.h"
 
@@ -149,8 +150,5 @@ void wave_turn_combined_fields(Model& m) {
       for (int i = 1; i <= w.nim; ++i) (*f)(i, j) = scratch(w.nip1 - i, w.njp1 - j);
   }
 }
-
-// Placeholder: replaced by the wave solver III (reflection cell lists).
-void wave_reflection_cells(Model& /*m*/) {}
 
 }  // namespace hov

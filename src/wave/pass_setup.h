@@ -42,8 +42,4 @@ void wave_pass_fields(Model& m, int& kdeep);
 // i = 1..nim, j = 1..njm; other values stay. Writes m.wave.hswell .. dsea.
 void wave_turn_combined_fields(Model& m);
 
-// Steps of the pass that other parts of the wave model provide (the forcing fields are in
-// step_fields.h, the wind sea in wind_sea.h).
-void wave_reflection_cells(Model& m);   // forward and backward reflection lists
-
 }  // namespace hov
