@@ -26,7 +26,8 @@
 // Usage: bench_wave [repeats [threads [isolv [features]]]]   (default 3 repeats, 1 and 8
 // threads, the GSR column solver; isolv 1 ADI, 2 GSM, in both parts; features of the march:
 // the sum of 1 breaking, 2 friction, 4 wind, 8 currents, 16 column radiation stresses (irs 1),
-// default 31; the best and the median time are printed)
+// 32 backward reflection at the shoreline (Kr 0.5, the backward sweep after the march; the sum
+// of the reflected heights is printed), default 31; the best and the median time are printed)
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -43,6 +44,7 @@
 #include "support/wave_pass.h"
 #include "wave/frequency_regrouping.h"
 #include "wave/march_setup.h"
+#include "wave/reflection_cells.h"
 #include "wave/step_fields.h"
 #include "wave/wave_march.h"
 #include "wave/wave_model.h"
@@ -155,6 +157,12 @@ int main(int argc, char** argv) {
         w.vcur(i, j) = w.dwt(i, j) > 0.0f ? 0.5f * (1.0f - w.dwt(i, j) / 20.0f) : 0.0f;
       }
     hov::wave_corner_current(m);
+    if (features & 32) {
+      w.iarkr = 1;
+      w.arkr = 0.5f;
+      hov::wave_reflection_cells(m);
+      w.lbrefl = 1;
+    }
     const double input_bins = 441.0 * 101.0 * 35.0 * 36.0;
     const double used_bins =
         static_cast<double>(w.nim) * w.njm * w.nfw * static_cast<double>(w.jd2 - w.jd1 + 1);
@@ -173,6 +181,12 @@ int main(int argc, char** argv) {
       for (int i = 1; i <= w.nim; ++i) sum += w.qwork(i, j);
     std::printf("| %d | %.3f | %.3f | %.3g | %.3g | %.0f | %.3f | %.10g |\n", nt, best, median, input_bins / best,
                 used_bins / best, best / tri, static_cast<double>(w.qwork(200, 51)), sum);
+    if (features & 32) {
+      double hr = 0.0;
+      for (int j = 1; j <= w.njm; ++j)
+        for (int i = 1; i <= w.nim; ++i) hr += w.hsave(i, j);
+      std::printf("(%d threads: %d backward-reflection cells, sum of reflected Hs %.10g)\n", nt, w.nbrc, hr);
+    }
   }
 
   // The march of the whole step's pass in memory: the same spectrum regrouped by the wave
