@@ -107,6 +107,30 @@ int marched_frequencies(const std::string& console, int input) {
   return n;
 }
 
+// Marches the prepared pass `repeats` times, each from the state the pass reset and
+// the march set-up leave (a march left the row heights at the shore's), and returns
+// the best and the median seconds.
+std::pair<double, double> timed_march(hov::Model& m, int kdeep, int repeats, std::ostringstream& sink) {
+  hov::WaveState& w = m.wave;
+  return timed(repeats, [&] {
+    sink.str("");
+    w.ibr.fill(0);
+    w.wdiss.fill(0.0f);
+    w.hrow.fill(w.hsin);
+    w.rowth.fill(w.thpk);
+    hov::WAVE_BOUNDARY_INIT(m);
+    hov::WAVE_MARCH(m, kdeep);
+  });
+}
+
+// Sum of the marched heights over the grid, a check that is the same on every thread count.
+double sum_of_hs(const hov::WaveState& w) {
+  double sum = 0.0;
+  for (int j = 1; j <= w.njm; ++j)
+    for (int i = 1; i <= w.nim; ++i) sum += w.qwork(i, j);
+  return sum;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -166,19 +190,9 @@ int main(int argc, char** argv) {
     const double input_bins = 441.0 * 101.0 * 35.0 * 36.0;
     const double used_bins =
         static_cast<double>(w.nim) * w.njm * w.nfw * static_cast<double>(w.jd2 - w.jd1 + 1);
-    const auto [best, median] = timed(repeats, [&] {
-      sink.str("");
-      w.ibr.fill(0);  // as the pass reset leaves them
-      w.wdiss.fill(0.0f);
-      w.hrow.fill(w.hsin);  // as the march set-up leaves them
-      w.rowth.fill(w.thpk);
-      hov::WAVE_BOUNDARY_INIT(m);
-      hov::WAVE_MARCH(m, kdeep);
-    });
+    const auto [best, median] = timed_march(m, kdeep, repeats, sink);
     const double tri = triad(30);
-    double sum = 0.0;  // (the same bits on every thread count)
-    for (int j = 1; j <= w.njm; ++j)
-      for (int i = 1; i <= w.nim; ++i) sum += w.qwork(i, j);
+    const double sum = sum_of_hs(w);  // (the same bits on every thread count)
     std::printf("| %d | %.3f | %.3f | %.3g | %.3g | %.0f | %.3f | %.10g |\n", nt, best, median, input_bins / best,
                 used_bins / best, best / tri, static_cast<double>(w.qwork(200, 51)), sum);
     if (features & 32) {
@@ -218,19 +232,9 @@ int main(int argc, char** argv) {
     w.iwvbk = 2;
     w.ibk = 2;
     const double used_bins = static_cast<double>(w.nim) * w.njm * w.nfw * static_cast<double>(w.jd2 - w.jd1 + 1);
-    const auto [best, median] = timed(repeats, [&] {
-      sink.str("");
-      w.ibr.fill(0);  // as the pass reset leaves them
-      w.wdiss.fill(0.0f);
-      w.hrow.fill(w.hsin);  // as the march set-up leaves them
-      w.rowth.fill(w.thpk);
-      hov::WAVE_BOUNDARY_INIT(m);
-      hov::WAVE_MARCH(m, kdeep);
-    });
+    const auto [best, median] = timed_march(m, kdeep, repeats, sink);
     const double tri = triad(30);
-    double sum = 0.0;
-    for (int j = 1; j <= w.njm; ++j)
-      for (int i = 1; i <= w.nim; ++i) sum += w.qwork(i, j);
+    const double sum = sum_of_hs(w);
     std::printf("| %d | %.3f | %.3f | %d x %d | %.3g | %.0f | %.3f | %.10g |\n", nt, best, median, w.nfw,
                 w.jd2 - w.jd1 + 1, used_bins / best, best / tri, static_cast<double>(w.qwork(200, 51)), sum);
   }
