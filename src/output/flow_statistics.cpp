@@ -55,10 +55,7 @@ void sample_flow(Model& m) {
 void finish_flow(Model& m, double end_hours) {
   OutputState& o = m.out;
   StatsWindow& w = o.statflow;
-  w.on = false;
-  m.io.con.line("");
-  m.io.con.line("Writing Flow Statistics at: " + fw::F(m.run.timehrs, 7, 2) + " hrs");
-  m.io.con.line("");
+  close_statistics_window(m, w, "Flow");
 
   const int n = m.grid.ncells;
   const float ns = static_cast<float>(std::max(o.nstatflow, 1));
@@ -73,9 +70,7 @@ void finish_flow(Model& m, double end_hours) {
     o.stresp(i) /= ns;
     o.stcurres_mag(i) = std::sqrt(o.stcurres_x(i) * o.stcurres_x(i) + o.stcurres_y(i) * o.stcurres_y(i));
   }
-  w.tstart /= 3600.0f;
-  w.tend /= 3600.0f;
-  w.tinc /= 3600.0f;
+  statistics_window_in_hours(w);
 
   const Array1<float> zero(m.grid.ncellsD, 0.0f);
   const std::string& sol = m.run.solfile;
@@ -105,6 +100,19 @@ void finish_flow(Model& m, double end_hours) {
 }
 
 }  // namespace
+
+void close_statistics_window(Model& m, StatsWindow& w, const char* title) {
+  w.on = false;
+  m.io.con.line("");
+  m.io.con.line(std::string("Writing ") + title + " Statistics at: " + fw::F(m.run.timehrs, 7, 2) + " hrs");
+  m.io.con.line("");
+}
+
+void statistics_window_in_hours(StatsWindow& w) {
+  w.tstart /= 3600.0f;
+  w.tend /= 3600.0f;
+  w.tinc /= 3600.0f;
+}
 
 std::string statistics_group(const Model& m) { return std::string(fw::rtrim(m.flow.simlabel)) + "/Stats/"; }
 

@@ -6,6 +6,7 @@
 namespace hov {
 
 struct Model;
+struct StatsWindow;
 
 // Fixes the statistics windows after the cards and the start-up: the global
 // window switches the flow kind on, and the sediment and salinity kinds when
@@ -19,6 +20,12 @@ void STATS_INIT(Model& m);
 // the kind's title and its window ("  Starting at:         " F7.2 " hr",
 // "  Ending at:           " F7.2 " hrs") to the console and the diagnostics file.
 void STATS_SUMMARY(Model& m);
+
+// Closes a window before its datasets are written: switches it off and prints an
+// empty line, "Writing <title> Statistics at: " F7.2 " hrs" and an empty line.
+void close_statistics_window(Model& m, StatsWindow& w, const char* title);
+// The window's start, end and sampling interval from seconds to hours.
+void statistics_window_in_hours(StatsWindow& w);
 
 // The group of the statistics datasets in the solution file: <simlabel>/Stats/
 // (trailing blanks of simlabel removed).

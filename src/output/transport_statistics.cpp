@@ -74,10 +74,7 @@ float window_factor(Model& m, const StatsWindow& w, const char* kind) {
 void finish_sediment(Model& m, double end_hours) {
   OutputState& o = m.out;
   StatsWindow& w = o.statsed;
-  w.on = false;
-  m.io.con.line("");
-  m.io.con.line("Writing Sediment Statistics at: " + fw::F(m.run.timehrs, 7, 2) + " hrs");
-  m.io.con.line("");
+  close_statistics_window(m, w, "Sediment");
   const float ns = static_cast<float>(std::max(o.nstatsed, 1));
   const float fac = window_factor(m, w, "sediment");
   const auto mag = [](float x, float y) { return std::sqrt(x * x + y * y); };
@@ -91,9 +88,7 @@ void finish_sediment(Model& m, double end_hours) {
     o.stqtnet_mag(i) = mag(o.stqtnet_x(i), o.stqtnet_y(i));
     o.stqtgross_mag(i) = mag(o.stqtgross_x(i), o.stqtgross_y(i));
   }
-  w.tstart /= 3600.0f;
-  w.tend /= 3600.0f;
-  w.tinc /= 3600.0f;
+  statistics_window_in_hours(w);
 
   const Array1<float> zero(m.grid.ncellsD, 0.0f), one(m.grid.ncellsD, 1.0f);
   const std::string& sol = m.run.solfile;
@@ -123,15 +118,10 @@ void finish_sediment(Model& m, double end_hours) {
 void finish_salinity(Model& m, double end_hours) {
   OutputState& o = m.out;
   StatsWindow& w = o.statsal;
-  w.on = false;
-  m.io.con.line("");
-  m.io.con.line("Writing Salinity Statistics at: " + fw::F(m.run.timehrs, 7, 2) + " hrs");
-  m.io.con.line("");
+  close_statistics_window(m, w, "Salinity");
   const float ns = static_cast<float>(std::max(o.nstatsal, 1));
   for (int i = 1; i <= m.grid.ncells; ++i) o.stsalavg(i) /= ns;
-  w.tstart /= 3600.0f;
-  w.tend /= 3600.0f;
-  w.tinc /= 3600.0f;
+  statistics_window_in_hours(w);
   const Array1<float> zero(m.grid.ncellsD, 0.0f);
   const std::string group = statistics_group(m);
   WRITE_SCALAR_DSET(m, m.run.solfile, group, "Salinity_Avg", zero, "none", w.tstart, kAllCells);
