@@ -33,6 +33,7 @@
 #include "hydro/momentum_coefficients.h"
 #include "hydro/pressure_correction.h"
 #include "model.h"
+#include "platform/fpcontrol.h"
 #include "platform/threads.h"
 #include "solvers/solver_dispatch.h"
 #include "triad.h"
@@ -111,6 +112,9 @@ std::vector<Stage> stages() {
 
 int main(int argc, char** argv) {
   using namespace hov;
+  // As the hov program does before its threads start: denormals count as zero (the
+  // threads the run time starts later inherit the setting).
+  set_flush_to_zero();
   const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   const int maxcells = argc > 2 ? std::atoi(argv[2]) : 1000000;
   std::vector<int> team;
