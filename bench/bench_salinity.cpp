@@ -24,6 +24,7 @@
 
 #include "bench_timing.h"
 #include "model.h"
+#include "platform/fpcontrol.h"
 #include "platform/threads.h"
 #include "salinity/salinity_step.h"
 #include "solvers/csr_matrix.h"
@@ -124,6 +125,9 @@ int last_count(const std::ostringstream& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the model runs: flush-to-zero set before the OpenMP threads start, so they
+  // inherit it (the front's far tails reach denormal residuals at 10^6 cells).
+  hov::set_flush_to_zero();
   const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   const int only = argc > 2 ? std::atoi(argv[2]) : 0;
   const int only_nt = argc > 3 ? std::atoi(argv[3]) : 0;
