@@ -1,112 +1,124 @@
 // One sediment step (LUND-BRAX capacity, the exponential profile's total-load correction,
-// EXPONENTIAL concentration faces, the
-// default iteration limit, Gauss-Seidel for the concentration equation) on a
-// generated channel of 10^5 (1000 x 100) and 10^6 (1000 x 1000) cells of 10 m,
-// with 1 and 5 size classes, on 1 and 8 threads: the whole SEDIMENT call and
-// the iterations it made, then its parts called alone on the same state: the
-// capacity (transport_capacity), the adaptation (SED_ADAPTATION), the assembly
-// of one class (COEFFEXPON_SOURCE_C), its solve (SOLVER) and the single-size bed
-// change (BEDCHANGE). Each time is also given as a ratio to a triad a = b + s c
-// over 10^6 floats measured in the same run with the same thread count.
+// EXPONENTIAL concentration faces, the default iteration limit, Gauss-Seidel for the
+// concentration equation, the bed-slope term on as by default) on a channel of 10^5
+// (1000 x 100) and 10^6 (1000 x 1000) cells of 10 m, with 1 and 5 size classes, on 1
+// and 8 threads: the whole SEDIMENT call and the iterations it made, then its parts
+// called alone on the same state: the capacity (transport_capacity), the adaptation
+// (SED_ADAPTATION), the assembly of one class (COEFFEXPON_SOURCE_C), its solve
+// (SOLVER), the bed-slope term (BEDLOAD_FACEFLUX) and the bed change (BEDCHANGE with
+// one class, BEDCHANGESORT with several).
 //
-// Usage: bench_sediment_step [repeats]   (default 3; the best time is printed)
+// The channel is set up as a run sets it up: a closed basin through the flow tests'
+// builder (grid, walls, FLOW_INIT and the start fields), a current of 1 m/s toward the
+// east imposed and its face fluxes, bed shear and eddy viscosity made by the flow's
+// own routines, then the sediment through SED_INIT from card settings.
+//
+// Each time is given as a ratio to a triad a = b + s c over 10^6 floats measured in the
+// same run with the same thread count. For the memory-bound parts (assembly, bed
+// change) the effective bandwidth counts the bytes the part's arrays must move per
+// four-face cell, once (kBytes below), and is given as a fraction of the triad over
+// 4n floats (48 bytes per cell, the reference of bench_hydro and bench_solvers).
+//
+// Usage: bench_sediment_step [repeats [cells [classes [threads]]]]
+//   repeats default 3 (the best time is printed); cells 100000, 1000000 or 0 for both;
+//   classes 1, 5 or 0 for both; threads a list such as 1,8 (default).
+// With HOV_BENCH_PART=<part> (capacity, adaptation, assembly, solve, bed-slope, bed
+// change, step) only that part runs, `repeats` times per case, for a profiler.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "bench_timing.h"
 #include "core/hydro_cards.h"
+#include "flow_basin.h"
+#include "hydro/face_fluxes.h"
+#include "hydro/flow_init.h"
 #include "model.h"
 #include "platform/threads.h"
 #include "sediment/adaptation.h"
 #include "sediment/bed_change.h"
-#include "sediment/total_load_correction.h"
+#include "sediment/bed_slope.h"
 #include "sediment/sediment_cards.h"
+#include "sediment/sediment_setup.h"
 #include "sediment/sediment_step.h"
 #include "sediment/transport_formulas.h"
 #include "solvers/solver_dispatch.h"
-#include "support/cell_grid.h"
 
 namespace {
 
 using hov::bench::timed;
 using hov::bench::triad;
 
-// A channel of nx x ny cells, h 2 m, U 1 m/s toward the east over 0.2 mm sand
-// (classes of 0.1 .. 0.5 mm with several), LUND-BRAX, EXPONENTIAL, CONSTANT_LENGTH 20 m.
+// Bytes per four-face cell that a memory-bound part must move, once (4 bytes per cell
+// value and per face slot; an array both read and written counts 8; neighbours' values
+// come from cache):
+//  assembly of class ks (COEFFEXPON_SOURCE_C): reads CtstarP, pbk(.,ks,1), rsk, ncface,
+//    idry, icellmask, area, h, h1, btk, btk1, Ctk1, alphat (13 cell values) and the face
+//    slots of cell2cell, fintp, fvar6a, hk, dsdn, idirface, cdflux (7 x 4); writes
+//    Ctkstar, su, sp (3) and the slots of acoef (4): 4 (13 + 28 + 3 + 4) = 192.
+//    The face diffusivity sedvisk is the assembly's own intermediate (not counted).
+//  bed change, one class (BEDCHANGE): reads alphat, Ctk, Ctkstar, Sb; writes dz: 20.
+//  bed change, several classes (BEDCHANGESORT), per cell idry, db1(.,1), dbmin0, alphat,
+//    dz (read and written: 8), db(.,1) (written), per class Ctkstar, Ctk, Sb, pbk1,
+//    pbk(.,k,2) (read) and pbk(.,k,1) (read and written), dzk, pbkex, pbkold (written):
+//    4 (7 + 12 nsed).
+constexpr double kBytesAssembly = 192, kBytesBedChange = 20;
+double bytes_bed_change_sort(int nsed) { return 4.0 * (7 + 12 * nsed); }
+
+// A channel of nx x ny cells of 10 m: bed at -2 m, level 0 (h 2 m), Manning's n 0.02,
+// EXPONENTIAL advection, u 1 m/s toward the east (the face fluxes, bed shear and
+// eddy viscosity from it), over 0.2 mm sand (one class) or five classes of 0.1 .. 0.5 mm
+// in equal parts; LUND-BRAX, CONSTANT_LENGTH 20 m, every other sediment card at its
+// default; the clock one hour after the ramp, a step of 60 s.
 void channel(hov::Model& m, int nx, int ny, int nsed) {
-  hov::HYDRO_DEFAULTS(m);
-  hov::SED_DEFAULTS(m);
-  hov::test::build_cartesian_grid(m, nx, ny, 10.0);
-  const auto& g = m.grid;
-  const int nd = g.ncellsD;
+  using namespace hov;
+  HYDRO_DEFAULTS(m);
+  SED_DEFAULTS(m);
+  test::Basin b;
+  b.bed = [](double, double) { return -2.0; };
+  b.level = [](double, double) { return 0.0; };
+  b.dtime = 60.0f;
+  b.manning = 0.02f;
+  b.ndsch = 2;  // EXPONENTIAL
+  b.nsolv = MatrixSolver::gauss_seidel;
+  test::build_cartesian_basin(m, nx, ny, 10.0, b);
   auto& f = m.flow;
-  f.ndsch = 2;  // EXPONENTIAL
-  f.h.fill(2.0f);
-  f.h1.fill(2.0f);
-  f.zb.fill(-2.0f);
-  f.p.fill(0.0f);
   f.u.fill(1.0f);
   f.v.fill(0.0f);
-  f.uv.fill(1.0f);
-  f.ustar.fill(0.05f);
-  f.hk.fill(2.0f);
-  f.z0.assign(nd, 1e-3f);
-  f.vis.assign(nd, 0.01f);
-  f.cmann.assign(nd, 0.02f);
-  f.taub.assign(nd, 2.0f);
-  for (int c = 1; c <= g.ncells; ++c)
-    for (int k = 1; k <= g.ncface(c); ++k) {
-      const int dir = g.idirface(c, k);
-      f.cdflux(c, k) = dir == 2 || dir == 4 ? 20.0f : 0.0f;
-      f.fvar6a(c, k) = 0.3f;
-    }
-  f.nsolv = hov::MatrixSolver::gauss_seidel;
-  m.solver.DEBUG_OUTPUT = [](hov::Model&) {};
-  m.run.dtime = 60.0f;
+  FLOW_START_FIELDS(m);
+  VELFACE_ETA(m);  // the cell velocities from the fluxes, fvar6a for the sediment
+  f.h1 = f.h;
+  m.solver.DEBUG_OUTPUT = [](Model&) {};
   m.run.ramp = 1.0f;
   m.run.timehrs = 1.0;
+  m.run.timesec = 3600.0;
+
   auto& s = m.sed;
   s.lsediment = true;
-  s.isedform = 1;
+  s.isedform = 1;  // LUND-BRAX
   s.iadapttot = 1;
   s.adaptlent = 20.0f;
-  s.lusebedslope = false;
-  s.nsed = nsed;
-  s.singlesize = nsed == 1;
-  for (hov::Array1<float>* a : {&s.diam, &s.wsfall, &s.dstar, &s.taucr}) a->assign(nsed, 0.0f);
-  for (int k = 1; k <= nsed; ++k) {
-    const float d = nsed == 1 ? 2e-4f : 1e-4f * static_cast<float>(k);
-    s.diam(k) = d;
-    s.wsfall(k) = 0.025f * d / 2e-4f;
-    s.dstar(k) = 5.0f * d / 2e-4f;
-    s.taucr(k) = 0.153f * d / 2e-4f;
+  if (nsed == 1) {
+    s.singlesize = true;
+    s.lconstd50 = true;
+    s.diam.assign(1, 0.2f / 1000.0f);  // CONSTANT_GRAIN_SIZE 0.2 mm
+  } else {
+    // MULTIPLE_GRAIN_SIZES with SIZE_CLASS_FRACTIONS (mm until SED_INIT).
+    s.singlesize = false;
+    s.nsed = nsed;
+    s.diam.assign(nsed);
+    s.dlim.assign(nsed + 1);
+    s.classfrac.assign(nsed, 1.0f);
+    for (int k = 1; k <= nsed; ++k) s.diam(k) = 0.1f * static_cast<float>(k);
+    for (int k = 1; k <= nsed + 1; ++k) s.dlim(k) = 0.1f * (static_cast<float>(k) - 0.5f);
+    s.ibedcomp = 4;
   }
-  s.d50.assign(nd, 2e-4f);
-  s.d90.assign(nd, 5e-4f);
-  s.sgsub = s.rhosed / f.rhow - 1.0f;
-  for (hov::Array2<float>* a : {&s.Ctk, &s.Ctk1, &s.Ctkstar, &s.Sb, &s.qbk, &s.CtstarP, &s.dzk}) a->assign(nd, nsed, 0.0f);
-  s.rsk.assign(nd, nsed, 1.0f);
-  s.varsigma.assign(nd, nsed, 1.0f);
-  s.btk.assign(nd, nsed, 1.0f);
-  s.btk1.assign(nd, nsed, 1.0f);
-  s.pbk.assign(nd, nsed, 1, 1.0f / static_cast<float>(nsed));
-  s.pbk1.assign(nd, nsed, 1.0f / static_cast<float>(nsed));
-  s.dz.assign(nd, 0.0f);
-  s.alphat.assign(nd, 0.0f);
-  s.rstot.assign(nd, 1.0f);
-  s.zb1.assign(nd, -2.0f);
-  s.zb0.assign(nd, -2.0f);
-  s.hardzb.assign(nd, -999.0f);
-  s.dstar50.assign(nd, 5.0f);
-  s.wsfall50.assign(nd, 0.025f);
-  s.sedvisk.assign(nd, hov::kMaxFaces, 0.0f);
-  s.ctkcol.assign(nd, 0.0f);
-  s.ibtk = 1;  // the exponential profile's total-load correction
-  hov::BTK_TABLE(m);
+  SED_INIT(m);
 }
 
 // The iteration the step reported: the number that begins the last iteration line.
@@ -122,34 +134,86 @@ int reported_iteration(const std::string& console) {
   return last;
 }
 
+struct Part {
+  const char* name;
+  double bytes;  // per cell; 0: no bandwidth figure
+  std::function<void(hov::Model&)> run;
+};
+
+std::vector<Part> parts(int nsed) {
+  using namespace hov;
+  std::vector<Part> list = {
+      {"capacity", 0, [](Model& m) { transport_capacity(m); }},
+      {"adaptation", 0, [](Model& m) { SED_ADAPTATION(m); }},
+      {"assembly", kBytesAssembly, [](Model& m) { COEFFEXPON_SOURCE_C(m, 1); }},
+      {"solve", 0, [](Model& m) { SOLVER(m, m.sed.ctkcol, 4); }},
+      {"bed-slope", 0, [](Model& m) { BEDLOAD_FACEFLUX(m); }},
+  };
+  if (nsed == 1) {
+    list.push_back({"bed change", kBytesBedChange, [](Model& m) { BEDCHANGE(m); }});
+  } else {
+    list.push_back({"bed change", bytes_bed_change_sort(nsed), [](Model& m) { BEDCHANGESORT(m); }});
+  }
+  return list;
+}
+
+std::vector<int> list_of(const char* text) {
+  std::vector<int> v;
+  for (const char* q = text; *q != '\0';) {
+    char* end = nullptr;
+    const long k = std::strtol(q, &end, 10);
+    if (end == q) break;
+    if (k >= 1) v.push_back(static_cast<int>(k));
+    q = *end == ',' ? end + 1 : end;
+  }
+  return v;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-  std::printf("%-26s %9s %7s %7s %10s %10s\n", "part", "cells", "classes", "threads", "best s", "/ triad");
+  const int cells = argc > 2 ? std::atoi(argv[2]) : 0;
+  const int classes = argc > 3 ? std::atoi(argv[3]) : 0;
+  const std::vector<int> team = list_of(argc > 4 ? argv[4] : "1,8");
+  const char* only = std::getenv("HOV_BENCH_PART");
+  std::printf("%-24s %9s %7s %7s %10s %10s %8s %10s\n", "part", "cells", "classes", "threads", "best s", "/ triad",
+              "GB/s", "of tri 4n");
   for (const int ny : {100, 1000}) {
+    if (cells != 0 && cells != 1000 * ny) continue;
     for (const int nsed : {1, 5}) {
-      hov::Model m;
-      std::istringstream none;
-      std::ostringstream out;
-      m.io.con = hov::Console(none, out);
-      channel(m, 1000, ny, nsed);
-      const int ncells = m.grid.ncells;
-      for (const int nt : {1, 8}) {
+      if (classes != 0 && classes != nsed) continue;
+      const std::vector<Part> list = parts(nsed);
+      for (const int nt : team) {
+        hov::Model m;
+        std::istringstream none;
+        std::ostringstream out;
+        m.io.con = hov::Console(none, out);
+        channel(m, 1000, ny, nsed);
+        const int n = m.grid.ncells;
         hov::threads::set_count(nt);
         const double tri = triad(repeats);
-        const auto row = [&](const char* part, double best) {
-          std::printf("%-26s %9d %7d %7d %10.4f %10.1f\n", part, ncells, nsed, nt, best, best / tri);
+        const double tri4 = 12.0 * 4.0 * n / hov::bench::triad_seconds(4 * n, nt);
+        const auto row = [&](const std::string& part, double best, double bytes) {
+          std::printf("%-24s %9d %7d %7d %10.4f %10.1f", part.c_str(), n, nsed, nt, best, best / tri);
+          if (bytes > 0) std::printf(" %8.1f %9.0f%%", bytes * n / best / 1e9, 100.0 * bytes * n / best / tri4);
+          std::printf("\n");
         };
         out.str("");
+        if (only != nullptr && std::string(only) != "step") {
+          hov::SEDIMENT(m);  // the state of a step for the part alone
+          for (const Part& p : list)
+            if (p.name == std::string(only)) row(p.name, timed(repeats, [&] { p.run(m); }).first, p.bytes);
+          continue;
+        }
         const double step = timed(repeats, [&] { hov::SEDIMENT(m); }).first;
-        row("SEDIMENT step", step);
-        std::printf("%-26s %9d %7d %7d %10d\n", "  iterations", ncells, nsed, nt, reported_iteration(out.str()));
-        row("  capacity", timed(repeats, [&] { hov::transport_capacity(m); }).first);
-        row("  adaptation", timed(repeats, [&] { hov::SED_ADAPTATION(m); }).first);
-        row("  assembly (one class)", timed(repeats, [&] { hov::COEFFEXPON_SOURCE_C(m, 1); }).first);
-        row("  solve (one class)", timed(repeats, [&] { hov::SOLVER(m, m.sed.ctkcol, 4); }).first);
-        if (nsed == 1) row("  bed change", timed(repeats, [&] { hov::BEDCHANGE(m); }).first);
+        const int iters = reported_iteration(out.str());
+        row("SEDIMENT step", step, 0);
+        std::printf("%-24s %9d %7d %7d %10d %10.4f s per iteration\n", "  iterations", n, nsed, nt, iters,
+                    step / std::max(iters, 1));
+        if (only != nullptr) continue;
+        for (const Part& p : list) row(std::string("  ") + p.name, timed(repeats, [&] { p.run(m); }).first, p.bytes);
+        std::printf("%-24s %9d %7d %7d %10s %10s %8.1f\n", "  triad 4n", n, nsed, nt, "", "", tri4 / 1e9);
       }
     }
   }

@@ -1,8 +1,9 @@
 // Thread count and repeatable reductions over OpenMP.
 //
-// Reductions give the same result on every run: a sum is added in index order
-// (the same bits for every thread count); a maximum takes each block's maximum on
-// its thread and combines them in thread order.
+// Reductions give the same result on every run: a sum is added in index order, or
+// in fixed blocks whose sums are added in block order (the same bits for every
+// thread count either way); a maximum takes each block's maximum on its thread and
+// combines them in thread order.
 #pragma once
 
 #include <omp.h>
@@ -34,6 +35,12 @@ std::vector<T>& sum_terms() {
   thread_local std::vector<T> terms;
   return terms;
 }
+// Per calling thread, storage for the block sums of block_sum; it only grows.
+template <class T>
+std::vector<T>& block_sums() {
+  thread_local std::vector<T> sums;
+  return sums;
+}
 }  // namespace detail
 
 // Sum of f(i) for i in [first, last], 1-based inclusive ranges as the cells are
@@ -53,6 +60,44 @@ T ordered_sum(std::ptrdiff_t first, std::ptrdiff_t last, F&& f) {
   T total{};
   for (std::size_t k = 0; k < n; ++k) total += out[k];
   return total;
+}
+
+// Indices per block of block_sum. Fixed, so the blocks never depend on the thread count.
+inline constexpr std::ptrdiff_t kSumBlock = 256;
+
+// Sum over [first, last] (1-based inclusive) in fixed blocks of kSumBlock indices
+// counted from `first` (the last block may be shorter). block(b, e) returns the sum
+// of the half-open block [b, e), formed in an order that depends only on b and e.
+// The blocks run in parallel (static schedule over blocks) and their sums are added
+// in block order on the calling thread: the same bits for every thread count, and
+// the serial work is one addition per block. A block's sum is not the index-order
+// sum of ordered_sum, so the two may differ in the last bits.
+template <class T, class F>
+T block_sum(std::ptrdiff_t first, std::ptrdiff_t last, F&& block) {
+  if (last < first) return T{};
+  const std::ptrdiff_t n = last - first + 1;
+  const std::ptrdiff_t nb = (n + kSumBlock - 1) / kSumBlock;
+  std::vector<T>& part = detail::block_sums<T>();
+  if (part.size() < static_cast<std::size_t>(nb)) part.resize(static_cast<std::size_t>(nb));
+  T* const out = part.data();
+#pragma omp parallel for schedule(static) num_threads(max_threads())
+  for (std::ptrdiff_t k = 0; k < nb; ++k) {
+    const std::ptrdiff_t b = first + k * kSumBlock;
+    out[k] = block(b, std::min(b + kSumBlock, last + 1));
+  }
+  T total{};
+  for (std::ptrdiff_t k = 0; k < nb; ++k) total += out[k];
+  return total;
+}
+
+// block_sum of f(i): each block adds its terms in index order.
+template <class T, class F>
+T blocked_sum(std::ptrdiff_t first, std::ptrdiff_t last, F&& f) {
+  return block_sum<T>(first, last, [&f](std::ptrdiff_t b, std::ptrdiff_t e) {
+    T s{};
+    for (std::ptrdiff_t i = b; i < e; ++i) s += f(i);
+    return s;
+  });
 }
 
 // Maximum of f(i) for i in [first, last]; `init` when the range is empty.
