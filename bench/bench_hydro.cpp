@@ -114,8 +114,8 @@ std::vector<Stage> stages() {
 
 int main(int argc, char** argv) {
   using namespace hov;
-  // As the model runs: flush-to-zero set before the OpenMP threads start, so they
-  // inherit it.
+  // As the hov program does before its threads start: denormals count as zero (the
+  // threads the run time starts later inherit the setting).
   set_flush_to_zero();
   const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   const int maxcells = argc > 2 ? std::atoi(argv[2]) : 1000000;

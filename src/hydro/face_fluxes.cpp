@@ -191,10 +191,8 @@ void PVFC(Model& m) {
   // Steps 6, 7, 8.
   mirror_to_ghosts(m, f.p);
   mirror_to_ghosts(m, f.h);
-  INTERP2FACEGRAD(m, f.p, f.dpx, f.dpy, f.pk);
-  INTERP2FACEGRAD(m, f.h, f.dhx, f.dhy, f.hk);
-  INTERP2FACEGRAD(m, f.u, f.dux, f.duy, f.uk);
-  INTERP2FACEGRAD(m, f.v, f.dvx, f.dvy, f.vk);
+  INTERP2FACEGRAD_FOUR(m, {FaceGradField{&f.p, &f.dpx, &f.dpy, &f.pk}, FaceGradField{&f.h, &f.dhx, &f.dhy, &f.hk},
+                           FaceGradField{&f.u, &f.dux, &f.duy, &f.uk}, FaceGradField{&f.v, &f.dvx, &f.dvy, &f.vk}});
   BND_FACE_FLUX(m);
 }
 
