@@ -16,6 +16,7 @@ void AVALANCHE(Model& m) {
   if (s.avalmaxit < 1) return;
   if (s.zbaval.size() != ncells) s.zbaval.assign(ncells, 0.0f);
   auto& z0 = s.zbaval;
+  auto& dzcum = cumulative_bed_change(s, ncells);
 
   // Lowers the higher cell hi by `down` and raises the lower cell lo by `up`; a
   // move that would take hi below its hard bottom is cut, both parts alike.
@@ -28,6 +29,8 @@ void AVALANCHE(Model& m) {
     }
     zb(hi) -= down;
     zb(lo) += up;
+    dzcum(hi) -= down;
+    dzcum(lo) += up;
   };
 
   int n = 0;

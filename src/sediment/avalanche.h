@@ -23,7 +23,7 @@ struct Model;
 // Serial: the order of the cell lists decides the order of the moves.
 // Reads m.grid (idregcell, idjointcell, ncface, cell2cell, idirface, fvar6b, dx,
 // dy, area), m.sed (repose, avalrelax, avalmaxit, hardzb). Writes m.flow.zb
-// (active cells), m.sed.zbaval (work).
+// (active cells), m.sed.dzcum (the moves), m.sed.zbaval (work).
 void AVALANCHE(Model& m);
 
 }  // namespace hov

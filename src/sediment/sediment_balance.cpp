@@ -24,13 +24,14 @@ void SED_BALANCE(Model& m) {
   const auto& b = m.bnd;
   const int ncells = g.ncells, nsed = s.nsed;
   const double mf = s.morfac != 0.0f ? s.morfac : 1.0f;
+  const auto& dzcum = cumulative_bed_change(s, ncells);
   double B1 = 0, E1 = 0, D1 = 0, B2 = 0, E2 = 0, D2 = 0, S = 0, S1 = 0;
   for (int i = 1; i <= ncells; ++i) {
     const double a = g.area(i);
     const double vs = static_cast<double>(s.dz(i)) * s.solidfrac * a;
     B1 += vs;
     (vs <= 0.0 ? E1 : D1) += vs;
-    const double vc = (static_cast<double>(f.zb(i)) - s.zb0(i)) * s.solidfrac * a;
+    const double vc = dzcum(i) * s.solidfrac * a;
     B2 += vc;
     (vc <= 0.0 ? E2 : D2) += vc;
     const double W = static_cast<double>(f.icellmask(i) * f.idry(i)) * a / s.rhosed;

@@ -6,7 +6,8 @@ namespace hov {
 struct Model;
 
 // Volumes (m3 of solid material) of the step and since the start of the run:
-//   bed B1 = sum dz solidfrac area (erosion E1 <= 0, deposition D1), B2 from zb - zb0;
+//   bed B1 = sum dz solidfrac area (erosion E1 <= 0, deposition D1), B2 from the run's bed change
+//   dzcum (64 bits: zb - zb0 in 32 bits loses a step's change below zb's resolution);
 //   storage S = sum idry icellmask area h Ctk/(btk rhosed), dS = S - sum (h1 Ctk1/btk1);
 //   efflux F = sum over the water-level, flux and cross-shore entries of
 //     h dtime ds (u xn + v yn) sign sum_k Ctk(ghost)/rhosed; cumefflux += F;

@@ -263,6 +263,7 @@ void transport_arrays(Model& m) {
   s.alphat.assign(nd, 1.0f);
   s.zb1 = m.flow.zb;
   s.zb0 = m.flow.zb;
+  s.dzcum.assign(m.grid.ncells, 0.0);
   if (s.iadapttot == 5 || s.iadapttot == 6) {
     s.adaptlenbc.assign(nd, s.adaptlenb);
     s.adaptlensc.assign(nd, s.adaptlens);
@@ -406,7 +407,7 @@ void SED_INIT(Model& m) {
       s.hardzb(b.gatecell(e)) = std::max(s.hardzb(b.gatecell(e)), b.gatesill(j));
   constant_waves(m);
   if (s.ltracer) READ_TRACER_FRACTION(m);
-  s.cumefflux = 0.0f;
+  s.cumefflux = 0.0;
   if (!m.run.waveon) s.wavesed = false;
   if (s.wavesed) {
     s.facrollsusp = s.rollerfac * s.suspscale * s.onshorefac;

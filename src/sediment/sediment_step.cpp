@@ -444,7 +444,8 @@ void SEDIMENT(Model& m) {
     copy_to_ghost_cells(m, s.dstar50);
     copy_to_ghost_cells(m, s.wsfall50);
   }
-  // Bed update.
+  // Bed update: zb = zb1 + dz, and the run's bed change dzcum += dz in 64 bits.
+  auto& dzcum = cumulative_bed_change(s, ncells);
   for (int i = 1; i <= ncells; ++i) {
     if (std::abs(s.dz(i)) > 0.5f * f.h(i)) {
       m.io.line_both("");
@@ -452,6 +453,7 @@ void SEDIMENT(Model& m) {
       SED_CELL_DUMP(m, i, 1);
     }
     f.zb(i) = s.zb1(i) + s.dz(i);
+    dzcum(i) += s.dz(i);
   }
   if (s.lavalanche) AVALANCHE(m);
   sediment_depth_update(m);

@@ -64,11 +64,16 @@ struct SedimentFields {
   Array2<float> rsk, qbk, pbkex;  // suspended share, bed-load rate, fractions leaving the mixing layer
   Array2<float> qwk, qwsk;        // wave-induced transport rate and its potential value (wavesed only)
   Array1<float> zbaval;           // avalanching: the bed at the start of a pass (sized at first use)
+  // Per active cell: the bed change since the start of the run (m), the sum of the
+  // steps' dz and of the avalanching moves, kept in 64 bits because a step's change
+  // can lie below the resolution of the 32-bit bed level (sized at set-up, or at
+  // first use by a model built without it).
+  Array1<double> dzcum;
   // Per-cell arrays of the percentile datasets other than D16, D35, D50, D84 and
   // D90, by percentile table entry (only while the bed is formed).
   Array1<Array1<float>> pctextra = Array1<Array1<float>>(11);
   Array1<std::string> kslabel;  // "01" ... "99": class labels of the per-class dataset names
-  float cumefflux = 0.0f;       // cumulative efflux of the mass balance
+  double cumefflux = 0.0;       // cumulative efflux of the mass balance (m3, a sum of small steps)
   float solidfrac = 0.0f;       // 1 - porosity
   float sgsub = 0.0f;           // rhosed / rhow - 1
   float awatfac = 0.0f;         // awatanabe / (rhow grav)
@@ -114,5 +119,12 @@ struct SedimentFields {
 
 // Sediment settings and fields: m.sed.nsed, m.sed.pbk, ...
 struct SedimentState : SedimentSettings, SedimentFields {};
+
+// The cumulative bed change dzcum over the active cells 1..ncells, zero when it
+// was not yet sized.
+inline Array1<double>& cumulative_bed_change(SedimentFields& s, int ncells) {
+  if (s.dzcum.size() != ncells) s.dzcum.assign(ncells, 0.0);
+  return s.dzcum;
+}
 
 }  // namespace hov

@@ -314,6 +314,7 @@ TEST(SedimentBalance, ReportAndEffluxSigns) {
   const int c = run.cell(2, 1);
   s.dz(c) = -0.001f;  // 0.06 m3 eroded
   run.m.flow.zb(c) += -0.001f;
+  cumulative_bed_change(s, run.m.grid.ncells)(c) = -0.001;  // what the step's bed update adds up
   s.Ctk(c, 1) = 0.3975f;  // 0.3975 kg/m3 x 2 m x 100 m2 / 2650 = 0.03 m3 suspended
   SED_BALANCE(run.m);
   const std::string report =

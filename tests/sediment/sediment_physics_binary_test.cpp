@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <numbers>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/grid_files.h"
 #include "support/grid_fixtures.h"
 #include "support/params_files.h"
 #include "support/projects.h"
@@ -112,6 +116,68 @@ TEST(SedimentPhysics, ClearWaterAdaptsToCapacityAlongAChannelAtNormalDepth) {
     EXPECT_NEAR(eight.conc[k], one.conc[k],
                 1e-5 * std::max(std::abs(one.conc[k]), 1e-12))
         << k;
+}
+
+
+// The mass-balance reports of a run's diagnostics file: the percent errors and
+// the cumulative volumes (m3) of the line " Cumulative" (storage, net efflux,
+// erosion, deposition, balance).
+struct BalanceReport {
+  double current = 0, cumulative = 0;
+  std::array<double, 5> volumes{};
+};
+
+std::vector<BalanceReport> balance_reports(const std::string &diag) {
+  std::vector<BalanceReport> reports;
+  std::istringstream in(diag);
+  const std::string vol = " Cumulative ", cur = " Current Sediment Percent Mass Error: ",
+                    cum = " Cumulative Sediment Percent Mass Error: ";
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(cur, 0) == 0 && !reports.empty()) {
+      reports.back().current = std::stod(line.substr(cur.size()));
+    } else if (line.rfind(cum, 0) == 0 && !reports.empty()) {
+      reports.back().cumulative = std::stod(line.substr(cum.size()));
+    } else if (line.rfind(vol, 0) == 0) {
+      reports.emplace_back();
+      std::istringstream v(line.substr(vol.size()));
+      for (double &x : reports.back().volumes) v >> x;
+    }
+  }
+  return reports;
+}
+
+// A closed basin of 20 x 3 cells of 100 m, 5 m deep over 0.2 mm sand, set
+// sloshing by a level of 0.5 cos(pi x / L) at the start: currents of up to
+// 0.7 m/s, well above the threshold of motion, stir the bed up and let it settle
+// again while nothing leaves. A step's bed change at morfac 1 is often below the
+// resolution of the 32-bit bed level (4.8e-7 m at 5 m).
+TEST(SedimentPhysics, AClosedSloshingBasinKeepsItsSediment) {
+  constexpr int ni = 20, nj = 3;
+  constexpr double dx = 100.0, depth = 5.0, amplitude = 0.5;
+  for (const char *morfac : {"MORPH_ACCEL_FACTOR 1.0", "MORPH_ACCEL_FACTOR 10.0"}) {
+    test::RunProject p;
+    const auto c = test::strip(ni, nj, dx, dx, [&](double) { return depth; });
+    test::write_cartesian_project(
+        p.proj, "run", c,
+        {"HYDRO_TIMESTEP 30.0", "DURATION_RUN 0.5", "DURATION_RAMP 0.0", "MANNINGS_N_CONSTANT 0.015",
+         "INITIAL_CONDITION_FILE run_ic.h5 Slosh", "SIMULATION_LABEL Run", "CALC_SEDIMENT_TRANSPORT ON",
+         "CONSTANT_GRAIN_SIZE 0.2", "GLOBAL_SEDIMENT_BALANCE ON", morfac});
+    std::vector<float> level;
+    for (int j = 1; j <= nj; ++j)
+      for (int i = 1; i <= ni; ++i)
+        level.push_back(static_cast<float>(amplitude * std::cos(std::numbers::pi * (i - 0.5) / ni)));
+    test::write_scalar_dataset(p.proj + "/run_ic.h5", "Slosh/Water_Elevation", {0.0}, {level});
+    const auto r = p.hov();
+    ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+    const auto reports = balance_reports(p.diag());
+    ASSERT_EQ(reports.size(), 60u) << morfac; // one per step of 30 s
+    for (std::size_t n = 0; n < reports.size(); ++n) {
+      EXPECT_LT(std::abs(reports[n].current), 0.1) << morfac << ", report " << n + 1;
+      EXPECT_LT(std::abs(reports[n].cumulative), 1.0) << morfac << ", report " << n + 1;
+      EXPECT_EQ(reports[n].volumes[1], 0.0) << morfac << ", report " << n + 1; // no efflux
+    }
+    EXPECT_LT(reports.back().volumes[2], -1.0) << morfac; // over a cubic metre eroded
+  }
 }
 
 } // namespace

@@ -51,12 +51,15 @@ struct Basin : test::TestModel {
     s.slopecoef = 1.0f;
     s.lavalanche = true;
   }
-  // Sediment of the active cells, kg: the bed above the start (solids) plus the load in suspension.
-  double sediment() const {
+  // Sediment of the active cells, kg: the bed above the start (solids) plus the
+  // load in suspension; the bed from the 32-bit levels zb - zb0 or from the
+  // step's 64-bit sum of bed changes dzcum.
+  double sediment(bool from_dzcum = false) const {
     const auto& s = m.sed;
     double bed = 0, load = 0;
     for (int i = 1; i <= m.grid.ncells; ++i) {
-      bed += (1.0 - s.porosity) * s.rhosed * (double(m.flow.zb(i)) - s.zb0(i)) * m.grid.area(i);
+      const double rise = from_dzcum ? s.dzcum(i) : double(m.flow.zb(i)) - s.zb0(i);
+      bed += (1.0 - s.porosity) * s.rhosed * rise * m.grid.area(i);
       load += double(m.flow.h(i)) * s.Ctk(i, 1) * m.grid.area(i);
     }
     return bed + load;
@@ -77,6 +80,10 @@ TEST(SedimentStepTerms, AClosedBasinKeepsItsSedimentThroughBedSlopeAndAvalanchin
   // A 32-bit bed level near -3 m holds 2.4e-7 m: up to 0.04 kg of solids per
   // 100 m2 cell in each of the level's roundings, about 1e-3 of what moved here.
   EXPECT_NEAR(t.sediment(), 0.0, 1e-3 * moved);
+  // The sum of the bed changes and avalanching moves in 64 bits, which the mass
+  // balance uses, keeps the sediment to the 32-bit precision of the load.
+  ASSERT_EQ(t.m.sed.dzcum.size(), t.m.grid.ncells);
+  EXPECT_NEAR(t.sediment(true), 0.0, 1e-5 * moved);
   // The mound relaxed below twice the repose slope.
   float steepest = 0;
   const auto& g = t.m.grid;
