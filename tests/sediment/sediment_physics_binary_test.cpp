@@ -27,8 +27,8 @@ namespace {
 // capacity over L = 200 m with no diffusion and btk 1, so that in steady state
 //   C(i) = (C(i-1) + (dx/L) C*(i))/(1 + dx/L), C(0) = 0, C* the written
 //   capacity,
-// which for a uniform C* is C*(1 - (1 + dx/L)^-i). The run of 3 h meets it
-// within 2e-4 (the test allows 2 %).
+// which for a uniform C* is C*(1 - (1 + dx/L)^-i). The run of 3 h in steps of
+// 3 min meets it within 2e-4 (the test allows 2 %).
 constexpr int kNi = 30, kNj = 3;
 constexpr double kSlope = 1e-4, kLength = 3000.0, kWidth = 300.0,
                  kNormalDepth = 1.7329, kL = 200.0;
@@ -38,7 +38,7 @@ double depth(double x) { return kNormalDepth - kSlope * (kLength - x); }
 void write_channel(test::RunProject &p, int threads) {
   const auto c = test::strip(kNi, kNj, kLength / kNi, kWidth / kNj, depth);
   const std::vector<std::string> cards{
-      "HYDRO_TIMESTEP 60.0",
+      "HYDRO_TIMESTEP 180.0",
       "DURATION_RUN 3.0",
       "DURATION_RAMP 0.05",
       "MANNINGS_N_CONSTANT 0.025",
