@@ -3,7 +3,8 @@
 // iterations and time per step and per iteration; one GMRES2D call of the U-momentum
 // equation (its iteration limit) on the same matrix for comparison; and the step's
 // residual loop (relaxed source and norm) as a bandwidth against the triad measured
-// in the same run with the same thread count.
+// in the same run with the same thread count, and against a triad over 5 n floats (the
+// loop's own 60 bytes per cell: where the loop's data live in the same cache level).
 //
 // The inlet: depth growing from 2 m on the south wall to 10 m on the north wall, a flood
 // current along x that is fastest in mid-channel (divergence free: it varies only across
@@ -11,7 +12,9 @@
 // (0 ppt) on the west string, and a salt front (tanh, 500 m wide) across the middle.
 // Each timed step starts again from the same old level.
 //
-// Usage: bench_salinity [repeats]   (default 5; the best and the median time are printed)
+// Usage: bench_salinity [repeats] [cells] [threads]   (repeats default 5; the best and the median
+// time are printed; cells 100000 or 1000000 runs that size alone, threads one thread count
+// alone; by default both sizes on 1, 2, 4 and 8 threads)
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -21,6 +24,7 @@
 
 #include "bench_timing.h"
 #include "model.h"
+#include "platform/fpcontrol.h"
 #include "platform/threads.h"
 #include "salinity/salinity_step.h"
 #include "solvers/csr_matrix.h"
@@ -121,10 +125,16 @@ int last_count(const std::ostringstream& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the model runs: flush-to-zero set before the OpenMP threads start, so they
+  // inherit it (the front's far tails reach denormal residuals at 10^6 cells).
+  hov::set_flush_to_zero();
   const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-  std::printf("%-8s %7s %5s %11s %11s %11s %11s %9s %11s %9s\n", "cells", "threads", "iter", "step best s",
-              "step med s", "per iter s", "U solve s", "iter/U", "resid GB/s", "of triad");
+  const int only = argc > 2 ? std::atoi(argv[2]) : 0;
+  const int only_nt = argc > 3 ? std::atoi(argv[3]) : 0;
+  std::printf("%-8s %7s %5s %11s %11s %11s %11s %9s %11s %9s %11s %9s\n", "cells", "threads", "iter", "step best s",
+              "step med s", "per iter s", "U solve s", "iter/U", "resid GB/s", "of triad", "5n tri GB/s", "of it");
   for (const auto& [nx, ny] : {std::pair{400, 250}, std::pair{1000, 1000}}) {
+    if (only != 0 && only != nx * ny) continue;
     std::istringstream in;
     std::ostringstream out;
     hov::Model m;
@@ -133,6 +143,7 @@ int main(int argc, char** argv) {
     const int n = m.grid.ncells;
     hov::Array1<float> scratch(m.grid.ncellsD, 0.0f);
     for (int nt : {1, 2, 4, 8}) {
+      if (only_nt != 0 && only_nt != nt) continue;
       hov::threads::set_count(nt);
       const double tri = triad(repeats);
       auto step = [&] {
@@ -153,9 +164,12 @@ int main(int argc, char** argv) {
       // sal read, su written, idry: 60 bytes (the neighbours' sal from cache).
       const auto [rbest, rmed] = timed(repeats, [&] { (void)hov::sal_relaxed_source_norm(m); });
       (void)rmed;
+      // The triad over 5 n floats moves the loop's 60 n bytes: the same footprint.
       const double rbw = 60.0 * n / rbest / 1e9, tribw = 12.0e6 / tri / 1e9;
-      std::printf("%-8d %7d %5d %11.4f %11.4f %11.5f %11.5f %9.2f %11.1f %8.0f%%\n", n, nt, iters, best, median,
-                  best / std::max(iters, 1), ubest, best / std::max(iters, 1) / ubest, rbw, 100.0 * rbw / tribw);
+      const double footbw = 60.0 * n / hov::bench::triad_seconds(5 * n, nt) / 1e9;
+      std::printf("%-8d %7d %5d %11.4f %11.4f %11.5f %11.5f %9.2f %11.1f %8.0f%% %11.1f %8.0f%%\n", n, nt, iters, best,
+                  median, best / std::max(iters, 1), ubest, best / std::max(iters, 1) / ubest, rbw, 100.0 * rbw / tribw,
+                  footbw, 100.0 * rbw / footbw);
     }
   }
   return 0;

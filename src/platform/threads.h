@@ -1,8 +1,9 @@
 // Thread count and repeatable reductions over OpenMP.
 //
-// Reductions give the same result on every run: a sum is added in index order
-// (the same bits for every thread count); a maximum takes each block's maximum on
-// its thread and combines them in thread order.
+// Reductions give the same result on every run: a sum is added in index order, or
+// in fixed blocks whose sums are added in block order (the same bits for every
+// thread count either way); a maximum takes each block's maximum on its thread and
+// combines them in thread order.
 #pragma once
 
 #include <omp.h>
@@ -34,6 +35,18 @@ std::vector<T>& sum_terms() {
   thread_local std::vector<T> terms;
   return terms;
 }
+// Per calling thread, the block results of ordered_blocks; it only grows.
+template <class T>
+std::vector<T>& block_parts() {
+  thread_local std::vector<T> parts;
+  return parts;
+}
+// Per calling thread, storage for the block sums of block_sum; it only grows.
+template <class T>
+std::vector<T>& block_sums() {
+  thread_local std::vector<T> sums;
+  return sums;
+}
 }  // namespace detail
 
 // Sum of f(i) for i in [first, last], 1-based inclusive ranges as the cells are
@@ -55,6 +68,44 @@ T ordered_sum(std::ptrdiff_t first, std::ptrdiff_t last, F&& f) {
   return total;
 }
 
+// Indices per block of block_sum. Fixed, so the blocks never depend on the thread count.
+inline constexpr std::ptrdiff_t kSumBlock = 256;
+
+// Sum over [first, last] (1-based inclusive) in fixed blocks of kSumBlock indices
+// counted from `first` (the last block may be shorter). block(b, e) returns the sum
+// of the half-open block [b, e), formed in an order that depends only on b and e.
+// The blocks run in parallel (static schedule over blocks) and their sums are added
+// in block order on the calling thread: the same bits for every thread count, and
+// the serial work is one addition per block. A block's sum is not the index-order
+// sum of ordered_sum, so the two may differ in the last bits.
+template <class T, class F>
+T block_sum(std::ptrdiff_t first, std::ptrdiff_t last, F&& block) {
+  if (last < first) return T{};
+  const std::ptrdiff_t n = last - first + 1;
+  const std::ptrdiff_t nb = (n + kSumBlock - 1) / kSumBlock;
+  std::vector<T>& part = detail::block_sums<T>();
+  if (part.size() < static_cast<std::size_t>(nb)) part.resize(static_cast<std::size_t>(nb));
+  T* const out = part.data();
+#pragma omp parallel for schedule(static) num_threads(max_threads())
+  for (std::ptrdiff_t k = 0; k < nb; ++k) {
+    const std::ptrdiff_t b = first + k * kSumBlock;
+    out[k] = block(b, std::min(b + kSumBlock, last + 1));
+  }
+  T total{};
+  for (std::ptrdiff_t k = 0; k < nb; ++k) total += out[k];
+  return total;
+}
+
+// block_sum of f(i): each block adds its terms in index order.
+template <class T, class F>
+T blocked_sum(std::ptrdiff_t first, std::ptrdiff_t last, F&& f) {
+  return block_sum<T>(first, last, [&f](std::ptrdiff_t b, std::ptrdiff_t e) {
+    T s{};
+    for (std::ptrdiff_t i = b; i < e; ++i) s += f(i);
+    return s;
+  });
+}
+
 // Maximum of f(i) for i in [first, last]; `init` when the range is empty.
 template <class T, class F>
 T ordered_max(std::ptrdiff_t first, std::ptrdiff_t last, T init, F&& f) {
@@ -72,6 +123,32 @@ T ordered_max(std::ptrdiff_t first, std::ptrdiff_t last, T init, F&& f) {
   }
   T total = init;
   for (const T& p : part) total = std::max(total, p);
+  return total;
+}
+
+// A reduction of [first, last] in static blocks: each thread runs block(b, e, part)
+// over its block [b, e) of indices into a part that starts as `init`, and the
+// parts are combined on the calling thread in block order, combine(total, part),
+// starting from `init`. A reduction whose result does not depend on where the
+// blocks are cut (a first index of a maximum with a strict comparison in index
+// order) gives the same result for every thread count.
+template <class T, class Block, class Combine>
+T ordered_blocks(std::ptrdiff_t first, std::ptrdiff_t last, const T& init, Block&& block, Combine&& combine) {
+  const int nt = max_threads();
+  std::vector<T>& part = detail::block_parts<T>();
+  part.assign(static_cast<std::size_t>(nt), init);
+  int used = nt;
+#pragma omp parallel num_threads(nt)
+  {
+    const int t = omp_get_thread_num();
+    const int n = omp_get_num_threads();
+    if (t == 0) used = n;
+    std::ptrdiff_t b, e;
+    static_block(first, last + 1, t, n, b, e);
+    block(b, e, part[static_cast<std::size_t>(t)]);
+  }
+  T total = init;
+  for (int t = 0; t < used; ++t) combine(total, part[static_cast<std::size_t>(t)]);
   return total;
 }
 

@@ -1,5 +1,6 @@
 #include "salinity/salinity_step.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -58,30 +59,38 @@ float sal_relaxed_source_norm(Model& m) {
   const GridState& g = m.grid;
   FlowState& f = m.flow;
   const SalinityState& s = m.sal;
-  const auto& ap = s.salap;
-  const auto& su0 = s.salsu0;
-  const auto& sal = s.sal;
-  const auto& acoef = f.acoef;
-  const auto& idry = f.idry;
-  auto& su = f.su;
-  const auto& sp = f.sp;
   const int n = g.ncells;
-  const float esum = threads::ordered_sum<float>(1, n, [&](std::ptrdiff_t ic) -> float {
-    const int i = static_cast<int>(ic);
-    const int nf = g.ncface(i);
+  if (n <= 0) return 0.0f;
+  // Views of the cell arrays and of the face columns, so the loop keeps its
+  // addresses in registers while it stores su.
+  const Vec<const float> ap(s.salap), su0(s.salsu0), sal(s.sal), sp(f.sp);
+  const Vec<const int> nface(g.ncface), idry(f.idry);
+  const Vec<float> su(f.su);
+  const int nk = static_cast<int>(std::min<std::ptrdiff_t>(g.cell2cell.extent(2), kMaxFaces));
+  FixedArray1<const float*, kMaxFaces> acol{};
+  FixedArray1<const int*, kMaxFaces> ncol{};
+  for (int k = 1; k <= nk; ++k) {
+    acol(k) = f.acoef.column(k);
+    ncol(k) = g.cell2cell.column(k);
+  }
+  const float esum = threads::blocked_sum<float>(1, n, [&](std::ptrdiff_t i) -> float {
+    const int nf = nface(i);
     double x = -double(sp(i));
     float nb = 0.0f;
     for (int k = 1; k <= nf; ++k) {
-      x += acoef(i, k);
-      nb += acoef(i, k) * sal(g.cell2cell(i, k));
+      const float a = Vec<const float>(acol(k), n)(i);
+      x += a;
+      nb += a * sal(Vec<const int>(ncol(k), n)(i));
     }
-    su(i) = su0(i) + static_cast<float>((double(ap(i)) - x) * sal(i));
-    if (ap(i) == 0.0f) return 0.0f;
-    const float r = su(i) - ap(i) * sal(i) + nb;
-    const float q = r / ap(i);
+    const float api = ap(i), si = sal(i);
+    const float sui = su0(i) + static_cast<float>((double(api) - x) * si);
+    su(i) = sui;
+    if (api == 0.0f) return 0.0f;
+    const float r = sui - api * si + nb;
+    const float q = r / api;
     return static_cast<float>(idry(i)) * q * q;
   });
-  return n > 0 ? std::sqrt(esum / static_cast<float>(n)) : 0.0f;
+  return std::sqrt(esum / static_cast<float>(n));
 }
 
 namespace {

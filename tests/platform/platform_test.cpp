@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <memory>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include "platform/arrays.h"
 #include "platform/console.h"
@@ -142,6 +144,53 @@ TEST(Threads, OrderedSumIsAddedInIndexOrderOnEveryThreadCount) {
   EXPECT_EQ(threads::ordered_max<int>(1, 10, -1, [](std::ptrdiff_t i) { return static_cast<int>((i * 7) % 11); }),
             10);
   EXPECT_EQ(threads::ordered_max<int>(1, 0, -1, [](std::ptrdiff_t) { return 5; }), -1);
+  threads::set_count(1);
+}
+
+// The first index of the largest (i·7) mod 11 over 1..100 (10, first at i = 3, again
+// at 14, 25, ...): the blocks' first maxima taken in block order give it on every
+// thread count, though later blocks hold ties of their own.
+TEST(Threads, OrderedBlocksCombineTheBlocksInOrder) {
+  struct Best {
+    int value = -1;
+    std::ptrdiff_t at = 0;
+  };
+  const auto take = [](Best& b, int v, std::ptrdiff_t i) {
+    if (v > b.value) b = {v, i};
+  };
+  for (const int nt : {1, 2, 3, 8}) {
+    threads::set_count(nt);
+    const Best r = threads::ordered_blocks<Best>(
+        1, 100, Best{},
+        [&](std::ptrdiff_t b, std::ptrdiff_t e, Best& part) {
+          for (std::ptrdiff_t i = b; i < e; ++i) take(part, static_cast<int>((i * 7) % 11), i);
+        },
+        [&](Best& total, const Best& part) { take(total, part.value, part.at); });
+    EXPECT_EQ(r.value, 10) << nt;
+    EXPECT_EQ(r.at, 3) << nt;
+  }
+  threads::set_count(1);
+}
+
+// Fixed blocks of kSumBlock indices from the first, each added in index order, the
+// block sums in block order: the same bits on every thread count, ranges that start
+// anywhere and end inside a block.
+TEST(Threads, BlockedSumAddsFixedBlocksInOrderOnEveryThreadCount) {
+  auto f = [](std::ptrdiff_t i) { return 1.0f / static_cast<float>(i); };
+  for (const auto& [first, last] : {std::pair<std::ptrdiff_t, std::ptrdiff_t>{1, 100000}, {7, 1000}, {3, 3}}) {
+    float want = 0.0f;
+    for (std::ptrdiff_t b = first; b <= last; b += threads::kSumBlock) {
+      float block = 0.0f;
+      for (std::ptrdiff_t i = b; i <= std::min(last, b + threads::kSumBlock - 1); ++i) block += f(i);
+      want += block;
+    }
+    for (const int nt : {1, 2, 3, 8}) {
+      threads::set_count(nt);
+      for (int rep = 0; rep < 2; ++rep) EXPECT_EQ(threads::blocked_sum<float>(first, last, f), want) << nt;
+    }
+  }
+  EXPECT_NE(threads::blocked_sum<float>(1, 100000, f), threads::ordered_sum<float>(1, 100000, f));
+  EXPECT_EQ(threads::blocked_sum<float>(5, 4, f), 0.0f);
   threads::set_count(1);
 }
 
