@@ -33,6 +33,7 @@
 #include "hydro/momentum_coefficients.h"
 #include "hydro/pressure_correction.h"
 #include "model.h"
+#include "platform/fpcontrol.h"
 #include "platform/threads.h"
 #include "solvers/solver_dispatch.h"
 #include "triad.h"
@@ -58,12 +59,14 @@ double triad_bandwidth(int n, int nt) {
 //    us (vs), cfrict, uelwc, h, h1, su, sp (14 values) and the face slots of visk, hk,
 //    dsdn, idirface, cdflux, acoef (6 × 4), then BOUND_U's pass over idry, u, v, su, sp,
 //    ncface and cell2cell, acoef (6 + 2 × 4): 4·(14 + 24 + 14) = 208.
-//  pp assembly: COEFCON cell rapu, rapv, sanbu, sanbv, area, u, v, h, dpx, dpy, p, idry,
-//    njfacex, njfacey, dcu, dcv, uhat, vhat (18), owned-face slots of hk, ds, fofs2,
-//    fintp, cell2cell, idjface, ijfacex/y (7 × 2) and both slots of acoef, cdflux (2 × 4);
-//    SOURCE_PP cell icellmask, p1, su, sp, ncface (5) and idirface, cdflux (2 × 4);
-//    BOUND_PP cell idry, ncface (2) and cell2cell, acoef (2 × 4); BND_FACE_FLUX cell idry,
-//    ncface (2) and cell2cell, cdflux (2 × 4): 4·(27 + 22 + 13 + 10 + 10) = 328.
+//  pp assembly, each routine's arrays once: COEFCON's cell pass rapu, rapv, area, u, v,
+//    h, dpx, dpy, dcu, dcv, uhat, vhat (12), its owned-face pass idregcell, njfacex,
+//    njfacey, ijfacex, ijfacey (one slot each), idry, p, sanbu, sanbv (9), the two owned
+//    slots of cell2cell, idjface, hk, ds, fofs2, fintp (6 × 2) and both slots of acoef,
+//    cdflux (2 × 4); BND_FACE_FLUX cell idry, ncface (2) and cell2cell, cdflux (2 × 4);
+//    SOURCE_PP cell idry, icellmask, area, p, p1, ncface, su, sp (8) and idirface,
+//    cdflux (2 × 4); BOUND_PP cell idry, ncface (2) and cell2cell, acoef (2 × 4):
+//    4·(41 + 10 + 16 + 10) = 308.
 //  PVFC: five face-value and gradient refreshes (pp, p, h, u, v; each cell phi, dx, dy,
 //    area, idry, iqghost, ncface, njface, two gradients and slots of cell2cell, idjface,
 //    idirface, fintp, ds (5 × 4) and phik (4): 34 each), the flux and velocity
@@ -71,7 +74,7 @@ double triad_bandwidth(int n, int nt) {
 //    owned slots of ijface, cell2cell, idirface, idjface, acoef (5 × 2) and both slots of
 //    cdflux (4): 26), the level update (p, pp, h, zb: 4) and BND_FACE_FLUX (10):
 //    4·(5·34 + 26 + 4 + 10) = 840.
-constexpr double kBytesMomentum = 208, kBytesPp = 328, kBytesPvfc = 840;
+constexpr double kBytesMomentum = 208, kBytesPp = 308, kBytesPvfc = 840;
 
 struct Stage {
   const char* name;
@@ -111,6 +114,9 @@ std::vector<Stage> stages() {
 
 int main(int argc, char** argv) {
   using namespace hov;
+  // As the hov program does before its threads start: denormals count as zero (the
+  // threads the run time starts later inherit the setting).
+  set_flush_to_zero();
   const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   const int maxcells = argc > 2 ? std::atoi(argv[2]) : 1000000;
   std::vector<int> team;

@@ -21,6 +21,8 @@ struct FaceDirTable {
   static constexpr FixedArray1<int, 4> axis{2, 1, 2, 1};       // 1 x (east, west), 2 y (north, south)
   static constexpr FixedArray1<int, 4> iopposite{3, 4, 1, 2};  // direction of the opposite face
 
+  // sign(d) for a direction 1..4 without the table (a select the compiler can vectorise).
+  static constexpr float sign_of(int d) { return d <= 2 ? 1.0f : -1.0f; }
   // An east or west face (normal along x); false for a face without direction (0).
   static constexpr bool along_x(int d) { return d >= 1 && d <= 4 && axis(d) == 1; }
   // A north or south face (normal along y); false for a face without direction (0).

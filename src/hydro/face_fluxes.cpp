@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "hydro/cell_passes.h"
 #include "hydro/face_gradients.h"
 #include "hydro/pressure_correction.h"
 #include "model.h"
@@ -118,13 +119,16 @@ void BND_FACE_FLUX(Model& m) {
   }
 
   // Faces that touch a dry cell carry nothing (each cell its own slots).
-  const int n = g.ncells;
-#pragma omp parallel for schedule(static)
-  for (int c = 1; c <= n; ++c) {
-    const int wc = f.idry(c);
-    const int nf = g.ncface(c);
-    for (int k = 1; k <= nf; ++k) f.cdflux(c, k) *= static_cast<float>(wc * f.idry(g.cell2cell(c, k)));
-  }
+  const Slots slot(g.cell2cell.extent(1), g.cell2cell.extent(2));
+  const Vec<const int> c2c = slot.view(g.cell2cell), idry(f.idry);
+  const Vec<float> cd = slot.view(f.cdflux);
+  for_cells_by_faces(g.ncface, g.ncells, [&](int c, auto nf) {
+    const int wc = idry(c);
+    for (int k = 1; k <= nf; ++k) {
+      const std::ptrdiff_t at = slot.at(c, k);
+      cd(at) *= static_cast<float>(wc * idry(c2c(at)));
+    }
+  });
 }
 
 void PVFC(Model& m) {
@@ -187,10 +191,8 @@ void PVFC(Model& m) {
   // Steps 6, 7, 8.
   mirror_to_ghosts(m, f.p);
   mirror_to_ghosts(m, f.h);
-  INTERP2FACEGRAD(m, f.p, f.dpx, f.dpy, f.pk);
-  INTERP2FACEGRAD(m, f.h, f.dhx, f.dhy, f.hk);
-  INTERP2FACEGRAD(m, f.u, f.dux, f.duy, f.uk);
-  INTERP2FACEGRAD(m, f.v, f.dvx, f.dvy, f.vk);
+  INTERP2FACEGRAD_FOUR(m, {FaceGradField{&f.p, &f.dpx, &f.dpy, &f.pk}, FaceGradField{&f.h, &f.dhx, &f.dhy, &f.hk},
+                           FaceGradField{&f.u, &f.dux, &f.duy, &f.uk}, FaceGradField{&f.v, &f.dvx, &f.dvy, &f.vk}});
   BND_FACE_FLUX(m);
 }
 

@@ -1,6 +1,7 @@
 #include "hydro/face_gradients.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "model.h"
@@ -71,9 +72,12 @@ float face_value(const GridState& g, const Array1<int>& idry, const Array1<int>&
   return interior_face_value(g, c, k, phi, T);
 }
 
-// Face values of phi on the owned faces of every active cell, stored on both sides.
-template <class TangentialOf>
-void face_values(const Model& m, const Array1<float>& phi, Array2<float>& phik, TangentialOf&& tangential_of) {
+// Face values of each field q (phi[q]) on the owned faces of every active cell,
+// stored on both sides of phik[q]; tangential_of(q, cell, xf) gives field q's
+// tangential derivative. The fields share one pass over the face tables.
+template <std::size_t N, class TangentialOf>
+void face_values(const Model& m, const std::array<const Array1<float>*, N>& phi,
+                 const std::array<Array2<float>*, N>& phik, TangentialOf&& tangential_of) {
   const GridState& g = m.grid;
   const auto& idry = m.flow.idry;
   const auto& iqghost = m.flow.iqghost;
@@ -84,10 +88,50 @@ void face_values(const Model& m, const Array1<float>& phi, Array2<float>& phik, 
     for (int j = 1; j <= nown; ++j) {
       const int k = g.ijface(c, j);
       const int nb = g.cell2cell(c, k);
+      const int kn = g.idjface(c, k);
       const bool xf = FaceDirTable::along_x(g.idirface(c, k));
-      const float v = face_value(g, idry, iqghost, c, k, phi, [&](int cell) { return tangential_of(cell, xf); });
-      phik(c, k) = v;
-      phik(nb, g.idjface(c, k)) = v;
+      for (std::size_t q = 0; q < N; ++q) {
+        const float v =
+            face_value(g, idry, iqghost, c, k, *phi[q], [&](int cell) { return tangential_of(q, cell, xf); });
+        (*phik[q])(c, k) = v;
+        (*phik[q])(nb, kn) = v;
+      }
+    }
+  }
+}
+
+// Face values of each field by the face rule (T from its previous gradients), then
+// its Green-Gauss gradients; the fields share the passes over the face tables.
+template <std::size_t N>
+void face_values_and_gradients(Model& m, const std::array<FaceGradField, N>& fs) {
+  std::array<const Array1<float>*, N> phi;
+  std::array<Array2<float>*, N> phik;
+  for (std::size_t q = 0; q < N; ++q) {
+    phi[q] = fs[q].phi;
+    phik[q] = fs[q].phik;
+  }
+  face_values<N>(m, phi, phik,
+                 [&](std::size_t q, int cell, bool xf) { return xf ? (*fs[q].dphidy)(cell) : (*fs[q].dphidx)(cell); });
+
+  const GridState& g = m.grid;
+  const int n = g.ncells;
+#pragma omp parallel for schedule(static)
+  for (int c = 1; c <= n; ++c) {
+    const int nf = g.ncface(c);
+    for (std::size_t q = 0; q < N; ++q) {
+      const Array2<float>& fk = *fs[q].phik;
+      float sx = 0.0f, sy = 0.0f;
+      for (int k = 1; k <= nf; ++k) {
+        const int d = g.idirface(c, k);
+        const float t = FaceDirTable::sign(d) * g.ds(c, k) * fk(c, k);
+        if (FaceDirTable::along_x(d)) {
+          sx += t;
+        } else {
+          sy += t;
+        }
+      }
+      (*fs[q].dphidx)(c) = sx / g.area(c);
+      (*fs[q].dphidy)(c) = sy / g.area(c);
     }
   }
 }
@@ -128,33 +172,20 @@ float green_gauss_axis(const Model& m, int i, const Array1<float>& phi, bool xax
 }  // namespace
 
 void INTERP2FACE(Model& m, const Array1<float>& phi, Array2<float>& phik) {
-  face_values(m, phi, phik, [&](int cell, bool xf) { return xf ? CELL_GRADY(m, cell, phi) : CELL_GRADX(m, cell, phi); });
+  face_values<1>(m, {&phi}, {&phik}, [&](std::size_t, int cell, bool xf) {
+    return xf ? CELL_GRADY(m, cell, phi) : CELL_GRADX(m, cell, phi);
+  });
 }
 
 // Face values φf by the face rule (T from the previous gradients), then per active cell
 //   dφ/dx = Σ_{E,W} sign·ds·φf / area,   dφ/dy = Σ_{N,S} sign·ds·φf / area.
 void INTERP2FACEGRAD(Model& m, const Array1<float>& phi, Array1<float>& dphidx, Array1<float>& dphidy,
                      Array2<float>& phik) {
-  face_values(m, phi, phik, [&](int cell, bool xf) { return xf ? dphidy(cell) : dphidx(cell); });
+  face_values_and_gradients<1>(m, {FaceGradField{&phi, &dphidx, &dphidy, &phik}});
+}
 
-  const GridState& g = m.grid;
-  const int n = g.ncells;
-#pragma omp parallel for schedule(static)
-  for (int c = 1; c <= n; ++c) {
-    float sx = 0.0f, sy = 0.0f;
-    const int nf = g.ncface(c);
-    for (int k = 1; k <= nf; ++k) {
-      const int d = g.idirface(c, k);
-      const float t = FaceDirTable::sign(d) * g.ds(c, k) * phik(c, k);
-      if (FaceDirTable::along_x(d)) {
-        sx += t;
-      } else {
-        sy += t;
-      }
-    }
-    dphidx(c) = sx / g.area(c);
-    dphidy(c) = sy / g.area(c);
-  }
+void INTERP2FACEGRAD_FOUR(Model& m, const std::array<FaceGradField, 4>& fields) {
+  face_values_and_gradients<4>(m, fields);
 }
 
 float INTERP2FACE_TEL(const Model& m, int c, int k, const Array1<float>& phi) {

@@ -6,6 +6,8 @@
 // active cells 1..ncells are computed.
 #pragma once
 
+#include <array>
+
 #include "platform/arrays.h"
 
 namespace hov {
@@ -36,6 +38,19 @@ void INTERP2FACE(Model& m, const Array1<float>& phi, Array2<float>& phik);
 // May be called from inside a parallel region (its loops then run on the caller).
 void INTERP2FACEGRAD(Model& m, const Array1<float>& phi, Array1<float>& dphidx, Array1<float>& dphidy,
                      Array2<float>& phik);
+
+// One field of INTERP2FACEGRAD_FOUR: its cell values, gradients and face values.
+struct FaceGradField {
+  const Array1<float>* phi;
+  Array1<float>* dphidx;
+  Array1<float>* dphidy;
+  Array2<float>* phik;
+};
+
+// INTERP2FACEGRAD of four fields (the same values as four calls in turn), in one
+// pass over the face tables for the face values and one for the gradients. No
+// field's arrays may be another field's.
+void INTERP2FACEGRAD_FOUR(Model& m, const std::array<FaceGradField, 4>& fields);
 
 // The value of phi at face k of cell c by the last two cases of the face rule
 // (no wet test, no flux-boundary extrapolation), T computed on the spot.

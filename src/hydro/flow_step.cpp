@@ -18,6 +18,7 @@
 #include "model.h"
 #include "platform/format.h"
 #include "platform/hooks.h"
+#include "platform/threads.h"
 #include "solvers/failure_report.h"
 #include "solvers/solver_dispatch.h"
 #include "wind/wind_forcing.h"
@@ -215,34 +216,44 @@ void run_flow_step(Model& m, const OuterIteration& outer_iteration) {
   step_end(m);
 }
 
+// The first active wet cell (in cell order) of the largest |u|, |v| and |p|: each
+// thread scans its block of cells, the blocks are taken in order.
 void MAX_VELOCITY_CELLS(Model& m) {
   const GridState& g = m.grid;
   const FlowState& f = m.flow;
   HydroState& hs = m.hydro;
-  float umax = 0.0f, vmax = 0.0f, pmax = 0.0f;
-  int cu = 1, cv = 1, cp = 1;
-  for (int i = 1; i <= g.ncells; ++i) {
-    if (f.idry(i) != 1) continue;
-    if (std::abs(f.u(i)) > std::abs(umax)) {
-      umax = f.u(i);
-      cu = i;
+  struct Maxima {
+    float u = 0.0f, v = 0.0f, p = 0.0f;
+    int cu = 1, cv = 1, cp = 1;
+  };
+  const auto take = [](float x, int c, float& best, int& at) {
+    if (std::abs(x) > std::abs(best)) {
+      best = x;
+      at = c;
     }
-    if (std::abs(f.v(i)) > std::abs(vmax)) {
-      vmax = f.v(i);
-      cv = i;
-    }
-    if (std::abs(f.p(i)) > std::abs(pmax)) {
-      pmax = f.p(i);
-      cp = i;
-    }
-  }
-  hs.umaxabs = umax;
-  hs.vmaxabs = vmax;
-  hs.pmaxabs = pmax;
+  };
+  const Maxima mx = threads::ordered_blocks<Maxima>(
+      1, g.ncells, Maxima{},
+      [&](std::ptrdiff_t b, std::ptrdiff_t e, Maxima& r) {
+        for (int i = static_cast<int>(b); i < static_cast<int>(e); ++i) {
+          if (f.idry(i) != 1) continue;
+          take(f.u(i), i, r.u, r.cu);
+          take(f.v(i), i, r.v, r.cv);
+          take(f.p(i), i, r.p, r.cp);
+        }
+      },
+      [&](Maxima& t, const Maxima& r) {
+        take(r.u, r.cu, t.u, t.cu);
+        take(r.v, r.cv, t.v, t.cv);
+        take(r.p, r.cp, t.p, t.cp);
+      });
+  hs.umaxabs = mx.u;
+  hs.vmaxabs = mx.v;
+  hs.pmaxabs = mx.p;
   const bool any = g.ncells >= 1;
-  hs.idumax = any ? g.mapid(cu) : 0;
-  hs.idvmax = any ? g.mapid(cv) : 0;
-  hs.idpmax = any ? g.mapid(cp) : 0;
+  hs.idumax = any ? g.mapid(mx.cu) : 0;
+  hs.idvmax = any ? g.mapid(mx.cv) : 0;
+  hs.idpmax = any ? g.mapid(mx.cp) : 0;
 }
 
 void MAXVALUES_REPORT(Model& m) { m.io.line_both(extremes_line(m)); }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "hydro/bed_shear.h"
+#include "hydro/cell_passes.h"
 #include "model.h"
 
 namespace hov {
@@ -182,17 +183,21 @@ void bound_component(Model& m, bool isu) {
       }
     }
   } else {
-#pragma omp parallel for schedule(static)
-    for (int c = 1; c <= n; ++c) {
-      const int wc = f.idry(c);
+    const Slots slot(g.cell2cell.extent(1), g.cell2cell.extent(2));
+    const Vec<const int> c2c = slot.view(g.cell2cell), idry(f.idry);
+    const Vec<float> a = slot.view(f.acoef), u(f.u), v(f.v), su(f.su), sp(f.sp);
+    for_cells_by_faces(g.ncface, n, [&](int c, auto nf) {
+      const int wc = idry(c);
       const float w = static_cast<float>(wc);
-      const int nf = g.ncface(c);
-      for (int k = 1; k <= nf; ++k) f.acoef(c, k) *= static_cast<float>(wc * f.idry(g.cell2cell(c, k)));
-      f.u(c) *= w;
-      f.v(c) *= w;
-      f.sp(c) = f.sp(c) * w + w - 1.0f;
-      f.su(c) *= w;
-    }
+      for (int k = 1; k <= nf; ++k) {
+        const std::ptrdiff_t at = slot.at(c, k);
+        a(at) *= static_cast<float>(wc * idry(c2c(at)));
+      }
+      u(c) *= w;
+      v(c) *= w;
+      sp(c) = sp(c) * w + w - 1.0f;
+      su(c) *= w;
+    });
   }
 
   // Step 5: open tidal gates read the mean of their wet ordinary neighbours, which no

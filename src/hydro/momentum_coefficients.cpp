@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "hydro/cell_passes.h"
 #include "hydro/momentum_terms.h"
 #include "hydro/vegetation.h"
 #include "model.h"
@@ -21,43 +22,30 @@ float coefficient(float D, float F, float tiny) {
 }
 
 // Coefficient-and-source pass over the active cells:
-//   acoef(c,k) = D·A(|F|/D) + max(0, −F),  D = visk·hk·dsdn,  F = sign·cdflux
+//   acoef(c,k) = D·A(|F|/D) + max(0, −F),  D = visk·hkf·dsdn,  F = sign·cdflux
 //   sp(c), su(c) = the cell sources of MomentumTerms.
+// A cell's coefficients and sources are formed in one iteration; over cells with
+// four faces the compiler vectorises the cell loop (each slot's column is
+// contiguous across cells).
 template <Scheme S>
 void coefficient_pass(Model& m, const MomentumTerms& t) {
   const GridState& g = m.grid;
   FlowState& f = m.flow;
-  const auto& visk = f.visk;
-  const auto& hk = f.hk;
-  const auto& cdflux = f.cdflux;
-  const auto& dsdn = g.dsdn;
-  auto& acoef = f.acoef;
-  auto& su = f.su;
-  auto& sp = f.sp;
+  const Slots slot(g.idirface.extent(1), g.idirface.extent(2));
+  const Vec<const float> visk = slot.view(f.visk), hk = slot.view(f.hk), dsdn = slot.view(g.dsdn),
+                         cdflux = slot.view(f.cdflux);
+  const Vec<const int> dir = slot.view(g.idirface);
+  const Vec<float> a = slot.view(f.acoef), su(f.su), sp(f.sp);
   const float tiny = f.tiny;
-  const int n = g.ncells;
-  // One face slot at a time over all cells: each pass streams one column of the
-  // face arrays (contiguous, vectorised), which is several times faster than taking
-  // a cell's faces in turn across six columns.
-#pragma omp parallel
-  {
-    for (int k = 1; k <= kMaxFaces; ++k) {
-      const std::ptrdiff_t nd = visk.extent(1);
-      const Vec<const float> vk(visk.column(k), nd), h(hk.column(k), nd), dn(dsdn.column(k), nd),
-          flux(cdflux.column(k), nd);
-      const Vec<const int> dir(g.idirface.column(k), nd), nf(g.ncface.data(), g.ncface.size());
-      const Vec<float> a(acoef.column(k), nd);
-#pragma omp for schedule(static) nowait
-      for (int c = 1; c <= n; ++c) {
-        if (k > nf(c)) continue;
-        const float D = vk(c) * h(c) * dn(c);
-        const float F = FaceDirTable::sign(dir(c)) * flux(c);
-        a(c) = coefficient<S>(D, F, tiny);
-      }
+  for_cells_by_faces(g.ncface, g.ncells, [&](int c, auto nf) {
+    for (int k = 1; k <= nf; ++k) {
+      const std::ptrdiff_t at = slot.at(c, k);
+      const float D = visk(at) * hk(at) * dsdn(at);
+      const float F = FaceDirTable::sign_of(dir(at)) * cdflux(at);
+      a(at) = coefficient<S>(D, F, tiny);
     }
-#pragma omp for schedule(static)
-    for (int c = 1; c <= n; ++c) t.sources(c, sp(c), su(c));
-  }
+    t.sources(c, sp(c), su(c));
+  });
 }
 
 // Deferred correction of the LINEAR scheme. Per face of cell c with outflow F,

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "hydro/cell_passes.h"
 #include "hydro/face_fluxes.h"
 #include "hydro/face_gradients.h"
 #include "model.h"
@@ -13,72 +14,115 @@ namespace hov {
 namespace {
 
 // The x or y quantities of a face: velocity-correction coefficient d, neighbour sum
-// over the diagonal s, pressure-gradient-free velocity w and 1/aP r.
+// over the diagonal s, pressure-gradient-free velocity w and 1/aP r, as arrays (for
+// the face rule of the joint cells) and as views.
 struct AxisFields {
-  const Array1<float>& d;
-  const Array1<float>& s;
-  const Array1<float>& w;
-  const Array1<float>& r;
+  const Array1<float>& dfield;
+  const Array1<float>& sfield;
+  const Array1<float>& wfield;
+  Vec<const float> d, s, w, r;
+  AxisFields(const Array1<float>& d_, const Array1<float>& s_, const Array1<float>& w_, const Array1<float>& r_)
+      : dfield(d_), sfield(s_), wfield(w_), d(d_), s(s_), w(w_), r(r_) {}
 };
 
-// Coefficient and provisional flux of face k of cell c (owner), stored on both sides.
-// With nb = cell2cell(c,k), hkf = hk(c,k), L = ds·hkf, n = fofs2 and the SIMPLEC
-// factor 1/(1 + tiny − s):
-//   nb wet ghost   acoef = d(c)·hkf·L/(1 + tiny − s(c))/|n|,  F = L·w(c) − d(c)·hkf·L·(p(nb) − p(c))/n
-//   nb wet active  acoef = d_f·hkf·L/(1 + tiny − s_f)/|n|,    F = L·w_f − d_f·hkf·L·G
-//                  (regular: φ_f = fintp·φ(nb) + (1 − fintp)·φ(c), G = (p(nb) − p(c))/n;
-//                   joint: φ_f = INTERP2FACE_TEL, G = FACE_GRADIENT)
-//   nb dry         acoef = r(c)·L²/(1 + tiny − s(c)),          F = 0
-template <bool Joint>
-inline void face_coefficient(Model& m, const AxisFields& a, int c, int k) {
-  const GridState& g = m.grid;
-  FlowState& f = m.flow;
-  const float tiny = f.tiny;
-  const int nb = g.cell2cell(c, k);
-  const float hkf = f.hk(c, k);
-  const float L = g.ds(c, k) * hkf;
-  const float n = g.fofs2(c, k);
-  float ac, fl;
-  if (f.idry(nb) == 0) {
-    ac = a.r(c) * L * L / (1.0f + tiny - a.s(c));
-    fl = 0.0f;
-  } else if (nb > g.ncells) {
-    ac = a.d(c) * hkf * L / (1.0f + tiny - a.s(c)) / std::abs(n);
-    fl = L * a.w(c) - a.d(c) * hkf * L * (f.p(nb) - f.p(c)) / n;
-  } else {
-    float df, sf, wf, G;
-    if constexpr (Joint) {
-      df = INTERP2FACE_TEL(m, c, k, a.d);
-      sf = INTERP2FACE_TEL(m, c, k, a.s);
-      wf = INTERP2FACE_TEL(m, c, k, a.w);
-      G = FACE_GRADIENT(m, c, k, f.p, f.dpx, f.dpy);
-    } else {
-      const float w = g.fintp(c, k);
-      df = w * a.d(nb) + (1.0f - w) * a.d(c);
-      sf = w * a.s(nb) + (1.0f - w) * a.s(c);
-      wf = w * a.w(nb) + (1.0f - w) * a.w(c);
-      G = (f.p(nb) - f.p(c)) / n;
-    }
-    ac = df * hkf * L / (1.0f + tiny - sf) / std::abs(n);
-    fl = L * wf - df * hkf * L * G;
-  }
-  const int kk = g.idjface(c, k);
-  f.acoef(c, k) = ac;
-  f.acoef(nb, kk) = ac;
-  f.cdflux(c, k) = fl;
-  f.cdflux(nb, kk) = fl;
-}
+// The arrays of the owned-face pass, held in views for the length of one pass; the
+// face tables share one shape, so one position serves all of them at a face.
+struct OwnedFaces {
+  const Model& m;
+  int ncells;
+  float one;  // 1 + tiny, the start of the SIMPLEC divisor 1 + tiny − s
+  Slots slot;
+  Vec<const int> cell2cell, idjface;
+  Vec<const float> hk, ds, fofs2, fintp;
+  Vec<float> acoef, cdflux;
+  const Array2<int>& ijfacex;
+  const Array2<int>& ijfacey;
+  Vec<const int> njfacex, njfacey;
+  Vec<const int> idry;
+  Vec<const float> p;
+  AxisFields ax, ay;
 
-// Every owned face of cell c: east and west faces with the x quantities, then north
-// and south faces with the y quantities.
-template <bool Joint>
-inline void owned_face_coefficients(Model& m, const AxisFields& ax, const AxisFields& ay, int c) {
-  const GridState& g = m.grid;
-  const int nx = g.njfacex(c);
-  for (int j = 1; j <= nx; ++j) face_coefficient<Joint>(m, ax, c, g.ijfacex(c, j));
-  const int ny = g.njfacey(c);
-  for (int j = 1; j <= ny; ++j) face_coefficient<Joint>(m, ay, c, g.ijfacey(c, j));
-}
+  explicit OwnedFaces(Model& mm)
+      : m(mm),
+        ncells(mm.grid.ncells),
+        one(1.0f + mm.flow.tiny),
+        slot(mm.grid.cell2cell.extent(1), mm.grid.cell2cell.extent(2)),
+        cell2cell(slot.view(mm.grid.cell2cell)),
+        idjface(slot.view(mm.grid.idjface)),
+        hk(slot.view(mm.flow.hk)),
+        ds(slot.view(mm.grid.ds)),
+        fofs2(slot.view(mm.grid.fofs2)),
+        fintp(slot.view(mm.grid.fintp)),
+        acoef(slot.view(mm.flow.acoef)),
+        cdflux(slot.view(mm.flow.cdflux)),
+        ijfacex(mm.grid.ijfacex),
+        ijfacey(mm.grid.ijfacey),
+        njfacex(mm.grid.njfacex),
+        njfacey(mm.grid.njfacey),
+        idry(mm.flow.idry),
+        p(mm.flow.p),
+        ax(mm.flow.dcu, mm.flow.sanbu, mm.flow.uhat, mm.flow.rapu),
+        ay(mm.flow.dcv, mm.flow.sanbv, mm.flow.vhat, mm.flow.rapv) {}
+
+  // Coefficient and provisional flux of face k of cell c (owner), stored on both
+  // sides. With nb = cell2cell(c,k), hkf = hk(c,k), L = ds·hkf, n = fofs2 and the
+  // SIMPLEC factor 1/(1 + tiny − s):
+  //   nb wet ghost   acoef = d(c)·hkf·L/(1 + tiny − s(c))/|n|,  F = L·w(c) − d(c)·hkf·L·(p(nb) − p(c))/n
+  //   nb wet active  acoef = d_f·hkf·L/(1 + tiny − s_f)/|n|,    F = L·w_f − d_f·hkf·L·G
+  //                  (regular: φ_f = fintp·φ(nb) + (1 − fintp)·φ(c), G = (p(nb) − p(c))/n;
+  //                   joint: φ_f = INTERP2FACE_TEL, G = FACE_GRADIENT)
+  //   nb dry         acoef = r(c)·L²/(1 + tiny − s(c)),          F = 0
+  template <bool Joint>
+  void face(const AxisFields& a, int c, int k) const {
+    const std::ptrdiff_t at = slot.at(c, k);
+    const int nb = cell2cell(at);
+    const float hkf = hk(at);
+    const float L = ds(at) * hkf;
+    const float n = fofs2(at);
+    float ac, fl;
+    if (idry(nb) == 0) {
+      ac = a.r(c) * L * L / (one - a.s(c));
+      fl = 0.0f;
+    } else if (nb > ncells) {
+      ac = a.d(c) * hkf * L / (one - a.s(c)) / std::abs(n);
+      fl = L * a.w(c) - a.d(c) * hkf * L * (p(nb) - p(c)) / n;
+    } else {
+      float df, sf, wf, G;
+      if constexpr (Joint) {
+        df = INTERP2FACE_TEL(m, c, k, a.dfield);
+        sf = INTERP2FACE_TEL(m, c, k, a.sfield);
+        wf = INTERP2FACE_TEL(m, c, k, a.wfield);
+        G = FACE_GRADIENT(m, c, k, m.flow.p, m.flow.dpx, m.flow.dpy);
+      } else {
+        const float w = fintp(at);
+        df = w * a.d(nb) + (1.0f - w) * a.d(c);
+        sf = w * a.s(nb) + (1.0f - w) * a.s(c);
+        wf = w * a.w(nb) + (1.0f - w) * a.w(c);
+        G = (p(nb) - p(c)) / n;
+      }
+      ac = df * hkf * L / (one - sf) / std::abs(n);
+      fl = L * wf - df * hkf * L * G;
+    }
+    const std::ptrdiff_t opp = slot.at(nb, idjface(at));
+    acoef(at) = ac;
+    acoef(opp) = ac;
+    cdflux(at) = fl;
+    cdflux(opp) = fl;
+  }
+
+  // The owned east and west faces of cell c (x quantities), or its owned north and
+  // south faces (y quantities).
+  template <bool Joint>
+  void faces_x(int c) const {
+    const int nx = njfacex(c);
+    for (int j = 1; j <= nx; ++j) face<Joint>(ax, c, ijfacex(c, j));
+  }
+  template <bool Joint>
+  void faces_y(int c) const {
+    const int ny = njfacey(c);
+    for (int j = 1; j <= ny; ++j) face<Joint>(ay, c, ijfacey(c, j));
+  }
+};
 
 // Opposite-face coefficient f of a boundary face F of cell c (the sum over every face
 // whose direction is opposite to F's), then the imposed level η at the ghost g:
@@ -164,7 +208,7 @@ bool tangential_pp_derivative(const Model& m, int c, int k, float& t) {
 // Step 1, every active cell: dcu = rapu·area, dcv = rapv·area,
 //   uhat = u + dcu·h·dpx, vhat = v + dcv·h·dpy.
 // Step 2, every owned face (regular cells, then joint cells): acoef and the provisional
-//   flux cdflux (face_coefficient). Step 3 (run modes 3, 4): at joint cells two faces of
+//   flux cdflux (OwnedFaces::face). Step 3 (run modes 3, 4): at joint cells two faces of
 //   one side with wet neighbours carry the same flux per unit depth,
 //   q = ½·(F_j/hk_j + F_j+1/hk_j+1), F_j = hk_j·q. Step 4: BND_FACE_FLUX.
 // Reads m.grid, m.flow rapu, rapv, sanbu, sanbv, area, u, v, h, p, dpx, dpy, hk, idry;
@@ -173,7 +217,7 @@ void COEFCON(Model& m) {
   const GridState& g = m.grid;
   FlowState& f = m.flow;
   const int n = g.ncells;
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for simd schedule(static)
   for (int c = 1; c <= n; ++c) {
     f.dcu(c) = f.rapu(c) * g.area(c);
     f.dcv(c) = f.rapv(c) * g.area(c);
@@ -181,15 +225,21 @@ void COEFCON(Model& m) {
     f.vhat(c) = f.v(c) + f.dcv(c) * f.h(c) * f.dpy(c);
   }
 
-  const AxisFields ax{f.dcu, f.sanbu, f.uhat, f.rapu};
-  const AxisFields ay{f.dcv, f.sanbv, f.vhat, f.rapv};
+  const OwnedFaces owned(m);
+  const Vec<const int> reg(g.idregcell), joint(g.idjointcell);
   const int nreg = g.nregcell, njoint = g.njointcell;
+  // The x faces and the y faces are disjoint sets of slots, so the four loops need
+  // no barrier between them; each pass streams half the face columns.
 #pragma omp parallel
   {
 #pragma omp for schedule(static) nowait
-    for (int i = 1; i <= nreg; ++i) owned_face_coefficients<false>(m, ax, ay, g.idregcell(i));
+    for (int i = 1; i <= nreg; ++i) owned.faces_x<false>(reg(i));
+#pragma omp for schedule(static) nowait
+    for (int i = 1; i <= nreg; ++i) owned.faces_y<false>(reg(i));
+#pragma omp for schedule(static) nowait
+    for (int i = 1; i <= njoint; ++i) owned.faces_x<true>(joint(i));
 #pragma omp for schedule(static)
-    for (int i = 1; i <= njoint; ++i) owned_face_coefficients<true>(m, ax, ay, g.idjointcell(i));
+    for (int i = 1; i <= njoint; ++i) owned.faces_y<true>(joint(i));
   }
 
   if (m.run.irunmode == RunMode::flow_with_waves || m.run.irunmode == RunMode::flow_with_wave_datasets) {
@@ -223,18 +273,22 @@ void COEFCON(Model& m) {
 void SOURCE_PP(Model& m) {
   const GridState& g = m.grid;
   FlowState& f = m.flow;
-  const int n = g.ncells;
   const float rgdt = 1.0f / (f.grav * m.run.dtime);
-#pragma omp parallel for schedule(static)
-  for (int c = 1; c <= n; ++c) {
-    const float mk = static_cast<float>(f.idry(c) * f.icellmask(c));
-    const float A = g.area(c) * mk * rgdt;
+  const Slots slot(g.idirface.extent(1), g.idirface.extent(2));
+  const Vec<const int> dir = slot.view(g.idirface), idry(f.idry), mask(f.icellmask);
+  const Vec<const float> cd = slot.view(f.cdflux), area(g.area), p(f.p), p1(f.p1);
+  const Vec<float> su(f.su), sp(f.sp);
+  for_cells_by_faces(g.ncface, g.ncells, [&](int c, auto nf) {
+    const float mk = static_cast<float>(idry(c) * mask(c));
+    const float A = area(c) * mk * rgdt;
     float out = 0.0f;
-    const int nf = g.ncface(c);
-    for (int k = 1; k <= nf; ++k) out += FaceDirTable::sign(g.idirface(c, k)) * f.cdflux(c, k);
-    f.sp(c) = -A;
-    f.su(c) = -mk * out - (f.p(c) - f.p1(c)) * A;
-  }
+    for (int k = 1; k <= nf; ++k) {
+      const std::ptrdiff_t at = slot.at(c, k);
+      out += FaceDirTable::sign_of(dir(at)) * cd(at);
+    }
+    sp(c) = -A;
+    su(c) = -mk * out - (p(c) - p1(c)) * A;
+  });
 
   if (m.solver.iter <= f.maxit / 2) return;
   // Serial: two joint cells can add into the source of one neighbour.
@@ -275,14 +329,24 @@ void BOUND_PP(Model& m) {
   Array1<unsigned char>& warned = m.hydro.ppwarned;
   if (warned.size() != n) warned.assign(n, 0);
 
+  // Every cell drops its couplings to dry neighbours; a dry cell's row is then
+  // rebuilt whole below, so only the wet rows keep the product.
+  {
+    const Slots slot(g.cell2cell.extent(1), g.cell2cell.extent(2));
+    const Vec<const int> c2c = slot.view(g.cell2cell), idry(f.idry);
+    const Vec<float> a = slot.view(f.acoef);
+    for_cells_by_faces(g.ncface, n, [&](int c, auto nf) {
+      for (int k = 1; k <= nf; ++k) {
+        const std::ptrdiff_t at = slot.at(c, k);
+        a(at) *= static_cast<float>(idry(c2c(at)));
+      }
+    });
+  }
   int nlow = 0;
 #pragma omp parallel for schedule(static) reduction(+ : nlow)
   for (int c = 1; c <= n; ++c) {
+    if (f.idry(c) == 1) continue;
     const int nf = g.ncface(c);
-    if (f.idry(c) == 1) {
-      for (int k = 1; k <= nf; ++k) f.acoef(c, k) *= static_cast<float>(f.idry(g.cell2cell(c, k)));
-      continue;
-    }
     int nwet = 0;
     for (int k = 1; k <= nf; ++k) {
       const int nb = g.cell2cell(c, k);

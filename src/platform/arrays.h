@@ -201,6 +201,42 @@ class Array2 {
   std::ptrdiff_t lb1_ = 1, lb2_ = 1;
 };
 
+// Positions in the tables of one shape n1 × n2 with lower bounds 1 (the face
+// tables, i the cell, k the slot). A kernel that reads several such tables at one
+// (i, k) computes the flat 1-based position once, pos = at(i, k), and indexes each
+// table's flat view (view(a)(pos)): one column length in a register, not one per table.
+class Slots {
+ public:
+  Slots(std::ptrdiff_t n1, std::ptrdiff_t n2) : n1_(n1), n2_(n2) {}
+
+  std::ptrdiff_t at(std::ptrdiff_t i, std::ptrdiff_t k) const {
+    HOV_CHECK_INDEX(i, 1, n1_, 1);
+    HOV_CHECK_INDEX(k, 1, n2_, 2);
+    return (k - 1) * n1_ + i;
+  }
+  std::ptrdiff_t column_length() const { return n1_; }
+
+  // Flat view of a table of this shape.
+  template <class T>
+  Vec<T> view(Array2<T>& a) const {
+    check(a);
+    return Vec<T>(a.data(), a.size());
+  }
+  template <class T>
+  Vec<const T> view(const Array2<T>& a) const {
+    check(a);
+    return Vec<const T>(a.data(), a.size());
+  }
+
+ private:
+  template <class T>
+  void check(const Array2<T>& a) const {
+    HOV_VERIFY(a.extent(1) == n1_ && a.extent(2) == n2_ && a.lbound(1) == 1 && a.lbound(2) == 1,
+               "a table of another shape");
+  }
+  std::ptrdiff_t n1_, n2_;
+};
+
 template <class T>
 class Array3 {
   static_assert(!std::is_same_v<T, bool>, "use char or int for logical arrays");

@@ -35,6 +35,12 @@ std::vector<T>& sum_terms() {
   thread_local std::vector<T> terms;
   return terms;
 }
+// Per calling thread, the block results of ordered_blocks; it only grows.
+template <class T>
+std::vector<T>& block_parts() {
+  thread_local std::vector<T> parts;
+  return parts;
+}
 // Per calling thread, storage for the block sums of block_sum; it only grows.
 template <class T>
 std::vector<T>& block_sums() {
@@ -117,6 +123,32 @@ T ordered_max(std::ptrdiff_t first, std::ptrdiff_t last, T init, F&& f) {
   }
   T total = init;
   for (const T& p : part) total = std::max(total, p);
+  return total;
+}
+
+// A reduction of [first, last] in static blocks: each thread runs block(b, e, part)
+// over its block [b, e) of indices into a part that starts as `init`, and the
+// parts are combined on the calling thread in block order, combine(total, part),
+// starting from `init`. A reduction whose result does not depend on where the
+// blocks are cut (a first index of a maximum with a strict comparison in index
+// order) gives the same result for every thread count.
+template <class T, class Block, class Combine>
+T ordered_blocks(std::ptrdiff_t first, std::ptrdiff_t last, const T& init, Block&& block, Combine&& combine) {
+  const int nt = max_threads();
+  std::vector<T>& part = detail::block_parts<T>();
+  part.assign(static_cast<std::size_t>(nt), init);
+  int used = nt;
+#pragma omp parallel num_threads(nt)
+  {
+    const int t = omp_get_thread_num();
+    const int n = omp_get_num_threads();
+    if (t == 0) used = n;
+    std::ptrdiff_t b, e;
+    static_block(first, last + 1, t, n, b, e);
+    block(b, e, part[static_cast<std::size_t>(t)]);
+  }
+  T total = init;
+  for (int t = 0; t < used; ++t) combine(total, part[static_cast<std::size_t>(t)]);
   return total;
 }
 

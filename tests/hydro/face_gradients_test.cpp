@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -200,6 +201,52 @@ TEST(FaceGradients, VanLeerLimiter) {
   EXPECT_EQ(LIMITER_VANLEER(1.0f, 3.0f), 1.0f);
   EXPECT_EQ(LIMITER_VANLEER(1.0f, -1.0f), 0.0f);
   EXPECT_NEAR(LIMITER_VANLEER(0.2f, 0.6f), 0.3f, 1e-6f);
+}
+
+// Four fields at once give the bits of four calls in turn: on a telescoping patch
+// (tangential terms from each field's previous gradients), with a dry cell and a
+// flux-boundary ghost, on 1 and 3 threads.
+TEST(FaceGradients, FourFieldsAtOnceEqualFourCallsInTurn) {
+  for (const int nt : {1, 3}) {
+    SCOPED_TRACE(testing::Message() << "threads " << nt);
+    threads::set_count(nt);
+    HydroModel t;
+    Model& m = t.m;
+    test::build_grid(m, test::refined_patch(true));
+    const int nd = m.grid.ncellsD;
+    m.flow.idry(7) = 0;
+    const int ghost = m.grid.ncells + 1;
+    m.flow.iqghost(ghost) = 1;
+    struct Field {
+      Array1<float> phi, gx, gy;
+      Array2<float> phik;
+    };
+    Field one[4], four[4];
+    for (int q = 0; q < 4; ++q) {
+      test::fill_field(m, one[q].phi,
+                       [q](double x, double y) { return std::sin(0.01 * (q + 1) * x) + 0.002 * q * y * y; });
+      one[q].gx.assign(nd, 0.0f);
+      one[q].gy.assign(nd, 0.0f);
+      for (int c = 1; c <= nd; ++c) {
+        one[q].gx(c) = 0.01f * static_cast<float>(q + 1);
+        one[q].gy(c) = -0.02f * static_cast<float>(c % 5);
+      }
+      one[q].phik.assign(nd, 6, 0.0f);
+      four[q] = one[q];
+    }
+    for (int q = 0; q < 4; ++q) INTERP2FACEGRAD(m, one[q].phi, one[q].gx, one[q].gy, one[q].phik);
+    std::array<FaceGradField, 4> fields;
+    for (int q = 0; q < 4; ++q) fields[q] = {&four[q].phi, &four[q].gx, &four[q].gy, &four[q].phik};
+    INTERP2FACEGRAD_FOUR(m, fields);
+    for (int q = 0; q < 4; ++q) {
+      ASSERT_EQ(one[q].phik.size(), four[q].phik.size());
+      EXPECT_EQ(std::memcmp(one[q].phik.data(), four[q].phik.data(), sizeof(float) * one[q].phik.size()), 0)
+          << "field " << q;
+      EXPECT_EQ(one[q].gx.storage(), four[q].gx.storage()) << "field " << q;
+      EXPECT_EQ(one[q].gy.storage(), four[q].gy.storage()) << "field " << q;
+    }
+  }
+  threads::set_count(1);
 }
 
 TEST(FaceGradients, SameResultWithOneAndFourThreads) {

@@ -6,6 +6,7 @@
 
 #include "hydro/flow_step.h"
 #include "hydro_fixtures.h"
+#include "platform/threads.h"
 #include "support/expect_stop.h"
 
 namespace hov {
@@ -175,27 +176,33 @@ TEST(FlowStep, WideValuesWidenTheirFields) {
   EXPECT_EQ(out.find('*'), std::string::npos);
 }
 
+// On 1, 2 and 3 threads (blocks of one or two cells: the tie of u spans two blocks).
 TEST(MaxVelocityCells, SignedExtremesOfTheWetCells) {
-  HydroModel t;
-  Model& m = t.m;
-  test::build_grid(m, test::cartesian_cells(3, 1, 1.0));
-  auto& f = m.flow;
-  f.u(1) = 0.5f, f.u(2) = -0.7f, f.u(3) = 0.7f;  // tie: the earlier cell stays
-  f.v(1) = 0.1f, f.v(2) = 0.2f, f.v(3) = -9.0f;   // cell 3 is dry
-  f.p(1) = -3.0f, f.p(2) = 1.0f, f.p(3) = 2.0f;
-  f.idry(3) = 0;
-  MAX_VELOCITY_CELLS(m);
-  EXPECT_EQ(m.hydro.umaxabs, -0.7f);
-  EXPECT_EQ(m.hydro.idumax, 2);
-  EXPECT_EQ(m.hydro.vmaxabs, 0.2f);
-  EXPECT_EQ(m.hydro.idvmax, 2);
-  EXPECT_EQ(m.hydro.pmaxabs, -3.0f);
-  EXPECT_EQ(m.hydro.idpmax, 1);
-  // No wet cell: zeros in cell 1.
-  f.idry.fill(0);
-  MAX_VELOCITY_CELLS(m);
-  EXPECT_EQ(m.hydro.umaxabs, 0.0f);
-  EXPECT_EQ(m.hydro.idumax, 1);
+  for (const int nt : {1, 2, 3}) {
+    SCOPED_TRACE(testing::Message() << "threads " << nt);
+    threads::set_count(nt);
+    HydroModel t;
+    Model& m = t.m;
+    test::build_grid(m, test::cartesian_cells(3, 1, 1.0));
+    auto& f = m.flow;
+    f.u(1) = 0.5f, f.u(2) = -0.7f, f.u(3) = 0.7f;  // tie: the earlier cell stays
+    f.v(1) = 0.1f, f.v(2) = 0.2f, f.v(3) = -9.0f;   // cell 3 is dry
+    f.p(1) = -3.0f, f.p(2) = 1.0f, f.p(3) = 2.0f;
+    f.idry(3) = 0;
+    MAX_VELOCITY_CELLS(m);
+    EXPECT_EQ(m.hydro.umaxabs, -0.7f);
+    EXPECT_EQ(m.hydro.idumax, 2);
+    EXPECT_EQ(m.hydro.vmaxabs, 0.2f);
+    EXPECT_EQ(m.hydro.idvmax, 2);
+    EXPECT_EQ(m.hydro.pmaxabs, -3.0f);
+    EXPECT_EQ(m.hydro.idpmax, 1);
+    // No wet cell: zeros in cell 1.
+    f.idry.fill(0);
+    MAX_VELOCITY_CELLS(m);
+    EXPECT_EQ(m.hydro.umaxabs, 0.0f);
+    EXPECT_EQ(m.hydro.idumax, 1);
+  }
+  threads::set_count(1);
 }
 
 }  // namespace

@@ -147,6 +147,31 @@ TEST(Threads, OrderedSumIsAddedInIndexOrderOnEveryThreadCount) {
   threads::set_count(1);
 }
 
+// The first index of the largest (i·7) mod 11 over 1..100 (10, first at i = 3, again
+// at 14, 25, ...): the blocks' first maxima taken in block order give it on every
+// thread count, though later blocks hold ties of their own.
+TEST(Threads, OrderedBlocksCombineTheBlocksInOrder) {
+  struct Best {
+    int value = -1;
+    std::ptrdiff_t at = 0;
+  };
+  const auto take = [](Best& b, int v, std::ptrdiff_t i) {
+    if (v > b.value) b = {v, i};
+  };
+  for (const int nt : {1, 2, 3, 8}) {
+    threads::set_count(nt);
+    const Best r = threads::ordered_blocks<Best>(
+        1, 100, Best{},
+        [&](std::ptrdiff_t b, std::ptrdiff_t e, Best& part) {
+          for (std::ptrdiff_t i = b; i < e; ++i) take(part, static_cast<int>((i * 7) % 11), i);
+        },
+        [&](Best& total, const Best& part) { take(total, part.value, part.at); });
+    EXPECT_EQ(r.value, 10) << nt;
+    EXPECT_EQ(r.at, 3) << nt;
+  }
+  threads::set_count(1);
+}
+
 // Fixed blocks of kSumBlock indices from the first, each added in index order, the
 // block sums in block order: the same bits on every thread count, ranges that start
 // anywhere and end inside a block.

@@ -1,0 +1,44 @@
+// Parallel passes over the active cells for kernels that walk each cell's face
+// slots.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <type_traits>
+
+#include "core/grid_state.h"
+#include "platform/arrays.h"
+
+namespace hov {
+
+// Faces of a cell with one neighbour on each side, the common case of both grids.
+inline constexpr int kSides = 4;
+
+// Calls body(c, nf) for every active cell c = 1..n, nf its face count, in chunks
+// of cells under a static schedule. Where every cell of a chunk has kSides faces,
+// nf is the constant std::integral_constant<int, kSides>, so a body that loops
+// `for (k = 1; k <= nf; ++k)` unrolls its face loop and the compiler can vectorise
+// the cell loop (the slots of one k are contiguous across cells); elsewhere nf is
+// the int ncface(c). The body sees the same cells and faces in the same order in
+// both forms, so it gives the same values. The four-side loop is declared free of
+// dependences between cells (omp simd): the body may write only cell c's own
+// values and slots. Starts its own parallel region; the body must not throw.
+template <class Body>
+void for_cells_by_faces(const Vec<const int>& ncface, int n, Body&& body) {
+  constexpr int kChunk = 512;
+  const int nchunk = (n + kChunk - 1) / kChunk;
+#pragma omp parallel for schedule(static)
+  for (int q = 0; q < nchunk; ++q) {
+    const int c0 = q * kChunk + 1, c1 = std::min(n, c0 + kChunk - 1);
+    int sides = 1;
+    for (int c = c0; c <= c1; ++c) sides &= ncface(c) == kSides ? 1 : 0;
+    if (sides != 0) {
+#pragma omp simd
+      for (int c = c0; c <= c1; ++c) body(c, std::integral_constant<int, kSides>{});
+    } else {
+      for (int c = c0; c <= c1; ++c) body(c, ncface(c));
+    }
+  }
+}
+
+}  // namespace hov
