@@ -3,6 +3,10 @@
 // cell equation of the solvers (m.flow acoef, su, sp).
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+
+#include "core/grid_state.h"
 #include "platform/arrays.h"
 
 namespace hov {
@@ -48,6 +52,102 @@ void SOURCE_C(Model& m, int ks);
 // neighbours, or is smoothed from its active ones); any other idry: nothing.
 // Reads m.grid, m.flow.idry; writes m.flow acoef, su, sp of cell c.
 void scalar_wet_dry_faces(Model& m, int c);
+
+// The EXPONENTIAL rule of one face (D conductance, F outflow, m³/s):
+//   D·max(0, 1 − P⁵) + max(0, −F),  P = min(|F|/max(D, tiny), 50).
+inline float scalar_exponential_coefficient(float D, float F, float tiny) {
+  const float P = std::min(std::abs(F) / std::max(D, tiny), 50.0f);
+  const float p2 = P * P;
+  return D * std::max(0.0f, 1.0f - p2 * p2 * P) + std::max(0.0f, -F);
+}
+
+// The arrays of the cell terms of the concentration equation of class ks (SOURCE_C).
+struct ConcentrationTerms {
+  const GridState& g;
+  const Array1<int>& idry;
+  const Array1<int>& icellmask;
+  const Array1<float>& h;
+  const Array1<float>& h1;
+  const Array1<float>& alphat;
+  const Array2<float>& btk;
+  const Array2<float>& btk1;
+  const Array2<float>& Ctk1;
+  const Array2<float>& Ctkstar;
+  Array2<float>& Ctk;
+  Array2<float>& acoef;
+  Array1<float>& su;
+  Array1<float>& sp;
+  float wsfall, dtime;
+  int ks;
+};
+ConcentrationTerms concentration_terms(Model& m, int ks);
+
+// The wet/dry face rule at active cell c (scalar_wet_dry_faces); for a dry cell
+// returns its last wet active neighbour in cell order (0: none, or a wet cell).
+inline int wet_dry_cell_faces(const GridState& g, const Array1<int>& idry, Array2<float>& acoef, Array1<float>& su,
+                              Array1<float>& sp, int c) {
+  const int ncells = g.ncells;
+  const int nf = g.ncface(c);
+  if (idry(c) == 1) {
+    for (int k = 1; k <= nf; ++k)
+      if (idry(g.cell2cell(c, k)) == 0) acoef(c, k) = 0.0f;
+    return 0;
+  }
+  if (idry(c) != 0) return 0;
+  int nwet = 0, last = 0;
+  for (int k = 1; k <= nf; ++k) {
+    const int nb = g.cell2cell(c, k);
+    if (nb <= ncells && idry(nb) == 1) {
+      ++nwet;
+      last = std::max(last, nb);
+    }
+  }
+  for (int k = 1; k <= nf; ++k) {
+    const int nb = g.cell2cell(c, k);
+    acoef(c, k) = nb > ncells ? 0.0f : nwet >= 1 ? static_cast<float>(idry(nb)) : g.dsdn(c, k);
+  }
+  su(c) = 0.0f;
+  sp(c) = 0.0f;
+  return last;
+}
+
+// The wet/dry part of SOURCE_C at active cell c: the wet/dry face rule and the start
+// values of the dry cells beside it. A wet cell gives its value to its dry ghost cells
+// (each ghost cell lies beside one cell only); a dry cell takes the value of its last
+// wet active neighbour in cell order (the faces between active cells are seen from
+// both sides). Every write goes to cell c or its own ghost cells and every value read
+// from another cell is a wet cell's, which no call writes: the cells may run in
+// parallel, with the result of a serial pass in cell order.
+inline void concentration_wet_dry(const ConcentrationTerms& t, int c) {
+  const GridState& g = t.g;
+  const int ks = t.ks;
+  if (t.idry(c) == 1) {
+    const int nf = g.ncface(c);
+    for (int k = 1; k <= nf; ++k) {
+      const int nb = g.cell2cell(c, k);
+      if (t.idry(nb) != 0) continue;
+      t.acoef(c, k) = 0.0f;
+      if (nb > g.ncells) t.Ctk(nb, ks) = t.Ctk(c, ks);
+    }
+    return;
+  }
+  const int from = wet_dry_cell_faces(g, t.idry, t.acoef, t.su, t.sp, c);
+  if (from > 0) t.Ctk(c, ks) = t.Ctk(from, ks);
+}
+
+// SOURCE_C at active cell c: the storage and exchange terms added to su and sp, then
+// concentration_wet_dry.
+inline void concentration_cell(const ConcentrationTerms& t, int c) {
+  const GridState& g = t.g;
+  const float At = static_cast<float>(t.idry(c) * t.icellmask(c)) * g.area(c) / t.dtime;
+  const float Se = g.area(c) * t.wsfall * t.alphat(c);
+  const int ks = t.ks;
+  if (t.idry(c) != 0) {
+    t.sp(c) -= ((1.0f / t.btk(c, ks) - 1.0f) * t.h(c) + t.h1(c)) * At + Se;
+    t.su(c) += t.Ctk1(c, ks) * t.h1(c) * At / t.btk1(c, ks) + t.Ctkstar(c, ks) * Se;
+  }
+  concentration_wet_dry(t, c);
+}
 
 // Upwind face lengths: acoef(c,k) = ds(c,k) where the face carries inflow (F < 0),
 // else 0; su and sp untouched. Reads m.grid ds, idirface, m.flow cdflux.

@@ -1,10 +1,12 @@
 #include "sediment/sediment_step.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "hydro/momentum_coefficients.h"
 #include "hydro/momentum_sources.h"
 #include "hydro/scalar_coefficients.h"
 #include "model.h"
@@ -31,8 +33,14 @@ namespace hov {
 
 namespace {
 
+// The face diffusivity of the concentration equation:
+//   D(i,f) = ((1 - fintp) rsk(i) + fintp rsk(n)) fvar6a/schmidt + constmix
+inline float face_diffusivity(float fintp, float rski, float rskn, float fvar6a, float schmidt, float constmix) {
+  return ((1.0f - fintp) * rski + fintp * rskn) * fvar6a / schmidt + constmix;
+}
+
 // Ctkstar of class ks and the face diffusivity of the active cells.
-//   Ctkstar = CtstarP pbk(i,ks,1); D(i,f) = ((1 - fintp) rsk(i) + fintp rsk(n)) fvar6a/schmidt + constmix
+//   Ctkstar = CtstarP pbk(i,ks,1); sedvisk(i,f) = face_diffusivity
 void capacity_and_diffusivity(Model& m, int ks) {
   auto& s = m.sed;
   const auto& g = m.grid;
@@ -42,11 +50,167 @@ void capacity_and_diffusivity(Model& m, int ks) {
 #pragma omp parallel for schedule(static)
   for (int i = 1; i <= ncells; ++i) {
     s.Ctkstar(i, ks) = s.CtstarP(i, ks) * (layers ? s.pbk(i, ks, 1) : 1.0f);
-    for (int k = 1; k <= g.ncface(i); ++k) {
-      const int n = g.cell2cell(i, k);
-      const float w = g.fintp(i, k);
-      s.sedvisk(i, k) = ((1.0f - w) * s.rsk(i, ks) + w * s.rsk(n, ks)) * f.fvar6a(i, k) / s.schmidt + s.constmix;
+    for (int k = 1; k <= g.ncface(i); ++k)
+      s.sedvisk(i, k) =
+          face_diffusivity(g.fintp(i, k), s.rsk(i, ks), s.rsk(g.cell2cell(i, k), ks), f.fvar6a(i, k), s.schmidt, s.constmix);
+  }
+}
+
+// The whole assembly of class ks in one pass over blocks of cells: the face
+// diffusivity (as capacity_and_diffusivity) and the face coefficients of the scheme's
+// rule (as COEFFHYBRID or COEFFEXPON with sedvisk) face slot by face slot, then per
+// cell Ctkstar, SOURCE_C's storage and exchange terms and its wet/dry part
+// (concentration_wet_dry). The slots every cell of a block has run as plain loops
+// over contiguous columns, which the compiler vectorises.
+constexpr int kAssemblyBlock = 512;
+
+// The columns of face slot k and what every face of the assembly shares.
+struct FaceSlot {
+  const int* __restrict nb;
+  const int* __restrict dir;
+  const float* __restrict fintp;
+  const float* __restrict dsdn;
+  const float* __restrict fvar6a;
+  const float* __restrict hk;
+  const float* __restrict cdflux;
+  float* __restrict sedvisk;
+  float* __restrict acoef;
+  const float* __restrict rsk;  // of the class, by cell
+  const int* __restrict idry;   // by cell
+  float schmidt, constmix, tiny;
+};
+
+// The faces of the slot of cells i0 + 1 .. i1:
+//   sedvisk = face_diffusivity; acoef = rule(sedvisk hk dsdn, sign cdflux),
+// 0 from a wet cell toward a dry one (the wet/dry rule of a wet cell); drynb(i - base)
+// marks a cell with a dry neighbour. (The columns are taken into local restricted
+// pointers, so that the loop vectorises.)
+template <class Rule>
+void slot_faces(const FaceSlot f, int i0, int i1, int* __restrict drynb, int base, Rule rule) {
+  const int* __restrict nb = f.nb;
+  const int* __restrict dir = f.dir;
+  const float* __restrict fintp = f.fintp;
+  const float* __restrict dsdn = f.dsdn;
+  const float* __restrict fvar6a = f.fvar6a;
+  const float* __restrict hk = f.hk;
+  const float* __restrict cdflux = f.cdflux;
+  const float* __restrict rsk = f.rsk;
+  const int* __restrict idry = f.idry;
+  float* __restrict sedvisk = f.sedvisk;
+  float* __restrict acoef = f.acoef;
+  const float schmidt = f.schmidt, constmix = f.constmix, tiny = f.tiny;
+  for (int i = i0; i < i1; ++i) {
+    const float v = face_diffusivity(fintp[i], rsk[i], rsk[nb[i] - 1], fvar6a[i], schmidt, constmix);
+    sedvisk[i] = v;
+    const float sign = dir[i] <= 2 ? 1.0f : -1.0f;  // FaceDirTable::sign: + north and east
+    const float a = rule(v * hk[i] * dsdn[i], sign * cdflux[i], tiny);
+    const int todry = idry[nb[i] - 1] == 0;
+    acoef[i] = idry[i] == 1 && todry ? 0.0f : a;
+    drynb[i - base] |= todry;
+  }
+}
+
+// The cell columns of the assembly of one class.
+struct CellColumns {
+  const float* __restrict CtstarP;
+  const float* __restrict pbk;  // the class's fraction in the top layer; none: 1
+  const float* __restrict btk;
+  const float* __restrict btk1;
+  const float* __restrict Ctk1;
+  const float* __restrict alphat;
+  const float* __restrict h;
+  const float* __restrict h1;
+  const float* __restrict area;
+  const int* __restrict idry;
+  const int* __restrict icellmask;
+  float* __restrict Ctkstar;
+  float* __restrict su;
+  float* __restrict sp;
+  float wsfall, dtime;
+};
+
+// Cells i0 + 1 .. i1: Ctkstar = CtstarP pbk; with At = idry icellmask area/dtime and
+// Se = area wsfall alphat,
+//   sp = −(((1/btk − 1) h + h1) At + Se),  su = Ctk1 h1 At/btk1 + Ctkstar Se
+// (SOURCE_C's terms on su = sp = 0); those of a dry cell (idry 0) are set to 0 by the
+// wet/dry part that follows.
+template <bool Layers>
+void cell_terms(const CellColumns c, int i0, int i1) {
+  const float* __restrict CtstarP = c.CtstarP;
+  const float* __restrict pbk = c.pbk;
+  const float* __restrict btk = c.btk;
+  const float* __restrict btk1 = c.btk1;
+  const float* __restrict Ctk1 = c.Ctk1;
+  const float* __restrict alphat = c.alphat;
+  const float* __restrict h = c.h;
+  const float* __restrict h1 = c.h1;
+  const float* __restrict area = c.area;
+  const int* __restrict idry = c.idry;
+  const int* __restrict icellmask = c.icellmask;
+  float* __restrict Ctkstar = c.Ctkstar;
+  float* __restrict su = c.su;
+  float* __restrict sp = c.sp;
+  const float wsfall = c.wsfall, dtime = c.dtime;
+  for (int i = i0; i < i1; ++i) {
+    const float cs = Layers ? CtstarP[i] * pbk[i] : CtstarP[i] * 1.0f;
+    Ctkstar[i] = cs;
+    const float At = static_cast<float>(idry[i] * icellmask[i]) * area[i] / dtime;
+    const float Se = area[i] * wsfall * alphat[i];
+    sp[i] = 0.0f - (((1.0f / btk[i] - 1.0f) * h[i] + h1[i]) * At + Se);
+    su[i] = 0.0f + (Ctk1[i] * h1[i] * At / btk1[i] + cs * Se);
+  }
+}
+
+template <class Rule>
+void concentration_assembly(Model& m, int ks, Rule rule) {
+  auto& s = m.sed;
+  const auto& g = m.grid;
+  auto& f = m.flow;
+  const ConcentrationTerms t = concentration_terms(m, ks);
+  const bool layers = !s.pbk.empty();
+  const float tiny = f.tiny, schmidt = s.schmidt, constmix = s.constmix;
+  const int ncells = g.ncells;
+  const int nblocks = (ncells + kAssemblyBlock - 1) / kAssemblyBlock;
+  // Column pointers: element c of a cell array is p[c - 1].
+  const float* rsk = &s.rsk(1, ks);
+  const int* ncface = &g.ncface(1);
+  const CellColumns cells{&s.CtstarP(1, ks), layers ? &s.pbk(1, ks, 1) : nullptr,
+                          &s.btk(1, ks),     &s.btk1(1, ks),
+                          &s.Ctk1(1, ks),    &s.alphat(1),
+                          &f.h(1),           &f.h1(1),
+                          &g.area(1),        &f.idry(1),
+                          &f.icellmask(1),   &s.Ctkstar(1, ks),
+                          &f.su(1),          &f.sp(1),
+                          s.wsfall(ks),      m.run.dtime};
+#pragma omp parallel for schedule(static)
+  for (int b = 0; b < nblocks; ++b) {
+    const int i0 = b * kAssemblyBlock, i1 = std::min(ncells, i0 + kAssemblyBlock);  // cells i0 + 1 .. i1
+    std::array<int, kAssemblyBlock> drynb{};  // the cells of the block with a dry neighbour
+    int nfmin = kMaxFaces, nfmax = 0;
+    for (int i = i0; i < i1; ++i) {
+      nfmin = std::min(nfmin, ncface[i]);
+      nfmax = std::max(nfmax, ncface[i]);
     }
+    for (int k = 1; k <= nfmax; ++k) {
+      const FaceSlot slot{&g.cell2cell(1, k), &g.idirface(1, k), &g.fintp(1, k), &g.dsdn(1, k), &f.fvar6a(1, k),
+                          &f.hk(1, k),        &f.cdflux(1, k),   &s.sedvisk(1, k), &f.acoef(1, k), rsk,
+                          &f.idry(1),         schmidt,           constmix,        tiny};
+      if (k <= nfmin) {
+        slot_faces(slot, i0, i1, drynb.data(), i0, rule);
+      } else {
+        for (int i = i0; i < i1; ++i)
+          if (k <= ncface[i]) slot_faces(slot, i, i + 1, drynb.data(), i0, rule);
+      }
+    }
+    if (layers) {
+      cell_terms<true>(cells, i0, i1);
+    } else {
+      cell_terms<false>(cells, i0, i1);
+    }
+    // The wet/dry part where a cell is not wet or has a dry neighbour.
+    const int* idry = &f.idry(1);
+    for (int i = i0; i < i1; ++i)
+      if (idry[i] != 1 || drynb[i - i0] != 0) concentration_wet_dry(t, i + 1);
   }
 }
 
@@ -106,15 +270,12 @@ void solve_class(Model& m, int ks) {
 }  // namespace
 
 void COEFFHYBRID_SOURCE_C(Model& m, int ks) {
-  capacity_and_diffusivity(m, ks);
-  COEFFHYBRID(m, m.sed.sedvisk);
-  SOURCE_C(m, ks);
+  concentration_assembly(m, ks, [](float D, float F, float tiny) { return hybrid_coefficient(D, F, tiny); });
 }
 
 void COEFFEXPON_SOURCE_C(Model& m, int ks) {
-  capacity_and_diffusivity(m, ks);
-  COEFFEXPON(m, m.sed.sedvisk);
-  SOURCE_C(m, ks);
+  concentration_assembly(m, ks,
+                         [](float D, float F, float tiny) { return scalar_exponential_coefficient(D, F, tiny); });
 }
 
 // Hard-bottom limit: r = min(1, max(0, 0.01 (zb1 - hardzb)/d50)), E = r Ctkstar;

@@ -181,7 +181,16 @@ TEST(SourceC, DryNeighbourValueIsThreadIndependent) {
       m.sed.Ctk(c, 1) = static_cast<float>(c % 17);
       if (c % 3 == 0) m.flow.idry(c) = 0;
     }
+    // The start values a serial pass in cell order gives: every wet active cell hands
+    // its value to its dry neighbours, so the last one in cell order stands.
+    Array2<float> serial = m.sed.Ctk;
+    for (int c = 1; c <= m.grid.ncells; ++c) {
+      if (m.flow.idry(c) != 1) continue;
+      for (int k = 1; k <= m.grid.ncface(c); ++k)
+        if (m.flow.idry(m.grid.cell2cell(c, k)) == 0) serial(m.grid.cell2cell(c, k), 1) = serial(c, 1);
+    }
     SOURCE_C(m, 1);
+    for (int c = 1; c <= m.grid.ncellsD; ++c) EXPECT_EQ(m.sed.Ctk(c, 1), serial(c, 1)) << c;
     std::vector<float> v(m.sed.Ctk.data(), m.sed.Ctk.data() + m.sed.Ctk.size());
     std::vector<float> a(m.flow.acoef.data(), m.flow.acoef.data() + m.flow.acoef.size());
     v.insert(v.end(), a.begin(), a.end());
