@@ -3,8 +3,8 @@
 // iterations and time per step and per iteration; one GMRES2D call of the U-momentum
 // equation (its iteration limit) on the same matrix for comparison; and the step's
 // residual loop (relaxed source and norm) as a bandwidth against the triad measured
-// in the same run with the same thread count, and against a triad over 5 n floats (the
-// loop's own 60 bytes per cell: where the loop's data live in the same cache level).
+// in the same run with the same thread count, and against a triad over 16 n / 3 floats
+// (the loop's own 64 bytes per cell: where the loop's data live in the same cache level).
 //
 // The inlet: depth growing from 2 m on the south wall to 10 m on the north wall, a flood
 // current along x that is fastest in mid-channel (divergence free: it varies only across
@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
   const int only = argc > 2 ? std::atoi(argv[2]) : 0;
   const int only_nt = argc > 3 ? std::atoi(argv[3]) : 0;
   std::printf("%-8s %7s %5s %11s %11s %11s %11s %9s %11s %9s %11s %9s\n", "cells", "threads", "iter", "step best s",
-              "step med s", "per iter s", "U solve s", "iter/U", "resid GB/s", "of triad", "5n tri GB/s", "of it");
+              "step med s", "per iter s", "U solve s", "iter/U", "resid GB/s", "of triad", "own tri GB/s", "of it");
   for (const auto& [nx, ny] : {std::pair{400, 250}, std::pair{1000, 1000}}) {
     if (only != 0 && only != nx * ny) continue;
     std::istringstream in;
@@ -160,13 +160,14 @@ int main(int argc, char** argv) {
         hov::GMRES2D(m, scratch, m.sal.salap, 2);
       });
       (void)umed;
-      // The residual loop alone: per cell ncface, 4 x (cell2cell, acoef), sp, aP, su0,
-      // sal read, su written, idry: 60 bytes (the neighbours' sal from cache).
-      const auto [rbest, rmed] = timed(repeats, [&] { (void)hov::sal_relaxed_source_norm(m); });
+      // The residual loop alone: per cell ncface, 4 x (cell2cell, acoef), aP, su0, sal,
+      // idry read, su written (4 bytes each), (1 - relax) aP read (8 bytes): 64 bytes
+      // (the neighbours' sal from cache); best of 50 at least, as the triads take 30.
+      const auto [rbest, rmed] = timed(std::max(repeats, 50), [&] { (void)hov::sal_relaxed_source_norm(m); });
       (void)rmed;
-      // The triad over 5 n floats moves the loop's 60 n bytes: the same footprint.
-      const double rbw = 60.0 * n / rbest / 1e9, tribw = 12.0e6 / tri / 1e9;
-      const double footbw = 60.0 * n / hov::bench::triad_seconds(5 * n, nt) / 1e9;
+      // The triad over 16 n / 3 floats moves the loop's 64 n bytes: the same footprint.
+      const double rbw = 64.0 * n / rbest / 1e9, tribw = 12.0e6 / tri / 1e9;
+      const double footbw = 64.0 * n / hov::bench::triad_seconds(16 * n / 3, nt) / 1e9;
       std::printf("%-8d %7d %5d %11.4f %11.4f %11.5f %11.5f %9.2f %11.1f %8.0f%% %11.1f %8.0f%%\n", n, nt, iters, best,
                   median, best / std::max(iters, 1), ubest, best / std::max(iters, 1) / ubest, rbw, 100.0 * rbw / tribw,
                   footbw, 100.0 * rbw / footbw);

@@ -22,36 +22,45 @@ namespace {
 // Progress line: 5X, I10, 2X, E13.4, 1X.
 std::string progress_line(int n, float rnorm) { return "     " + fw::I(n, 10) + "  " + fw::E(rnorm, 13, 4) + " "; }
 
-// The once-assembled equation of HYBRID and EXPONENTIAL: aP = (Σ acoef − sp)/relax(5)
-// and su0 = su.
-void relaxed_centre(Model& m) {
+}  // namespace
+
+// The once-assembled equation of HYBRID and EXPONENTIAL: aP = (Σ acoef − sp)/relax(5),
+// su0 = su, and the relaxed part of the centre coefficient (1 − relax)·aP formed as
+// aP − (Σ acoef − sp) with the sum in 64 bits (see sal_relaxed_source_norm).
+void sal_relaxed_centre(Model& m) {
   const GridState& g = m.grid;
   const FlowState& f = m.flow;
   SalinityState& s = m.sal;
   const int n = g.ncells;
   if (s.salap.size() != n) s.salap.assign(n, 0.0f);
   if (s.salsu0.size() != n) s.salsu0.assign(n, 0.0f);
+  if (s.salaprel.size() != n) s.salaprel.assign(n, 0.0);
   auto& ap = s.salap;
   auto& su0 = s.salsu0;
+  auto& aprel = s.salaprel;
   const float relax = f.relax(5);
 #pragma omp parallel for schedule(static)
   for (int i = 1; i <= n; ++i) {
     float sum = 0.0f;
+    double x = -double(f.sp(i));
     const int nf = g.ncface(i);
-    for (int k = 1; k <= nf; ++k) sum += f.acoef(i, k);
+    for (int k = 1; k <= nf; ++k) {
+      sum += f.acoef(i, k);
+      x += f.acoef(i, k);
+    }
     ap(i) = (sum - f.sp(i)) / relax;
+    aprel(i) = double(ap(i)) - x;
     su0(i) = f.su(i);
   }
 }
 
-}  // namespace
-
 // The relaxed source su = su0 + (1 − relax)·aP·S* and the residual norm of the
 // iterate, sqrt(Σ idry·(r/aP)²/ncells), r = su − aP·S + Σ acoef·S(N); an empty row
 // (aP = 0) keeps its value and adds 0.
-// (1 − relax)·aP is formed as aP − (Σ acoef − sp), with the sum in 64 bits: the same
-// value in exact arithmetic, and then the converged iterate solves the unrelaxed
-// equation (Σ acoef − sp)·S = Σ acoef·S(N) + su0 with the exact diagonal. The 32-bit
+// (1 − relax)·aP (salaprel, formed once per step) is aP − (Σ acoef − sp), with the
+// sum in 64 bits: the same value in exact arithmetic, and then the converged iterate
+// solves the unrelaxed equation (Σ acoef − sp)·S = Σ acoef·S(N) + su0 with the exact
+// diagonal. The 32-bit
 // aP alone is rounded alike in every cell of a regular grid (its coefficients are
 // alike), and that rounding would act as a source: 30 ppt everywhere drifted by
 // 1.5e-4 ppt in 1000 flow steps, and a carried pulse lost 2e-7 of its salt per step.
@@ -61,9 +70,10 @@ float sal_relaxed_source_norm(Model& m) {
   const SalinityState& s = m.sal;
   const int n = g.ncells;
   if (n <= 0) return 0.0f;
-  // Views of the cell arrays and of the face columns, so the loop keeps its
-  // addresses in registers while it stores su.
-  const Vec<const float> ap(s.salap), su0(s.salsu0), sal(s.sal), sp(f.sp);
+  // Views of the cell arrays and of the face columns, so the loops keep their
+  // addresses in registers while they store su.
+  const Vec<const float> ap(s.salap), su0(s.salsu0), sal(s.sal);
+  const Vec<const double> aprel(s.salaprel);
   const Vec<const int> nface(g.ncface), idry(f.idry);
   const Vec<float> su(f.su);
   const int nk = static_cast<int>(std::min<std::ptrdiff_t>(g.cell2cell.extent(2), kMaxFaces));
@@ -73,22 +83,43 @@ float sal_relaxed_source_norm(Model& m) {
     acol(k) = f.acoef.column(k);
     ncol(k) = g.cell2cell.column(k);
   }
-  const float esum = threads::blocked_sum<float>(1, n, [&](std::ptrdiff_t i) -> float {
-    const int nf = nface(i);
-    double x = -double(sp(i));
-    float nb = 0.0f;
-    for (int k = 1; k <= nf; ++k) {
-      const float a = Vec<const float>(acol(k), n)(i);
-      x += a;
-      nb += a * sal(Vec<const int>(ncol(k), n)(i));
+  // A block of cells at a time, in loops without branches that the compiler
+  // vectorises: face slot by face slot (a slot beyond a cell's faces adds 0·S of the
+  // cell itself, which leaves the sum as it is), then the source and the terms (an
+  // empty row divides by 1 and weighs 0), then the terms added in cell order.
+  const float esum = threads::block_sum<float>(1, n, [&](std::ptrdiff_t b, std::ptrdiff_t e) -> float {
+    const int len = static_cast<int>(e - b);
+    float nb[threads::kSumBlock], term[threads::kSumBlock];
+    int nfmax = 0;
+    for (int j = 0; j < len; ++j) {
+      nfmax = std::max(nfmax, nface(b + j));
+      nb[j] = 0.0f;
     }
-    const float api = ap(i), si = sal(i);
-    const float sui = su0(i) + static_cast<float>((double(api) - x) * si);
-    su(i) = sui;
-    if (api == 0.0f) return 0.0f;
-    const float r = sui - api * si + nb;
-    const float q = r / api;
-    return static_cast<float>(idry(i)) * q * q;
+    for (int k = 1; k <= std::min(nfmax, nk); ++k) {
+      const Vec<const float> a(acol(k), n);
+      const Vec<const int> nbr(ncol(k), n);
+      for (int j = 0; j < len; ++j) {
+        const std::ptrdiff_t i = b + j;
+        const bool on = k <= nface(i);
+        const float ak = a(i);
+        const int c = nbr(i);
+        const int cn = on ? c : static_cast<int>(i);
+        const float w = on ? ak : 0.0f;
+        nb[j] += w * sal(cn);
+      }
+    }
+    for (int j = 0; j < len; ++j) {
+      const std::ptrdiff_t i = b + j;
+      const float api = ap(i), si = sal(i);
+      const float sui = su0(i) + static_cast<float>(aprel(i) * si);
+      su(i) = sui;
+      const float nz = api != 0.0f ? 1.0f : 0.0f;
+      const float q = (sui - api * si + nb[j]) / (api + (1.0f - nz));
+      term[j] = static_cast<float>(idry(i)) * nz * q * q;
+    }
+    float sum = 0.0f;
+    for (int j = 0; j < len; ++j) sum += term[j];
+    return sum;
   });
   return std::sqrt(esum / static_cast<float>(n));
 }
@@ -256,7 +287,7 @@ void SAL_TRANSPORT(Model& m) {
     }
     SAL_STORAGE(m);
     SAL_COEFF(m);
-    relaxed_centre(m);
+    sal_relaxed_centre(m);
   }
 
   f.rnorm(5) = 100.0f;

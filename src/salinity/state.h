@@ -49,9 +49,11 @@ struct SalinityState {
   int nsalpts = 0;
   Array2<float> salpts;
 
-  // The step's work arrays (active cells): the relaxed centre coefficient aP and the
-  // source before relaxation; kept between steps so the step allocates nothing.
+  // The step's work arrays (active cells): the relaxed centre coefficient aP, the
+  // source before relaxation and aP's relaxed part (1 − relax)·aP in 64 bits; kept
+  // between steps so the step allocates nothing.
   Array1<float> salap, salsu0;
+  Array1<double> salaprel;
   bool schemewarned = false;  // the warning on an advection scheme without a salinity form was given
 
   // Time-step truncation report (ADAPTIVE_TIMESTEP): residual tolerances of equations

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/threads.h"
 #include "salinity/salinity_step.h"
 #include "salinity_fixtures.h"
 
@@ -177,6 +178,67 @@ TEST(SalinityStep, DryCellTakesTheMeanOfItsWetNeighbours) {
   EXPECT_NEAR(m.sal.sal(2), 1.6f, 1e-6f);
   t.steps(10);
   EXPECT_NEAR(m.sal.sal(2), 2.0f, 1e-5f);
+}
+
+// The iteration's relaxed source and norm against the cell formula, over several
+// blocks of cells: cells with fewer faces than their neighbours (the slots beyond
+// their faces hold large coefficients that must not count), an empty row (aP = 0,
+// adds 0) and a dry cell; the norm has the same bits on 1 and 3 threads.
+TEST(SalinityStep, RelaxedSourceAndNormFollowTheCellFormula) {
+  SalChannel t(30, 20, 10.0f, 2.0f, 0.5f, 0.0f);
+  Model& m = t.m;
+  GridState& g = m.grid;
+  FlowState& f = m.flow;
+  const int n = g.ncells;
+  f.relax(5) = 0.8f;
+  for (int c = 1; c <= g.ncellsD; ++c) m.sal.sal(c) = 10.0f + 0.37f * static_cast<float>(c % 13);
+  for (int c = 1; c <= n; ++c) {
+    for (int k = 1; k <= g.ncface(c); ++k) f.acoef(c, k) = 1.0f + 0.01f * static_cast<float>((c + 3 * k) % 7);
+    f.sp(c) = -0.3f - 0.001f * static_cast<float>(c % 5);
+    f.su(c) = 2.0f + 0.1f * static_cast<float>(c % 3);
+  }
+  for (int c : {5, 257, 258, 599}) {
+    g.ncface(c) = 2;
+    for (int k = 3; k <= 4; ++k) f.acoef(c, k) = 1000.0f;
+  }
+  const int empty = 300, dry = 400;
+  for (int k = 1; k <= g.ncface(empty); ++k) f.acoef(empty, k) = 0.0f;
+  f.sp(empty) = 0.0f;
+  f.idry(dry) = 0;
+  const Array1<float> su_in = f.su;
+
+  double want = 0.0;
+  Array1<float> su_want(n);
+  for (int c = 1; c <= n; ++c) {
+    float sum = 0.0f, nb = 0.0f;
+    double x = -double(f.sp(c));
+    for (int k = 1; k <= g.ncface(c); ++k) {
+      sum += f.acoef(c, k);
+      x += f.acoef(c, k);
+      nb += f.acoef(c, k) * m.sal.sal(g.cell2cell(c, k));
+    }
+    const float ap = (sum - f.sp(c)) / 0.8f, s = m.sal.sal(c);
+    su_want(c) = su_in(c) + static_cast<float>((double(ap) - x) * s);
+    if (ap == 0.0f) continue;
+    const double q = (double(su_want(c)) - double(ap) * s + nb) / ap;
+    want += f.idry(c) * q * q;
+  }
+  want = std::sqrt(want / n);
+
+  float norm1 = 0.0f;
+  for (int nt : {1, 3}) {
+    SCOPED_TRACE(nt);
+    threads::set_count(nt);
+    f.su = su_in;
+    sal_relaxed_centre(m);
+    EXPECT_EQ(m.sal.salap(empty), 0.0f);
+    const float norm = sal_relaxed_source_norm(m);
+    for (int c = 1; c <= n; ++c) ASSERT_EQ(f.su(c), su_want(c)) << "cell " << c;
+    EXPECT_NEAR(norm, want, 1e-4 * want);
+    if (nt == 1) norm1 = norm;
+    EXPECT_EQ(norm, norm1);
+  }
+  threads::set_count(1);
 }
 
 }  // namespace
