@@ -106,26 +106,6 @@ T blocked_sum(std::ptrdiff_t first, std::ptrdiff_t last, F&& f) {
   });
 }
 
-// Maximum of f(i) for i in [first, last]; `init` when the range is empty.
-template <class T, class F>
-T ordered_max(std::ptrdiff_t first, std::ptrdiff_t last, T init, F&& f) {
-  const int nt = max_threads();
-  std::vector<T> part(static_cast<std::size_t>(nt), init);
-#pragma omp parallel num_threads(nt)
-  {
-    const int t = omp_get_thread_num();
-    const int n = omp_get_num_threads();
-    std::ptrdiff_t b, e;
-    static_block(first, last + 1, t, n, b, e);
-    T s = init;
-    for (std::ptrdiff_t i = b; i < e; ++i) s = std::max(s, static_cast<T>(f(i)));
-    part[static_cast<std::size_t>(t)] = s;
-  }
-  T total = init;
-  for (const T& p : part) total = std::max(total, p);
-  return total;
-}
-
 // A reduction of [first, last] in static blocks: each thread runs block(b, e, part)
 // over its block [b, e) of indices into a part that starts as `init`, and the
 // parts are combined on the calling thread in block order, combine(total, part),
@@ -150,6 +130,17 @@ T ordered_blocks(std::ptrdiff_t first, std::ptrdiff_t last, const T& init, Block
   T total = init;
   for (int t = 0; t < used; ++t) combine(total, part[static_cast<std::size_t>(t)]);
   return total;
+}
+
+// Maximum of f(i) for i in [first, last]; `init` when the range is empty.
+template <class T, class F>
+T ordered_max(std::ptrdiff_t first, std::ptrdiff_t last, T init, F&& f) {
+  return ordered_blocks(
+      first, last, init,
+      [&f](std::ptrdiff_t b, std::ptrdiff_t e, T& s) {
+        for (std::ptrdiff_t i = b; i < e; ++i) s = std::max(s, static_cast<T>(f(i)));
+      },
+      [](T& total, const T& p) { total = std::max(total, p); });
 }
 
 }  // namespace hov::threads

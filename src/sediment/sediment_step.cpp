@@ -102,7 +102,7 @@ void slot_faces(const FaceSlot f, int i0, int i1, int* __restrict drynb, int bas
   for (int i = i0; i < i1; ++i) {
     const float v = face_diffusivity(fintp[i], rsk[i], rsk[nb[i] - 1], fvar6a[i], schmidt, constmix);
     sedvisk[i] = v;
-    const float sign = dir[i] <= 2 ? 1.0f : -1.0f;  // FaceDirTable::sign: + north and east
+    const float sign = FaceDirTable::sign_of(dir[i]);
     const float a = rule(v * hk[i] * dsdn[i], sign * cdflux[i], tiny);
     const int todry = idry[nb[i] - 1] == 0;
     acoef[i] = idry[i] == 1 && todry ? 0.0f : a;
