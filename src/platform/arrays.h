@@ -7,8 +7,8 @@
 // defined (the test build); the release build indexes without checks.
 //
 // Storage of kLargeArrayBytes or more (the cell fields and face tables of large grids)
-// starts on a 2 MB boundary and, on Linux, is advised to the kernel as huge-page
-// memory (see ArrayAllocator); smaller storage comes from the ordinary heap.
+// lies in blocks of whole 2 MB pages that, on Linux, are advised to the kernel as
+// huge-page memory (see ArrayAllocator); smaller storage comes from the ordinary heap.
 #pragma once
 
 #include <algorithm>
@@ -27,9 +27,10 @@ namespace hov {
 namespace detail {
 [[noreturn]] void index_out_of_range(std::ptrdiff_t index, std::ptrdiff_t lb, std::ptrdiff_t n, int dim);
 
-// Storage of at least `bytes` on a kHugePageBytes boundary, advised as huge-page memory
-// where the system has the advice (a refused advice leaves ordinary pages). Throws
-// std::bad_alloc when no memory is left. Released only through free_large(p, bytes).
+// Storage of at least `bytes` in a block of whole huge pages, starting at the next
+// colour's offset after the block's kHugePageBytes boundary, advised as huge-page
+// memory where the system has the advice (a refused advice leaves ordinary pages).
+// Throws std::bad_alloc when no memory is left. Released only through free_large(p, bytes).
 void* allocate_large(std::size_t bytes);
 void free_large(void* p, std::size_t bytes) noexcept;
 }  // namespace detail
@@ -41,8 +42,12 @@ inline constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
 // storage up to whole huge pages costs at most one partly used huge page per array
 // (under 5 % for the 4 and 8 MB fields of a 10^6-cell grid).
 inline constexpr std::size_t kLargeArrayBytes = kHugePageBytes;
-// True where large arrays are placed on kHugePageBytes boundaries and advised as
-// huge-page memory (Linux).
+// Large storage starts kArrayColourStep × c bytes after a huge-page boundary, the colour
+// c = 0, 1, ..., kArrayColours - 1 taken in turn, so that the same element of different
+// arrays does not fall into the same cache set (see arrays.cpp).
+inline constexpr std::size_t kArrayColourStep = 64;
+inline constexpr unsigned kArrayColours = 64;
+// True where the blocks of large arrays are advised as huge-page memory (Linux).
 bool large_arrays_advised();
 
 // The allocator of the arrays' storage: std::allocator below kLargeArrayBytes,

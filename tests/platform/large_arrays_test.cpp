@@ -1,6 +1,6 @@
-// Arrays whose storage reaches kLargeArrayBytes: placed on huge-page boundaries and
-// advised as huge-page memory, with the same values, copies, moves and resizing as
-// small arrays.
+// Arrays whose storage reaches kLargeArrayBytes: placed in blocks of whole huge pages,
+// each at its colour's offset after the block's boundary, and advised as huge-page
+// memory, with the same values, copies, moves and resizing as small arrays.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,7 +16,13 @@
 namespace hov {
 namespace {
 
-bool on_huge_boundary(const void* p) { return reinterpret_cast<std::uintptr_t>(p) % kHugePageBytes == 0; }
+std::size_t offset_in_huge_page(const void* p) { return reinterpret_cast<std::uintptr_t>(p) % kHugePageBytes; }
+
+// Large storage starts at one of the colours' offsets after a huge-page boundary.
+bool on_huge_boundary(const void* p) {
+  const std::size_t offset = offset_in_huge_page(p);
+  return offset % kArrayColourStep == 0 && offset < kArrayColourStep * kArrayColours;
+}
 
 // Elements of T whose storage is just over the large-array threshold.
 template <class T>
@@ -44,10 +50,16 @@ TEST(LargeArrays, StorageStartsOnAHugePageBoundary) {
   EXPECT_TRUE(on_huge_boundary(b.data()));
   EXPECT_TRUE(on_huge_boundary(c.data()));
   EXPECT_TRUE(on_huge_boundary(face.data()));
-  // A second array of the same size gets storage of its own.
+  // Arrays created one after the other start at different offsets (different cache sets).
   Array1<float> a2(kOver<float>);
   EXPECT_TRUE(on_huge_boundary(a2.data()));
-  EXPECT_NE(a2.data(), a.data());
+  EXPECT_NE(offset_in_huge_page(a2.data()), offset_in_huge_page(face.data()));
+  EXPECT_NE(offset_in_huge_page(face.data()), offset_in_huge_page(c.data()));
+  // Every colour is used and a full round starts again at the boundary's offset.
+  std::vector<std::size_t> offsets;
+  for (unsigned k = 0; k < kArrayColours; ++k) offsets.push_back(offset_in_huge_page(Array1<float>(kOver<float>).data()));
+  std::sort(offsets.begin(), offsets.end());
+  for (unsigned k = 0; k < kArrayColours; ++k) EXPECT_EQ(offsets[k], k * kArrayColourStep);
 }
 
 TEST(LargeArrays, InitialValuesAsForSmallArrays) {
