@@ -3,7 +3,7 @@
 // gives a gathered read over a face table, against the same read over a plain
 // std::vector (ordinary pages) in the same run.
 //
-// Usage: bench_arrays [repeats] [threads]   (repeats default 5; threads a list such as 1,8, the default)
+// Usage: bench_arrays [repeats] [threads...]   (repeats default 5; thread counts default 1 8)
 //
 // Arrays: 40 cell fields Array1<float>(10^6) (4 MB each), 10 Array1<double>(10^6) and the
 // face tables Array2<int>(10^6, 6) and Array2<float>(10^6, 6) (24 MB each), all first written
@@ -51,18 +51,6 @@ long long huge_bytes(const void* p, std::size_t bytes) {
   return total;
 }
 
-std::vector<int> list_of(const char* q) {
-  std::vector<int> v;
-  while (*q != '\0') {
-    char* end = nullptr;
-    const long k = std::strtol(q, &end, 10);
-    if (end == q) break;
-    if (k >= 1) v.push_back(static_cast<int>(k));
-    q = *end == ',' ? end + 1 : end;
-  }
-  return v;
-}
-
 // s = sum over cells i and slots k of t(i, k) * sum over the fields f of w_f(nb(i, k))
 // (nb 0: no neighbour): kNw cell fields read at the neighbour, as a flux kernel reads
 // level, velocities, depths and coefficients of the cell across each face.
@@ -87,7 +75,9 @@ double gather(const int* nb, const float* t, const float* const* w, std::ptrdiff
 int main(int argc, char** argv) {
   using namespace hov;
   const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-  const std::vector<int> team = list_of(argc > 2 ? argv[2] : "1,8");
+  std::vector<int> team;
+  for (int k = 2; k < argc; ++k) team.push_back(std::max(1, std::atoi(argv[k])));
+  if (team.empty()) team = {1, 8};
   constexpr int nx = 1000, ny = 1000;
   constexpr std::ptrdiff_t n = std::ptrdiff_t{nx} * ny;
 
