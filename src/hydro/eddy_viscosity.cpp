@@ -51,6 +51,20 @@ void cell_viscosity(Model& m, bool waves) {
   waves ? cell_viscosity<Model_, true>(m) : cell_viscosity<Model_, false>(m);
 }
 
+// vissnap := vis over every cell, ghosts included: the values before a pass, copied
+// by the threads together (a copy on one thread held seven waiting).
+void snapshot_vis(Model& m) {
+  const Array1<float>& vis = m.flow.vis;
+  Array1<float>& before = m.hydro.vissnap;
+  if (before.size() != vis.size() || before.lbound() != vis.lbound()) {
+    before = vis;  // the first call sizes it
+    return;
+  }
+  const std::ptrdiff_t lo = vis.lbound(), hi = vis.ubound();
+#pragma omp parallel for schedule(static)
+  for (std::ptrdiff_t i = lo; i <= hi; ++i) before(i) = vis(i);
+}
+
 // visconst + Σ (vis(m) − visconst)/(n + tiny) over the n faces of c in the direction
 // opposite to that of face k, from the values before the pass.
 float far_side_value(const Model& m, const Array1<float>& before, int c, int k) {
@@ -74,8 +88,8 @@ float far_side_value(const Model& m, const Array1<float>& before, int c, int k) 
 void dry_side_pass(Model& m) {
   const GridState& g = m.grid;
   FlowState& f = m.flow;
-  Array1<float>& before = m.hydro.vissnap;
-  before = f.vis;
+  const Array1<float>& before = m.hydro.vissnap;
+  snapshot_vis(m);
   const int n = g.ncells;
 #pragma omp parallel for schedule(static)
   for (int c = 1; c <= n; ++c) {
@@ -106,8 +120,8 @@ void dry_side_pass(Model& m) {
 void shore_pass(Model& m) {
   const GridState& g = m.grid;
   FlowState& f = m.flow;
-  Array1<float>& before = m.hydro.vissnap;
-  before = f.vis;
+  const Array1<float>& before = m.hydro.vissnap;
+  snapshot_vis(m);
   const float visconst = f.visconst, tiny = f.tiny;
   const int n = g.ncells;
 #pragma omp parallel for schedule(static)

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model.h"
+#include "platform/simd.h"
 
 namespace hov {
 
@@ -29,6 +30,159 @@ void BEDCHANGE(Model& m) {
   }
 }
 
+namespace {
+
+// BEDCHANGESORT works on blocks of cells, class by class over contiguous columns, so
+// that the compiler vectorises across cells; each cell's sums over the classes run in
+// class order, so every value is that of the cell-by-cell form.
+constexpr int kSortBlock = 256;
+
+// The columns and settings of one call. Element c of a cell column is p[c - 1]; the
+// column of class k of an array starts k - 1 of its strides further.
+struct SortColumns {
+  const int* idry;
+  const float* db1;  // layer 1
+  const float* dbmin0;
+  const float* alphat;
+  const float* wsfall;  // by class, wsfall[k - 1]
+  float* dz;
+  float* db;  // layer 1
+  const float* Ctkstar;
+  const float* Ctk;
+  const float* Sb;
+  const float* pbk1;
+  float* pbk;         // layer 1
+  const float* pbk2;  // layer 2
+  float* pbkex;
+  float* dzk;
+  float* pbkold;
+  // Between the columns of two classes: Ctkstar, Ctk, Sb, pbk1, pbk, pbkex, dzk, pbkold.
+  std::ptrdiff_t sCtkstar, sCtk, sSb, spbk1, spbk, spbkex, sdzk, spbkold;
+  int nsed;
+  float dt, A, morfac, halfmin;
+};
+
+// The class terms of the closed form of one cell and class, w = alphat ws:
+//   P = Ctkstar/max(pbk, 1e-20), a = dt w P + A delta', c = dt w P pex,
+//   b = dt (Sb delta' + w (Ctk delta' - P (pex Ddelta + pbk1 delta)))
+struct SortTerms {
+  float a, b, c;
+};
+[[gnu::always_inline]] inline SortTerms sort_terms(float Ctkstar, float pbk, float Ctk, float Sb, float pbk1, float pex,
+                                                   float w, float delta, float delta1, float ddelta, float dt, float A) {
+  const float P = Ctkstar / std::max(pbk, 1e-20f);
+  return SortTerms{dt * w * P + A * delta1, dt * (Sb * delta1 + w * (Ctk * delta1 - P * (pex * ddelta + pbk1 * delta))),
+                   dt * w * P * pex};
+}
+
+// Class changes dzk and relaxed fractions of one class over n wet cells.
+[[gnu::always_inline]] inline void sort_class_changes(int n, const float* __restrict Ctkstar, const float* __restrict Ctk,
+    const float* __restrict Sb, const float* __restrict pbk1, const float* __restrict pbkex,
+    const float* __restrict alphat, const float* __restrict delta, const float* __restrict delta1,
+    const float* __restrict ddelta, const float* __restrict e, const float* __restrict D, float* __restrict pbk,
+    float* __restrict dzk, float* __restrict pbkold, float* __restrict sum, float ws, float dt, float A, float morfac) {
+  for (int j = 0; j < n; ++j) {
+    const float pex = pbkex[j], pold = pbk[j];
+    const SortTerms t = sort_terms(Ctkstar[j], pold, Ctk[j], Sb[j], pbk1[j], pex, alphat[j] * ws, delta[j],
+                                   delta1[j], ddelta[j], dt, A);
+    const float dzkj = morfac * (t.b + t.c * D[j]) / t.a;
+    dzk[j] = dzkj;
+    pbkold[j] = pold;
+    const float p = (pex * e[j] + pbk1[j] * delta[j] + dzkj) / delta1[j];
+    const float relaxed = std::max(0.5f * p + 0.5f * pold, 1e-20f);
+    pbk[j] = relaxed;
+    sum[j] += relaxed;
+  }
+}
+
+// The wet cells i0 + 1 .. i1 (see BEDCHANGESORT); returns the largest fraction change.
+[[gnu::always_inline]] inline float sort_wet_run(const SortColumns& c, int i0, int i1) {
+  const int n = i1 - i0;
+  const float dt = c.dt, A = c.A, morfac = c.morfac, halfmin = c.halfmin;
+  // Per cell: delta, delta', Ddelta, e, the sums over the classes, D.
+  alignas(32) float delta[kSortBlock], delta1[kSortBlock], ddelta[kSortBlock], e[kSortBlock];
+  alignas(32) float sb[kSortBlock], sc[kSortBlock], D[kSortBlock], sum[kSortBlock], cell[kSortBlock];
+  {
+    const float* __restrict db1 = c.db1 + i0;
+    const float* __restrict dbmin0 = c.dbmin0 + i0;
+    const float* __restrict dz = c.dz + i0;
+    float* __restrict db = c.db + i0;
+    for (int j = 0; j < n; ++j) {
+      const float d = db1[j], dzold = dz[j];
+      const float d1 = std::max(dbmin0[j], dzold + halfmin);
+      db[j] = d1;
+      delta[j] = d;
+      delta1[j] = d1;
+      ddelta[j] = d1 - d;
+      e[j] = (d1 - d) - dzold;
+      sb[j] = 0.0f;
+      sc[j] = 0.0f;
+      sum[j] = 0.0f;
+      cell[j] = 0.0f;
+    }
+  }
+  const float* __restrict alphat = c.alphat + i0;
+  for (int k = 0; k < c.nsed; ++k) {
+    const float* __restrict Ctkstar = c.Ctkstar + k * c.sCtkstar + i0;
+    const float* __restrict Ctk = c.Ctk + k * c.sCtk + i0;
+    const float* __restrict Sb = c.Sb + k * c.sSb + i0;
+    const float* __restrict pbk1 = c.pbk1 + k * c.spbk1 + i0;
+    const float* __restrict pbk = c.pbk + k * c.spbk + i0;
+    const float* __restrict pbk2 = c.pbk2 + k * c.spbk + i0;
+    float* __restrict pbkex = c.pbkex + k * c.spbkex + i0;
+    const float ws = c.wsfall[k];
+    for (int j = 0; j < n; ++j) {
+      const float pex = e[j] <= 0.0f ? pbk1[j] : pbk2[j];
+      pbkex[j] = pex;
+      const SortTerms t = sort_terms(Ctkstar[j], pbk[j], Ctk[j], Sb[j], pbk1[j], pex, alphat[j] * ws, delta[j],
+                                     delta1[j], ddelta[j], dt, A);
+      sb[j] += t.b / t.a;
+      sc[j] += t.c / t.a;
+    }
+  }
+  for (int j = 0; j < n; ++j) D[j] = sb[j] / (1.0f - sc[j]);
+  for (int k = 0; k < c.nsed; ++k)
+    sort_class_changes(n, c.Ctkstar + k * c.sCtkstar + i0, c.Ctk + k * c.sCtk + i0, c.Sb + k * c.sSb + i0,
+                       c.pbk1 + k * c.spbk1 + i0, c.pbkex + k * c.spbkex + i0, alphat, delta, delta1, ddelta, e, D,
+                       c.pbk + k * c.spbk + i0, c.dzk + k * c.sdzk + i0, c.pbkold + k * c.spbkold + i0, sum,
+                       c.wsfall[k], dt, A, morfac);
+  for (int k = 0; k < c.nsed; ++k) {
+    float* __restrict pbk = c.pbk + k * c.spbk + i0;
+    const float* __restrict pbkold = c.pbkold + k * c.spbkold + i0;
+    for (int j = 0; j < n; ++j) {
+      pbk[j] /= sum[j];
+      cell[j] = std::max(cell[j], std::abs(pbk[j] - pbkold[j]));
+    }
+  }
+  float* __restrict dz = c.dz + i0;
+  for (int j = 0; j < n; ++j) dz[j] = morfac * D[j];
+  float err = -3.4028235e38f;
+  for (int j = 0; j < n; ++j) err = std::max(err, cell[j]);
+  return err;
+}
+
+// Cells i0 + 1 .. i1: each run of wet cells as sort_wet_run, a dry cell dz = dzk = 0.
+// Returns the largest fraction change of the wet cells (the lowest float without any).
+// Built for AVX2 and the baseline (each thread calls it on its own blocks).
+HOV_VECTOR_CLONES float sort_block(const SortColumns& c, int i0, int i1) {
+  float err = -3.4028235e38f;
+  for (int i = i0; i < i1;) {
+    if (c.idry[i] == 0) {
+      c.dz[i] = 0.0f;
+      for (int k = 0; k < c.nsed; ++k) c.dzk[k * c.sdzk + i] = 0.0f;
+      ++i;
+      continue;
+    }
+    int end = i + 1;
+    while (end < i1 && c.idry[end] != 0) ++end;
+    err = std::max(err, sort_wet_run(c, i, end));
+    i = end;
+  }
+  return err;
+}
+
+}  // namespace
+
 // Per wet active cell, with delta = db1(i,1), delta' = max(dbmin0, dz_old + dbmin/2),
 // Ddelta = delta' - delta, e = Ddelta - dz_old, pex = pbk1 (e <= 0) or pbk(.,.,2),
 // A = (1 - porosity) rhosed, P = Ctkstar/max(pbk1_now, 1e-20), w = alphat ws(k):
@@ -40,56 +194,19 @@ void BEDCHANGESORT(Model& m) {
   const auto& f = m.flow;
   const int ncells = m.grid.ncells, nd = m.grid.ncellsD, nsed = s.nsed;
   if (s.pbkold.extent(1) != nd || s.pbkold.extent(2) != nsed) s.pbkold.assign(nd, nsed, 0.0f);
-  const float dt = m.run.dtime, A = (1.0f - s.porosity) * s.rhosed, morfac = s.morfac, halfmin = 0.5f * s.dbmin;
+  // Layer 2 is read only where the layer bottom sinks (e > 0); a bed of one layer reads
+  // layer 1 in its place.
+  const int layer2 = s.pbk.extent(3) >= 2 ? 2 : 1;
+  const SortColumns c{&f.idry(1),     &s.db1(1, 1),  &s.dbmin0(1),   &s.alphat(1),       &s.wsfall(1),
+                      &s.dz(1),       &s.db(1, 1),   &s.Ctkstar(1, 1), &s.Ctk(1, 1),     &s.Sb(1, 1),
+                      &s.pbk1(1, 1),  &s.pbk(1, 1, 1), &s.pbk(1, 1, layer2), &s.pbkex(1, 1), &s.dzk(1, 1),
+                      &s.pbkold(1, 1), s.Ctkstar.extent(1), s.Ctk.extent(1), s.Sb.extent(1),
+                      s.pbk1.extent(1), s.pbk.extent(1), s.pbkex.extent(1), s.dzk.extent(1), s.pbkold.extent(1), nsed,
+                      m.run.dtime,    (1.0f - s.porosity) * s.rhosed, s.morfac, 0.5f * s.dbmin};
+  const int nblocks = (ncells + kSortBlock - 1) / kSortBlock;
   float err = -3.4028235e38f;
 #pragma omp parallel for schedule(static) reduction(max : err)
-  for (int i = 1; i <= ncells; ++i) {
-    if (f.idry(i) == 0) {
-      s.dz(i) = 0.0f;
-      for (int k = 1; k <= nsed; ++k) s.dzk(i, k) = 0.0f;
-      continue;
-    }
-    const float delta = s.db1(i, 1), dzold = s.dz(i);
-    const float delta1 = std::max(s.dbmin0(i), dzold + halfmin);
-    s.db(i, 1) = delta1;
-    const float ddelta = delta1 - delta, e = ddelta - dzold;
-    for (int k = 1; k <= nsed; ++k) s.pbkex(i, k) = e <= 0.0f ? s.pbk1(i, k) : s.pbk(i, k, 2);
-    // The class terms a, b, c of the closed form.
-    auto terms = [&](int k, float& a, float& b, float& c) {
-      const float P = s.Ctkstar(i, k) / std::max(s.pbk(i, k, 1), 1e-20f);
-      const float w = s.alphat(i) * s.wsfall(k), pex = s.pbkex(i, k);
-      a = dt * w * P + A * delta1;
-      b = dt * (s.Sb(i, k) * delta1 + w * (s.Ctk(i, k) * delta1 - P * (pex * ddelta + s.pbk1(i, k) * delta)));
-      c = dt * w * P * pex;
-    };
-    float sb = 0.0f, sc = 0.0f;
-    for (int k = 1; k <= nsed; ++k) {
-      float a, b, c;
-      terms(k, a, b, c);
-      sb += b / a;
-      sc += c / a;
-    }
-    const float D = sb / (1.0f - sc);
-    s.dz(i) = morfac * D;
-    float sum = 0.0f;
-    for (int k = 1; k <= nsed; ++k) {
-      float a, b, c;
-      terms(k, a, b, c);
-      s.dzk(i, k) = morfac * (b + c * D) / a;
-      const float pold = s.pbk(i, k, 1);
-      s.pbkold(i, k) = pold;
-      const float p = (s.pbkex(i, k) * e + s.pbk1(i, k) * delta + s.dzk(i, k)) / delta1;
-      const float relaxed = std::max(0.5f * p + 0.5f * pold, 1e-20f);
-      s.pbk(i, k, 1) = relaxed;
-      sum += relaxed;
-    }
-    float cell = 0.0f;
-    for (int k = 1; k <= nsed; ++k) {
-      s.pbk(i, k, 1) /= sum;
-      cell = std::max(cell, std::abs(s.pbk(i, k, 1) - s.pbkold(i, k)));
-    }
-    err = std::max(err, cell);
-  }
+  for (int b = 0; b < nblocks; ++b) err = std::max(err, sort_block(c, b * kSortBlock, std::min(ncells, (b + 1) * kSortBlock)));
   s.errpbk = std::max(s.errpbk, err);
   for (int j = 1; j <= s.nhard; ++j) {
     const int i = s.idhard(j);

@@ -11,6 +11,7 @@
 #include "hydro/scalar_coefficients.h"
 #include "model.h"
 #include "platform/format.h"
+#include "platform/simd.h"
 #include "sediment/adaptation.h"
 #include "sediment/avalanche.h"
 #include "sediment/bed_datasets.h"
@@ -61,7 +62,9 @@ void capacity_and_diffusivity(Model& m, int ks) {
 // rule (as COEFFHYBRID or COEFFEXPON with sedvisk) face slot by face slot, then per
 // cell Ctkstar, SOURCE_C's storage and exchange terms and its wet/dry part
 // (concentration_wet_dry). The slots every cell of a block has run as plain loops
-// over contiguous columns, which the compiler vectorises.
+// over contiguous columns, which the compiler vectorises. The face diffusivity is used
+// where it is formed and not stored (only the HLPA assembly reads sedvisk, and it
+// forms its own).
 constexpr int kAssemblyBlock = 512;
 
 // The columns of face slot k and what every face of the assembly shares.
@@ -73,20 +76,19 @@ struct FaceSlot {
   const float* __restrict fvar6a;
   const float* __restrict hk;
   const float* __restrict cdflux;
-  float* __restrict sedvisk;
   float* __restrict acoef;
   const float* __restrict rsk;  // of the class, by cell
   const int* __restrict idry;   // by cell
   float schmidt, constmix, tiny;
 };
 
-// The faces of the slot of cells i0 + 1 .. i1:
-//   sedvisk = face_diffusivity; acoef = rule(sedvisk hk dsdn, sign cdflux),
+// The faces of the slot of cells i0 + 1 .. i1, with D = face_diffusivity:
+//   acoef = rule(D hk dsdn, sign cdflux),
 // 0 from a wet cell toward a dry one (the wet/dry rule of a wet cell); drynb(i - base)
 // marks a cell with a dry neighbour. (The columns are taken into local restricted
 // pointers, so that the loop vectorises.)
 template <class Rule>
-void slot_faces(const FaceSlot f, int i0, int i1, int* __restrict drynb, int base, Rule rule) {
+[[gnu::always_inline]] inline void slot_faces(const FaceSlot f, int i0, int i1, int* __restrict drynb, int base, Rule rule) {
   const int* __restrict nb = f.nb;
   const int* __restrict dir = f.dir;
   const float* __restrict fintp = f.fintp;
@@ -96,12 +98,10 @@ void slot_faces(const FaceSlot f, int i0, int i1, int* __restrict drynb, int bas
   const float* __restrict cdflux = f.cdflux;
   const float* __restrict rsk = f.rsk;
   const int* __restrict idry = f.idry;
-  float* __restrict sedvisk = f.sedvisk;
   float* __restrict acoef = f.acoef;
   const float schmidt = f.schmidt, constmix = f.constmix, tiny = f.tiny;
   for (int i = i0; i < i1; ++i) {
     const float v = face_diffusivity(fintp[i], rsk[i], rsk[nb[i] - 1], fvar6a[i], schmidt, constmix);
-    sedvisk[i] = v;
     const float sign = FaceDirTable::sign_of(dir[i]);
     const float a = rule(v * hk[i] * dsdn[i], sign * cdflux[i], tiny);
     const int todry = idry[nb[i] - 1] == 0;
@@ -135,7 +135,7 @@ struct CellColumns {
 // (SOURCE_C's terms on su = sp = 0); those of a dry cell (idry 0) are set to 0 by the
 // wet/dry part that follows.
 template <bool Layers>
-void cell_terms(const CellColumns c, int i0, int i1) {
+[[gnu::always_inline]] inline void cell_terms(const CellColumns c, int i0, int i1) {
   const float* __restrict CtstarP = c.CtstarP;
   const float* __restrict pbk = c.pbk;
   const float* __restrict btk = c.btk;
@@ -161,6 +161,53 @@ void cell_terms(const CellColumns c, int i0, int i1) {
   }
 }
 
+// What every block of the assembly of one class reads and writes.
+struct AssemblyColumns {
+  const int* __restrict ncface;
+  const int* __restrict idry;
+  const float* __restrict rsk;
+  CellColumns cells;
+  const GridState* g;
+  FlowState* f;
+  float schmidt, constmix, tiny;
+  bool layers;
+};
+
+// The cells of block b (kAssemblyBlock cells from b kAssemblyBlock + 1): the face slots,
+// the cell terms, then the wet/dry part where a cell is not wet or has a dry neighbour.
+// Built for AVX2 and the baseline (each thread calls it on its own blocks).
+template <class Rule>
+HOV_VECTOR_CLONES void assembly_block(const AssemblyColumns& a, const ConcentrationTerms& t, int b, Rule rule) {
+  const GridState& g = *a.g;
+  FlowState& f = *a.f;
+  const int ncells = g.ncells;
+  const int i0 = b * kAssemblyBlock, i1 = std::min(ncells, i0 + kAssemblyBlock);  // cells i0 + 1 .. i1
+  std::array<int, kAssemblyBlock> drynb{};  // the cells of the block with a dry neighbour
+  int nfmin = kMaxFaces, nfmax = 0;
+  for (int i = i0; i < i1; ++i) {
+    nfmin = std::min(nfmin, a.ncface[i]);
+    nfmax = std::max(nfmax, a.ncface[i]);
+  }
+  for (int k = 1; k <= nfmax; ++k) {
+    const FaceSlot slot{&g.cell2cell(1, k), &g.idirface(1, k), &g.fintp(1, k), &g.dsdn(1, k), &f.fvar6a(1, k),
+                        &f.hk(1, k),        &f.cdflux(1, k),   &f.acoef(1, k), a.rsk,
+                        a.idry,             a.schmidt,         a.constmix,       a.tiny};
+    if (k <= nfmin) {
+      slot_faces(slot, i0, i1, drynb.data(), i0, rule);
+    } else {
+      for (int i = i0; i < i1; ++i)
+        if (k <= a.ncface[i]) slot_faces(slot, i, i + 1, drynb.data(), i0, rule);
+    }
+  }
+  if (a.layers) {
+    cell_terms<true>(a.cells, i0, i1);
+  } else {
+    cell_terms<false>(a.cells, i0, i1);
+  }
+  for (int i = i0; i < i1; ++i)
+    if (a.idry[i] != 1 || drynb[i - i0] != 0) concentration_wet_dry(t, i + 1);
+}
+
 template <class Rule>
 void concentration_assembly(Model& m, int ks, Rule rule) {
   auto& s = m.sed;
@@ -168,50 +215,23 @@ void concentration_assembly(Model& m, int ks, Rule rule) {
   auto& f = m.flow;
   const ConcentrationTerms t = concentration_terms(m, ks);
   const bool layers = !s.pbk.empty();
-  const float tiny = f.tiny, schmidt = s.schmidt, constmix = s.constmix;
   const int ncells = g.ncells;
   const int nblocks = (ncells + kAssemblyBlock - 1) / kAssemblyBlock;
   // Column pointers: element c of a cell array is p[c - 1].
-  const float* rsk = &s.rsk(1, ks);
-  const int* ncface = &g.ncface(1);
-  const CellColumns cells{&s.CtstarP(1, ks), layers ? &s.pbk(1, ks, 1) : nullptr,
-                          &s.btk(1, ks),     &s.btk1(1, ks),
-                          &s.Ctk1(1, ks),    &s.alphat(1),
-                          &f.h(1),           &f.h1(1),
-                          &g.area(1),        &f.idry(1),
-                          &f.icellmask(1),   &s.Ctkstar(1, ks),
-                          &f.su(1),          &f.sp(1),
-                          s.wsfall(ks),      m.run.dtime};
+  const AssemblyColumns a{&g.ncface(1),
+                          &f.idry(1),
+                          &s.rsk(1, ks),
+                          {&s.CtstarP(1, ks), layers ? &s.pbk(1, ks, 1) : nullptr, &s.btk(1, ks), &s.btk1(1, ks),
+                           &s.Ctk1(1, ks), &s.alphat(1), &f.h(1), &f.h1(1), &g.area(1), &f.idry(1), &f.icellmask(1),
+                           &s.Ctkstar(1, ks), &f.su(1), &f.sp(1), s.wsfall(ks), m.run.dtime},
+                          &g,
+                          &f,
+                          s.schmidt,
+                          s.constmix,
+                          f.tiny,
+                          layers};
 #pragma omp parallel for schedule(static)
-  for (int b = 0; b < nblocks; ++b) {
-    const int i0 = b * kAssemblyBlock, i1 = std::min(ncells, i0 + kAssemblyBlock);  // cells i0 + 1 .. i1
-    std::array<int, kAssemblyBlock> drynb{};  // the cells of the block with a dry neighbour
-    int nfmin = kMaxFaces, nfmax = 0;
-    for (int i = i0; i < i1; ++i) {
-      nfmin = std::min(nfmin, ncface[i]);
-      nfmax = std::max(nfmax, ncface[i]);
-    }
-    for (int k = 1; k <= nfmax; ++k) {
-      const FaceSlot slot{&g.cell2cell(1, k), &g.idirface(1, k), &g.fintp(1, k), &g.dsdn(1, k), &f.fvar6a(1, k),
-                          &f.hk(1, k),        &f.cdflux(1, k),   &s.sedvisk(1, k), &f.acoef(1, k), rsk,
-                          &f.idry(1),         schmidt,           constmix,        tiny};
-      if (k <= nfmin) {
-        slot_faces(slot, i0, i1, drynb.data(), i0, rule);
-      } else {
-        for (int i = i0; i < i1; ++i)
-          if (k <= ncface[i]) slot_faces(slot, i, i + 1, drynb.data(), i0, rule);
-      }
-    }
-    if (layers) {
-      cell_terms<true>(cells, i0, i1);
-    } else {
-      cell_terms<false>(cells, i0, i1);
-    }
-    // The wet/dry part where a cell is not wet or has a dry neighbour.
-    const int* idry = &f.idry(1);
-    for (int i = i0; i < i1; ++i)
-      if (idry[i] != 1 || drynb[i - i0] != 0) concentration_wet_dry(t, i + 1);
-  }
+  for (int b = 0; b < nblocks; ++b) assembly_block(a, t, b, rule);
 }
 
 // The column of class ks into the work array and back.

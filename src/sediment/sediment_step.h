@@ -18,10 +18,12 @@ struct Model;
 void SEDIMENT(Model& m);
 
 // Concentration equation of class ks (HYBRID, EXPONENTIAL or HLPA faces), with
-// Ctkstar = CtstarP pbk(.,ks,1) and the face diffusivity in m.sed.sedvisk:
-//   sedvisk(i,f) = ((1 - fintp) rsk(i) + fintp rsk(n)) fvar6a(i,f)/schmidt + constmix
+// Ctkstar = CtstarP pbk(.,ks,1) and the face diffusivity
+//   D(i,f) = ((1 - fintp) rsk(i) + fintp rsk(n)) fvar6a(i,f)/schmidt + constmix
 // then the storage and exchange sources and the wet/dry rule (SOURCE_C). HLPA
-// also limits Ctkstar of the hard-bottom cells.
+// stores D in m.sed.sedvisk (its correction reads it there) and limits Ctkstar of
+// the hard-bottom cells; HYBRID and EXPONENTIAL use D where it is formed and leave
+// sedvisk alone.
 void COEFFHYBRID_SOURCE_C(Model& m, int ks);
 void COEFFEXPON_SOURCE_C(Model& m, int ks);
 void COEFFHLPA_SOURCE_C(Model& m, int ks);

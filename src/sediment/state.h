@@ -95,7 +95,8 @@ struct SedimentFields {
   TableAxis btkrows, btkcols;
 
   // Work of the sediment step: the face diffusivity of the concentration
-  // equation (cell, face) and one class's concentrations for the solver.
+  // equation (cell, face) of the HLPA assembly and one class's concentrations
+  // for the solver.
   Array2<float> sedvisk;
   Array1<float> ctkcol;
   // Iteration values: largest concentration residual and bed-composition change

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "model.h"
@@ -25,9 +26,9 @@ namespace {
 // A 5 x 3 grid of 10 m cells with nsed classes and nlay layers; every array the
 // routines here read, at neutral values.
 struct MixRun : test::TestModel {
-  MixRun(int nsed, int nlay = 8) {
+  MixRun(int nsed, int nlay = 8, int nx = 5, int ny = 3) {
     threads::set_count(1);
-    test::build_grid(m, test::cartesian_cells(5, 3, 10.0));
+    test::build_grid(m, test::cartesian_cells(nx, ny, 10.0));
     const int nd = m.grid.ncellsD;
     auto& f = m.flow;
     auto& s = m.sed;
@@ -290,6 +291,117 @@ TEST(BedChangeSort, OneClassIsTheSingleSizeBedChangeAndEquilibriumStays) {
   BEDCHANGESORT(eq.m);
   EXPECT_EQ(e.dz(c), 0.0f);
   EXPECT_EQ(e.dzk(c, 1), 0.0f);
+}
+
+// The sorting bed change written cell by cell, one class after the other, as the
+// closed form reads (the reference of the blocked, vectorised routine):
+//   delta' = max(dbmin0, dz + dbmin/2), pex = pbk1 (e <= 0) or pbk(.,.,2),
+//   P = Ctkstar/max(pbk, 1e-20), w = alphat ws, a = dt w P + A delta',
+//   b = dt (Sb delta' + w (Ctk delta' - P (pex Ddelta + pbk1 delta))), c = dt w P pex,
+//   D = (sum b/a)/(1 - sum c/a), dzk = morfac (b + c D)/a, p = (pex e + pbk1 delta + dzk)/delta',
+//   pbk = max(p/2 + pold/2, 1e-20) normalised; errpbk = max |pbk - pold| over wet cells.
+void bed_change_sort_cell_by_cell(Model& m) {
+  auto& s = m.sed;
+  const int nsed = s.nsed;
+  const float dt = m.run.dtime, A = (1.0f - s.porosity) * s.rhosed;
+  float err = -3.4028235e38f;
+  for (int i = 1; i <= m.grid.ncells; ++i) {
+    if (m.flow.idry(i) == 0) {
+      s.dz(i) = 0.0f;
+      for (int k = 1; k <= nsed; ++k) s.dzk(i, k) = 0.0f;
+      continue;
+    }
+    const float delta = s.db1(i, 1), dzold = s.dz(i);
+    const float delta1 = std::max(s.dbmin0(i), dzold + 0.5f * s.dbmin);
+    s.db(i, 1) = delta1;
+    const float ddelta = delta1 - delta, e = ddelta - dzold;
+    std::vector<float> a(nsed + 1), b(nsed + 1), c(nsed + 1);
+    float sb = 0.0f, sc = 0.0f;
+    for (int k = 1; k <= nsed; ++k) {
+      s.pbkex(i, k) = e <= 0.0f ? s.pbk1(i, k) : s.pbk(i, k, 2);
+      const float P = s.Ctkstar(i, k) / std::max(s.pbk(i, k, 1), 1e-20f);
+      const float w = s.alphat(i) * s.wsfall(k), pex = s.pbkex(i, k);
+      a[k] = dt * w * P + A * delta1;
+      b[k] = dt * (s.Sb(i, k) * delta1 + w * (s.Ctk(i, k) * delta1 - P * (pex * ddelta + s.pbk1(i, k) * delta)));
+      c[k] = dt * w * P * pex;
+      sb += b[k] / a[k];
+      sc += c[k] / a[k];
+    }
+    const float D = sb / (1.0f - sc);
+    s.dz(i) = s.morfac * D;
+    float sum = 0.0f;
+    for (int k = 1; k <= nsed; ++k) {
+      s.dzk(i, k) = s.morfac * (b[k] + c[k] * D) / a[k];
+      s.pbkold(i, k) = s.pbk(i, k, 1);
+      const float p = (s.pbkex(i, k) * e + s.pbk1(i, k) * delta + s.dzk(i, k)) / delta1;
+      s.pbk(i, k, 1) = std::max(0.5f * p + 0.5f * s.pbkold(i, k), 1e-20f);
+      sum += s.pbk(i, k, 1);
+    }
+    float cell = 0.0f;
+    for (int k = 1; k <= nsed; ++k) {
+      s.pbk(i, k, 1) /= sum;
+      cell = std::max(cell, std::abs(s.pbk(i, k, 1) - s.pbkold(i, k)));
+    }
+    err = std::max(err, cell);
+  }
+  s.errpbk = std::max(s.errpbk, err);
+}
+
+// The blocked routine gives the bits of the cell-by-cell form on 1 and 4 threads: a
+// 40 x 20 grid (several blocks), dry cells alone, in runs and at both ends, layer
+// bottoms that rise and sink, fields that vary by cell and class, 1, 3 and 9 classes.
+TEST(BedChangeSort, BlocksGiveTheBitsOfTheCellByCellForm) {
+  for (const int nsed : {1, 3, 9})
+    for (const int nt : {1, 4}) {
+      std::vector<float> results[2];
+      for (const bool reference : {false, true}) {
+        MixRun run(nsed, 3, 40, 20);
+        auto& m = run.m;
+        auto& s = m.sed;
+        const int n = m.grid.ncells, nd = m.grid.ncellsD;
+        const auto r = [](int i, int p) { return static_cast<float>(i % p) / static_cast<float>(p); };
+        s.morfac = 3.0f;
+        s.dbmin = 0.01f;
+        s.pbkold.assign(nd, nsed, -1.0f);
+        for (int i = 1; i <= n; ++i) {
+          const bool dry = i == 1 || i == n || i % 37 == 5 || (i >= 300 && i <= 310) || (i >= 511 && i <= 514);
+          m.flow.idry(i) = dry ? 0 : 1;
+          s.db1(i, 1) = 0.02f + 0.08f * r(i, 13);
+          s.dbmin0(i) = 0.03f + 0.05f * r(i, 11);
+          s.dz(i) = (r(i, 17) - 0.5f) * 0.1f;  // some layers thicken past dbmin0, some bottoms sink
+          s.alphat(i) = 0.5f + r(i, 7);
+          float total = 0.0f;
+          for (int k = 1; k <= nsed; ++k) total += 0.1f + r(i * k, 19);
+          for (int k = 1; k <= nsed; ++k) {
+            s.pbk(i, k, 1) = (0.1f + r(i * k, 19)) / total;
+            s.pbk(i, k, 2) = 0.05f + r(i + k, 23);
+            s.pbk1(i, k) = 0.05f + r(3 * i + k, 29);
+            s.Ctkstar(i, k) = 0.02f + r(i + 5 * k, 31);
+            s.Ctk(i, k) = 0.01f + r(2 * i + k, 41);
+            s.Sb(i, k) = (r(i * k + 3, 43) - 0.5f) * 1e-3f;
+            s.pbkex(i, k) = -2.0f;  // kept by dry cells
+          }
+          if (i % 53 == 0) s.pbk(i, 1, 1) = 0.0f;  // the floor of P's divisor
+        }
+        s.errpbk = 0.125f;
+        threads::set_count(nt);
+        if (reference) {
+          bed_change_sort_cell_by_cell(m);
+        } else {
+          BEDCHANGESORT(m);
+        }
+        threads::set_count(1);
+        std::vector<float>& out = results[reference ? 1 : 0];
+        for (const Array2<float>* a : {&s.dzk, &s.pbkex, &s.pbkold, &s.db}) out.insert(out.end(), a->data(), a->data() + a->size());
+        out.insert(out.end(), s.pbk.data(), s.pbk.data() + s.pbk.size());
+        out.insert(out.end(), s.dz.data(), s.dz.data() + s.dz.size());
+        out.push_back(s.errpbk);
+      }
+      ASSERT_EQ(results[0].size(), results[1].size());
+      EXPECT_EQ(std::memcmp(results[0].data(), results[1].data(), results[0].size() * sizeof(float)), 0)
+          << nsed << " classes, " << nt << " threads";
+      EXPECT_GT(results[1].back(), 0.125f);  // the fractions moved
+    }
 }
 
 // Inventory sum over layers 2..n of pbk db, per class.

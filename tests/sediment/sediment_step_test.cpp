@@ -270,7 +270,7 @@ TEST(SedimentStep, OnePassAssemblyGivesTheBitsOfItsParts) {
       threads::set_count(1);
       std::vector<float>& out = results[parts];
       for (int c = 1; c <= g.ncells; ++c) {
-        for (int k = 1; k <= g.ncface(c); ++k) out.insert(out.end(), {f.acoef(c, k), s.sedvisk(c, k)});
+        for (int k = 1; k <= g.ncface(c); ++k) out.push_back(f.acoef(c, k));  // the one pass keeps D to itself
         out.insert(out.end(), {f.su(c), f.sp(c), s.Ctkstar(c, 1)});
       }
       for (int i = 1; i <= nd; ++i) out.push_back(s.Ctk(i, 1));

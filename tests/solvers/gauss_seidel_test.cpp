@@ -150,12 +150,15 @@ void reference_block_sweeps(const Model& m, Array1<float>& phi, const Array1<flo
 }
 
 // Whatever the numbering (here: a random one, local exchanges that keep the
-// couplings short, and row by row) and the face counts, the sweeps give exactly the
-// values of the definition.
+// couplings short, and row by row), the face counts and the thread count, the
+// sweeps give exactly the values of the definition. A block waits only for the
+// blocks it reads or that read it, so a one-way coupling (a cell reading a far
+// cell that does not read it back) must still hold the far block back; with a
+// random numbering every block reads every other one.
 TEST(GaussSeidel, ExactForAnyCellNumbering) {
   std::mt19937 gen(11);
   for (int variant = 0; variant < 3; ++variant) {
-    for (int nt : {1, 3}) {
+    for (int nt : {1, 3, 8}) {
       SCOPED_TRACE(testing::Message() << "variant " << variant << ", threads " << nt);
       threads::set_count(nt);
       Poisson p(25);  // with 3 threads the blocks begin inside grid rows
@@ -169,6 +172,11 @@ TEST(GaussSeidel, ExactForAnyCellNumbering) {
         p.m.flow.acoef(c, 5) = 0.5f;
         p.ap(c) += 0.5f;
       }
+      // One way: cell 500 reads cell 20, which does not read it.
+      g.ncface(500) = 5;
+      g.cell2cell(500, 5) = 20;
+      p.m.flow.acoef(500, 5) = 0.25f;
+      p.ap(500) += 0.25f;
       std::vector<int> perm(static_cast<std::size_t>(p.m.grid.ncells));
       std::iota(perm.begin(), perm.end(), 1);
       if (variant == 0) {
@@ -179,15 +187,15 @@ TEST(GaussSeidel, ExactForAnyCellNumbering) {
       renumber(p.m, p.phi, p.ap, perm);
       const Array1<float> start = p.phi;
       Array1<float> want = p.phi;
-      p.m.solver.itlim(1) = 5;
+      p.m.solver.itlim(1) = 40;
       GSITER2D(p.m, p.phi, p.ap, 1);
-      reference_block_sweeps(p.m, want, p.ap, 5, nt);
+      reference_block_sweeps(p.m, want, p.ap, 40, nt);
       for (int i = 1; i <= p.m.grid.ncellsD; ++i) ASSERT_EQ(p.phi(i), want(i)) << "cell " << i;
       // Over-relaxed the same, with factor 1 where a cell reads another block.
       p.phi = start;
       want = start;
       GSITER2D_SOR(p.m, p.phi, p.ap, 1);
-      reference_block_sweeps(p.m, want, p.ap, 5, nt, true);
+      reference_block_sweeps(p.m, want, p.ap, 40, nt, true);
       for (int i = 1; i <= p.m.grid.ncellsD; ++i) ASSERT_EQ(p.phi(i), want(i)) << "SOR, cell " << i;
     }
   }
