@@ -159,8 +159,13 @@ int main(int argc, char** argv) {
       for (const Stage& st : list)
         if (std::string(st.name) == only) {
           threads::set_count(team.front());
-          const double sec = seconds([&] { for (int r = 0; r < 50; ++r) st.run(m); });
-          std::printf("%s: %.2f ms per call\n", only, sec / 50 * 1e3);
+          double sum = 0.0, best = 1e30;
+          for (int r = 0; r < 50; ++r) {
+            const double sec = seconds([&] { st.run(m); });
+            sum += sec;
+            best = std::min(best, sec);
+          }
+          std::printf("%d cells, %s: %.2f ms per call, best %.2f ms\n", n, only, sum / 50 * 1e3, best * 1e3);
         }
       continue;
     }

@@ -8,6 +8,7 @@
 
 #include "core/grid_state.h"
 #include "platform/arrays.h"
+#include "platform/simd.h"
 
 namespace hov {
 
@@ -23,6 +24,20 @@ inline constexpr int kSides = 4;
 // both forms, so it gives the same values. The four-side loop is declared free of
 // dependences between cells (omp simd): the body may write only cell c's own
 // values and slots. Starts its own parallel region; the body must not throw.
+// One chunk c0..c1 of for_cells_by_faces, built for AVX2 and the baseline (the
+// threads call it on their chunks; the parallel region's own body is not cloned).
+template <class Body>
+HOV_VECTOR_CLONES void cells_by_faces_chunk(const Vec<const int>& ncface, int c0, int c1, Body& body) {
+  int sides = 1;
+  for (int c = c0; c <= c1; ++c) sides &= ncface(c) == kSides ? 1 : 0;
+  if (sides != 0) {
+#pragma omp simd
+    for (int c = c0; c <= c1; ++c) body(c, std::integral_constant<int, kSides>{});
+  } else {
+    for (int c = c0; c <= c1; ++c) body(c, ncface(c));
+  }
+}
+
 template <class Body>
 void for_cells_by_faces(const Vec<const int>& ncface, int n, Body&& body) {
   constexpr int kChunk = 512;
@@ -30,14 +45,7 @@ void for_cells_by_faces(const Vec<const int>& ncface, int n, Body&& body) {
 #pragma omp parallel for schedule(static)
   for (int q = 0; q < nchunk; ++q) {
     const int c0 = q * kChunk + 1, c1 = std::min(n, c0 + kChunk - 1);
-    int sides = 1;
-    for (int c = c0; c <= c1; ++c) sides &= ncface(c) == kSides ? 1 : 0;
-    if (sides != 0) {
-#pragma omp simd
-      for (int c = c0; c <= c1; ++c) body(c, std::integral_constant<int, kSides>{});
-    } else {
-      for (int c = c0; c <= c1; ++c) body(c, ncface(c));
-    }
+    cells_by_faces_chunk(ncface, c0, c1, body);
   }
 }
 

@@ -1,6 +1,10 @@
 #include "hydro/pressure_correction.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "hydro/cell_passes.h"
@@ -8,6 +12,7 @@
 #include "hydro/face_gradients.h"
 #include "model.h"
 #include "platform/format.h"
+#include "platform/simd.h"
 
 namespace hov {
 
@@ -24,6 +29,41 @@ struct AxisFields {
   AxisFields(const Array1<float>& d_, const Array1<float>& s_, const Array1<float>& w_, const Array1<float>& r_)
       : dfield(d_), sfield(s_), wfield(w_), d(d_), s(s_), w(w_), r(r_) {}
 };
+
+// Coefficient ac and provisional flux fl of one face.
+struct FaceCoef {
+  float ac, fl;
+};
+
+// A face toward a wet active neighbour, from the face values df, sf, wf of d, s, w
+// and the normal pressure gradient G (hkf face depth, L = ds·hkf, n = fofs2):
+//   ac = df·hkf·L/(1 + tiny − sf)/|n|,  fl = L·wf − df·hkf·L·G.
+inline FaceCoef wet_face(float one, float hkf, float L, float n, float df, float sf, float wf, float G) {
+  return {df * hkf * L / (one - sf) / std::abs(n), L * wf - df * hkf * L * G};
+}
+
+// a where take, else b, blended bit by bit: every case of a rule is formed before
+// one is picked (a conditional expression lets the compiler form only the taken
+// case behind a branch, which keeps a loop from vectorising).
+inline float pick(bool take, float a, float b) {
+  const std::uint32_t mask = 0u - static_cast<std::uint32_t>(take);
+  return std::bit_cast<float>((std::bit_cast<std::uint32_t>(a) & mask) | (std::bit_cast<std::uint32_t>(b) & ~mask));
+}
+
+// The face rule of a regular cell c with neighbour nb (OwnedFaces::face), branch-free:
+// every case is formed and the face's case picked, each by the same operations as
+// the rule, so the values are those of the rule and a vector loop can use it. The
+// c and nb values of d, s, w, r and p are passed in (those of a ghost neighbour are
+// read but only its p is used); w = fintp.
+inline FaceCoef regular_face(float one, bool dry, bool ghost, float hkf, float L, float n, float w, float dc,
+                             float sc, float wc, float rc, float pc, float dn, float sn, float wn, float pn) {
+  const float ac_dry = rc * L * L / (one - sc);
+  const float ac_ghost = dc * hkf * L / (one - sc) / std::abs(n);
+  const float fl_ghost = L * wc - dc * hkf * L * (pn - pc) / n;
+  const FaceCoef wet = wet_face(one, hkf, L, n, w * dn + (1.0f - w) * dc, w * sn + (1.0f - w) * sc,
+                                w * wn + (1.0f - w) * wc, (pn - pc) / n);
+  return {pick(dry, ac_dry, pick(ghost, ac_ghost, wet.ac)), pick(dry, 0.0f, pick(ghost, fl_ghost, wet.fl))};
+}
 
 // The arrays of the owned-face pass, held in views for the length of one pass; the
 // face tables share one shape, so one position serves all of them at a face.
@@ -79,35 +119,17 @@ struct OwnedFaces {
     const float hkf = hk(at);
     const float L = ds(at) * hkf;
     const float n = fofs2(at);
-    float ac, fl;
-    if (idry(nb) == 0) {
-      ac = a.r(c) * L * L / (one - a.s(c));
-      fl = 0.0f;
-    } else if (nb > ncells) {
-      ac = a.d(c) * hkf * L / (one - a.s(c)) / std::abs(n);
-      fl = L * a.w(c) - a.d(c) * hkf * L * (p(nb) - p(c)) / n;
-    } else {
-      float df, sf, wf, G;
-      if constexpr (Joint) {
-        df = INTERP2FACE_TEL(m, c, k, a.dfield);
-        sf = INTERP2FACE_TEL(m, c, k, a.sfield);
-        wf = INTERP2FACE_TEL(m, c, k, a.wfield);
-        G = FACE_GRADIENT(m, c, k, m.flow.p, m.flow.dpx, m.flow.dpy);
-      } else {
-        const float w = fintp(at);
-        df = w * a.d(nb) + (1.0f - w) * a.d(c);
-        sf = w * a.s(nb) + (1.0f - w) * a.s(c);
-        wf = w * a.w(nb) + (1.0f - w) * a.w(c);
-        G = (p(nb) - p(c)) / n;
-      }
-      ac = df * hkf * L / (one - sf) / std::abs(n);
-      fl = L * wf - df * hkf * L * G;
-    }
+    const FaceCoef fc =
+        Joint && idry(nb) != 0 && nb <= ncells
+            ? wet_face(one, hkf, L, n, INTERP2FACE_TEL(m, c, k, a.dfield), INTERP2FACE_TEL(m, c, k, a.sfield),
+                       INTERP2FACE_TEL(m, c, k, a.wfield), FACE_GRADIENT(m, c, k, m.flow.p, m.flow.dpx, m.flow.dpy))
+            : regular_face(one, idry(nb) == 0, nb > ncells, hkf, L, n, fintp(at), a.d(c), a.s(c), a.w(c), a.r(c),
+                           p(c), a.d(nb), a.s(nb), a.w(nb), p(nb));
     const std::ptrdiff_t opp = slot.at(nb, idjface(at));
-    acoef(at) = ac;
-    acoef(opp) = ac;
-    cdflux(at) = fl;
-    cdflux(opp) = fl;
+    acoef(at) = fc.ac;
+    acoef(opp) = fc.ac;
+    cdflux(at) = fc.fl;
+    cdflux(opp) = fc.fl;
   }
 
   // The owned east and west faces of cell c (x quantities), or its owned north and
@@ -123,6 +145,108 @@ struct OwnedFaces {
     for (int j = 1; j <= ny; ++j) face<Joint>(ay, c, ijfacey(c, j));
   }
 };
+
+// Regular cells per chunk of the regular-cell list.
+constexpr int kOwnedChunk = 256;
+
+// The owned faces of one axis of the consecutive regular cells c0..c1 (at most
+// kOwnedChunk): the first owned face of each cell formed for all cells at once in a
+// vector loop (face positions in 32 bits), then a cell's further owned faces of the
+// axis (cells beside a ghost own two) one by one. Where every cell of the chunk has
+// its first face in one slot k, with the neighbour c + off in its slot kn (a run of
+// regular cells of one row or column), every position is contiguous and both slots
+// are stored by the vector loop; otherwise the positions are gathered and the stores
+// follow cell by cell.
+[[gnu::always_inline]] inline void owned_axis(const OwnedFaces& o, const AxisFields& a, const Vec<const int>& nj,
+                                              const Array2<int>& ij, int c0, int c1) {
+  // Local copies of the views, so the vector loops hold their bases in registers.
+  const int n1 = static_cast<int>(o.slot.column_length()), ncells = o.ncells;
+  const float one = o.one;
+  const Vec<const int> first(ij.data(), ij.extent(1));  // column 1 of ij
+  const Vec<const int> c2c = o.cell2cell, jf = o.idjface, idry = o.idry;
+  const Vec<const float> hk = o.hk, ds = o.ds, fofs2 = o.fofs2, fintp = o.fintp, p = o.p;
+  const Vec<const float> d = a.d, sa = a.s, w = a.w, r = a.r;
+  const Vec<float> acoef = o.acoef, cdflux = o.cdflux;
+
+  const int k = first(c0);
+  bool uniform = k >= 1;
+  int off = 0, kn = 1;
+  if (uniform) {
+    const int base = (k - 1) * n1;
+    off = c2c(base + c0) - c0;
+    kn = jf(base + c0);
+    int same = 1;
+    for (int c = c0; c <= c1; ++c)
+      same &= (first(c) == k) & (c2c(base + c) - c == off) & (jf(base + c) == kn) ? 1 : 0;
+    uniform = same != 0 && kn >= 1;
+  }
+  if (uniform) {
+    const int base = (k - 1) * n1, basen = (kn - 1) * n1 + off;
+#pragma omp simd
+    for (int c = c0; c <= c1; ++c) {
+      const int at = base + c, nb = c + off;
+      const float hkf = hk(at);
+      const FaceCoef fc = regular_face(one, idry(nb) == 0, nb > ncells, hkf, ds(at) * hkf, fofs2(at), fintp(at),
+                                       d(c), sa(c), w(c), r(c), p(c), d(nb), sa(nb), w(nb), p(nb));
+      acoef(at) = fc.ac;
+      acoef(basen + c) = fc.ac;
+      cdflux(at) = fc.fl;
+      cdflux(basen + c) = fc.fl;
+    }
+    for (int c = c0; c <= c1; ++c)
+      for (int j = 2; j <= nj(c); ++j) o.face<false>(a, c, ij(c, j));
+    return;
+  }
+
+  float bac[kOwnedChunk], bfl[kOwnedChunk];
+  int bat[kOwnedChunk], bopp[kOwnedChunk];
+#pragma omp simd
+  for (int c = c0; c <= c1; ++c) {
+    // Without conditions (a branch keeps the loop from vectorising): a cell that
+    // owns no face of the axis (its first entry 0) reads valid positions and is not
+    // stored.
+    const int k0 = first(c);
+    const int kc = k0 > 1 ? k0 : 1;
+    const int at = (kc - 1) * n1 + c;
+    const int nb0 = c2c(at), kn0 = jf(at);
+    const int nb = nb0 > 1 ? nb0 : 1;
+    const int knb = kn0 > 1 ? kn0 : 1;
+    const float hkf = hk(at);
+    const FaceCoef fc = regular_face(one, idry(nb) == 0, nb > ncells, hkf, ds(at) * hkf, fofs2(at), fintp(at), d(c),
+                                     sa(c), w(c), r(c), p(c), d(nb), sa(nb), w(nb), p(nb));
+    const int i = c - c0;
+    bac[i] = fc.ac;
+    bfl[i] = fc.fl;
+    bat[i] = at;
+    bopp[i] = (knb - 1) * n1 + nb;
+  }
+  for (int c = c0; c <= c1; ++c) {
+    const int nf = nj(c);
+    if (nf < 1) continue;
+    const int i = c - c0;
+    acoef(bat[i]) = bac[i];
+    acoef(bopp[i]) = bac[i];
+    cdflux(bat[i]) = bfl[i];
+    cdflux(bopp[i]) = bfl[i];
+    for (int j = 2; j <= nf; ++j) o.face<false>(a, c, ij(c, j));
+  }
+}
+
+// The owned faces of the regular cells reg(i0..i1), i1 − i0 < kOwnedChunk, built for
+// AVX2 and the baseline. Consecutive cell numbers (the common case) go through
+// owned_axis; other chunks cell by cell.
+HOV_VECTOR_CLONES void owned_regular_chunk(const OwnedFaces& o, const Vec<const int>& reg, int i0, int i1) {
+  const int c0 = reg(i0), c1 = reg(i1);
+  if (c1 - c0 == i1 - i0 && o.slot.column_length() * kMaxFaces < std::numeric_limits<int>::max()) {
+    owned_axis(o, o.ax, o.njfacex, o.ijfacex, c0, c1);
+    owned_axis(o, o.ay, o.njfacey, o.ijfacey, c0, c1);
+    return;
+  }
+  for (int i = i0; i <= i1; ++i) {
+    o.faces_x<false>(reg(i));
+    o.faces_y<false>(reg(i));
+  }
+}
 
 // Opposite-face coefficient f of a boundary face F of cell c (the sum over every face
 // whose direction is opposite to F's), then the imposed level η at the ghost g:
@@ -228,14 +352,16 @@ void COEFCON(Model& m) {
   const OwnedFaces owned(m);
   const Vec<const int> reg(g.idregcell), joint(g.idjointcell);
   const int nreg = g.nregcell, njoint = g.njointcell;
-  // The x faces and the y faces are disjoint sets of slots, so the four loops need
-  // no barrier between them; each pass streams half the face columns.
+  // Each face is written once, by its owner, and the regular and joint cells' faces
+  // are disjoint sets of slots, so the three loops need no barrier between them.
+  const int nchunk = (nreg + kOwnedChunk - 1) / kOwnedChunk;
 #pragma omp parallel
   {
 #pragma omp for schedule(static) nowait
-    for (int i = 1; i <= nreg; ++i) owned.faces_x<false>(reg(i));
-#pragma omp for schedule(static) nowait
-    for (int i = 1; i <= nreg; ++i) owned.faces_y<false>(reg(i));
+    for (int q = 0; q < nchunk; ++q) {
+      const int i0 = q * kOwnedChunk + 1;
+      owned_regular_chunk(owned, reg, i0, std::min(nreg, i0 + kOwnedChunk - 1));
+    }
 #pragma omp for schedule(static) nowait
     for (int i = 1; i <= njoint; ++i) owned.faces_x<true>(joint(i));
 #pragma omp for schedule(static)

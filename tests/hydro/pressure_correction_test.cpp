@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "flow_basin.h"
+#include "hydro/face_fluxes.h"
+#include "hydro/face_gradients.h"
+#include "hydro/pressure_correction.h"
 #include "hydro/step_recovery.h"
 #include "hydro_fixtures.h"
 
@@ -144,6 +150,126 @@ TEST(PressureCorrection, LakeAtRestWithDryBeachesStaysAtRest) {
       ASSERT_EQ(changed, 0) << "step " << step;
       ASSERT_LT(umax, 1e-5f) << "step " << step;
       ASSERT_LT(etamax, 1e-6f) << "step " << step;
+    }
+  }
+}
+
+// The pressure-correction coefficients and provisional fluxes as the face rule states
+// them, one owned face at a time with branches (the form COEFCON had before its
+// regular faces were formed in vector loops), then BND_FACE_FLUX.
+void reference_coefcon(Model& m) {
+  const GridState& g = m.grid;
+  FlowState& f = m.flow;
+  for (int c = 1; c <= g.ncells; ++c) {
+    f.dcu(c) = f.rapu(c) * g.area(c);
+    f.dcv(c) = f.rapv(c) * g.area(c);
+    f.uhat(c) = f.u(c) + f.dcu(c) * f.h(c) * f.dpx(c);
+    f.vhat(c) = f.v(c) + f.dcv(c) * f.h(c) * f.dpy(c);
+  }
+  std::vector<char> joint(static_cast<std::size_t>(g.ncells) + 1, 0);
+  for (int i = 1; i <= g.njointcell; ++i) joint[static_cast<std::size_t>(g.idjointcell(i))] = 1;
+  const float one = 1.0f + f.tiny;
+  auto face = [&](bool xf, int c, int k) {
+    const Array1<float>& d = xf ? f.dcu : f.dcv;
+    const Array1<float>& s = xf ? f.sanbu : f.sanbv;
+    const Array1<float>& w = xf ? f.uhat : f.vhat;
+    const Array1<float>& r = xf ? f.rapu : f.rapv;
+    const int nb = g.cell2cell(c, k);
+    const float hkf = f.hk(c, k), L = g.ds(c, k) * hkf, n = g.fofs2(c, k);
+    float ac, fl;
+    if (f.idry(nb) == 0) {
+      ac = r(c) * L * L / (one - s(c));
+      fl = 0.0f;
+    } else if (nb > g.ncells) {
+      ac = d(c) * hkf * L / (one - s(c)) / std::abs(n);
+      fl = L * w(c) - d(c) * hkf * L * (f.p(nb) - f.p(c)) / n;
+    } else {
+      float df, sf, wf, G;
+      if (joint[static_cast<std::size_t>(c)] != 0) {
+        df = INTERP2FACE_TEL(m, c, k, d);
+        sf = INTERP2FACE_TEL(m, c, k, s);
+        wf = INTERP2FACE_TEL(m, c, k, w);
+        G = FACE_GRADIENT(m, c, k, f.p, f.dpx, f.dpy);
+      } else {
+        const float wt = g.fintp(c, k);
+        df = wt * d(nb) + (1.0f - wt) * d(c);
+        sf = wt * s(nb) + (1.0f - wt) * s(c);
+        wf = wt * w(nb) + (1.0f - wt) * w(c);
+        G = (f.p(nb) - f.p(c)) / n;
+      }
+      ac = df * hkf * L / (one - sf) / std::abs(n);
+      fl = L * wf - df * hkf * L * G;
+    }
+    f.acoef(c, k) = f.acoef(nb, g.idjface(c, k)) = ac;
+    f.cdflux(c, k) = f.cdflux(nb, g.idjface(c, k)) = fl;
+  };
+  for (int c = 1; c <= g.ncells; ++c) {
+    for (int j = 1; j <= g.njfacex(c); ++j) face(true, c, g.ijfacex(c, j));
+    for (int j = 1; j <= g.njfacey(c); ++j) face(false, c, g.ijfacey(c, j));
+  }
+  BND_FACE_FLUX(m);
+}
+
+// Index of the first element whose bits differ, 0 when all agree.
+template <class A>
+std::ptrdiff_t first_difference(const A& a, const A& b) {
+  const float* x = a.data();
+  const float* y = b.data();
+  for (std::ptrdiff_t i = 0; i < a.size(); ++i)
+    if (std::bit_cast<std::uint32_t>(x[i]) != std::bit_cast<std::uint32_t>(y[i])) return i + 1;
+  return 0;
+}
+
+// COEFCON forms the owned faces of runs of consecutive regular cells in vector loops
+// (contiguous where a run's faces share their slots, gathered elsewhere) and the
+// rest face by face; every value must be the face rule's, bit for bit. Fields from a
+// fixed pseudo-random sequence, a fifth of the cells dry and some ghosts wet (so
+// every case of the rule occurs); rows of 600 cells give runs of both kinds, the
+// refined patch joint cells and regular cells that are not consecutive; 1 and 3
+// threads.
+TEST(PressureCorrection, OwnedFacesEqualTheFaceRuleBitForBit) {
+  struct Case {
+    const char* name;
+    int nx, ny;  // Cartesian grid, or 0: the refined patch
+  };
+  for (const Case cs : {Case{"600 x 4 cells", 600, 4}, Case{"refined patch", 0, 0}}) {
+    for (const int threads : {1, 3}) {
+      SCOPED_TRACE(std::string(cs.name) + ", " + std::to_string(threads) + " threads");
+      HydroModel ta, tb;
+      for (Model* m : {&ta.m, &tb.m}) {
+        test::Basin b;
+        b.bed = [](double, double) { return -5.0; };
+        b.level = [](double, double) { return 0.0; };
+        if (cs.nx > 0) {
+          test::build_cartesian_basin(*m, cs.nx, cs.ny, 10.0, b);
+        } else {
+          b.cells = test::refined_patch(true);
+          test::build_basin(*m, b);
+        }
+        FlowState& f = m->flow;
+        std::uint32_t seed = 12345u;
+        auto next = [&seed](float lo, float hi) {
+          seed = seed * 1664525u + 1013904223u;
+          return lo + (hi - lo) * static_cast<float>(seed >> 8) / 16777216.0f;
+        };
+        for (int c = 1; c <= m->grid.ncellsD; ++c) {
+          for (Array1<float>* a : {&f.rapu, &f.rapv, &f.u, &f.v, &f.dpx, &f.dpy}) (*a)(c) = next(-1.0f, 1.0f);
+          f.sanbu(c) = next(0.0f, 0.9f);
+          f.sanbv(c) = next(0.0f, 0.9f);
+          f.h(c) = next(0.5f, 5.0f);
+          f.p(c) = next(-2.0f, 2.0f);
+          f.idry(c) = next(0.0f, 1.0f) < 0.2f ? 0 : 1;
+          for (int k = 1; k <= kMaxFaces; ++k) f.hk(c, k) = next(0.5f, 5.0f);
+        }
+      }
+      threads::set_count(threads);
+      COEFCON(ta.m);
+      reference_coefcon(tb.m);
+      const FlowState &fa = ta.m.flow, &fb = tb.m.flow;
+      EXPECT_EQ(first_difference(fa.acoef, fb.acoef), 0);
+      EXPECT_EQ(first_difference(fa.cdflux, fb.cdflux), 0);
+      for (auto field : {&FlowState::dcu, &FlowState::dcv, &FlowState::uhat, &FlowState::vhat})
+        EXPECT_EQ(first_difference(fa.*field, fb.*field), 0);
     }
   }
 }
