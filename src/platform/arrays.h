@@ -5,11 +5,18 @@
 // Array3<T>: (i,j,k), i fastest.
 // Offsets are computed in std::ptrdiff_t. Indices are checked when HOV_BOUNDS_CHECK is
 // defined (the test build); the release build indexes without checks.
+//
+// Storage of kLargeArrayBytes or more (the cell fields and face tables of large grids)
+// lies in blocks of whole 2 MB pages that, on Linux, are advised to the kernel as
+// huge-page memory (see ArrayAllocator); smaller storage comes from the ordinary heap.
 #pragma once
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <limits>
+#include <memory>
+#include <new>
 #include <type_traits>
 #include <vector>
 
@@ -19,6 +26,70 @@ namespace hov {
 
 namespace detail {
 [[noreturn]] void index_out_of_range(std::ptrdiff_t index, std::ptrdiff_t lb, std::ptrdiff_t n, int dim);
+
+// Storage of at least `bytes` in a block of whole huge pages, starting at the next
+// colour's offset after the block's kHugePageBytes boundary, advised as huge-page
+// memory where the system has the advice (a refused advice leaves ordinary pages).
+// Throws std::bad_alloc when no memory is left. Released only through free_large(p, bytes).
+void* allocate_large(std::size_t bytes);
+void free_large(void* p, std::size_t bytes) noexcept;
+}  // namespace detail
+
+// One huge page of the x86-64 and arm64 kernels' transparent huge pages.
+inline constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
+// Arrays whose storage reaches this size are placed on huge-page boundaries. One huge
+// page is the least that can replace 512 small pages in the TLB, and rounding the
+// storage up to whole huge pages costs at most one partly used huge page per array
+// (under 5 % for the 4 and 8 MB fields of a 10^6-cell grid).
+inline constexpr std::size_t kLargeArrayBytes = kHugePageBytes;
+// Large storage starts kArrayColourStep × c bytes after a huge-page boundary, the colour
+// c = 0, 1, ..., kArrayColours - 1 taken in turn, so that the same element of different
+// arrays does not fall into the same cache set (see arrays.cpp).
+inline constexpr std::size_t kArrayColourStep = 64;
+inline constexpr unsigned kArrayColours = 64;
+// True where the blocks of large arrays are advised as huge-page memory (Linux).
+bool large_arrays_advised();
+
+// The allocator of the arrays' storage: std::allocator below kLargeArrayBytes,
+// detail::allocate_large from there on. Stateless, so copies, moves and swaps of the
+// arrays behave as with std::allocator; the element values are set by the arrays as
+// before (value-initialised or the given value, written by the thread that creates
+// the array).
+template <class T>
+struct ArrayAllocator {
+  using value_type = T;
+
+  ArrayAllocator() = default;
+  template <class U>
+  ArrayAllocator(const ArrayAllocator<U>&) noexcept {}  // NOLINT: rebinding, implicit by design
+
+  static bool large(std::size_t n) { return n >= (kLargeArrayBytes + sizeof(T) - 1) / sizeof(T); }
+
+  T* allocate(std::size_t n) {
+    if (!large(n)) return std::allocator<T>{}.allocate(n);
+    if (n > std::numeric_limits<std::size_t>::max() / sizeof(T)) throw std::bad_array_new_length();
+    return static_cast<T*>(detail::allocate_large(n * sizeof(T)));
+  }
+  void deallocate(T* p, std::size_t n) noexcept {
+    if (large(n))
+      detail::free_large(p, n * sizeof(T));
+    else
+      std::allocator<T>{}.deallocate(p, n);
+  }
+  template <class U>
+  bool operator==(const ArrayAllocator<U>&) const noexcept {
+    return true;
+  }
+};
+
+// The storage of Array1, Array2 and Array3.
+template <class T>
+using ArrayStorage = std::vector<T, ArrayAllocator<T>>;
+
+// Compares an array's storage with a plain vector of values (element by element).
+template <class T>
+bool operator==(const ArrayStorage<T>& a, const std::vector<T>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end());
 }
 
 #ifdef HOV_BOUNDS_CHECK
@@ -73,11 +144,11 @@ class Array1 {
   auto end() { return v_.end(); }
   auto begin() const { return v_.begin(); }
   auto end() const { return v_.end(); }
-  std::vector<T>& storage() { return v_; }
-  const std::vector<T>& storage() const { return v_; }
+  ArrayStorage<T>& storage() { return v_; }
+  const ArrayStorage<T>& storage() const { return v_; }
 
  private:
-  std::vector<T> v_;
+  ArrayStorage<T> v_;
   std::ptrdiff_t n_ = 0;
   std::ptrdiff_t lb_ = 1;
 };
@@ -196,7 +267,7 @@ class Array2 {
   }
 
  private:
-  std::vector<T> v_;
+  ArrayStorage<T> v_;
   std::ptrdiff_t n1_ = 0, n2_ = 0;
   std::ptrdiff_t lb1_ = 1, lb2_ = 1;
 };
@@ -280,7 +351,7 @@ class Array3 {
   const T* data() const { return v_.data(); }
 
  private:
-  std::vector<T> v_;
+  ArrayStorage<T> v_;
   std::ptrdiff_t n1_ = 0, n2_ = 0, n3_ = 0;
 };
 
