@@ -12,15 +12,21 @@
 // (0 ppt) on the west string, and a salt front (tanh, 500 m wide) across the middle.
 // Each timed step starts again from the same old level.
 //
-// Usage: bench_salinity [repeats] [cells] [threads]   (repeats default 5; the best and the median
+// Usage: bench_salinity [repeats] [cells] [threads] [loop]   (repeats default 5; the best and the median
 // time are printed; cells 100000 or 1000000 runs that size alone, threads one thread count
-// alone; by default both sizes on 1, 2, 4 and 8 threads)
+// alone; by default both sizes on 1, 2, 4 and 8 threads). A fourth argument "loop" times the
+// residual loop alone (after one untimed step that assembles the equation): the step and U
+// solve columns then print 0, and a line gives the loop's norm bits and a hash of su (to
+// compare two builds bit for bit).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include "bench_timing.h"
 #include "model.h"
@@ -131,6 +137,7 @@ int main(int argc, char** argv) {
   const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   const int only = argc > 2 ? std::atoi(argv[2]) : 0;
   const int only_nt = argc > 3 ? std::atoi(argv[3]) : 0;
+  const bool loop_only = argc > 4 && std::string(argv[4]) == "loop";
   std::printf("%-8s %7s %5s %11s %11s %11s %11s %9s %11s %9s %11s %9s\n", "cells", "threads", "iter", "step best s",
               "step med s", "per iter s", "U solve s", "iter/U", "resid GB/s", "of triad", "own tri GB/s", "of it");
   for (const auto& [nx, ny] : {std::pair{400, 250}, std::pair{1000, 1000}}) {
@@ -153,23 +160,39 @@ int main(int argc, char** argv) {
       };
       step();  // sizes the work arrays and the solver's vectors
       const int iters = last_count(out);
-      const auto [best, median] = timed(repeats, step);
-      // One U-momentum solve: GMRES2D with equation 2's limit on the step's last matrix.
-      const auto [ubest, umed] = timed(repeats, [&] {
-        scratch = m.sal.sal1;
-        hov::GMRES2D(m, scratch, m.sal.salap, 2);
-      });
-      (void)umed;
+      double best = 0.0, median = 0.0, ubest = 0.0;
+      if (!loop_only) {
+        std::tie(best, median) = timed(repeats, step);
+        // One U-momentum solve: GMRES2D with equation 2's limit on the step's last matrix.
+        ubest = timed(repeats, [&] {
+                  scratch = m.sal.sal1;
+                  hov::GMRES2D(m, scratch, m.sal.salap, 2);
+                }).first;
+      }
       // The residual loop alone: per cell ncface, 4 x (cell2cell, acoef), aP, su0, sal,
       // idry read, su written (4 bytes each), (1 - relax) aP read (8 bytes): 64 bytes
       // (the neighbours' sal from cache); best of 50 at least, as the triads take 30.
       const auto [rbest, rmed] = timed(std::max(repeats, 50), [&] { (void)hov::sal_relaxed_source_norm(m); });
       (void)rmed;
+      if (loop_only) {
+        // The loop's results to the bit, to compare builds: the norm's bits and a hash of su.
+        const float norm = hov::sal_relaxed_source_norm(m);
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &norm, sizeof bits);
+        std::uint64_t hash = 1469598103934665603ull;
+        for (int c = 1; c <= n; ++c) {
+          std::uint32_t v = 0;
+          std::memcpy(&v, &m.flow.su(c), sizeof v);
+          hash = (hash ^ v) * 1099511628211ull;
+        }
+        std::printf("check: norm %.9g (bits %08x), su hash %016llx\n", norm, bits,
+                    static_cast<unsigned long long>(hash));
+      }
       // The triad over 16 n / 3 floats moves the loop's 64 n bytes: the same footprint.
       const double rbw = 64.0 * n / rbest / 1e9, tribw = 12.0e6 / tri / 1e9;
       const double footbw = 64.0 * n / hov::bench::triad_seconds(16 * n / 3, nt) / 1e9;
       std::printf("%-8d %7d %5d %11.4f %11.4f %11.5f %11.5f %9.2f %11.1f %8.0f%% %11.1f %8.0f%%\n", n, nt, iters, best,
-                  median, best / std::max(iters, 1), ubest, best / std::max(iters, 1) / ubest, rbw, 100.0 * rbw / tribw,
+                  median, best / std::max(iters, 1), ubest, ubest > 0.0 ? best / std::max(iters, 1) / ubest : 0.0, rbw, 100.0 * rbw / tribw,
                   footbw, 100.0 * rbw / footbw);
     }
   }

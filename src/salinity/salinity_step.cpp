@@ -8,6 +8,7 @@
 #include "hydro/scalar_coefficients.h"
 #include "model.h"
 #include "platform/format.h"
+#include "platform/simd.h"
 #include "platform/threads.h"
 #include "salinity/salinity_boundary.h"
 #include "solvers/bicgstab.h"
@@ -54,6 +55,129 @@ void sal_relaxed_centre(Model& m) {
   }
 }
 
+namespace {
+
+// The arrays of the residual loop as views (their addresses stay in registers while
+// the loop stores su), and the face columns of acoef and cell2cell.
+struct ResidualArrays {
+  Vec<const float> ap, su0, sal;
+  Vec<const double> aprel;
+  Vec<const int> nface, idry;
+  Vec<float> su;
+  FixedArray1<const float*, kMaxFaces> acol;
+  FixedArray1<const int*, kMaxFaces> ncol;
+  int nk;  // face slots of the tables (at most kMaxFaces)
+};
+
+// su of cell i, su0 + (aP − (Σ acoef − sp))·S, into sui, and its norm term idry·(r/aP)²
+// with r = su − aP·S + nb, nb = Σ acoef·S(N) (an empty row divides by 1 and weighs 0).
+// Inlined into each vector clone of the block functions below.
+[[gnu::always_inline]] inline float relaxed_term(const ResidualArrays& r, std::ptrdiff_t i, float nb, float& sui) {
+  const float api = r.ap(i), si = r.sal(i);
+  sui = r.su0(i) + static_cast<float>(r.aprel(i) * si);
+  const float nz = api != 0.0f ? 1.0f : 0.0f;
+  const float q = (sui - api * si + nb) / (api + (1.0f - nz));
+  return static_cast<float>(r.idry(i)) * nz * q * q;
+}
+
+// A block whose cells all have K faces: one pass, Σ acoef·S(N) face by face in a
+// register, then su and the term, added in cell order (the additions run beside the
+// vector work instead of after it); su goes to the block's own buffer first (the
+// compiler cannot vectorise a store to su beside loads of S through neighbour
+// numbers) and is copied after. The neighbour numbers are read as unsigned (they are
+// positive), which spares a sign extension per value.
+template <int K>
+[[gnu::always_inline]] inline float uniform_block(const ResidualArrays& r, std::ptrdiff_t b, std::ptrdiff_t e) {
+  const std::ptrdiff_t n = r.ap.size();  // the active cells (aP is sized to them)
+  const Vec<const float> sal = r.sal;
+  FixedArray1<const float*, K> acol;
+  FixedArray1<const unsigned*, K> ncol;
+  for (int k = 1; k <= K; ++k) {
+    acol(k) = r.acol(k);
+    ncol(k) = reinterpret_cast<const unsigned*>(r.ncol(k));
+  }
+  const int len = static_cast<int>(e - b);
+  float su[threads::kSumBlock];
+  float sum = 0.0f;
+  for (int j = 0; j < len; ++j) {
+    const std::ptrdiff_t i = b + j;
+    float nb = 0.0f;
+    for (int k = 1; k <= K; ++k) {
+      const Vec<const float> a(acol(k), n);
+      const Vec<const unsigned> nbr(ncol(k), n);
+      nb += a(i) * sal(nbr(i));
+    }
+    sum += relaxed_term(r, i, nb, su[j]);
+  }
+  for (int j = 0; j < len; ++j) r.su(b + j) = su[j];
+  return sum;
+}
+
+// A block of cells with different face counts: face slot by face slot into nb (the
+// slots every cell has without a mask; beyond a cell's faces a slot adds 0·S of the
+// cell itself, which leaves the sum as it is), then su and the terms added in cell order.
+[[gnu::always_inline]] inline float mixed_block(const ResidualArrays& r, std::ptrdiff_t b, std::ptrdiff_t e,
+                                                int nfmin, int nfmax) {
+  const std::ptrdiff_t n = r.ap.size();
+  const Vec<const float> sal = r.sal;
+  const Vec<const int> nface = r.nface;
+  const int len = static_cast<int>(e - b);
+  float nb[threads::kSumBlock];
+  for (int j = 0; j < len; ++j) nb[j] = 0.0f;
+  for (int k = 1; k <= nfmax; ++k) {
+    const Vec<const float> a(r.acol(k), n);
+    const Vec<const unsigned> nbr(reinterpret_cast<const unsigned*>(r.ncol(k)), n);
+    if (k <= nfmin) {
+      for (int j = 0; j < len; ++j) nb[j] += a(b + j) * sal(nbr(b + j));
+      continue;
+    }
+    for (int j = 0; j < len; ++j) {
+      const std::ptrdiff_t i = b + j;
+      const bool on = k <= nface(i);
+      const float ak = a(i);
+      const unsigned c = nbr(i);
+      const unsigned cn = on ? c : static_cast<unsigned>(i);
+      const float w = on ? ak : 0.0f;
+      nb[j] += w * sal(cn);
+    }
+  }
+  float sum = 0.0f;
+  for (int j = 0; j < len; ++j) sum += relaxed_term(r, b + j, nb[j], r.su(b + j));
+  return sum;
+}
+
+// One block [b, e) of at most kSumBlock cells: su of each cell, and the sum of the
+// cells' norm terms added in cell order, in loops without branches that the compiler
+// vectorises. Built for AVX2 and for the baseline (each thread of the loop calls it on
+// its blocks); the same operations in the same order in every path, so the same bits.
+HOV_VECTOR_CLONES float residual_block(const ResidualArrays& arrays, std::ptrdiff_t b, std::ptrdiff_t e) {
+  const ResidualArrays r = arrays;  // a copy of its own: nothing the loops store can change it
+  int nfmin = kMaxFaces, nfmax = 0;
+  for (std::ptrdiff_t i = b; i < e; ++i) {
+    nfmin = std::min(nfmin, r.nface(i));
+    nfmax = std::max(nfmax, r.nface(i));
+  }
+  nfmax = std::min(nfmax, r.nk);
+  nfmin = std::min(nfmin, nfmax);
+  if (nfmin == nfmax) {
+    switch (nfmax) {
+      case 3:
+        return uniform_block<3>(r, b, e);
+      case 4:
+        return uniform_block<4>(r, b, e);
+      case 5:
+        return uniform_block<5>(r, b, e);
+      case 6:
+        return uniform_block<6>(r, b, e);
+      default:
+        break;
+    }
+  }
+  return mixed_block(r, b, e, nfmin, nfmax);
+}
+
+}  // namespace
+
 // The relaxed source su = su0 + (1 − relax)·aP·S* and the residual norm of the
 // iterate, sqrt(Σ idry·(r/aP)²/ncells), r = su − aP·S + Σ acoef·S(N); an empty row
 // (aP = 0) keeps its value and adds 0.
@@ -64,63 +188,22 @@ void sal_relaxed_centre(Model& m) {
 // aP alone is rounded alike in every cell of a regular grid (its coefficients are
 // alike), and that rounding would act as a source: 30 ppt everywhere drifted by
 // 1.5e-4 ppt in 1000 flow steps, and a carried pulse lost 2e-7 of its salt per step.
+// The norm adds the cells' terms in fixed blocks of kSumBlock cells (threads::block_sum):
+// the same bits on every thread count.
 float sal_relaxed_source_norm(Model& m) {
   const GridState& g = m.grid;
   FlowState& f = m.flow;
   const SalinityState& s = m.sal;
   const int n = g.ncells;
   if (n <= 0) return 0.0f;
-  // Views of the cell arrays and of the face columns, so the loops keep their
-  // addresses in registers while they store su.
-  const Vec<const float> ap(s.salap), su0(s.salsu0), sal(s.sal);
-  const Vec<const double> aprel(s.salaprel);
-  const Vec<const int> nface(g.ncface), idry(f.idry);
-  const Vec<float> su(f.su);
-  const int nk = static_cast<int>(std::min<std::ptrdiff_t>(g.cell2cell.extent(2), kMaxFaces));
-  FixedArray1<const float*, kMaxFaces> acol{};
-  FixedArray1<const int*, kMaxFaces> ncol{};
-  for (int k = 1; k <= nk; ++k) {
-    acol(k) = f.acoef.column(k);
-    ncol(k) = g.cell2cell.column(k);
+  ResidualArrays r{s.salap, s.salsu0, s.sal, s.salaprel, g.ncface, f.idry, f.su, {}, {},
+                   static_cast<int>(std::min<std::ptrdiff_t>(g.cell2cell.extent(2), kMaxFaces))};
+  for (int k = 1; k <= r.nk; ++k) {
+    r.acol(k) = f.acoef.column(k);
+    r.ncol(k) = g.cell2cell.column(k);
   }
-  // A block of cells at a time, in loops without branches that the compiler
-  // vectorises: face slot by face slot (a slot beyond a cell's faces adds 0·S of the
-  // cell itself, which leaves the sum as it is), then the source and the terms (an
-  // empty row divides by 1 and weighs 0), then the terms added in cell order.
-  const float esum = threads::block_sum<float>(1, n, [&](std::ptrdiff_t b, std::ptrdiff_t e) -> float {
-    const int len = static_cast<int>(e - b);
-    float nb[threads::kSumBlock], term[threads::kSumBlock];
-    int nfmax = 0;
-    for (int j = 0; j < len; ++j) {
-      nfmax = std::max(nfmax, nface(b + j));
-      nb[j] = 0.0f;
-    }
-    for (int k = 1; k <= std::min(nfmax, nk); ++k) {
-      const Vec<const float> a(acol(k), n);
-      const Vec<const int> nbr(ncol(k), n);
-      for (int j = 0; j < len; ++j) {
-        const std::ptrdiff_t i = b + j;
-        const bool on = k <= nface(i);
-        const float ak = a(i);
-        const int c = nbr(i);
-        const int cn = on ? c : static_cast<int>(i);
-        const float w = on ? ak : 0.0f;
-        nb[j] += w * sal(cn);
-      }
-    }
-    for (int j = 0; j < len; ++j) {
-      const std::ptrdiff_t i = b + j;
-      const float api = ap(i), si = sal(i);
-      const float sui = su0(i) + static_cast<float>(aprel(i) * si);
-      su(i) = sui;
-      const float nz = api != 0.0f ? 1.0f : 0.0f;
-      const float q = (sui - api * si + nb[j]) / (api + (1.0f - nz));
-      term[j] = static_cast<float>(idry(i)) * nz * q * q;
-    }
-    float sum = 0.0f;
-    for (int j = 0; j < len; ++j) sum += term[j];
-    return sum;
-  });
+  const float esum = threads::block_sum<float>(
+      1, n, [&r](std::ptrdiff_t b, std::ptrdiff_t e) -> float { return residual_block(r, b, e); });
   return std::sqrt(esum / static_cast<float>(n));
 }
 

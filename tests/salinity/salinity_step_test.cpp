@@ -181,11 +181,14 @@ TEST(SalinityStep, DryCellTakesTheMeanOfItsWetNeighbours) {
 }
 
 // The iteration's relaxed source and norm against the cell formula, over several
-// blocks of cells: cells with fewer faces than their neighbours (the slots beyond
-// their faces hold large coefficients that must not count), an empty row (aP = 0,
-// adds 0) and a dry cell; the norm has the same bits on 1 and 3 threads.
+// blocks of cells (the last one not a whole number of vectors): cells with fewer faces
+// than their neighbours (the slots beyond their faces hold large coefficients that
+// must not count), an empty row (aP = 0, adds 0) and a dry cell. The norm is also
+// checked to the bit against its stated order (each cell's term in 32 bits, added in
+// cell order within blocks of kSumBlock cells, the block sums in block order), on 1
+// and 3 threads.
 TEST(SalinityStep, RelaxedSourceAndNormFollowTheCellFormula) {
-  SalChannel t(30, 20, 10.0f, 2.0f, 0.5f, 0.0f);
+  SalChannel t(31, 20, 10.0f, 2.0f, 0.5f, 0.0f);
   Model& m = t.m;
   GridState& g = m.grid;
   FlowState& f = m.flow;
@@ -208,7 +211,7 @@ TEST(SalinityStep, RelaxedSourceAndNormFollowTheCellFormula) {
   const Array1<float> su_in = f.su;
 
   double want = 0.0;
-  Array1<float> su_want(n);
+  Array1<float> su_want(n), term(n, 0.0f);
   for (int c = 1; c <= n; ++c) {
     float sum = 0.0f, nb = 0.0f;
     double x = -double(f.sp(c));
@@ -222,8 +225,17 @@ TEST(SalinityStep, RelaxedSourceAndNormFollowTheCellFormula) {
     if (ap == 0.0f) continue;
     const double q = (double(su_want(c)) - double(ap) * s + nb) / ap;
     want += f.idry(c) * q * q;
+    const float q32 = (su_want(c) - ap * s + nb) / ap;
+    if (f.idry(c) != 0) term(c) = q32 * q32;
   }
   want = std::sqrt(want / n);
+  float total = 0.0f;
+  for (int b = 1; b <= n; b += static_cast<int>(threads::kSumBlock)) {
+    float part = 0.0f;
+    for (int c = b; c < std::min(b + static_cast<int>(threads::kSumBlock), n + 1); ++c) part += term(c);
+    total += part;
+  }
+  const float want_bits = std::sqrt(total / static_cast<float>(n));
 
   float norm1 = 0.0f;
   for (int nt : {1, 3}) {
@@ -235,6 +247,7 @@ TEST(SalinityStep, RelaxedSourceAndNormFollowTheCellFormula) {
     const float norm = sal_relaxed_source_norm(m);
     for (int c = 1; c <= n; ++c) ASSERT_EQ(f.su(c), su_want(c)) << "cell " << c;
     EXPECT_NEAR(norm, want, 1e-4 * want);
+    EXPECT_EQ(norm, want_bits);
     if (nt == 1) norm1 = norm;
     EXPECT_EQ(norm, norm1);
   }
