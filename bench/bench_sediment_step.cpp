@@ -61,7 +61,7 @@ using hov::bench::triad;
 //    idry, icellmask, area, h, h1, btk, btk1, Ctk1, alphat (13 cell values) and the face
 //    slots of cell2cell, fintp, fvar6a, hk, dsdn, idirface, cdflux (7 x 4); writes
 //    Ctkstar, su, sp (3) and the slots of acoef (4): 4 (13 + 28 + 3 + 4) = 192.
-//    The face diffusivity sedvisk is the assembly's own intermediate (not counted).
+//    The face diffusivity is formed and used in the pass, not stored.
 //  bed change, one class (BEDCHANGE): reads alphat, Ctk, Ctkstar, Sb; writes dz: 20.
 //  bed change, several classes (BEDCHANGESORT), per cell idry, db1(.,1), dbmin0, alphat,
 //    dz (read and written: 8), db(.,1) (written), per class Ctkstar, Ctk, Sb, pbk1,
