@@ -84,13 +84,21 @@ inline void update_plain_cell(const SweepRows& r, int i, const Nb& nb, const W& 
   }
 }
 
-// The lane group of cells from `first` (before `end`) of the block [b, e); it is
-// marked when one of its cells reads a cell outside the block, and when all its
-// cells have four faces.
-LaneGroup make_group(const GridState& g, int first, int seglen, int end, int b, int e) {
-  LaneGroup grp = solvers::make_lane_group<true>(first, seglen, end, [&g](int x, const auto& fn) {
+// Lanes per group of a sweep on `team` threads. One thread sweeps four rows at a
+// time, which overlaps four chains of dependent updates; when every processor
+// sweeps, two rows at a time are faster (half the memory streams per thread, which
+// the processors' prefetchers then follow). The values are the same either way.
+int sweep_lanes(int team) { return team == 1 ? solvers::kLanes : 2; }
+
+// The lane group of cells from `first` (before `end`) of the block [b, e) with
+// `lanes` lanes; it is marked when one of its cells reads a cell outside the block,
+// and when all its cells have four faces.
+LaneGroup make_group(const GridState& g, int lanes, int first, int seglen, int end, int b, int e) {
+  const auto deps = [&g](int x, const auto& fn) {
     for (int k = 1; k <= g.ncface(x); ++k) fn(g.cell2cell(x, k));
-  });
+  };
+  LaneGroup grp = lanes == 2 ? solvers::make_lane_group<true, 2>(first, seglen, end, deps)
+                             : solvers::make_lane_group<true>(first, seglen, end, deps);
   grp.four = true;
   for (int x = first; x < grp.last; ++x) {
     if (g.ncface(x) != 4) grp.four = false;
@@ -109,6 +117,7 @@ LaneGroup make_group(const GridState& g, int first, int seglen, int end, int b, 
 void build_schedule(const GridState& g, int team, GsSchedule& s) {
   const int n = g.ncells;
   s.team = team;
+  s.lanes = sweep_lanes(team);
   s.ncells = n;
   s.ncellsD = g.ncellsD;
   s.block.assign(team + 1);
@@ -171,22 +180,30 @@ void build_schedule(const GridState& g, int team, GsSchedule& s) {
         break;
       }
     s.group_first(t + 1) = static_cast<int>(s.groups.size());
-    if (start > b) s.groups.push_back(make_group(g, b, start - b, start, b, e));
-    for (int first = start; first < e; first += solvers::kLanes * width)
-      s.groups.push_back(make_group(g, first, width, e, b, e));
+    if (start > b) s.groups.push_back(make_group(g, s.lanes, b, start - b, start, b, e));
+    for (int first = start; first < e; first += s.lanes * width)
+      s.groups.push_back(make_group(g, s.lanes, first, width, e, b, e));
   }
   s.group_first(team + 1) = static_cast<int>(s.groups.size());
   s.snap.assign(n, 2, 0.0f);
 }
 
-// Sweeps one lane group; `plain` when every cell has four faces and a diagonal that
-// is not zero.
-template <bool kSor, class Nb, class W>
+// Sweeps one lane group of `lanes` lanes; `plain` when every cell has four faces
+// and a diagonal that is not zero.
+template <bool kSor, int Lanes, class Nb, class W>
 inline void sweep_group(const SweepRows& r, const LaneGroup& grp, bool plain, const Nb& nb, const W& w) {
   if (plain) {
-    solvers::run_lane_group(grp, [&](int i) { update_plain_cell<kSor>(r, i, nb, w); });
+    solvers::run_lane_group<Lanes>(grp, [&](int i) { update_plain_cell<kSor>(r, i, nb, w); });
   } else {
-    solvers::run_lane_group(grp, [&](int i) { update_cell<kSor>(r, i, nb, w); });
+    solvers::run_lane_group<Lanes>(grp, [&](int i) { update_cell<kSor>(r, i, nb, w); });
+  }
+}
+template <bool kSor, class Nb, class W>
+inline void sweep_group(const SweepRows& r, int lanes, const LaneGroup& grp, bool plain, const Nb& nb, const W& w) {
+  if (lanes == 2) {
+    sweep_group<kSor, 2>(r, grp, plain, nb, w);
+  } else {
+    sweep_group<kSor, solvers::kLanes>(r, grp, plain, nb, w);
   }
 }
 
@@ -224,7 +241,7 @@ void gauss_seidel_sweeps(Model& m, Array1<float>& phi, const Array1<float>& ap, 
       mark_plain_groups(sch, rows.ap, 0, static_cast<int>(sch.groups.size()));
       for (int sweep = 1; sweep <= nsweep; ++sweep)
         for (std::size_t k = 0; k < sch.groups.size(); ++k)
-          sweep_group<kSor>(rows, sch.groups[k], sch.plain[k], own, w);
+          sweep_group<kSor>(rows, sch.lanes, sch.groups[k], sch.plain[k], own, w);
       return;
     }
 
@@ -265,9 +282,9 @@ void gauss_seidel_sweeps(Model& m, Array1<float>& phi, const Array1<float>& ap, 
             const LaneGroup& grp = sch.groups[static_cast<std::size_t>(k)];
             const bool plain = sch.plain[static_cast<std::size_t>(k)];
             if (grp.foreign) {
-              sweep_group<kSor>(rows, grp, plain, nb, w_edge);
+              sweep_group<kSor>(rows, sch.lanes, grp, plain, nb, w_edge);
             } else {
-              sweep_group<kSor>(rows, grp, plain, own, w);
+              sweep_group<kSor>(rows, sch.lanes, grp, plain, own, w);
             }
           }
           for (int q = e0; q < e1; ++q) next(sch.edge(q)) = x(sch.edge(q));

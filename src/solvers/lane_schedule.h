@@ -17,21 +17,26 @@
 
 namespace hov::solvers {
 
+// Lanes per group: the most a LaneGroup holds and the default. A pass may use
+// fewer (Lanes below): more lanes overlap more chains on one processor, fewer
+// lanes read fewer memory streams at once, which matters when every processor
+// of the machine is sweeping.
 constexpr int kLanes = 4;
 
 // The group of the segments starting at `first` (items before `end`). deps(x, fn)
 // calls fn(y) for every item y coupled to x. With kBothWays the couplings of both
 // items of a pair are followed (a neighbour table that may not be symmetric);
 // without it each item lists the earlier items it depends on.
-template <bool kBothWays, class Deps>
+template <bool kBothWays, int Lanes = kLanes, class Deps>
 LaneGroup make_lane_group(int first, int seglen, int end, const Deps& deps) {
+  static_assert(Lanes >= 1 && Lanes <= kLanes);
   LaneGroup grp;
   grp.first = first;
   grp.seglen = seglen;
-  const int last = std::min(end, first + kLanes * seglen);
+  const int last = std::min(end, first + Lanes * seglen);
   grp.last = last;
   const auto lane = [&](int c) { return c >= first && c < last ? (c - first) / seglen : -1; };
-  for (int j = 1; j < kLanes; ++j) {
+  for (int j = 1; j < Lanes; ++j) {
     const int sj = first + j * seglen;
     if (sj >= last) break;
     int d = 0;
@@ -55,12 +60,13 @@ LaneGroup make_lane_group(int first, int seglen, int end, const Deps& deps) {
 }
 
 // Calls f(item) for the items of the group in lane order, and f4(items) with the
-// kLanes items of a step while every lane is inside its segment.
-template <class F, class F4>
+// Lanes items of a step while every lane is inside its segment. Lanes must be the
+// count the group was made with.
+template <int Lanes = kLanes, class F, class F4>
 inline void run_lane_group(const LaneGroup& grp, const F& f, const F4& f4) {
-  int s[kLanes], len[kLanes], d[kLanes];
+  int s[Lanes], len[Lanes], d[Lanes];
   int tend = 0, tlo = 0, thi = INT_MAX;
-  for (int j = 0; j < kLanes; ++j) {
+  for (int j = 0; j < Lanes; ++j) {
     s[j] = grp.first + j * grp.seglen;
     len[j] = std::clamp(grp.last - s[j], 0, grp.seglen);
     d[j] = grp.delay[static_cast<std::size_t>(j)];
@@ -69,7 +75,7 @@ inline void run_lane_group(const LaneGroup& grp, const F& f, const F4& f4) {
     thi = std::min(thi, len[j] > 0 ? len[j] + d[j] : 0);
   }
   const auto some = [&](int t) {
-    for (int j = 0; j < kLanes; ++j) {
+    for (int j = 0; j < Lanes; ++j) {
       const int o = t - d[j];
       if (o >= 0 && o < len[j]) f(s[j] + o);
     }
@@ -79,20 +85,20 @@ inline void run_lane_group(const LaneGroup& grp, const F& f, const F4& f4) {
     return;
   }
   for (int t = 0; t < tlo; ++t) some(t);
-  int item[kLanes];
+  int item[Lanes];
   for (int t = tlo; t < thi; ++t) {
-    for (int j = 0; j < kLanes; ++j) item[j] = s[j] + t - d[j];
+    for (int j = 0; j < Lanes; ++j) item[j] = s[j] + t - d[j];
     f4(item);
   }
   for (int t = thi; t < tend; ++t) some(t);
 }
 
 // The same with the items of a full step handed to f one by one.
-template <class F>
+template <int Lanes = kLanes, class F>
 inline void run_lane_group(const LaneGroup& grp, const F& f) {
-  run_lane_group(grp, f, [&f](const int* item) {
+  run_lane_group<Lanes>(grp, f, [&f](const int* item) {
 #pragma GCC unroll 4
-    for (int j = 0; j < kLanes; ++j) f(item[j]);
+    for (int j = 0; j < Lanes; ++j) f(item[j]);
   });
 }
 

@@ -77,6 +77,7 @@ using DebugOutputHook = void (*)(Model&);
 // the lane groups of each block.
 struct GsSchedule {
   int team = 0, ncells = 0, ncellsD = 0;  // what the schedule was built for (team 0: none)
+  int lanes = 0;                          // lanes of its groups (four on one thread, else two)
   // Thread t = 0..team-1: cells block(t+1)..block(t+2)-1, its edge cells (those another
   // block reads) edge(edge_first(t+1)..edge_first(t+2)-1), its lane groups
   // groups[group_first(t+1)..group_first(t+2)-1]; each array has team+1 entries.
