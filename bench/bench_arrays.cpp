@@ -16,10 +16,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <numeric>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,28 +25,14 @@
 
 #include "bench_timing.h"
 #include "platform/arrays.h"
+#include "support/smaps.h"
 
 namespace {
 
 // Bytes of [p, p + bytes) that the kernel backs with huge pages: the AnonHugePages of the
 // mappings that hold the range (whole mappings; the large arrays each have their own).
 long long huge_bytes(const void* p, std::size_t bytes) {
-  std::ifstream in("/proc/self/smaps");
-  const auto lo = reinterpret_cast<std::uintptr_t>(p), hi = lo + bytes;
-  bool inside = false;
-  long long total = 0;
-  std::string line;
-  while (std::getline(in, line)) {
-    std::uintptr_t a = 0, b = 0;
-    char dash = 0;
-    std::istringstream head(line);
-    if (head >> std::hex >> a >> dash >> b && dash == '-') {
-      inside = a < hi && lo < b;
-    } else if (inside && line.rfind("AnonHugePages:", 0) == 0) {
-      total += std::stoll(line.substr(14)) * 1024;
-    }
-  }
-  return total;
+  return std::max(0LL, hov::test::smaps_sum(p, bytes, "AnonHugePages")) * 1024;
 }
 
 // s = sum over cells i and slots k of t(i, k) * sum over the fields f of w_f(nb(i, k))

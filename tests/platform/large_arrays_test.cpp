@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/arrays.h"
+#include "support/smaps.h"
 
 namespace hov {
 namespace {
@@ -148,24 +148,9 @@ TEST(LargeArrays, IndicesAreCheckedAsForSmallArrays) {
 #endif
 
 #if defined(__linux__)
-// The value of `field` ("THPeligible", "AnonHugePages", ...) of the mapping that holds
-// address p in /proc/self/smaps; -1 when not found.
+// The value of `field` of the mapping that holds address p; -1 when not found.
 long smaps_field(const void* p, const std::string& field) {
-  std::ifstream in("/proc/self/smaps");
-  const auto at = reinterpret_cast<std::uintptr_t>(p);
-  bool inside = false;
-  std::string line;
-  while (std::getline(in, line)) {
-    std::uintptr_t lo = 0, hi = 0;
-    char dash = 0;
-    std::istringstream head(line);
-    if (head >> std::hex >> lo >> dash >> hi && dash == '-') {
-      inside = lo <= at && at < hi;
-    } else if (inside && line.rfind(field + ":", 0) == 0) {
-      return std::stol(line.substr(field.size() + 1));
-    }
-  }
-  return -1;
+  return static_cast<long>(test::smaps_sum(p, 1, field));
 }
 
 // Whether the kernel offers transparent huge pages to advised memory ("always" or
