@@ -112,7 +112,30 @@ struct OwnedFaces {
   //                  (regular: φ_f = fintp·φ(nb) + (1 − fintp)·φ(c), G = (p(nb) − p(c))/n;
   //                   joint: φ_f = INTERP2FACE_TEL, G = FACE_GRADIENT)
   //   nb dry         acoef = r(c)·L²/(1 + tiny − s(c)),          F = 0
-  template <bool Joint>
+  // Stores the face's coefficient and flux in the owner's slot at and the
+  // neighbour's slot opp. With Cut, each slot of an active cell also takes the later
+  // passes' factors, by the same operations: the flux dry_face_factor of both wet flags
+  // (BND_FACE_FLUX), the coefficient the wet flag of the cell across (BOUND_PP's cut
+  // of couplings to dry cells). Ghost cells' slots take neither.
+  template <bool Cut>
+  void store(std::ptrdiff_t at, std::ptrdiff_t opp, int c, int nb, FaceCoef fc) const {
+    if constexpr (Cut) {
+      const int wc = idry(c), wn = idry(nb);
+      const float fl = fc.fl * dry_face_factor(wc, wn);
+      acoef(at) = fc.ac * static_cast<float>(wn);
+      cdflux(at) = fl;
+      const bool ghost = nb > ncells;
+      acoef(opp) = ghost ? fc.ac : fc.ac * static_cast<float>(wc);
+      cdflux(opp) = ghost ? fc.fl : fl;
+    } else {
+      acoef(at) = fc.ac;
+      acoef(opp) = fc.ac;
+      cdflux(at) = fc.fl;
+      cdflux(opp) = fc.fl;
+    }
+  }
+
+  template <bool Joint, bool Cut>
   void face(const AxisFields& a, int c, int k) const {
     const std::ptrdiff_t at = slot.at(c, k);
     const int nb = cell2cell(at);
@@ -125,24 +148,20 @@ struct OwnedFaces {
                        INTERP2FACE_TEL(m, c, k, a.wfield), FACE_GRADIENT(m, c, k, m.flow.p, m.flow.dpx, m.flow.dpy))
             : regular_face(one, idry(nb) == 0, nb > ncells, hkf, L, n, fintp(at), a.d(c), a.s(c), a.w(c), a.r(c),
                            p(c), a.d(nb), a.s(nb), a.w(nb), p(nb));
-    const std::ptrdiff_t opp = slot.at(nb, idjface(at));
-    acoef(at) = fc.ac;
-    acoef(opp) = fc.ac;
-    cdflux(at) = fc.fl;
-    cdflux(opp) = fc.fl;
+    store<Cut>(at, slot.at(nb, idjface(at)), c, nb, fc);
   }
 
   // The owned east and west faces of cell c (x quantities), or its owned north and
   // south faces (y quantities).
-  template <bool Joint>
+  template <bool Joint, bool Cut>
   void faces_x(int c) const {
     const int nx = njfacex(c);
-    for (int j = 1; j <= nx; ++j) face<Joint>(ax, c, ijfacex(c, j));
+    for (int j = 1; j <= nx; ++j) face<Joint, Cut>(ax, c, ijfacex(c, j));
   }
-  template <bool Joint>
+  template <bool Joint, bool Cut>
   void faces_y(int c) const {
     const int ny = njfacey(c);
-    for (int j = 1; j <= ny; ++j) face<Joint>(ay, c, ijfacey(c, j));
+    for (int j = 1; j <= ny; ++j) face<Joint, Cut>(ay, c, ijfacey(c, j));
   }
 };
 
@@ -156,7 +175,8 @@ constexpr int kOwnedChunk = 256;
 // its first face in one slot k, with the neighbour c + off in its slot kn (a run of
 // regular cells of one row or column), every position is contiguous and both slots
 // are stored by the vector loop; otherwise the positions are gathered and the stores
-// follow cell by cell.
+// follow cell by cell. Cut as for OwnedFaces::store.
+template <bool Cut>
 [[gnu::always_inline]] inline void owned_axis(const OwnedFaces& o, const AxisFields& a, const Vec<const int>& nj,
                                               const Array2<int>& ij, int c0, int c1) {
   // Local copies of the views, so the vector loops hold their bases in registers.
@@ -186,15 +206,25 @@ constexpr int kOwnedChunk = 256;
     for (int c = c0; c <= c1; ++c) {
       const int at = base + c, nb = c + off;
       const float hkf = hk(at);
-      const FaceCoef fc = regular_face(one, idry(nb) == 0, nb > ncells, hkf, ds(at) * hkf, fofs2(at), fintp(at),
-                                       d(c), sa(c), w(c), r(c), p(c), d(nb), sa(nb), w(nb), p(nb));
-      acoef(at) = fc.ac;
-      acoef(basen + c) = fc.ac;
-      cdflux(at) = fc.fl;
-      cdflux(basen + c) = fc.fl;
+      const int wc = idry(c), wn = idry(nb);
+      const bool ghost = nb > ncells;
+      const FaceCoef fc = regular_face(one, wn == 0, ghost, hkf, ds(at) * hkf, fofs2(at), fintp(at), d(c), sa(c),
+                                       w(c), r(c), p(c), d(nb), sa(nb), w(nb), p(nb));
+      if constexpr (Cut) {  // OwnedFaces::store, branch-free
+        const float fl = fc.fl * dry_face_factor(wc, wn);
+        acoef(at) = fc.ac * static_cast<float>(wn);
+        acoef(basen + c) = pick(ghost, fc.ac, fc.ac * static_cast<float>(wc));
+        cdflux(at) = fl;
+        cdflux(basen + c) = pick(ghost, fc.fl, fl);
+      } else {
+        acoef(at) = fc.ac;
+        acoef(basen + c) = fc.ac;
+        cdflux(at) = fc.fl;
+        cdflux(basen + c) = fc.fl;
+      }
     }
     for (int c = c0; c <= c1; ++c)
-      for (int j = 2; j <= nj(c); ++j) o.face<false>(a, c, ij(c, j));
+      for (int j = 2; j <= nj(c); ++j) o.face<false, Cut>(a, c, ij(c, j));
     return;
   }
 
@@ -224,29 +254,74 @@ constexpr int kOwnedChunk = 256;
     const int nf = nj(c);
     if (nf < 1) continue;
     const int i = c - c0;
-    acoef(bat[i]) = bac[i];
-    acoef(bopp[i]) = bac[i];
-    cdflux(bat[i]) = bfl[i];
-    cdflux(bopp[i]) = bfl[i];
-    for (int j = 2; j <= nf; ++j) o.face<false>(a, c, ij(c, j));
+    o.store<Cut>(bat[i], bopp[i], c, c2c(bat[i]), FaceCoef{bac[i], bfl[i]});
+    for (int j = 2; j <= nf; ++j) o.face<false, Cut>(a, c, ij(c, j));
   }
 }
 
 // The owned faces of the regular cells reg(i0..i1), i1 − i0 < kOwnedChunk, built for
 // AVX2 and the baseline. Consecutive cell numbers (the common case) go through
 // owned_axis; other chunks cell by cell.
+template <bool Cut>
 HOV_VECTOR_CLONES void owned_regular_chunk(const OwnedFaces& o, const Vec<const int>& reg, int i0, int i1) {
   const int c0 = reg(i0), c1 = reg(i1);
   if (c1 - c0 == i1 - i0 && o.slot.column_length() * kMaxFaces < std::numeric_limits<int>::max()) {
-    owned_axis(o, o.ax, o.njfacex, o.ijfacex, c0, c1);
-    owned_axis(o, o.ay, o.njfacey, o.ijfacey, c0, c1);
+    owned_axis<Cut>(o, o.ax, o.njfacex, o.ijfacex, c0, c1);
+    owned_axis<Cut>(o, o.ay, o.njfacey, o.ijfacey, c0, c1);
     return;
   }
   for (int i = i0; i <= i1; ++i) {
-    o.faces_x<false>(reg(i));
-    o.faces_y<false>(reg(i));
+    o.faces_x<false, Cut>(reg(i));
+    o.faces_y<false, Cut>(reg(i));
   }
 }
+
+// Steps 1 and 2 of COEFCON (see there). With Cut the stored values take the factors of
+// BND_FACE_FLUX's and BOUND_PP's later passes over every face (OwnedFaces::store).
+template <bool Cut>
+void coefficients_and_owned_faces(Model& m) {
+  const GridState& g = m.grid;
+  FlowState& f = m.flow;
+  const int n = g.ncells;
+#pragma omp parallel for simd schedule(static)
+  for (int c = 1; c <= n; ++c) {
+    f.dcu(c) = f.rapu(c) * g.area(c);
+    f.dcv(c) = f.rapv(c) * g.area(c);
+    f.uhat(c) = f.u(c) + f.dcu(c) * f.h(c) * f.dpx(c);
+    f.vhat(c) = f.v(c) + f.dcv(c) * f.h(c) * f.dpy(c);
+  }
+
+  const OwnedFaces owned(m);
+  const Vec<const int> reg(g.idregcell), joint(g.idjointcell);
+  const int nreg = g.nregcell, njoint = g.njointcell;
+  // Each face is written once, by its owner, and the regular and joint cells' faces
+  // are disjoint sets of slots, so the three loops need no barrier between them.
+  const int nchunk = (nreg + kOwnedChunk - 1) / kOwnedChunk;
+#pragma omp parallel
+  {
+#pragma omp for schedule(static) nowait
+    for (int q = 0; q < nchunk; ++q) {
+      const int i0 = q * kOwnedChunk + 1;
+      owned_regular_chunk<Cut>(owned, reg, i0, std::min(nreg, i0 + kOwnedChunk - 1));
+    }
+#pragma omp for schedule(static) nowait
+    for (int i = 1; i <= njoint; ++i) owned.faces_x<true, Cut>(joint(i));
+#pragma omp for schedule(static)
+    for (int i = 1; i <= njoint; ++i) owned.faces_y<true, Cut>(joint(i));
+  }
+}
+
+// COEFCON's step 3 runs (run modes 3, 4).
+bool joint_fluxes_averaged(const Model& m) {
+  return m.run.irunmode == RunMode::flow_with_waves || m.run.irunmode == RunMode::flow_with_wave_datasets;
+}
+
+// SOURCE_PP's step 2 runs (the later half of the outer iterations).
+bool joint_tangential_terms(const Model& m) { return m.solver.iter > m.flow.maxit / 2; }
+
+// BOUND_PP's step 1 for the dry rows (the wet rows' cut of couplings to dry cells
+// done before) and steps 2 to 6 (see BOUND_PP).
+void dry_rows_and_boundaries(Model& m);
 
 // Opposite-face coefficient f of a boundary face F of cell c (the sum over every face
 // whose direction is opposite to F's), then the imposed level η at the ghost g:
@@ -340,35 +415,10 @@ bool tangential_pp_derivative(const Model& m, int c, int k, float& t) {
 void COEFCON(Model& m) {
   const GridState& g = m.grid;
   FlowState& f = m.flow;
-  const int n = g.ncells;
-#pragma omp parallel for simd schedule(static)
-  for (int c = 1; c <= n; ++c) {
-    f.dcu(c) = f.rapu(c) * g.area(c);
-    f.dcv(c) = f.rapv(c) * g.area(c);
-    f.uhat(c) = f.u(c) + f.dcu(c) * f.h(c) * f.dpx(c);
-    f.vhat(c) = f.v(c) + f.dcv(c) * f.h(c) * f.dpy(c);
-  }
+  coefficients_and_owned_faces<false>(m);
+  const int njoint = g.njointcell;
 
-  const OwnedFaces owned(m);
-  const Vec<const int> reg(g.idregcell), joint(g.idjointcell);
-  const int nreg = g.nregcell, njoint = g.njointcell;
-  // Each face is written once, by its owner, and the regular and joint cells' faces
-  // are disjoint sets of slots, so the three loops need no barrier between them.
-  const int nchunk = (nreg + kOwnedChunk - 1) / kOwnedChunk;
-#pragma omp parallel
-  {
-#pragma omp for schedule(static) nowait
-    for (int q = 0; q < nchunk; ++q) {
-      const int i0 = q * kOwnedChunk + 1;
-      owned_regular_chunk(owned, reg, i0, std::min(nreg, i0 + kOwnedChunk - 1));
-    }
-#pragma omp for schedule(static) nowait
-    for (int i = 1; i <= njoint; ++i) owned.faces_x<true>(joint(i));
-#pragma omp for schedule(static)
-    for (int i = 1; i <= njoint; ++i) owned.faces_y<true>(joint(i));
-  }
-
-  if (m.run.irunmode == RunMode::flow_with_waves || m.run.irunmode == RunMode::flow_with_wave_datasets) {
+  if (joint_fluxes_averaged(m)) {
     // Each joint cell writes its own slots and the neighbours' slots of its faces;
     // run on one thread, since two joint cells can share a face.
     for (int i = 1; i <= njoint; ++i) {
@@ -416,7 +466,7 @@ void SOURCE_PP(Model& m) {
     su(c) = -mk * out - (p(c) - p1(c)) * A;
   });
 
-  if (m.solver.iter <= f.maxit / 2) return;
+  if (!joint_tangential_terms(m)) return;
   // Serial: two joint cells can add into the source of one neighbour.
   for (int i = 1; i <= g.njointcell; ++i) {
     const int c = g.idjointcell(i);
@@ -450,24 +500,49 @@ void SOURCE_PP(Model& m) {
 void BOUND_PP(Model& m) {
   const GridState& g = m.grid;
   FlowState& f = m.flow;
+  // Every cell drops its couplings to dry neighbours; a dry cell's row is then
+  // rebuilt whole, so only the wet rows keep the product.
+  const Slots slot(g.cell2cell.extent(1), g.cell2cell.extent(2));
+  const Vec<const int> c2c = slot.view(g.cell2cell), idry(f.idry);
+  const Vec<float> a = slot.view(f.acoef);
+  for_cells_by_faces(g.ncface, g.ncells, [&](int c, auto nf) {
+    for (int k = 1; k <= nf; ++k) {
+      const std::ptrdiff_t at = slot.at(c, k);
+      a(at) *= static_cast<float>(idry(c2c(at)));
+    }
+  });
+  dry_rows_and_boundaries(m);
+}
+
+// COEFCON, SOURCE_PP and BOUND_PP in one: the last pass over every face of
+// BND_FACE_FLUX (inside COEFCON) and BOUND_PP's cut of couplings to dry cells are
+// applied as COEFCON's owned-face pass stores each face, by the same operations, and
+// BND_FACE_FLUX's boundary part cuts the slots it writes itself; nothing between
+// them reads the uncut values except COEFCON's step 3 and SOURCE_PP's step 2 at
+// joint cells, so where those run the three routines are called one after another.
+void assemble_pressure_correction(Model& m) {
+  if (m.grid.njointcell > 0 && (joint_fluxes_averaged(m) || joint_tangential_terms(m))) {
+    COEFCON(m);
+    SOURCE_PP(m);
+    BOUND_PP(m);
+    return;
+  }
+  coefficients_and_owned_faces<true>(m);
+  boundary_face_fluxes(m, true);
+  SOURCE_PP(m);
+  dry_rows_and_boundaries(m);
+}
+
+namespace {
+
+void dry_rows_and_boundaries(Model& m) {
+  const GridState& g = m.grid;
+  FlowState& f = m.flow;
   BoundaryState& b = m.bnd;
   const int n = g.ncells;
   Array1<unsigned char>& warned = m.hydro.ppwarned;
   if (warned.size() != n) warned.assign(n, 0);
 
-  // Every cell drops its couplings to dry neighbours; a dry cell's row is then
-  // rebuilt whole below, so only the wet rows keep the product.
-  {
-    const Slots slot(g.cell2cell.extent(1), g.cell2cell.extent(2));
-    const Vec<const int> c2c = slot.view(g.cell2cell), idry(f.idry);
-    const Vec<float> a = slot.view(f.acoef);
-    for_cells_by_faces(g.ncface, n, [&](int c, auto nf) {
-      for (int k = 1; k <= nf; ++k) {
-        const std::ptrdiff_t at = slot.at(c, k);
-        a(at) *= static_cast<float>(idry(c2c(at)));
-      }
-    });
-  }
   int nlow = 0;
 #pragma omp parallel for schedule(static) reduction(+ : nlow)
   for (int c = 1; c <= n; ++c) {
@@ -532,5 +607,7 @@ void BOUND_PP(Model& m) {
     }
   }
 }
+
+}  // namespace
 
 }  // namespace hov
