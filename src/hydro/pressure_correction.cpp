@@ -189,16 +189,19 @@ template <bool Cut>
   const Vec<float> acoef = o.acoef, cdflux = o.cdflux;
 
   const int k = first(c0);
-  bool uniform = k >= 1;
+  bool uniform = k >= 1, further = true;  // further: a cell owns a second face of the axis
   int off = 0, kn = 1;
   if (uniform) {
     const int base = (k - 1) * n1;
     off = c2c(base + c0) - c0;
     kn = jf(base + c0);
-    int same = 1;
-    for (int c = c0; c <= c1; ++c)
+    int same = 1, most = 0;
+    for (int c = c0; c <= c1; ++c) {
       same &= (first(c) == k) & (c2c(base + c) - c == off) & (jf(base + c) == kn) ? 1 : 0;
+      most = std::max(most, nj(c));
+    }
     uniform = same != 0 && kn >= 1;
+    further = most > 1;
   }
   if (uniform) {
     const int base = (k - 1) * n1, basen = (kn - 1) * n1 + off;
@@ -223,8 +226,9 @@ template <bool Cut>
         cdflux(basen + c) = fc.fl;
       }
     }
-    for (int c = c0; c <= c1; ++c)
-      for (int j = 2; j <= nj(c); ++j) o.face<false, Cut>(a, c, ij(c, j));
+    if (further)
+      for (int c = c0; c <= c1; ++c)
+        for (int j = 2; j <= nj(c); ++j) o.face<false, Cut>(a, c, ij(c, j));
     return;
   }
 
@@ -319,9 +323,41 @@ bool joint_fluxes_averaged(const Model& m) {
 // SOURCE_PP's step 2 runs (the later half of the outer iterations).
 bool joint_tangential_terms(const Model& m) { return m.solver.iter > m.flow.maxit / 2; }
 
+// SOURCE_PP's step 1 of one cell c with nf faces, a body for for_cells_by_faces.
+auto source_cells(Model& m) {
+  const GridState& g = m.grid;
+  FlowState& f = m.flow;
+  const float rgdt = 1.0f / (f.grav * m.run.dtime);
+  const Slots slot(g.idirface.extent(1), g.idirface.extent(2));
+  const Vec<const int> dir = slot.view(g.idirface), idry(f.idry), mask(f.icellmask);
+  const Vec<const float> cd = slot.view(f.cdflux), area(g.area), p(f.p), p1(f.p1);
+  const Vec<float> su(f.su), sp(f.sp);
+  return [=](int c, auto nf) {
+    const float mk = static_cast<float>(idry(c) * mask(c));
+    const float A = area(c) * mk * rgdt;
+    float out = 0.0f;
+    for (int k = 1; k <= nf; ++k) {
+      const std::ptrdiff_t at = slot.at(c, k);
+      out += FaceDirTable::sign_of(dir(at)) * cd(at);
+    }
+    sp(c) = -A;
+    su(c) = -mk * out - (p(c) - p1(c)) * A;
+  };
+}
+
+// SOURCE_PP's step 2 (see there).
+void source_joint_terms(Model& m);
+
 // BOUND_PP's step 1 for the dry rows (the wet rows' cut of couplings to dry cells
 // done before) and steps 2 to 6 (see BOUND_PP).
 void dry_rows_and_boundaries(Model& m);
+// The warning flags sized to the cells.
+void prepare_warnings(Model& m);
+// The dry row of cell c (idry(c) ≠ 1) of BOUND_PP's step 1; 1 where it is an identity
+// row not warned of before (flagged 2 for boundary_rows), else 0.
+int dry_row(Model& m, int c);
+// The warnings of the nlow new identity rows and BOUND_PP's steps 2 to 6.
+void boundary_rows(Model& m, int nlow);
 
 // Opposite-face coefficient f of a boundary face F of cell c (the sum over every face
 // whose direction is opposite to F's), then the imposed level η at the ghost g:
@@ -448,24 +484,15 @@ void COEFCON(Model& m) {
 // m.solver.iter; writes su, sp of the active cells (su of ghost neighbours in step 2).
 void SOURCE_PP(Model& m) {
   const GridState& g = m.grid;
-  FlowState& f = m.flow;
-  const float rgdt = 1.0f / (f.grav * m.run.dtime);
-  const Slots slot(g.idirface.extent(1), g.idirface.extent(2));
-  const Vec<const int> dir = slot.view(g.idirface), idry(f.idry), mask(f.icellmask);
-  const Vec<const float> cd = slot.view(f.cdflux), area(g.area), p(f.p), p1(f.p1);
-  const Vec<float> su(f.su), sp(f.sp);
-  for_cells_by_faces(g.ncface, g.ncells, [&](int c, auto nf) {
-    const float mk = static_cast<float>(idry(c) * mask(c));
-    const float A = area(c) * mk * rgdt;
-    float out = 0.0f;
-    for (int k = 1; k <= nf; ++k) {
-      const std::ptrdiff_t at = slot.at(c, k);
-      out += FaceDirTable::sign_of(dir(at)) * cd(at);
-    }
-    sp(c) = -A;
-    su(c) = -mk * out - (p(c) - p1(c)) * A;
-  });
+  for_cells_by_faces(g.ncface, g.ncells, source_cells(m));
+  source_joint_terms(m);
+}
 
+namespace {
+
+void source_joint_terms(Model& m) {
+  const GridState& g = m.grid;
+  FlowState& f = m.flow;
   if (!joint_tangential_terms(m)) return;
   // Serial: two joint cells can add into the source of one neighbour.
   for (int i = 1; i <= g.njointcell; ++i) {
@@ -481,6 +508,8 @@ void SOURCE_PP(Model& m) {
     }
   }
 }
+
+}  // namespace
 
 // Step 1, every active cell: a wet cell drops its couplings to dry cells
 //   (acoef(c,k) ·= idry(nb)); a dry cell gets the averaging equation acoef = w_k,
@@ -529,24 +558,52 @@ void assemble_pressure_correction(Model& m) {
   }
   coefficients_and_owned_faces<true>(m);
   boundary_face_fluxes(m, true);
-  SOURCE_PP(m);
-  dry_rows_and_boundaries(m);
+
+  // SOURCE_PP's step 1 and BOUND_PP's dry rows in one pass over the cells (a dry
+  // cell's row is formed after its source, as when the routines run in turn).
+  const GridState& g = m.grid;
+  const int n = g.ncells;
+  prepare_warnings(m);
+  const Vec<const int> ncface(g.ncface), idry(m.flow.idry);
+  auto source = source_cells(m);
+  constexpr int kChunk = 512;
+  const int nchunk = (n + kChunk - 1) / kChunk;
+  int nlow = 0;
+#pragma omp parallel for schedule(static) reduction(+ : nlow)
+  for (int q = 0; q < nchunk; ++q) {
+    const int c0 = q * kChunk + 1, c1 = std::min(n, c0 + kChunk - 1);
+    cells_by_faces_chunk(ncface, c0, c1, source);
+    for (int c = c0; c <= c1; ++c)
+      if (idry(c) != 1) nlow += dry_row(m, c);
+  }
+  source_joint_terms(m);
+  boundary_rows(m, nlow);
 }
 
 namespace {
 
-void dry_rows_and_boundaries(Model& m) {
-  const GridState& g = m.grid;
-  FlowState& f = m.flow;
-  BoundaryState& b = m.bnd;
-  const int n = g.ncells;
+void prepare_warnings(Model& m) {
   Array1<unsigned char>& warned = m.hydro.ppwarned;
-  if (warned.size() != n) warned.assign(n, 0);
+  if (warned.size() != m.grid.ncells) warned.assign(m.grid.ncells, 0);
+}
 
+void dry_rows_and_boundaries(Model& m) {
+  const int n = m.grid.ncells;
+  const Vec<const int> idry(m.flow.idry);
+  prepare_warnings(m);
   int nlow = 0;
 #pragma omp parallel for schedule(static) reduction(+ : nlow)
-  for (int c = 1; c <= n; ++c) {
-    if (f.idry(c) == 1) continue;
+  for (int c = 1; c <= n; ++c)
+    if (idry(c) != 1) nlow += dry_row(m, c);
+  boundary_rows(m, nlow);
+}
+
+int dry_row(Model& m, int c) {
+  const GridState& g = m.grid;
+  FlowState& f = m.flow;
+  const int n = g.ncells;
+  Array1<unsigned char>& warned = m.hydro.ppwarned;
+  {
     const int nf = g.ncface(c);
     int nwet = 0;
     for (int k = 1; k <= nf; ++k) {
@@ -565,16 +622,23 @@ void dry_rows_and_boundaries(Model& m) {
     if (T > 1e-6f) {
       f.su(c) = s - T * f.p(c);
       f.sp(c) = 0.0f;
-    } else {
-      for (int k = 1; k <= nf; ++k) f.acoef(c, k) = 0.0f;
-      f.su(c) = 0.0f;
-      f.sp(c) = -1.0f;
-      if (warned(c) == 0) {
-        warned(c) = 2;
-        ++nlow;
-      }
+      return 0;
     }
+    for (int k = 1; k <= nf; ++k) f.acoef(c, k) = 0.0f;
+    f.su(c) = 0.0f;
+    f.sp(c) = -1.0f;
+    if (warned(c) != 0) return 0;
+    warned(c) = 2;
+    return 1;
   }
+}
+
+void boundary_rows(Model& m, int nlow) {
+  const GridState& g = m.grid;
+  FlowState& f = m.flow;
+  BoundaryState& b = m.bnd;
+  const int n = g.ncells;
+  Array1<unsigned char>& warned = m.hydro.ppwarned;
   if (nlow > 0) {
     for (int c = 1; c <= n; ++c) {
       if (warned(c) != 2) continue;
