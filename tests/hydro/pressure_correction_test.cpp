@@ -220,6 +220,51 @@ std::ptrdiff_t first_difference(const A& a, const A& b) {
   return 0;
 }
 
+// The basin of the bitwise tests (bed at −5 m, level 0) on a Cartesian grid of
+// nx × ny cells, or for nx = 0 on the refined patch, with the fields the face rule
+// reads drawn from a fixed pseudo-random sequence: a fifth of the cells dry, wet and
+// dry ghosts. With `stale`, also p1, pp, ppx, ppy, su, sp, icellmask (a tenth masked)
+// and stale values in every slot of acoef and cdflux.
+void random_basin(Model& m, int nx, int ny, bool stale) {
+  test::Basin b;
+  b.bed = [](double, double) { return -5.0; };
+  b.level = [](double, double) { return 0.0; };
+  if (nx > 0) {
+    test::build_cartesian_basin(m, nx, ny, 10.0, b);
+  } else {
+    b.cells = test::refined_patch(true);
+    test::build_basin(m, b);
+  }
+  FlowState& f = m.flow;
+  std::uint32_t seed = 12345u;
+  auto next = [&seed](float lo, float hi) {
+    seed = seed * 1664525u + 1013904223u;
+    return lo + (hi - lo) * static_cast<float>(seed >> 8) / 16777216.0f;
+  };
+  for (int c = 1; c <= m.grid.ncellsD; ++c) {
+    for (Array1<float>* a : {&f.rapu, &f.rapv, &f.u, &f.v, &f.dpx, &f.dpy}) (*a)(c) = next(-1.0f, 1.0f);
+    if (stale)
+      for (Array1<float>* a : {&f.ppx, &f.ppy, &f.su, &f.sp}) (*a)(c) = next(-1.0f, 1.0f);
+    f.sanbu(c) = next(0.0f, 0.9f);
+    f.sanbv(c) = next(0.0f, 0.9f);
+    f.h(c) = next(0.5f, 5.0f);
+    f.p(c) = next(-2.0f, 2.0f);
+    if (stale) {
+      f.p1(c) = next(-2.0f, 2.0f);
+      f.pp(c) = next(-1.0f, 1.0f);
+    }
+    f.idry(c) = next(0.0f, 1.0f) < 0.2f ? 0 : 1;
+    if (stale) f.icellmask(c) = next(0.0f, 1.0f) < 0.1f ? 0 : 1;
+    for (int k = 1; k <= kMaxFaces; ++k) {
+      f.hk(c, k) = next(0.5f, 5.0f);
+      if (stale) {
+        f.acoef(c, k) = next(-9.0f, 9.0f);
+        f.cdflux(c, k) = next(-9.0f, 9.0f);
+      }
+    }
+  }
+}
+
 // COEFCON forms the owned faces of runs of consecutive regular cells in vector loops
 // (contiguous where a run's faces share their slots, gathered elsewhere) and the
 // rest face by face; every value must be the face rule's, bit for bit. Fields from a
@@ -236,32 +281,7 @@ TEST(PressureCorrection, OwnedFacesEqualTheFaceRuleBitForBit) {
     for (const int threads : {1, 3}) {
       SCOPED_TRACE(std::string(cs.name) + ", " + std::to_string(threads) + " threads");
       HydroModel ta, tb;
-      for (Model* m : {&ta.m, &tb.m}) {
-        test::Basin b;
-        b.bed = [](double, double) { return -5.0; };
-        b.level = [](double, double) { return 0.0; };
-        if (cs.nx > 0) {
-          test::build_cartesian_basin(*m, cs.nx, cs.ny, 10.0, b);
-        } else {
-          b.cells = test::refined_patch(true);
-          test::build_basin(*m, b);
-        }
-        FlowState& f = m->flow;
-        std::uint32_t seed = 12345u;
-        auto next = [&seed](float lo, float hi) {
-          seed = seed * 1664525u + 1013904223u;
-          return lo + (hi - lo) * static_cast<float>(seed >> 8) / 16777216.0f;
-        };
-        for (int c = 1; c <= m->grid.ncellsD; ++c) {
-          for (Array1<float>* a : {&f.rapu, &f.rapv, &f.u, &f.v, &f.dpx, &f.dpy}) (*a)(c) = next(-1.0f, 1.0f);
-          f.sanbu(c) = next(0.0f, 0.9f);
-          f.sanbv(c) = next(0.0f, 0.9f);
-          f.h(c) = next(0.5f, 5.0f);
-          f.p(c) = next(-2.0f, 2.0f);
-          f.idry(c) = next(0.0f, 1.0f) < 0.2f ? 0 : 1;
-          for (int k = 1; k <= kMaxFaces; ++k) f.hk(c, k) = next(0.5f, 5.0f);
-        }
-      }
+      for (Model* m : {&ta.m, &tb.m}) random_basin(*m, cs.nx, cs.ny, false);
       threads::set_count(threads);
       COEFCON(ta.m);
       reference_coefcon(tb.m);
@@ -383,41 +403,10 @@ TEST(PressureCorrection, JoinedAssemblyEqualsTheRoutinesBitForBit) {
       SCOPED_TRACE(std::string(cs.name) + ", " + std::to_string(threads) + " threads");
       HydroModel ta, tb;
       for (Model* m : {&ta.m, &tb.m}) {
-        test::Basin b;
-        b.bed = [](double, double) { return -5.0; };
-        b.level = [](double, double) { return 0.0; };
-        if (cs.nx > 0) {
-          test::build_cartesian_basin(*m, cs.nx, cs.ny, 10.0, b);
-        } else {
-          b.cells = test::refined_patch(true);
-          test::build_basin(*m, b);
-        }
+        random_basin(*m, cs.nx, cs.ny, true);
         open_boundaries(*m);
         m->run.irunmode = cs.mode;
         m->solver.iter = cs.iter;
-        FlowState& f = m->flow;
-        std::uint32_t seed = 4321u;
-        auto next = [&seed](float lo, float hi) {
-          seed = seed * 1664525u + 1013904223u;
-          return lo + (hi - lo) * static_cast<float>(seed >> 8) / 16777216.0f;
-        };
-        for (int c = 1; c <= m->grid.ncellsD; ++c) {
-          for (Array1<float>* a : {&f.rapu, &f.rapv, &f.u, &f.v, &f.dpx, &f.dpy, &f.ppx, &f.ppy, &f.su, &f.sp})
-            (*a)(c) = next(-1.0f, 1.0f);
-          f.sanbu(c) = next(0.0f, 0.9f);
-          f.sanbv(c) = next(0.0f, 0.9f);
-          f.h(c) = next(0.5f, 5.0f);
-          f.p(c) = next(-2.0f, 2.0f);
-          f.p1(c) = next(-2.0f, 2.0f);
-          f.pp(c) = next(-1.0f, 1.0f);
-          f.idry(c) = next(0.0f, 1.0f) < 0.2f ? 0 : 1;
-          f.icellmask(c) = next(0.0f, 1.0f) < 0.1f ? 0 : 1;
-          for (int k = 1; k <= kMaxFaces; ++k) {
-            f.hk(c, k) = next(0.5f, 5.0f);
-            f.acoef(c, k) = next(-9.0f, 9.0f);
-            f.cdflux(c, k) = next(-9.0f, 9.0f);
-          }
-        }
       }
       threads::set_count(threads);
       assemble_pressure_correction(ta.m);
