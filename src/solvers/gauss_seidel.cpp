@@ -3,7 +3,6 @@
 #include <omp.h>
 
 #include <algorithm>
-#include <climits>
 #include <vector>
 
 #include "model.h"
@@ -199,35 +198,21 @@ void build_schedule(const GridState& g, int team, GsSchedule& s) {
 // waiting for the store to reach the load).
 template <bool kSor, int Lanes, class Nb, class W>
 inline void sweep_west_group(const SweepRows& r, const LaneGroup& grp, const Nb& nb, const W& w) {
-  int s[Lanes], len[Lanes], d[Lanes];
-  int tend = 0, tlo = 0, thi = INT_MAX;
-  for (int j = 0; j < Lanes; ++j) {
-    s[j] = grp.first + j * grp.seglen;
-    len[j] = std::clamp(grp.last - s[j], 0, grp.seglen);
-    d[j] = grp.delay[static_cast<std::size_t>(j)];
-    tend = std::max(tend, len[j] + d[j]);
-    tlo = std::max(tlo, d[j] + 1);  // every lane past its first cell
-    thi = std::min(thi, len[j] > 0 ? len[j] + d[j] : 0);
-  }
+  const solvers::LaneSteps<Lanes> ls(grp);
+  const int tlo = ls.tlo + 1;  // from here every lane is past its first cell
   const auto one = [&](int i) { update_plain_cell<kSor>(r, i, nb, w); };
-  const auto some = [&](int t) {
-    for (int j = 0; j < Lanes; ++j) {
-      const int o = t - d[j];
-      if (o >= 0 && o < len[j]) one(s[j] + o);
-    }
-  };
-  if (thi <= tlo) {
-    for (int t = 0; t < tend; ++t) some(t);
+  if (ls.thi <= tlo) {
+    for (int t = 0; t < ls.tend; ++t) ls.step(t, one);
     return;
   }
-  for (int t = 0; t < tlo; ++t) some(t);
+  for (int t = 0; t < tlo; ++t) ls.step(t, one);
   float west[Lanes];
   int item[Lanes];
   for (int j = 0; j < Lanes; ++j) {
-    item[j] = s[j] + tlo - d[j];
+    item[j] = ls.s[j] + tlo - ls.d[j];
     west[j] = r.phi(item[j] - 1);
   }
-  for (int t = tlo; t < thi; ++t) {
+  for (int t = tlo; t < ls.thi; ++t) {
 #pragma GCC unroll 4
     for (int j = 0; j < Lanes; ++j) {
       const int i = item[j];
@@ -248,7 +233,7 @@ inline void sweep_west_group(const SweepRows& r, const LaneGroup& grp, const Nb&
       item[j] = i + 1;
     }
   }
-  for (int t = thi; t < tend; ++t) some(t);
+  for (int t = ls.thi; t < ls.tend; ++t) ls.step(t, one);
 }
 
 // Sweeps one lane group of `lanes` lanes; `plain` when every cell has four faces
