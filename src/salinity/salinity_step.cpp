@@ -80,12 +80,35 @@ struct ResidualArrays {
   return static_cast<float>(r.idry(i)) * nz * q * q;
 }
 
+// Partial sums of a block's norm: cell j of the block (counted from 0) goes to
+// partial sum j mod kNormLanes, each partial sum adds its cells in cell order, and the
+// partial sums are combined in the fixed tree of norm_lanes_total. The partial sums
+// are independent, so their additions run side by side (lane by lane in a vector
+// register) instead of one chain of kSumBlock dependent additions; every path adds
+// the same numbers in the same order, so the sum has the same bits everywhere.
+constexpr int kNormLanes = 8;
+
+// ((p0 + p4) + (p2 + p6)) + ((p1 + p5) + (p3 + p7)).
+[[gnu::always_inline]] inline float norm_lanes_total(const float (&p)[kNormLanes]) {
+  return ((p[0] + p[4]) + (p[2] + p[6])) + ((p[1] + p[5]) + (p[3] + p[7]));
+}
+
+// The block's norm: the sum of its len terms t[0..len) in the partial sums above.
+[[gnu::always_inline]] inline float block_norm_sum(const float* t, int len) {
+  float p[kNormLanes] = {};
+  const int whole = len - len % kNormLanes;
+  for (int j = 0; j < whole; j += kNormLanes)
+    for (int l = 0; l < kNormLanes; ++l) p[l] += t[j + l];
+  for (int j = whole; j < len; ++j) p[j - whole] += t[j];
+  return norm_lanes_total(p);
+}
+
 // A block whose cells all have K faces: one pass, Σ acoef·S(N) face by face in a
-// register, then su and the term, added in cell order (the additions run beside the
-// vector work instead of after it); su goes to the block's own buffer first (the
-// compiler cannot vectorise a store to su beside loads of S through neighbour
-// numbers) and is copied after. The neighbour numbers are read as unsigned (they are
-// positive), which spares a sign extension per value.
+// register, then su and the term; su and the terms go to the block's own buffers
+// (the compiler cannot vectorise a store to su beside loads of S through neighbour
+// numbers), su is copied after and the terms summed by block_norm_sum. The neighbour
+// numbers are read as unsigned (they are positive), which spares a sign extension
+// per value.
 template <int K>
 [[gnu::always_inline]] inline float uniform_block(const ResidualArrays& r, std::ptrdiff_t b, std::ptrdiff_t e) {
   const std::ptrdiff_t n = r.ap.size();  // the active cells (aP is sized to them)
@@ -98,7 +121,7 @@ template <int K>
   }
   const int len = static_cast<int>(e - b);
   float su[threads::kSumBlock];
-  float sum = 0.0f;
+  float term[threads::kSumBlock];
   for (int j = 0; j < len; ++j) {
     const std::ptrdiff_t i = b + j;
     float nb = 0.0f;
@@ -107,15 +130,16 @@ template <int K>
       const Vec<const unsigned> nbr(ncol(k), n);
       nb += a(i) * sal(nbr(i));
     }
-    sum += relaxed_term(r, i, nb, su[j]);
+    term[j] = relaxed_term(r, i, nb, su[j]);
   }
   for (int j = 0; j < len; ++j) r.su(b + j) = su[j];
-  return sum;
+  return block_norm_sum(term, len);
 }
 
 // A block of cells with different face counts: face slot by face slot into nb (the
 // slots every cell has without a mask; beyond a cell's faces a slot adds 0·S of the
-// cell itself, which leaves the sum as it is), then su and the terms added in cell order.
+// cell itself, which leaves the sum as it is), then su and the terms, summed by
+// block_norm_sum.
 [[gnu::always_inline]] inline float mixed_block(const ResidualArrays& r, std::ptrdiff_t b, std::ptrdiff_t e,
                                                 int nfmin, int nfmax) {
   const std::ptrdiff_t n = r.ap.size();
@@ -141,13 +165,12 @@ template <int K>
       nb[j] += w * sal(cn);
     }
   }
-  float sum = 0.0f;
-  for (int j = 0; j < len; ++j) sum += relaxed_term(r, b + j, nb[j], r.su(b + j));
-  return sum;
+  for (int j = 0; j < len; ++j) nb[j] = relaxed_term(r, b + j, nb[j], r.su(b + j));  // nb now holds the terms
+  return block_norm_sum(nb, len);
 }
 
 // One block [b, e) of at most kSumBlock cells: su of each cell, and the sum of the
-// cells' norm terms added in cell order, in loops without branches that the compiler
+// cells' norm terms in the partial sums of block_norm_sum, in loops without branches that the compiler
 // vectorises. Built for AVX2 and for the baseline (each thread of the loop calls it on
 // its blocks); the same operations in the same order in every path, so the same bits.
 HOV_VECTOR_CLONES float residual_block(const ResidualArrays& arrays, std::ptrdiff_t b, std::ptrdiff_t e) {
@@ -188,8 +211,10 @@ HOV_VECTOR_CLONES float residual_block(const ResidualArrays& arrays, std::ptrdif
 // aP alone is rounded alike in every cell of a regular grid (its coefficients are
 // alike), and that rounding would act as a source: 30 ppt everywhere drifted by
 // 1.5e-4 ppt in 1000 flow steps, and a carried pulse lost 2e-7 of its salt per step.
-// The norm adds the cells' terms in fixed blocks of kSumBlock cells (threads::block_sum):
-// the same bits on every thread count.
+// The norm adds the cells' terms in fixed blocks of kSumBlock cells (threads::block_sum,
+// block sums in block order); within a block, cell j (from 0) goes to partial sum
+// j mod 8 in cell order, and the eight are combined as ((p0 + p4) + (p2 + p6)) +
+// ((p1 + p5) + (p3 + p7)): the same bits on every thread count and in every clone.
 float sal_relaxed_source_norm(Model& m) {
   const GridState& g = m.grid;
   FlowState& f = m.flow;
