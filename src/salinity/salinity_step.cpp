@@ -1,7 +1,10 @@
 #include "salinity/salinity_step.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "hydro/momentum_sources.h"
@@ -103,12 +106,17 @@ constexpr int kNormLanes = 8;
   return norm_lanes_total(p);
 }
 
-// A block whose cells all have K faces: one pass, Σ acoef·S(N) face by face in a
-// register, then su and the term; su and the terms go to the block's own buffers
-// (the compiler cannot vectorise a store to su beside loads of S through neighbour
-// numbers), su is copied after and the terms summed by block_norm_sum. The neighbour
-// numbers are read as unsigned (they are positive), which spares a sign extension
-// per value.
+// Cells per check of the neighbour numbers in uniform_block (one 8-byte word of flags).
+constexpr int kChunk = 8;
+
+// A block whose cells all have K faces. Σ acoef·S(N) face by face into nb, chunk by
+// chunk of kChunk cells: where the chunk's neighbour numbers through each face run on
+// with the cell numbers (N(i + 1) = N(i) + 1 through every face, as away from the edges
+// of a grid numbered row by row), S(N) is read straight from the run of values; otherwise
+// one neighbour at a time through the neighbour numbers. Both read the same values and
+// add them in the same order. Then su and the terms over the block, summed by
+// block_norm_sum. The neighbour numbers are read as unsigned (they are positive), which
+// spares a sign extension per value.
 template <int K>
 [[gnu::always_inline]] inline float uniform_block(const ResidualArrays& r, std::ptrdiff_t b, std::ptrdiff_t e) {
   const std::ptrdiff_t n = r.ap.size();  // the active cells (aP is sized to them)
@@ -120,19 +128,65 @@ template <int K>
     ncol(k) = reinterpret_cast<const unsigned*>(r.ncol(k));
   }
   const int len = static_cast<int>(e - b);
-  float su[threads::kSumBlock];
-  float term[threads::kSumBlock];
-  for (int j = 0; j < len; ++j) {
+  // broken(j) = 1 where some face's neighbour number of cell b + j + 1 is not the one
+  // of cell b + j plus 1 (byte by byte, so a chunk's flags are one word).
+  unsigned char broken[threads::kSumBlock];
+  for (int j = 0; j < len - 1; ++j) {
     const std::ptrdiff_t i = b + j;
-    float nb = 0.0f;
+    unsigned d = 0;
+    for (int k = 1; k <= K; ++k) {
+      const Vec<const unsigned> nbr(ncol(k), n);
+      d |= (nbr(i + 1) - nbr(i)) ^ 1u;
+    }
+    broken[j] = d != 0 ? 1 : 0;
+  }
+  broken[len - 1] = 0;
+  // The flags of a chunk's kChunk − 1 pairs inside it: the word without its last byte.
+  constexpr std::uint64_t inside =
+      std::endian::native == std::endian::little ? 0x00ffffffffffffffull : 0xffffffffffffff00ull;
+  float nb[threads::kSumBlock];
+  int j0 = 0;
+  for (; j0 + kChunk <= len; j0 += kChunk) {
+    const std::ptrdiff_t i0 = b + j0;
+    std::uint64_t flags = 0;
+    std::memcpy(&flags, broken + j0, sizeof flags);
+    if ((flags & inside) == 0) {
+      FixedArray1<std::ptrdiff_t, K> first;  // the chunk's first neighbour through each face
+      for (int k = 1; k <= K; ++k) first(k) = static_cast<std::ptrdiff_t>(Vec<const unsigned>(ncol(k), n)(i0));
+      for (int l = 0; l < kChunk; ++l) {
+        const std::ptrdiff_t i = i0 + l;
+        float x = 0.0f;
+        for (int k = 1; k <= K; ++k) {
+          const Vec<const float> a(acol(k), n);
+          x += a(i) * sal(first(k) + l);
+        }
+        nb[j0 + l] = x;
+      }
+    } else {
+      for (int l = 0; l < kChunk; ++l) {
+        const std::ptrdiff_t i = i0 + l;
+        float x = 0.0f;
+        for (int k = 1; k <= K; ++k) {
+          const Vec<const float> a(acol(k), n);
+          const Vec<const unsigned> nbr(ncol(k), n);
+          x += a(i) * sal(nbr(i));
+        }
+        nb[j0 + l] = x;
+      }
+    }
+  }
+  for (int j = j0; j < len; ++j) {
+    const std::ptrdiff_t i = b + j;
+    float x = 0.0f;
     for (int k = 1; k <= K; ++k) {
       const Vec<const float> a(acol(k), n);
       const Vec<const unsigned> nbr(ncol(k), n);
-      nb += a(i) * sal(nbr(i));
+      x += a(i) * sal(nbr(i));
     }
-    term[j] = relaxed_term(r, i, nb, su[j]);
+    nb[j] = x;
   }
-  for (int j = 0; j < len; ++j) r.su(b + j) = su[j];
+  float term[threads::kSumBlock];
+  for (int j = 0; j < len; ++j) term[j] = relaxed_term(r, b + j, nb[j], r.su(b + j));
   return block_norm_sum(term, len);
 }
 

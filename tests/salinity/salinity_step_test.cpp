@@ -204,6 +204,9 @@ TEST(SalinityStep, RelaxedSourceAndNormFollowTheCellFormula) {
     g.ncface(c) = 2;
     for (int k = 3; k <= 4; ++k) f.acoef(c, k) = 1000.0f;
   }
+  // A large residual at the start of each block: in a cell-order sum the terms after
+  // it lose their low bits, so the order of the additions shows in the norm's bits.
+  for (int c : {1, 257, 513, 769}) f.su(c) += 400.0f;
   const int empty = 520, dry = 400;
   for (int k = 1; k <= g.ncface(empty); ++k) f.acoef(empty, k) = 0.0f;
   f.sp(empty) = 0.0f;
@@ -239,6 +242,15 @@ TEST(SalinityStep, RelaxedSourceAndNormFollowTheCellFormula) {
     total += ((p[0] + p[4]) + (p[2] + p[6])) + ((p[1] + p[5]) + (p[3] + p[7]));
   }
   const float want_bits = std::sqrt(total / static_cast<float>(n));
+  // The data tell the stated order from cell order within blocks (or the bit check
+  // below would not see a change of order).
+  float in_order = 0.0f;
+  for (int b = 1; b <= n; b += static_cast<int>(threads::kSumBlock)) {
+    float part = 0.0f;
+    for (int c = b; c < std::min(b + static_cast<int>(threads::kSumBlock), n + 1); ++c) part += term(c);
+    in_order += part;
+  }
+  ASSERT_NE(std::sqrt(in_order / static_cast<float>(n)), want_bits);
 
   float norm1 = 0.0f;
   for (int nt : {1, 3}) {
