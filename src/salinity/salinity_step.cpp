@@ -109,6 +109,24 @@ constexpr int kNormLanes = 8;
 // Cells per check of the neighbour numbers in uniform_block (one 8-byte word of flags).
 constexpr int kChunk = 8;
 
+// Σ acoef·S(N) of the cells b + j, j in [from, to), all with K faces, face by face
+// through the neighbour numbers, into nb[j].
+template <int K>
+[[gnu::always_inline]] inline void gathered_sums(const FixedArray1<const float*, K>& acol,
+                                                 const FixedArray1<const unsigned*, K>& ncol, Vec<const float> sal,
+                                                 std::ptrdiff_t n, std::ptrdiff_t b, int from, int to, float* nb) {
+  for (int j = from; j < to; ++j) {
+    const std::ptrdiff_t i = b + j;
+    float x = 0.0f;
+    for (int k = 1; k <= K; ++k) {
+      const Vec<const float> a(acol(k), n);
+      const Vec<const unsigned> nbr(ncol(k), n);
+      x += a(i) * sal(nbr(i));
+    }
+    nb[j] = x;
+  }
+}
+
 // A block whose cells all have K faces. Σ acoef·S(N) face by face into nb, chunk by
 // chunk of kChunk cells: where the chunk's neighbour numbers through each face run on
 // with the cell numbers (N(i + 1) = N(i) + 1 through every face, as away from the edges
@@ -163,28 +181,10 @@ template <int K>
         nb[j0 + l] = x;
       }
     } else {
-      for (int l = 0; l < kChunk; ++l) {
-        const std::ptrdiff_t i = i0 + l;
-        float x = 0.0f;
-        for (int k = 1; k <= K; ++k) {
-          const Vec<const float> a(acol(k), n);
-          const Vec<const unsigned> nbr(ncol(k), n);
-          x += a(i) * sal(nbr(i));
-        }
-        nb[j0 + l] = x;
-      }
+      gathered_sums<K>(acol, ncol, sal, n, b, j0, j0 + kChunk, nb);
     }
   }
-  for (int j = j0; j < len; ++j) {
-    const std::ptrdiff_t i = b + j;
-    float x = 0.0f;
-    for (int k = 1; k <= K; ++k) {
-      const Vec<const float> a(acol(k), n);
-      const Vec<const unsigned> nbr(ncol(k), n);
-      x += a(i) * sal(nbr(i));
-    }
-    nb[j] = x;
-  }
+  gathered_sums<K>(acol, ncol, sal, n, b, j0, len, nb);
   float term[threads::kSumBlock];
   for (int j = 0; j < len; ++j) term[j] = relaxed_term(r, b + j, nb[j], r.su(b + j));
   return block_norm_sum(term, len);
