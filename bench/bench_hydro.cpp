@@ -98,11 +98,7 @@ std::vector<Stage> stages() {
        }},
       {"V solve", 0, [](Model& m) { SOLVER(m, m.flow.v, 3); }},
       {"pp assembly", kBytesPp,
-       [](Model& m) {
-         COEFCON(m);
-         SOURCE_PP(m);
-         BOUND_PP(m);
-       }},
+       [](Model& m) { assemble_pressure_correction(m); }},
       {"pp solve", 0, [](Model& m) { SOLVER(m, m.flow.pp, 1); }},
       {"correction PVFC", kBytesPvfc, [](Model& m) { PVFC(m); }},
       {"bed shear", 0, [](Model& m) { UV_BEDSHEAR(m); }},

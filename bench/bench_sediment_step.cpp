@@ -65,10 +65,11 @@ using hov::bench::triad;
 //  bed change, one class (BEDCHANGE): reads alphat, Ctk, Ctkstar, Sb; writes dz: 20.
 //  bed change, several classes (BEDCHANGESORT), per cell idry, db1(.,1), dbmin0, alphat,
 //    dz (read and written: 8), db(.,1) (written), per class Ctkstar, Ctk, Sb, pbk1,
-//    pbk(.,k,2) (read) and pbk(.,k,1) (read and written), dzk, pbkex, pbkold (written):
-//    4 (7 + 12 nsed).
+//    pbk(.,k,2) (read; only where the layer bottom sinks, which is every cell here) and
+//    pbk(.,k,1) (read and written), dzk, pbkex (written): 4 (7 + 9 nsed). The fractions
+//    before the call are kept per block, not stored.
 constexpr double kBytesAssembly = 192, kBytesBedChange = 20;
-double bytes_bed_change_sort(int nsed) { return 4.0 * (7 + 12 * nsed); }
+double bytes_bed_change_sort(int nsed) { return 4.0 * (7 + 9 * nsed); }
 
 // A channel of nx x ny cells of 10 m: bed at -2 m, level 0 (h 2 m), Manning's n 0.02,
 // EXPONENTIAL advection, u 1 m/s toward the east (the face fluxes, bed shear and

@@ -78,7 +78,7 @@ float gate_discharge(const Model& m, int i, float zO, float zD) {
 
 }  // namespace
 
-void BND_FACE_FLUX(Model& m) {
+void boundary_face_fluxes(Model& m, bool dry_cut) {
   const GridState& g = m.grid;
   FlowState& f = m.flow;
   const BoundaryState& b = m.bnd;
@@ -117,8 +117,39 @@ void BND_FACE_FLUX(Model& m) {
       }
     }
   }
+  if (!dry_cut) return;
+
+  // Each slot written above once more through the factor (a slot written twice is
+  // cut twice: a factor of 0 or 1 gives the same bits again). Ghost cells' slots are
+  // not cut.
+  auto cut = [&](int c, int k) {
+    if (c <= g.ncells) f.cdflux(c, k) *= dry_face_factor(f.idry(c), f.idry(g.cell2cell(c, k)));
+  };
+  for (int e = 1; e <= b.nwallbnd; ++e) cut(b.iwallbnd_cell(e), b.iwallbnd_face(e));
+  for (int e = 1; e <= list_entries(b.iqbnd_ptr, b.nqbnd); ++e) cut(b.iqbnd_cell(e), b.iqbnd_face(e));
+  for (int k = 1; k <= b.nwsebnd; ++k) {
+    if (b.ibndkind(k) != 3) continue;
+    for (int e = b.iwsebnd_ptr(k - 1) + 1; e <= b.iwsebnd_ptr(k); ++e) cut(b.iwsebnd_cell(e), b.iwsebnd_face(e));
+  }
+  for (int e = 1; e <= list_entries(b.icsbnd_ptr, b.ncsbnd); ++e) cut(b.icsbnd_cell(e), b.icsbnd_face(e));
+  for (int i = 1; i <= b.ngate; ++i) {
+    for (int j = b.igateptr(i - 1) + 1; j <= b.igateptr(i); ++j) {
+      if (b.gateopen(j) != 1) continue;
+      const int u = b.gatecell(j);
+      for (int k = 1; k <= g.ncface(u); ++k) {
+        cut(u, k);
+        cut(g.cell2cell(u, k), g.idjface(u, k));
+      }
+    }
+  }
+}
+
+void BND_FACE_FLUX(Model& m) {
+  boundary_face_fluxes(m, false);
 
   // Faces that touch a dry cell carry nothing (each cell its own slots).
+  const GridState& g = m.grid;
+  FlowState& f = m.flow;
   const Slots slot(g.cell2cell.extent(1), g.cell2cell.extent(2));
   const Vec<const int> c2c = slot.view(g.cell2cell), idry(f.idry);
   const Vec<float> cd = slot.view(f.cdflux);
@@ -126,7 +157,7 @@ void BND_FACE_FLUX(Model& m) {
     const int wc = idry(c);
     for (int k = 1; k <= nf; ++k) {
       const std::ptrdiff_t at = slot.at(c, k);
-      cd(at) *= static_cast<float>(wc * idry(c2c(at)));
+      cd(at) *= dry_face_factor(wc, idry(c2c(at)));
     }
   });
 }

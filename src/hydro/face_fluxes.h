@@ -14,6 +14,17 @@ struct Model;
 // lists and gates; writes m.flow.cdflux.
 void BND_FACE_FLUX(Model& m);
 
+// The rule of BND_FACE_FLUX's last pass: a face's flux is multiplied by this factor
+// of the wet flags of its two cells (a face that touches a dry cell carries nothing).
+inline float dry_face_factor(int wet_c, int wet_nb) { return static_cast<float>(wet_c * wet_nb); }
+
+// The boundary part of BND_FACE_FLUX (walls, flux and water-level entries, cross-shore
+// entries, open tidal gates), without its last pass over every face. With dry_cut,
+// each slot of an active cell it writes is then multiplied by dry_face_factor, as
+// that pass would: for a caller whose fluxes of every other face already carry the
+// factor, this completes BND_FACE_FLUX with the same values.
+void boundary_face_fluxes(Model& m, bool dry_cut);
+
 // Face fluxes cdflux of all cells from the current velocities and depths,
 // F = ds·((1 − fintp)·h(c)·q(c) + fintp·h(nb)·q(nb)), q = u across east/west faces,
 // v across north/south faces, then BND_FACE_FLUX. Reads m.grid, m.flow u, v, h;

@@ -163,9 +163,7 @@ bool flow_outer_iteration(Model& m) {
   BOUND_V(m);
   if (!solve(m, f.v, 3)) return false;
 
-  COEFCON(m);
-  SOURCE_PP(m);
-  BOUND_PP(m);
+  assemble_pressure_correction(m);
   if (!solve(m, f.pp, 1)) return false;
 
   PVFC(m);

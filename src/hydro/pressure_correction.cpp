@@ -112,7 +112,30 @@ struct OwnedFaces {
   //                  (regular: φ_f = fintp·φ(nb) + (1 − fintp)·φ(c), G = (p(nb) − p(c))/n;
   //                   joint: φ_f = INTERP2FACE_TEL, G = FACE_GRADIENT)
   //   nb dry         acoef = r(c)·L²/(1 + tiny − s(c)),          F = 0
-  template <bool Joint>
+  // Stores the face's coefficient and flux in the owner's slot at and the
+  // neighbour's slot opp. With Cut, each slot of an active cell also takes the later
+  // passes' factors, by the same operations: the flux dry_face_factor of both wet flags
+  // (BND_FACE_FLUX), the coefficient the wet flag of the cell across (BOUND_PP's cut
+  // of couplings to dry cells). Ghost cells' slots take neither.
+  template <bool Cut>
+  void store(std::ptrdiff_t at, std::ptrdiff_t opp, int c, int nb, FaceCoef fc) const {
+    if constexpr (Cut) {
+      const int wc = idry(c), wn = idry(nb);
+      const float fl = fc.fl * dry_face_factor(wc, wn);
+      acoef(at) = fc.ac * static_cast<float>(wn);
+      cdflux(at) = fl;
+      const bool ghost = nb > ncells;
+      acoef(opp) = ghost ? fc.ac : fc.ac * static_cast<float>(wc);
+      cdflux(opp) = ghost ? fc.fl : fl;
+    } else {
+      acoef(at) = fc.ac;
+      acoef(opp) = fc.ac;
+      cdflux(at) = fc.fl;
+      cdflux(opp) = fc.fl;
+    }
+  }
+
+  template <bool Joint, bool Cut>
   void face(const AxisFields& a, int c, int k) const {
     const std::ptrdiff_t at = slot.at(c, k);
     const int nb = cell2cell(at);
@@ -125,24 +148,20 @@ struct OwnedFaces {
                        INTERP2FACE_TEL(m, c, k, a.wfield), FACE_GRADIENT(m, c, k, m.flow.p, m.flow.dpx, m.flow.dpy))
             : regular_face(one, idry(nb) == 0, nb > ncells, hkf, L, n, fintp(at), a.d(c), a.s(c), a.w(c), a.r(c),
                            p(c), a.d(nb), a.s(nb), a.w(nb), p(nb));
-    const std::ptrdiff_t opp = slot.at(nb, idjface(at));
-    acoef(at) = fc.ac;
-    acoef(opp) = fc.ac;
-    cdflux(at) = fc.fl;
-    cdflux(opp) = fc.fl;
+    store<Cut>(at, slot.at(nb, idjface(at)), c, nb, fc);
   }
 
   // The owned east and west faces of cell c (x quantities), or its owned north and
   // south faces (y quantities).
-  template <bool Joint>
+  template <bool Joint, bool Cut>
   void faces_x(int c) const {
     const int nx = njfacex(c);
-    for (int j = 1; j <= nx; ++j) face<Joint>(ax, c, ijfacex(c, j));
+    for (int j = 1; j <= nx; ++j) face<Joint, Cut>(ax, c, ijfacex(c, j));
   }
-  template <bool Joint>
+  template <bool Joint, bool Cut>
   void faces_y(int c) const {
     const int ny = njfacey(c);
-    for (int j = 1; j <= ny; ++j) face<Joint>(ay, c, ijfacey(c, j));
+    for (int j = 1; j <= ny; ++j) face<Joint, Cut>(ay, c, ijfacey(c, j));
   }
 };
 
@@ -156,7 +175,8 @@ constexpr int kOwnedChunk = 256;
 // its first face in one slot k, with the neighbour c + off in its slot kn (a run of
 // regular cells of one row or column), every position is contiguous and both slots
 // are stored by the vector loop; otherwise the positions are gathered and the stores
-// follow cell by cell.
+// follow cell by cell. Cut as for OwnedFaces::store.
+template <bool Cut>
 [[gnu::always_inline]] inline void owned_axis(const OwnedFaces& o, const AxisFields& a, const Vec<const int>& nj,
                                               const Array2<int>& ij, int c0, int c1) {
   // Local copies of the views, so the vector loops hold their bases in registers.
@@ -169,16 +189,19 @@ constexpr int kOwnedChunk = 256;
   const Vec<float> acoef = o.acoef, cdflux = o.cdflux;
 
   const int k = first(c0);
-  bool uniform = k >= 1;
+  bool uniform = k >= 1, further = true;  // further: a cell owns a second face of the axis
   int off = 0, kn = 1;
   if (uniform) {
     const int base = (k - 1) * n1;
     off = c2c(base + c0) - c0;
     kn = jf(base + c0);
-    int same = 1;
-    for (int c = c0; c <= c1; ++c)
+    int same = 1, most = 0;
+    for (int c = c0; c <= c1; ++c) {
       same &= (first(c) == k) & (c2c(base + c) - c == off) & (jf(base + c) == kn) ? 1 : 0;
+      most = std::max(most, nj(c));
+    }
     uniform = same != 0 && kn >= 1;
+    further = most > 1;
   }
   if (uniform) {
     const int base = (k - 1) * n1, basen = (kn - 1) * n1 + off;
@@ -186,15 +209,26 @@ constexpr int kOwnedChunk = 256;
     for (int c = c0; c <= c1; ++c) {
       const int at = base + c, nb = c + off;
       const float hkf = hk(at);
-      const FaceCoef fc = regular_face(one, idry(nb) == 0, nb > ncells, hkf, ds(at) * hkf, fofs2(at), fintp(at),
-                                       d(c), sa(c), w(c), r(c), p(c), d(nb), sa(nb), w(nb), p(nb));
-      acoef(at) = fc.ac;
-      acoef(basen + c) = fc.ac;
-      cdflux(at) = fc.fl;
-      cdflux(basen + c) = fc.fl;
+      const int wc = idry(c), wn = idry(nb);
+      const bool ghost = nb > ncells;
+      const FaceCoef fc = regular_face(one, wn == 0, ghost, hkf, ds(at) * hkf, fofs2(at), fintp(at), d(c), sa(c),
+                                       w(c), r(c), p(c), d(nb), sa(nb), w(nb), p(nb));
+      if constexpr (Cut) {  // OwnedFaces::store, branch-free
+        const float fl = fc.fl * dry_face_factor(wc, wn);
+        acoef(at) = fc.ac * static_cast<float>(wn);
+        acoef(basen + c) = pick(ghost, fc.ac, fc.ac * static_cast<float>(wc));
+        cdflux(at) = fl;
+        cdflux(basen + c) = pick(ghost, fc.fl, fl);
+      } else {
+        acoef(at) = fc.ac;
+        acoef(basen + c) = fc.ac;
+        cdflux(at) = fc.fl;
+        cdflux(basen + c) = fc.fl;
+      }
     }
-    for (int c = c0; c <= c1; ++c)
-      for (int j = 2; j <= nj(c); ++j) o.face<false>(a, c, ij(c, j));
+    if (further)
+      for (int c = c0; c <= c1; ++c)
+        for (int j = 2; j <= nj(c); ++j) o.face<false, Cut>(a, c, ij(c, j));
     return;
   }
 
@@ -224,29 +258,106 @@ constexpr int kOwnedChunk = 256;
     const int nf = nj(c);
     if (nf < 1) continue;
     const int i = c - c0;
-    acoef(bat[i]) = bac[i];
-    acoef(bopp[i]) = bac[i];
-    cdflux(bat[i]) = bfl[i];
-    cdflux(bopp[i]) = bfl[i];
-    for (int j = 2; j <= nf; ++j) o.face<false>(a, c, ij(c, j));
+    o.store<Cut>(bat[i], bopp[i], c, c2c(bat[i]), FaceCoef{bac[i], bfl[i]});
+    for (int j = 2; j <= nf; ++j) o.face<false, Cut>(a, c, ij(c, j));
   }
 }
 
 // The owned faces of the regular cells reg(i0..i1), i1 − i0 < kOwnedChunk, built for
 // AVX2 and the baseline. Consecutive cell numbers (the common case) go through
 // owned_axis; other chunks cell by cell.
+template <bool Cut>
 HOV_VECTOR_CLONES void owned_regular_chunk(const OwnedFaces& o, const Vec<const int>& reg, int i0, int i1) {
   const int c0 = reg(i0), c1 = reg(i1);
   if (c1 - c0 == i1 - i0 && o.slot.column_length() * kMaxFaces < std::numeric_limits<int>::max()) {
-    owned_axis(o, o.ax, o.njfacex, o.ijfacex, c0, c1);
-    owned_axis(o, o.ay, o.njfacey, o.ijfacey, c0, c1);
+    owned_axis<Cut>(o, o.ax, o.njfacex, o.ijfacex, c0, c1);
+    owned_axis<Cut>(o, o.ay, o.njfacey, o.ijfacey, c0, c1);
     return;
   }
   for (int i = i0; i <= i1; ++i) {
-    o.faces_x<false>(reg(i));
-    o.faces_y<false>(reg(i));
+    o.faces_x<false, Cut>(reg(i));
+    o.faces_y<false, Cut>(reg(i));
   }
 }
+
+// Steps 1 and 2 of COEFCON (see there). With Cut the stored values take the factors of
+// BND_FACE_FLUX's and BOUND_PP's later passes over every face (OwnedFaces::store).
+template <bool Cut>
+void coefficients_and_owned_faces(Model& m) {
+  const GridState& g = m.grid;
+  FlowState& f = m.flow;
+  const int n = g.ncells;
+#pragma omp parallel for simd schedule(static)
+  for (int c = 1; c <= n; ++c) {
+    f.dcu(c) = f.rapu(c) * g.area(c);
+    f.dcv(c) = f.rapv(c) * g.area(c);
+    f.uhat(c) = f.u(c) + f.dcu(c) * f.h(c) * f.dpx(c);
+    f.vhat(c) = f.v(c) + f.dcv(c) * f.h(c) * f.dpy(c);
+  }
+
+  const OwnedFaces owned(m);
+  const Vec<const int> reg(g.idregcell), joint(g.idjointcell);
+  const int nreg = g.nregcell, njoint = g.njointcell;
+  // Each face is written once, by its owner, and the regular and joint cells' faces
+  // are disjoint sets of slots, so the three loops need no barrier between them.
+  const int nchunk = (nreg + kOwnedChunk - 1) / kOwnedChunk;
+#pragma omp parallel
+  {
+#pragma omp for schedule(static) nowait
+    for (int q = 0; q < nchunk; ++q) {
+      const int i0 = q * kOwnedChunk + 1;
+      owned_regular_chunk<Cut>(owned, reg, i0, std::min(nreg, i0 + kOwnedChunk - 1));
+    }
+#pragma omp for schedule(static) nowait
+    for (int i = 1; i <= njoint; ++i) owned.faces_x<true, Cut>(joint(i));
+#pragma omp for schedule(static)
+    for (int i = 1; i <= njoint; ++i) owned.faces_y<true, Cut>(joint(i));
+  }
+}
+
+// COEFCON's step 3 runs (run modes 3, 4).
+bool joint_fluxes_averaged(const Model& m) {
+  return m.run.irunmode == RunMode::flow_with_waves || m.run.irunmode == RunMode::flow_with_wave_datasets;
+}
+
+// SOURCE_PP's step 2 runs (the later half of the outer iterations).
+bool joint_tangential_terms(const Model& m) { return m.solver.iter > m.flow.maxit / 2; }
+
+// SOURCE_PP's step 1 of one cell c with nf faces, a body for for_cells_by_faces.
+auto source_cells(Model& m) {
+  const GridState& g = m.grid;
+  FlowState& f = m.flow;
+  const float rgdt = 1.0f / (f.grav * m.run.dtime);
+  const Slots slot(g.idirface.extent(1), g.idirface.extent(2));
+  const Vec<const int> dir = slot.view(g.idirface), idry(f.idry), mask(f.icellmask);
+  const Vec<const float> cd = slot.view(f.cdflux), area(g.area), p(f.p), p1(f.p1);
+  const Vec<float> su(f.su), sp(f.sp);
+  return [=](int c, auto nf) {
+    const float mk = static_cast<float>(idry(c) * mask(c));
+    const float A = area(c) * mk * rgdt;
+    float out = 0.0f;
+    for (int k = 1; k <= nf; ++k) {
+      const std::ptrdiff_t at = slot.at(c, k);
+      out += FaceDirTable::sign_of(dir(at)) * cd(at);
+    }
+    sp(c) = -A;
+    su(c) = -mk * out - (p(c) - p1(c)) * A;
+  };
+}
+
+// SOURCE_PP's step 2 (see there).
+void source_joint_terms(Model& m);
+
+// BOUND_PP's step 1 for the dry rows (the wet rows' cut of couplings to dry cells
+// done before) and steps 2 to 6 (see BOUND_PP).
+void dry_rows_and_boundaries(Model& m);
+// The warning flags sized to the cells.
+void prepare_warnings(Model& m);
+// The dry row of cell c (idry(c) ≠ 1) of BOUND_PP's step 1; 1 where it is an identity
+// row not warned of before (flagged 2 for boundary_rows), else 0.
+int dry_row(Model& m, int c);
+// The warnings of the nlow new identity rows and BOUND_PP's steps 2 to 6.
+void boundary_rows(Model& m, int nlow);
 
 // Opposite-face coefficient f of a boundary face F of cell c (the sum over every face
 // whose direction is opposite to F's), then the imposed level η at the ghost g:
@@ -340,35 +451,10 @@ bool tangential_pp_derivative(const Model& m, int c, int k, float& t) {
 void COEFCON(Model& m) {
   const GridState& g = m.grid;
   FlowState& f = m.flow;
-  const int n = g.ncells;
-#pragma omp parallel for simd schedule(static)
-  for (int c = 1; c <= n; ++c) {
-    f.dcu(c) = f.rapu(c) * g.area(c);
-    f.dcv(c) = f.rapv(c) * g.area(c);
-    f.uhat(c) = f.u(c) + f.dcu(c) * f.h(c) * f.dpx(c);
-    f.vhat(c) = f.v(c) + f.dcv(c) * f.h(c) * f.dpy(c);
-  }
+  coefficients_and_owned_faces<false>(m);
+  const int njoint = g.njointcell;
 
-  const OwnedFaces owned(m);
-  const Vec<const int> reg(g.idregcell), joint(g.idjointcell);
-  const int nreg = g.nregcell, njoint = g.njointcell;
-  // Each face is written once, by its owner, and the regular and joint cells' faces
-  // are disjoint sets of slots, so the three loops need no barrier between them.
-  const int nchunk = (nreg + kOwnedChunk - 1) / kOwnedChunk;
-#pragma omp parallel
-  {
-#pragma omp for schedule(static) nowait
-    for (int q = 0; q < nchunk; ++q) {
-      const int i0 = q * kOwnedChunk + 1;
-      owned_regular_chunk(owned, reg, i0, std::min(nreg, i0 + kOwnedChunk - 1));
-    }
-#pragma omp for schedule(static) nowait
-    for (int i = 1; i <= njoint; ++i) owned.faces_x<true>(joint(i));
-#pragma omp for schedule(static)
-    for (int i = 1; i <= njoint; ++i) owned.faces_y<true>(joint(i));
-  }
-
-  if (m.run.irunmode == RunMode::flow_with_waves || m.run.irunmode == RunMode::flow_with_wave_datasets) {
+  if (joint_fluxes_averaged(m)) {
     // Each joint cell writes its own slots and the neighbours' slots of its faces;
     // run on one thread, since two joint cells can share a face.
     for (int i = 1; i <= njoint; ++i) {
@@ -398,25 +484,16 @@ void COEFCON(Model& m) {
 // m.solver.iter; writes su, sp of the active cells (su of ghost neighbours in step 2).
 void SOURCE_PP(Model& m) {
   const GridState& g = m.grid;
-  FlowState& f = m.flow;
-  const float rgdt = 1.0f / (f.grav * m.run.dtime);
-  const Slots slot(g.idirface.extent(1), g.idirface.extent(2));
-  const Vec<const int> dir = slot.view(g.idirface), idry(f.idry), mask(f.icellmask);
-  const Vec<const float> cd = slot.view(f.cdflux), area(g.area), p(f.p), p1(f.p1);
-  const Vec<float> su(f.su), sp(f.sp);
-  for_cells_by_faces(g.ncface, g.ncells, [&](int c, auto nf) {
-    const float mk = static_cast<float>(idry(c) * mask(c));
-    const float A = area(c) * mk * rgdt;
-    float out = 0.0f;
-    for (int k = 1; k <= nf; ++k) {
-      const std::ptrdiff_t at = slot.at(c, k);
-      out += FaceDirTable::sign_of(dir(at)) * cd(at);
-    }
-    sp(c) = -A;
-    su(c) = -mk * out - (p(c) - p1(c)) * A;
-  });
+  for_cells_by_faces(g.ncface, g.ncells, source_cells(m));
+  source_joint_terms(m);
+}
 
-  if (m.solver.iter <= f.maxit / 2) return;
+namespace {
+
+void source_joint_terms(Model& m) {
+  const GridState& g = m.grid;
+  FlowState& f = m.flow;
+  if (!joint_tangential_terms(m)) return;
   // Serial: two joint cells can add into the source of one neighbour.
   for (int i = 1; i <= g.njointcell; ++i) {
     const int c = g.idjointcell(i);
@@ -431,6 +508,8 @@ void SOURCE_PP(Model& m) {
     }
   }
 }
+
+}  // namespace
 
 // Step 1, every active cell: a wet cell drops its couplings to dry cells
 //   (acoef(c,k) ·= idry(nb)); a dry cell gets the averaging equation acoef = w_k,
@@ -450,28 +529,81 @@ void SOURCE_PP(Model& m) {
 void BOUND_PP(Model& m) {
   const GridState& g = m.grid;
   FlowState& f = m.flow;
-  BoundaryState& b = m.bnd;
-  const int n = g.ncells;
-  Array1<unsigned char>& warned = m.hydro.ppwarned;
-  if (warned.size() != n) warned.assign(n, 0);
-
   // Every cell drops its couplings to dry neighbours; a dry cell's row is then
-  // rebuilt whole below, so only the wet rows keep the product.
-  {
-    const Slots slot(g.cell2cell.extent(1), g.cell2cell.extent(2));
-    const Vec<const int> c2c = slot.view(g.cell2cell), idry(f.idry);
-    const Vec<float> a = slot.view(f.acoef);
-    for_cells_by_faces(g.ncface, n, [&](int c, auto nf) {
-      for (int k = 1; k <= nf; ++k) {
-        const std::ptrdiff_t at = slot.at(c, k);
-        a(at) *= static_cast<float>(idry(c2c(at)));
-      }
-    });
+  // rebuilt whole, so only the wet rows keep the product.
+  const Slots slot(g.cell2cell.extent(1), g.cell2cell.extent(2));
+  const Vec<const int> c2c = slot.view(g.cell2cell), idry(f.idry);
+  const Vec<float> a = slot.view(f.acoef);
+  for_cells_by_faces(g.ncface, g.ncells, [&](int c, auto nf) {
+    for (int k = 1; k <= nf; ++k) {
+      const std::ptrdiff_t at = slot.at(c, k);
+      a(at) *= static_cast<float>(idry(c2c(at)));
+    }
+  });
+  dry_rows_and_boundaries(m);
+}
+
+// COEFCON, SOURCE_PP and BOUND_PP in one: the last pass over every face of
+// BND_FACE_FLUX (inside COEFCON) and BOUND_PP's cut of couplings to dry cells are
+// applied as COEFCON's owned-face pass stores each face, by the same operations, and
+// BND_FACE_FLUX's boundary part cuts the slots it writes itself; nothing between
+// them reads the uncut values except COEFCON's step 3 and SOURCE_PP's step 2 at
+// joint cells, so where those run the three routines are called one after another.
+void assemble_pressure_correction(Model& m) {
+  if (m.grid.njointcell > 0 && (joint_fluxes_averaged(m) || joint_tangential_terms(m))) {
+    COEFCON(m);
+    SOURCE_PP(m);
+    BOUND_PP(m);
+    return;
   }
+  coefficients_and_owned_faces<true>(m);
+  boundary_face_fluxes(m, true);
+
+  // SOURCE_PP's step 1 and BOUND_PP's dry rows in one pass over the cells (a dry
+  // cell's row is formed after its source, as when the routines run in turn).
+  const GridState& g = m.grid;
+  const int n = g.ncells;
+  prepare_warnings(m);
+  const Vec<const int> ncface(g.ncface), idry(m.flow.idry);
+  auto source = source_cells(m);
+  constexpr int kChunk = 512;
+  const int nchunk = (n + kChunk - 1) / kChunk;
   int nlow = 0;
 #pragma omp parallel for schedule(static) reduction(+ : nlow)
-  for (int c = 1; c <= n; ++c) {
-    if (f.idry(c) == 1) continue;
+  for (int q = 0; q < nchunk; ++q) {
+    const int c0 = q * kChunk + 1, c1 = std::min(n, c0 + kChunk - 1);
+    cells_by_faces_chunk(ncface, c0, c1, source);
+    for (int c = c0; c <= c1; ++c)
+      if (idry(c) != 1) nlow += dry_row(m, c);
+  }
+  source_joint_terms(m);
+  boundary_rows(m, nlow);
+}
+
+namespace {
+
+void prepare_warnings(Model& m) {
+  Array1<unsigned char>& warned = m.hydro.ppwarned;
+  if (warned.size() != m.grid.ncells) warned.assign(m.grid.ncells, 0);
+}
+
+void dry_rows_and_boundaries(Model& m) {
+  const int n = m.grid.ncells;
+  const Vec<const int> idry(m.flow.idry);
+  prepare_warnings(m);
+  int nlow = 0;
+#pragma omp parallel for schedule(static) reduction(+ : nlow)
+  for (int c = 1; c <= n; ++c)
+    if (idry(c) != 1) nlow += dry_row(m, c);
+  boundary_rows(m, nlow);
+}
+
+int dry_row(Model& m, int c) {
+  const GridState& g = m.grid;
+  FlowState& f = m.flow;
+  const int n = g.ncells;
+  Array1<unsigned char>& warned = m.hydro.ppwarned;
+  {
     const int nf = g.ncface(c);
     int nwet = 0;
     for (int k = 1; k <= nf; ++k) {
@@ -490,16 +622,23 @@ void BOUND_PP(Model& m) {
     if (T > 1e-6f) {
       f.su(c) = s - T * f.p(c);
       f.sp(c) = 0.0f;
-    } else {
-      for (int k = 1; k <= nf; ++k) f.acoef(c, k) = 0.0f;
-      f.su(c) = 0.0f;
-      f.sp(c) = -1.0f;
-      if (warned(c) == 0) {
-        warned(c) = 2;
-        ++nlow;
-      }
+      return 0;
     }
+    for (int k = 1; k <= nf; ++k) f.acoef(c, k) = 0.0f;
+    f.su(c) = 0.0f;
+    f.sp(c) = -1.0f;
+    if (warned(c) != 0) return 0;
+    warned(c) = 2;
+    return 1;
   }
+}
+
+void boundary_rows(Model& m, int nlow) {
+  const GridState& g = m.grid;
+  FlowState& f = m.flow;
+  BoundaryState& b = m.bnd;
+  const int n = g.ncells;
+  Array1<unsigned char>& warned = m.hydro.ppwarned;
   if (nlow > 0) {
     for (int c = 1; c <= n; ++c) {
       if (warned(c) != 2) continue;
@@ -532,5 +671,7 @@ void BOUND_PP(Model& m) {
     }
   }
 }
+
+}  // namespace
 
 }  // namespace hov

@@ -15,6 +15,11 @@ void SOURCE_PP(Model& m);
 // of the pressure-correction equation.
 void BOUND_PP(Model& m);
 
+// The pressure-correction equation of one outer iteration: the state COEFCON,
+// SOURCE_PP and BOUND_PP leave when called one after another, bit for bit, with
+// fewer passes over the face tables (the flow step's form).
+void assemble_pressure_correction(Model& m);
+
 // The tangential derivative of pp at face k of joint cell c, from the larger of the
 // two cells: with ρ the size ratio along the face (dy(c)/dy(nb) across an east or west
 // face, dx(c)/dx(nb) across a north or south face, in single precision), t = ppy (ppx)

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+
+#include <omp.h>
 
 #include "model.h"
 #include "platform/simd.h"
+#include "platform/threads.h"
 
 namespace hov {
 
@@ -34,8 +38,12 @@ namespace {
 
 // BEDCHANGESORT works on blocks of cells, class by class over contiguous columns, so
 // that the compiler vectorises across cells; each cell's sums over the classes run in
-// class order, so every value is that of the cell-by-cell form.
+// class order, so every value is that of the cell-by-cell form. The class terms of a
+// block are kept in a scratch of the thread (3 nsed kSortBlock floats), so they are
+// formed once, and the fractions before the call are read from pbk(.,.,1) itself until
+// the new ones are stored.
 constexpr int kSortBlock = 256;
+constexpr int kSortTerms = 3;  // a, b, c of each class
 
 // The columns and settings of one call. Element c of a cell column is p[c - 1]; the
 // column of class k of an array starts k - 1 of its strides further.
@@ -55,9 +63,8 @@ struct SortColumns {
   const float* pbk2;  // layer 2
   float* pbkex;
   float* dzk;
-  float* pbkold;
-  // Between the columns of two classes: Ctkstar, Ctk, Sb, pbk1, pbk, pbkex, dzk, pbkold.
-  std::ptrdiff_t sCtkstar, sCtk, sSb, spbk1, spbk, spbkex, sdzk, spbkold;
+  // Between the columns of two classes: Ctkstar, Ctk, Sb, pbk1, pbk, pbkex, dzk.
+  std::ptrdiff_t sCtkstar, sCtk, sSb, spbk1, spbk, spbkex, sdzk;
   int nsed;
   float dt, A, morfac, halfmin;
 };
@@ -75,33 +82,66 @@ struct SortTerms {
                    dt * w * P * pex};
 }
 
-// Class changes dzk and relaxed fractions of one class over n wet cells.
-[[gnu::always_inline]] inline void sort_class_changes(int n, const float* __restrict Ctkstar, const float* __restrict Ctk,
-    const float* __restrict Sb, const float* __restrict pbk1, const float* __restrict pbkex,
-    const float* __restrict alphat, const float* __restrict delta, const float* __restrict delta1,
-    const float* __restrict ddelta, const float* __restrict e, const float* __restrict D, float* __restrict pbk,
-    float* __restrict dzk, float* __restrict pbkold, float* __restrict sum, float ws, float dt, float A, float morfac) {
+// The exchange composition and the class terms of one class over n wet cells (a, b, c
+// into ta, tb, tc), their shares b/a and c/a added to sb and sc. Without kSinks no
+// cell's layer bottom sinks (e <= 0 everywhere): pex is pbk1 and pbk2 is not read.
+template <bool kSinks>
+[[gnu::always_inline]] inline void sort_class_terms(int n, const float* __restrict Ctkstar,
+    const float* __restrict Ctk, const float* __restrict Sb, const float* __restrict pbk1,
+    const float* __restrict pbk2, const float* __restrict pbk, const float* __restrict alphat,
+    const float* __restrict delta, const float* __restrict delta1, const float* __restrict ddelta,
+    const float* __restrict e, float* __restrict pbkex, float* __restrict ta, float* __restrict tb,
+    float* __restrict tc, float* __restrict sb, float* __restrict sc, float ws, float dt, float A) {
   for (int j = 0; j < n; ++j) {
-    const float pex = pbkex[j], pold = pbk[j];
-    const SortTerms t = sort_terms(Ctkstar[j], pold, Ctk[j], Sb[j], pbk1[j], pex, alphat[j] * ws, delta[j],
+    const float pex = kSinks ? (e[j] <= 0.0f ? pbk1[j] : pbk2[j]) : pbk1[j];
+    pbkex[j] = pex;
+    const SortTerms t = sort_terms(Ctkstar[j], pbk[j], Ctk[j], Sb[j], pbk1[j], pex, alphat[j] * ws, delta[j],
                                    delta1[j], ddelta[j], dt, A);
-    const float dzkj = morfac * (t.b + t.c * D[j]) / t.a;
+    ta[j] = t.a;
+    tb[j] = t.b;
+    tc[j] = t.c;
+    sb[j] += t.b / t.a;
+    sc[j] += t.c / t.a;
+  }
+}
+
+// Class changes dzk of one class over n wet cells and its relaxed fractions (into
+// ta, whose a is then spent), their sum added to sum.
+[[gnu::always_inline]] inline void sort_class_changes(int n, const float* __restrict pbk1,
+    const float* __restrict pbkex, const float* __restrict pbk, const float* __restrict delta,
+    const float* __restrict delta1, const float* __restrict e, const float* __restrict D, float* __restrict ta,
+    const float* __restrict tb, const float* __restrict tc, float* __restrict dzk, float* __restrict sum,
+    float morfac) {
+  for (int j = 0; j < n; ++j) {
+    const float dzkj = morfac * (tb[j] + tc[j] * D[j]) / ta[j];
     dzk[j] = dzkj;
-    pbkold[j] = pold;
-    const float p = (pex * e[j] + pbk1[j] * delta[j] + dzkj) / delta1[j];
-    const float relaxed = std::max(0.5f * p + 0.5f * pold, 1e-20f);
-    pbk[j] = relaxed;
+    const float p = (pbkex[j] * e[j] + pbk1[j] * delta[j] + dzkj) / delta1[j];
+    const float relaxed = std::max(0.5f * p + 0.5f * pbk[j], 1e-20f);
+    ta[j] = relaxed;
     sum[j] += relaxed;
   }
 }
 
-// The wet cells i0 + 1 .. i1 (see BEDCHANGESORT); returns the largest fraction change.
-[[gnu::always_inline]] inline float sort_wet_run(const SortColumns& c, int i0, int i1) {
+// The normalised fractions of one class over n wet cells (pbk, which held the
+// fractions before the call), the largest change of each cell in cell.
+[[gnu::always_inline]] inline void sort_class_fractions(int n, const float* __restrict relaxed,
+    const float* __restrict sum, float* __restrict pbk, float* __restrict cell) {
+  for (int j = 0; j < n; ++j) {
+    const float pold = pbk[j], p = relaxed[j] / sum[j];
+    pbk[j] = p;
+    cell[j] = std::max(cell[j], std::abs(p - pold));
+  }
+}
+
+// The wet cells i0 + 1 .. i1 (see BEDCHANGESORT), at most kSortBlock of them, with
+// the thread's scratch work; returns the largest fraction change.
+[[gnu::always_inline]] inline float sort_wet_run(const SortColumns& c, int i0, int i1, float* work) {
   const int n = i1 - i0;
   const float dt = c.dt, A = c.A, morfac = c.morfac, halfmin = c.halfmin;
   // Per cell: delta, delta', Ddelta, e, the sums over the classes, D.
   alignas(32) float delta[kSortBlock], delta1[kSortBlock], ddelta[kSortBlock], e[kSortBlock];
   alignas(32) float sb[kSortBlock], sc[kSortBlock], D[kSortBlock], sum[kSortBlock], cell[kSortBlock];
+  int sinks = 0;  // cells whose layer bottom sinks (e > 0): they take pex from layer 2
   {
     const float* __restrict db1 = c.db1 + i0;
     const float* __restrict dbmin0 = c.dbmin0 + i0;
@@ -115,6 +155,7 @@ struct SortTerms {
       delta1[j] = d1;
       ddelta[j] = d1 - d;
       e[j] = (d1 - d) - dzold;
+      sinks += e[j] > 0.0f ? 1 : 0;
       sb[j] = 0.0f;
       sc[j] = 0.0f;
       sum[j] = 0.0f;
@@ -122,38 +163,25 @@ struct SortTerms {
     }
   }
   const float* __restrict alphat = c.alphat + i0;
+  // The terms of class k at work + k kSortTerms kSortBlock: a, b, c of kSortBlock each.
+  const auto terms = [work](int k, int t) { return work + (k * kSortTerms + t) * kSortBlock; };
   for (int k = 0; k < c.nsed; ++k) {
-    const float* __restrict Ctkstar = c.Ctkstar + k * c.sCtkstar + i0;
-    const float* __restrict Ctk = c.Ctk + k * c.sCtk + i0;
-    const float* __restrict Sb = c.Sb + k * c.sSb + i0;
-    const float* __restrict pbk1 = c.pbk1 + k * c.spbk1 + i0;
-    const float* __restrict pbk = c.pbk + k * c.spbk + i0;
-    const float* __restrict pbk2 = c.pbk2 + k * c.spbk + i0;
-    float* __restrict pbkex = c.pbkex + k * c.spbkex + i0;
-    const float ws = c.wsfall[k];
-    for (int j = 0; j < n; ++j) {
-      const float pex = e[j] <= 0.0f ? pbk1[j] : pbk2[j];
-      pbkex[j] = pex;
-      const SortTerms t = sort_terms(Ctkstar[j], pbk[j], Ctk[j], Sb[j], pbk1[j], pex, alphat[j] * ws, delta[j],
-                                     delta1[j], ddelta[j], dt, A);
-      sb[j] += t.b / t.a;
-      sc[j] += t.c / t.a;
+    const auto args = std::make_tuple(n, c.Ctkstar + k * c.sCtkstar + i0, c.Ctk + k * c.sCtk + i0,
+                                      c.Sb + k * c.sSb + i0, c.pbk1 + k * c.spbk1 + i0, c.pbk2 + k * c.spbk + i0,
+                                      c.pbk + k * c.spbk + i0, alphat, delta, delta1, ddelta, e,
+                                      c.pbkex + k * c.spbkex + i0, terms(k, 0), terms(k, 1), terms(k, 2), sb, sc,
+                                      c.wsfall[k], dt, A);
+    if (sinks > 0) {
+      std::apply(sort_class_terms<true>, args);
+    } else {
+      std::apply(sort_class_terms<false>, args);
     }
   }
   for (int j = 0; j < n; ++j) D[j] = sb[j] / (1.0f - sc[j]);
   for (int k = 0; k < c.nsed; ++k)
-    sort_class_changes(n, c.Ctkstar + k * c.sCtkstar + i0, c.Ctk + k * c.sCtk + i0, c.Sb + k * c.sSb + i0,
-                       c.pbk1 + k * c.spbk1 + i0, c.pbkex + k * c.spbkex + i0, alphat, delta, delta1, ddelta, e, D,
-                       c.pbk + k * c.spbk + i0, c.dzk + k * c.sdzk + i0, c.pbkold + k * c.spbkold + i0, sum,
-                       c.wsfall[k], dt, A, morfac);
-  for (int k = 0; k < c.nsed; ++k) {
-    float* __restrict pbk = c.pbk + k * c.spbk + i0;
-    const float* __restrict pbkold = c.pbkold + k * c.spbkold + i0;
-    for (int j = 0; j < n; ++j) {
-      pbk[j] /= sum[j];
-      cell[j] = std::max(cell[j], std::abs(pbk[j] - pbkold[j]));
-    }
-  }
+    sort_class_changes(n, c.pbk1 + k * c.spbk1 + i0, c.pbkex + k * c.spbkex + i0, c.pbk + k * c.spbk + i0, delta,
+                       delta1, e, D, terms(k, 0), terms(k, 1), terms(k, 2), c.dzk + k * c.sdzk + i0, sum, morfac);
+  for (int k = 0; k < c.nsed; ++k) sort_class_fractions(n, terms(k, 0), sum, c.pbk + k * c.spbk + i0, cell);
   float* __restrict dz = c.dz + i0;
   for (int j = 0; j < n; ++j) dz[j] = morfac * D[j];
   float err = -3.4028235e38f;
@@ -161,10 +189,11 @@ struct SortTerms {
   return err;
 }
 
-// Cells i0 + 1 .. i1: each run of wet cells as sort_wet_run, a dry cell dz = dzk = 0.
-// Returns the largest fraction change of the wet cells (the lowest float without any).
-// Built for AVX2 and the baseline (each thread calls it on its own blocks).
-HOV_VECTOR_CLONES float sort_block(const SortColumns& c, int i0, int i1) {
+// Cells i0 + 1 .. i1 (at most kSortBlock): each run of wet cells as sort_wet_run, a dry
+// cell dz = dzk = 0. Returns the largest fraction change of the wet cells (the lowest
+// float without any). Built for AVX2 and the baseline (each thread calls it on its
+// own blocks).
+HOV_VECTOR_CLONES float sort_block(const SortColumns& c, int i0, int i1, float* work) {
   float err = -3.4028235e38f;
   for (int i = i0; i < i1;) {
     if (c.idry[i] == 0) {
@@ -175,7 +204,7 @@ HOV_VECTOR_CLONES float sort_block(const SortColumns& c, int i0, int i1) {
     }
     int end = i + 1;
     while (end < i1 && c.idry[end] != 0) ++end;
-    err = std::max(err, sort_wet_run(c, i, end));
+    err = std::max(err, sort_wet_run(c, i, end, work));
     i = end;
   }
   return err;
@@ -192,21 +221,27 @@ HOV_VECTOR_CLONES float sort_block(const SortColumns& c, int i0, int i1) {
 void BEDCHANGESORT(Model& m) {
   auto& s = m.sed;
   const auto& f = m.flow;
-  const int ncells = m.grid.ncells, nd = m.grid.ncellsD, nsed = s.nsed;
-  if (s.pbkold.extent(1) != nd || s.pbkold.extent(2) != nsed) s.pbkold.assign(nd, nsed, 0.0f);
+  const int ncells = m.grid.ncells, nsed = s.nsed, nt = threads::max_threads();
+  const int worksize = kSortTerms * kSortBlock * nsed;
+  if (s.sortwork.extent(1) < worksize || s.sortwork.extent(2) < nt) s.sortwork.assign(worksize, nt, 0.0f);
   // Layer 2 is read only where the layer bottom sinks (e > 0); a bed of one layer reads
   // layer 1 in its place.
   const int layer2 = s.pbk.extent(3) >= 2 ? 2 : 1;
   const SortColumns c{&f.idry(1),     &s.db1(1, 1),  &s.dbmin0(1),   &s.alphat(1),       &s.wsfall(1),
                       &s.dz(1),       &s.db(1, 1),   &s.Ctkstar(1, 1), &s.Ctk(1, 1),     &s.Sb(1, 1),
                       &s.pbk1(1, 1),  &s.pbk(1, 1, 1), &s.pbk(1, 1, layer2), &s.pbkex(1, 1), &s.dzk(1, 1),
-                      &s.pbkold(1, 1), s.Ctkstar.extent(1), s.Ctk.extent(1), s.Sb.extent(1),
-                      s.pbk1.extent(1), s.pbk.extent(1), s.pbkex.extent(1), s.dzk.extent(1), s.pbkold.extent(1), nsed,
+                      s.Ctkstar.extent(1), s.Ctk.extent(1), s.Sb.extent(1), s.pbk1.extent(1), s.pbk.extent(1),
+                      s.pbkex.extent(1), s.dzk.extent(1), nsed,
                       m.run.dtime,    (1.0f - s.porosity) * s.rhosed, s.morfac, 0.5f * s.dbmin};
   const int nblocks = (ncells + kSortBlock - 1) / kSortBlock;
   float err = -3.4028235e38f;
-#pragma omp parallel for schedule(static) reduction(max : err)
-  for (int b = 0; b < nblocks; ++b) err = std::max(err, sort_block(c, b * kSortBlock, std::min(ncells, (b + 1) * kSortBlock)));
+#pragma omp parallel num_threads(nt) reduction(max : err)
+  {
+    float* const work = &s.sortwork(1, omp_get_thread_num() + 1);
+#pragma omp for schedule(static)
+    for (int b = 0; b < nblocks; ++b)
+      err = std::max(err, sort_block(c, b * kSortBlock, std::min(ncells, (b + 1) * kSortBlock), work));
+  }
   s.errpbk = std::max(s.errpbk, err);
   for (int j = 1; j <= s.nhard; ++j) {
     const int i = s.idhard(j);

@@ -23,7 +23,8 @@ void BEDCHANGE(Model& m);
 // cells whose new bed would lie below the hard bottom get CtstarP times 0.7.
 // Reads m.sed (db1, dbmin0, dbmin, dz, pbk, pbk1, Ctk, Ctkstar, Sb, alphat, wsfall, morfac,
 // porosity, rhosed, hard bottom), m.flow.idry, m.run.dtime. Writes m.sed (db(.,1), pbkex,
-// dz, dzk, pbk(.,.,1), pbkold, errpbk, CtstarP). Parallel over cells.
+// dz, dzk, pbk(.,.,1), errpbk, CtstarP; sortwork, per thread the class terms of the
+// block of cells at hand). Parallel over blocks of cells.
 void BEDCHANGESORT(Model& m);
 
 }  // namespace hov

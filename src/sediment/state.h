@@ -103,11 +103,11 @@ struct SedimentFields {
   // of the current and of the previous tested iteration.
   float ctkres = 0.0f, ctkres0 = 0.0f, errpbk = 0.0f, errpbk0 = 0.0f;
   // Work of the sediment step's later parts (sized at their first call): the
-  // suspended-load gradient sums of the totals, the surface fractions before a
-  // sorting bed change, and the ghost cells of sediment-string inflow faces (1)
-  // of the current step.
+  // suspended-load gradient sums of the totals, the sorting bed change's class
+  // terms of one block of cells per thread (column t + 1 for thread t), and the
+  // ghost cells of sediment-string inflow faces (1) of the current step.
   Array1<float> totgx, totgy;
-  Array2<float> pbkold;
+  Array2<float> sortwork;
   Array1<int> strghost;
   // Mass balance: the storage at the start of the run (m3, formed at the first
   // report) and the last report's balances and moved bed volumes (divided by morfac).

@@ -220,6 +220,51 @@ std::ptrdiff_t first_difference(const A& a, const A& b) {
   return 0;
 }
 
+// The basin of the bitwise tests (bed at −5 m, level 0) on a Cartesian grid of
+// nx × ny cells, or for nx = 0 on the refined patch, with the fields the face rule
+// reads drawn from a fixed pseudo-random sequence: a fifth of the cells dry, wet and
+// dry ghosts. With `stale`, also p1, pp, ppx, ppy, su, sp, icellmask (a tenth masked)
+// and stale values in every slot of acoef and cdflux.
+void random_basin(Model& m, int nx, int ny, bool stale) {
+  test::Basin b;
+  b.bed = [](double, double) { return -5.0; };
+  b.level = [](double, double) { return 0.0; };
+  if (nx > 0) {
+    test::build_cartesian_basin(m, nx, ny, 10.0, b);
+  } else {
+    b.cells = test::refined_patch(true);
+    test::build_basin(m, b);
+  }
+  FlowState& f = m.flow;
+  std::uint32_t seed = 12345u;
+  auto next = [&seed](float lo, float hi) {
+    seed = seed * 1664525u + 1013904223u;
+    return lo + (hi - lo) * static_cast<float>(seed >> 8) / 16777216.0f;
+  };
+  for (int c = 1; c <= m.grid.ncellsD; ++c) {
+    for (Array1<float>* a : {&f.rapu, &f.rapv, &f.u, &f.v, &f.dpx, &f.dpy}) (*a)(c) = next(-1.0f, 1.0f);
+    if (stale)
+      for (Array1<float>* a : {&f.ppx, &f.ppy, &f.su, &f.sp}) (*a)(c) = next(-1.0f, 1.0f);
+    f.sanbu(c) = next(0.0f, 0.9f);
+    f.sanbv(c) = next(0.0f, 0.9f);
+    f.h(c) = next(0.5f, 5.0f);
+    f.p(c) = next(-2.0f, 2.0f);
+    if (stale) {
+      f.p1(c) = next(-2.0f, 2.0f);
+      f.pp(c) = next(-1.0f, 1.0f);
+    }
+    f.idry(c) = next(0.0f, 1.0f) < 0.2f ? 0 : 1;
+    if (stale) f.icellmask(c) = next(0.0f, 1.0f) < 0.1f ? 0 : 1;
+    for (int k = 1; k <= kMaxFaces; ++k) {
+      f.hk(c, k) = next(0.5f, 5.0f);
+      if (stale) {
+        f.acoef(c, k) = next(-9.0f, 9.0f);
+        f.cdflux(c, k) = next(-9.0f, 9.0f);
+      }
+    }
+  }
+}
+
 // COEFCON forms the owned faces of runs of consecutive regular cells in vector loops
 // (contiguous where a run's faces share their slots, gathered elsewhere) and the
 // rest face by face; every value must be the face rule's, bit for bit. Fields from a
@@ -236,32 +281,7 @@ TEST(PressureCorrection, OwnedFacesEqualTheFaceRuleBitForBit) {
     for (const int threads : {1, 3}) {
       SCOPED_TRACE(std::string(cs.name) + ", " + std::to_string(threads) + " threads");
       HydroModel ta, tb;
-      for (Model* m : {&ta.m, &tb.m}) {
-        test::Basin b;
-        b.bed = [](double, double) { return -5.0; };
-        b.level = [](double, double) { return 0.0; };
-        if (cs.nx > 0) {
-          test::build_cartesian_basin(*m, cs.nx, cs.ny, 10.0, b);
-        } else {
-          b.cells = test::refined_patch(true);
-          test::build_basin(*m, b);
-        }
-        FlowState& f = m->flow;
-        std::uint32_t seed = 12345u;
-        auto next = [&seed](float lo, float hi) {
-          seed = seed * 1664525u + 1013904223u;
-          return lo + (hi - lo) * static_cast<float>(seed >> 8) / 16777216.0f;
-        };
-        for (int c = 1; c <= m->grid.ncellsD; ++c) {
-          for (Array1<float>* a : {&f.rapu, &f.rapv, &f.u, &f.v, &f.dpx, &f.dpy}) (*a)(c) = next(-1.0f, 1.0f);
-          f.sanbu(c) = next(0.0f, 0.9f);
-          f.sanbv(c) = next(0.0f, 0.9f);
-          f.h(c) = next(0.5f, 5.0f);
-          f.p(c) = next(-2.0f, 2.0f);
-          f.idry(c) = next(0.0f, 1.0f) < 0.2f ? 0 : 1;
-          for (int k = 1; k <= kMaxFaces; ++k) f.hk(c, k) = next(0.5f, 5.0f);
-        }
-      }
+      for (Model* m : {&ta.m, &tb.m}) random_basin(*m, cs.nx, cs.ny, false);
       threads::set_count(threads);
       COEFCON(ta.m);
       reference_coefcon(tb.m);
@@ -270,6 +290,140 @@ TEST(PressureCorrection, OwnedFacesEqualTheFaceRuleBitForBit) {
       EXPECT_EQ(first_difference(fa.cdflux, fb.cdflux), 0);
       for (auto field : {&FlowState::dcu, &FlowState::dcv, &FlowState::uhat, &FlowState::vhat})
         EXPECT_EQ(first_difference(fa.*field, fb.*field), 0);
+    }
+  }
+}
+
+// Opens the basin's boundaries: its east faces a flux boundary, its west faces two
+// water-level segments (a level string on the southern half, a multi-velocity
+// segment on the northern), the northern faces of its western half a cross-shore
+// string from the level string's first cell, the other ghost faces walls; an open
+// tidal gate at an inner cell and one at an eastern boundary cell, and a closed one.
+void open_boundaries(Model& m) {
+  const GridState& g = m.grid;
+  BoundaryState& b = m.bnd;
+  float xmin = 1e30f, xmax = -1e30f, ymin = 1e30f, ymax = -1e30f;
+  for (int c = 1; c <= g.ncells; ++c) {
+    xmin = std::min(xmin, g.x(c)), xmax = std::max(xmax, g.x(c));
+    ymin = std::min(ymin, g.y(c)), ymax = std::max(ymax, g.y(c));
+  }
+  const float xmid = 0.5f * (xmin + xmax), ymid = 0.5f * (ymin + ymax);
+  struct Face {
+    int c, k;
+    float along;
+  };
+  std::vector<Face> east, west_s, west_n, north, walls;
+  for (int c = 1; c <= g.ncells; ++c)
+    for (int k = 1; k <= g.ncface(c); ++k) {
+      if (g.cell2cell(c, k) <= g.ncells) continue;
+      const int d = g.idirface(c, k);
+      if (d == 2) east.push_back({c, k, g.y(c)});
+      else if (d == 4) (g.y(c) < ymid ? west_s : west_n).push_back({c, k, g.y(c)});
+      else if (d == 1 && g.x(c) < xmid) north.push_back({c, k, g.x(c)});
+      else walls.push_back({c, k, 0.0f});
+    }
+  for (auto* list : {&east, &west_s, &west_n, &north})
+    std::stable_sort(list->begin(), list->end(), [](const Face& a, const Face& z) { return a.along < z.along; });
+  auto fill = [&](const std::vector<Face>& faces, Array1<int>& cell, Array1<int>& face, Array1<int>& dir) {
+    for (const Face& fc : faces) {
+      cell.push_back(fc.c);
+      face.push_back(fc.k);
+      dir.push_back(g.idirface(fc.c, fc.k));
+    }
+  };
+  b.nwallbnd = static_cast<int>(walls.size());
+  b.iwallbnd_cell.assign(0, 0), b.iwallbnd_face.assign(0, 0), b.iwallbnd_dir.assign(0, 0);
+  fill(walls, b.iwallbnd_cell, b.iwallbnd_face, b.iwallbnd_dir);
+
+  b.nqbnd = 1;
+  b.iqbnd_ptr.assign(2, 0, 0);
+  b.iqbnd_ptr(1) = static_cast<int>(east.size());
+  fill(east, b.iqbnd_cell, b.iqbnd_face, b.iqbnd_dir);
+
+  b.nwsebnd = 2;
+  b.iwsebnd_ptr.assign(3, 0, 0);
+  b.iwsebnd_ptr(1) = static_cast<int>(west_s.size());
+  b.iwsebnd_ptr(2) = static_cast<int>(west_s.size() + west_n.size());
+  fill(west_s, b.iwsebnd_cell, b.iwsebnd_face, b.iwsebnd_dir);
+  fill(west_n, b.iwsebnd_cell, b.iwsebnd_face, b.iwsebnd_dir);
+  b.ibndkind.assign(2, 1);
+  b.ibndkind(2) = 3;
+  b.wsebnd.assign(2, 0.05f);
+  b.wsebnd(2) = -0.07f;
+  b.etabnd.assign(b.iwsebnd_ptr(2), 0.0f);
+
+  b.ncsbnd = 1;
+  b.icsbnd_ptr.assign(2, 0, 0);
+  b.icsbnd_ptr(1) = static_cast<int>(north.size());
+  fill(north, b.icsbnd_cell, b.icsbnd_face, b.icsbnd_dir);
+  b.icsbnd_seg.assign(1, 1);
+  b.icsbnd_wse.assign(1, 1);
+  b.etacsbnd.assign(b.icsbnd_ptr(1), 0.0f);
+
+  // Gates: 1 at an inner cell (open), 2 at the first east boundary cell (open), 3 closed.
+  int inner = 0;
+  for (int c = 1; c <= g.ncells && inner == 0; ++c) {
+    bool all = g.ncface(c) == 4;
+    for (int k = 1; k <= g.ncface(c); ++k) all = all && g.cell2cell(c, k) <= g.ncells;
+    if (all && g.x(c) > xmid) inner = c;
+  }
+  b.ngate = 3;
+  b.igateptr.assign(4, 0, 0);
+  for (int i = 1; i <= 3; ++i) b.igateptr(i) = i;
+  b.gatecell.assign(3, inner);
+  b.gatecell(2) = east.front().c;
+  b.igatecelldir.assign(3, 2);
+  b.igatecellopp.assign(3, 4);
+  b.gatecoef1.assign(3, 0.6f);
+  b.gatecoef2.assign(3, 0.9f);
+  b.gatesill.assign(3, -3.0f);
+  b.gateopen.assign(3, 1);
+  b.gateopen(3) = 0;
+}
+
+// assemble_pressure_correction against COEFCON, SOURCE_PP and BOUND_PP called one
+// after another: the whole state they write must agree bit for bit. The fields of the
+// face-rule test, stale face values from a fixed pseudo-random sequence (a slot the
+// joined passes missed would keep its stale value), a fifth of the cells dry, every
+// kind of boundary entry and open gates; the Cartesian grid and the refined patch (in
+// the iterations where its joint cells' steps run too), 1 and 3 threads.
+TEST(PressureCorrection, JoinedAssemblyEqualsTheRoutinesBitForBit) {
+  struct Case {
+    const char* name;
+    int nx, ny;  // Cartesian grid, or 0: the refined patch
+    RunMode mode;
+    int iter;
+  };
+  for (const Case cs : {Case{"600 x 4 cells", 600, 4, RunMode::flow_alone, 2},
+                        Case{"600 x 4 cells, late iteration", 600, 4, RunMode::flow_alone, 20},
+                        Case{"refined patch", 0, 0, RunMode::flow_alone, 2},
+                        Case{"refined patch, late iteration", 0, 0, RunMode::flow_alone, 20},
+                        Case{"refined patch with waves", 0, 0, RunMode::flow_with_waves, 2}}) {
+    for (const int threads : {1, 3}) {
+      SCOPED_TRACE(std::string(cs.name) + ", " + std::to_string(threads) + " threads");
+      HydroModel ta, tb;
+      for (Model* m : {&ta.m, &tb.m}) {
+        random_basin(*m, cs.nx, cs.ny, true);
+        open_boundaries(*m);
+        m->run.irunmode = cs.mode;
+        m->solver.iter = cs.iter;
+      }
+      threads::set_count(threads);
+      assemble_pressure_correction(ta.m);
+      COEFCON(tb.m);
+      SOURCE_PP(tb.m);
+      BOUND_PP(tb.m);
+      const FlowState &fa = ta.m.flow, &fb = tb.m.flow;
+      EXPECT_EQ(first_difference(fa.acoef, fb.acoef), 0);
+      EXPECT_EQ(first_difference(fa.cdflux, fb.cdflux), 0);
+      for (auto field : {&FlowState::dcu, &FlowState::dcv, &FlowState::uhat, &FlowState::vhat, &FlowState::su,
+                         &FlowState::sp, &FlowState::pp})
+        EXPECT_EQ(first_difference(fa.*field, fb.*field), 0);
+      EXPECT_EQ(first_difference(ta.m.bnd.etabnd, tb.m.bnd.etabnd), 0);
+      EXPECT_EQ(first_difference(ta.m.bnd.etacsbnd, tb.m.bnd.etacsbnd), 0);
+      EXPECT_EQ(ta.m.hydro.ppwarned.size(), tb.m.hydro.ppwarned.size());
+      for (int c = 1; c <= ta.m.hydro.ppwarned.size(); ++c)
+        ASSERT_EQ(ta.m.hydro.ppwarned(c), tb.m.hydro.ppwarned(c)) << c;
     }
   }
 }

@@ -330,17 +330,18 @@ void bed_change_sort_cell_by_cell(Model& m) {
     const float D = sb / (1.0f - sc);
     s.dz(i) = s.morfac * D;
     float sum = 0.0f;
+    std::vector<float> pold(nsed + 1);
     for (int k = 1; k <= nsed; ++k) {
       s.dzk(i, k) = s.morfac * (b[k] + c[k] * D) / a[k];
-      s.pbkold(i, k) = s.pbk(i, k, 1);
+      pold[k] = s.pbk(i, k, 1);
       const float p = (s.pbkex(i, k) * e + s.pbk1(i, k) * delta + s.dzk(i, k)) / delta1;
-      s.pbk(i, k, 1) = std::max(0.5f * p + 0.5f * s.pbkold(i, k), 1e-20f);
+      s.pbk(i, k, 1) = std::max(0.5f * p + 0.5f * pold[k], 1e-20f);
       sum += s.pbk(i, k, 1);
     }
     float cell = 0.0f;
     for (int k = 1; k <= nsed; ++k) {
       s.pbk(i, k, 1) /= sum;
-      cell = std::max(cell, std::abs(s.pbk(i, k, 1) - s.pbkold(i, k)));
+      cell = std::max(cell, std::abs(s.pbk(i, k, 1) - pold[k]));
     }
     err = std::max(err, cell);
   }
@@ -349,26 +350,28 @@ void bed_change_sort_cell_by_cell(Model& m) {
 
 // The blocked routine gives the bits of the cell-by-cell form on 1 and 4 threads: a
 // 40 x 20 grid (several blocks), dry cells alone, in runs and at both ends, layer
-// bottoms that rise and sink, fields that vary by cell and class, 1, 3 and 9 classes.
+// bottoms that rise and sink, runs of cells (in 515 .. 768) whose bottoms all rise,
+// fields that vary by cell and class, 1, 3 and 9 classes.
 TEST(BedChangeSort, BlocksGiveTheBitsOfTheCellByCellForm) {
   for (const int nsed : {1, 3, 9})
     for (const int nt : {1, 4}) {
       std::vector<float> results[2];
+      int sinking[2] = {0, 0};  // wet cells whose layer bottom sinks (e > 0), before 515 and in 515 .. 768
       for (const bool reference : {false, true}) {
         MixRun run(nsed, 3, 40, 20);
         auto& m = run.m;
         auto& s = m.sed;
-        const int n = m.grid.ncells, nd = m.grid.ncellsD;
+        const int n = m.grid.ncells;
         const auto r = [](int i, int p) { return static_cast<float>(i % p) / static_cast<float>(p); };
         s.morfac = 3.0f;
         s.dbmin = 0.01f;
-        s.pbkold.assign(nd, nsed, -1.0f);
         for (int i = 1; i <= n; ++i) {
           const bool dry = i == 1 || i == n || i % 37 == 5 || (i >= 300 && i <= 310) || (i >= 511 && i <= 514);
           m.flow.idry(i) = dry ? 0 : 1;
           s.db1(i, 1) = 0.02f + 0.08f * r(i, 13);
           s.dbmin0(i) = 0.03f + 0.05f * r(i, 11);
           s.dz(i) = (r(i, 17) - 0.5f) * 0.1f;  // some layers thicken past dbmin0, some bottoms sink
+          if (i >= 515 && i <= 768) s.dz(i) = 0.09f + 0.01f * r(i, 7);  // dz + dbmin/2 > dbmin0: e < 0
           s.alphat(i) = 0.5f + r(i, 7);
           float total = 0.0f;
           for (int k = 1; k <= nsed; ++k) total += 0.1f + r(i * k, 19);
@@ -382,6 +385,8 @@ TEST(BedChangeSort, BlocksGiveTheBitsOfTheCellByCellForm) {
             s.pbkex(i, k) = -2.0f;  // kept by dry cells
           }
           if (i % 53 == 0) s.pbk(i, 1, 1) = 0.0f;  // the floor of P's divisor
+          const float e = std::max(s.dbmin0(i), s.dz(i) + 0.5f * s.dbmin) - s.db1(i, 1) - s.dz(i);
+          if (reference && !dry && e > 0.0f && i <= 768) ++sinking[i < 515 ? 0 : 1];
         }
         s.errpbk = 0.125f;
         threads::set_count(nt);
@@ -392,7 +397,7 @@ TEST(BedChangeSort, BlocksGiveTheBitsOfTheCellByCellForm) {
         }
         threads::set_count(1);
         std::vector<float>& out = results[reference ? 1 : 0];
-        for (const Array2<float>* a : {&s.dzk, &s.pbkex, &s.pbkold, &s.db}) out.insert(out.end(), a->data(), a->data() + a->size());
+        for (const Array2<float>* a : {&s.dzk, &s.pbkex, &s.db}) out.insert(out.end(), a->data(), a->data() + a->size());
         out.insert(out.end(), s.pbk.data(), s.pbk.data() + s.pbk.size());
         out.insert(out.end(), s.dz.data(), s.dz.data() + s.dz.size());
         out.push_back(s.errpbk);
@@ -401,6 +406,9 @@ TEST(BedChangeSort, BlocksGiveTheBitsOfTheCellByCellForm) {
       EXPECT_EQ(std::memcmp(results[0].data(), results[1].data(), results[0].size() * sizeof(float)), 0)
           << nsed << " classes, " << nt << " threads";
       EXPECT_GT(results[1].back(), 0.125f);  // the fractions moved
+      // Runs with sinking bottoms (pex from layer 2) and a whole run without any.
+      EXPECT_GT(sinking[0], 0);
+      EXPECT_EQ(sinking[1], 0);
     }
 }
 
