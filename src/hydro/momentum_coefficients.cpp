@@ -106,10 +106,6 @@ void assemble(Model& m, int eq) {
 
 }  // namespace
 
-float hybrid_coefficient(float D, float F, float tiny) {
-  return D * std::max(0.0f, 1.0f - 0.5f * std::abs(F) / std::max(D, tiny)) + std::max(0.0f, -F);
-}
-
 // D·P/(exp(P) − 1) with P clamped to 1e-6..30; exp(P) − 1 by expm1, so a face
 // without flux gets D to single precision.
 float exponential_coefficient(float D, float F, float tiny) {

@@ -2,6 +2,9 @@
 // LINEAR advection schemes.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+
 namespace hov {
 
 struct Model;
@@ -28,8 +31,11 @@ void COEFFEXPON_SOURCE_V(Model& m);
 void COEFFLINEAR_SOURCE_U(Model& m);
 void COEFFLINEAR_SOURCE_V(Model& m);
 
-// Face coefficient functions of the schemes (D conductance, F outflow, m³/s).
-float hybrid_coefficient(float D, float F, float tiny);
+// Face coefficient functions of the schemes (D conductance, F outflow, m³/s). The
+// HYBRID rule is inline, so that the loops over faces that use it vectorise.
+inline float hybrid_coefficient(float D, float F, float tiny) {
+  return D * std::max(0.0f, 1.0f - 0.5f * std::abs(F) / std::max(D, tiny)) + std::max(0.0f, -F);
+}
 float exponential_coefficient(float D, float F, float tiny);
 float linear_coefficient(float D, float F);
 

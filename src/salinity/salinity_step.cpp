@@ -1,7 +1,10 @@
 #include "salinity/salinity_step.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "hydro/momentum_sources.h"
@@ -80,12 +83,58 @@ struct ResidualArrays {
   return static_cast<float>(r.idry(i)) * nz * q * q;
 }
 
-// A block whose cells all have K faces: one pass, Σ acoef·S(N) face by face in a
-// register, then su and the term, added in cell order (the additions run beside the
-// vector work instead of after it); su goes to the block's own buffer first (the
-// compiler cannot vectorise a store to su beside loads of S through neighbour
-// numbers) and is copied after. The neighbour numbers are read as unsigned (they are
-// positive), which spares a sign extension per value.
+// Partial sums of a block's norm: cell j of the block (counted from 0) goes to
+// partial sum j mod kNormLanes, each partial sum adds its cells in cell order, and the
+// partial sums are combined in the fixed tree of norm_lanes_total. The partial sums
+// are independent, so their additions run side by side (lane by lane in a vector
+// register) instead of one chain of kSumBlock dependent additions; every path adds
+// the same numbers in the same order, so the sum has the same bits everywhere.
+constexpr int kNormLanes = 8;
+
+// ((p0 + p4) + (p2 + p6)) + ((p1 + p5) + (p3 + p7)).
+[[gnu::always_inline]] inline float norm_lanes_total(const float (&p)[kNormLanes]) {
+  return ((p[0] + p[4]) + (p[2] + p[6])) + ((p[1] + p[5]) + (p[3] + p[7]));
+}
+
+// The block's norm: the sum of its len terms t[0..len) in the partial sums above.
+[[gnu::always_inline]] inline float block_norm_sum(const float* t, int len) {
+  float p[kNormLanes] = {};
+  const int whole = len - len % kNormLanes;
+  for (int j = 0; j < whole; j += kNormLanes)
+    for (int l = 0; l < kNormLanes; ++l) p[l] += t[j + l];
+  for (int j = whole; j < len; ++j) p[j - whole] += t[j];
+  return norm_lanes_total(p);
+}
+
+// Cells per check of the neighbour numbers in uniform_block (one 8-byte word of flags).
+constexpr int kChunk = 8;
+
+// Σ acoef·S(N) of the cells b + j, j in [from, to), all with K faces, face by face
+// through the neighbour numbers, into nb[j].
+template <int K>
+[[gnu::always_inline]] inline void gathered_sums(const FixedArray1<const float*, K>& acol,
+                                                 const FixedArray1<const unsigned*, K>& ncol, Vec<const float> sal,
+                                                 std::ptrdiff_t n, std::ptrdiff_t b, int from, int to, float* nb) {
+  for (int j = from; j < to; ++j) {
+    const std::ptrdiff_t i = b + j;
+    float x = 0.0f;
+    for (int k = 1; k <= K; ++k) {
+      const Vec<const float> a(acol(k), n);
+      const Vec<const unsigned> nbr(ncol(k), n);
+      x += a(i) * sal(nbr(i));
+    }
+    nb[j] = x;
+  }
+}
+
+// A block whose cells all have K faces. Σ acoef·S(N) face by face into nb, chunk by
+// chunk of kChunk cells: where the chunk's neighbour numbers through each face run on
+// with the cell numbers (N(i + 1) = N(i) + 1 through every face, as away from the edges
+// of a grid numbered row by row), S(N) is read straight from the run of values; otherwise
+// one neighbour at a time through the neighbour numbers. Both read the same values and
+// add them in the same order. Then su and the terms over the block, summed by
+// block_norm_sum. The neighbour numbers are read as unsigned (they are positive), which
+// spares a sign extension per value.
 template <int K>
 [[gnu::always_inline]] inline float uniform_block(const ResidualArrays& r, std::ptrdiff_t b, std::ptrdiff_t e) {
   const std::ptrdiff_t n = r.ap.size();  // the active cells (aP is sized to them)
@@ -97,25 +146,54 @@ template <int K>
     ncol(k) = reinterpret_cast<const unsigned*>(r.ncol(k));
   }
   const int len = static_cast<int>(e - b);
-  float su[threads::kSumBlock];
-  float sum = 0.0f;
-  for (int j = 0; j < len; ++j) {
+  // broken(j) = 1 where some face's neighbour number of cell b + j + 1 is not the one
+  // of cell b + j plus 1 (byte by byte, so a chunk's flags are one word).
+  unsigned char broken[threads::kSumBlock];
+  for (int j = 0; j < len - 1; ++j) {
     const std::ptrdiff_t i = b + j;
-    float nb = 0.0f;
+    unsigned d = 0;
     for (int k = 1; k <= K; ++k) {
-      const Vec<const float> a(acol(k), n);
       const Vec<const unsigned> nbr(ncol(k), n);
-      nb += a(i) * sal(nbr(i));
+      d |= (nbr(i + 1) - nbr(i)) ^ 1u;
     }
-    sum += relaxed_term(r, i, nb, su[j]);
+    broken[j] = d != 0 ? 1 : 0;
   }
-  for (int j = 0; j < len; ++j) r.su(b + j) = su[j];
-  return sum;
+  broken[len - 1] = 0;
+  // The flags of a chunk's kChunk − 1 pairs inside it: the word without its last byte.
+  constexpr std::uint64_t inside =
+      std::endian::native == std::endian::little ? 0x00ffffffffffffffull : 0xffffffffffffff00ull;
+  float nb[threads::kSumBlock];
+  int j0 = 0;
+  for (; j0 + kChunk <= len; j0 += kChunk) {
+    const std::ptrdiff_t i0 = b + j0;
+    std::uint64_t flags = 0;
+    std::memcpy(&flags, broken + j0, sizeof flags);
+    if ((flags & inside) == 0) {
+      FixedArray1<std::ptrdiff_t, K> first;  // the chunk's first neighbour through each face
+      for (int k = 1; k <= K; ++k) first(k) = static_cast<std::ptrdiff_t>(Vec<const unsigned>(ncol(k), n)(i0));
+      for (int l = 0; l < kChunk; ++l) {
+        const std::ptrdiff_t i = i0 + l;
+        float x = 0.0f;
+        for (int k = 1; k <= K; ++k) {
+          const Vec<const float> a(acol(k), n);
+          x += a(i) * sal(first(k) + l);
+        }
+        nb[j0 + l] = x;
+      }
+    } else {
+      gathered_sums<K>(acol, ncol, sal, n, b, j0, j0 + kChunk, nb);
+    }
+  }
+  gathered_sums<K>(acol, ncol, sal, n, b, j0, len, nb);
+  float term[threads::kSumBlock];
+  for (int j = 0; j < len; ++j) term[j] = relaxed_term(r, b + j, nb[j], r.su(b + j));
+  return block_norm_sum(term, len);
 }
 
 // A block of cells with different face counts: face slot by face slot into nb (the
 // slots every cell has without a mask; beyond a cell's faces a slot adds 0·S of the
-// cell itself, which leaves the sum as it is), then su and the terms added in cell order.
+// cell itself, which leaves the sum as it is), then su and the terms, summed by
+// block_norm_sum.
 [[gnu::always_inline]] inline float mixed_block(const ResidualArrays& r, std::ptrdiff_t b, std::ptrdiff_t e,
                                                 int nfmin, int nfmax) {
   const std::ptrdiff_t n = r.ap.size();
@@ -141,13 +219,12 @@ template <int K>
       nb[j] += w * sal(cn);
     }
   }
-  float sum = 0.0f;
-  for (int j = 0; j < len; ++j) sum += relaxed_term(r, b + j, nb[j], r.su(b + j));
-  return sum;
+  for (int j = 0; j < len; ++j) nb[j] = relaxed_term(r, b + j, nb[j], r.su(b + j));  // nb now holds the terms
+  return block_norm_sum(nb, len);
 }
 
 // One block [b, e) of at most kSumBlock cells: su of each cell, and the sum of the
-// cells' norm terms added in cell order, in loops without branches that the compiler
+// cells' norm terms in the partial sums of block_norm_sum, in loops without branches that the compiler
 // vectorises. Built for AVX2 and for the baseline (each thread of the loop calls it on
 // its blocks); the same operations in the same order in every path, so the same bits.
 HOV_VECTOR_CLONES float residual_block(const ResidualArrays& arrays, std::ptrdiff_t b, std::ptrdiff_t e) {
@@ -188,8 +265,10 @@ HOV_VECTOR_CLONES float residual_block(const ResidualArrays& arrays, std::ptrdif
 // aP alone is rounded alike in every cell of a regular grid (its coefficients are
 // alike), and that rounding would act as a source: 30 ppt everywhere drifted by
 // 1.5e-4 ppt in 1000 flow steps, and a carried pulse lost 2e-7 of its salt per step.
-// The norm adds the cells' terms in fixed blocks of kSumBlock cells (threads::block_sum):
-// the same bits on every thread count.
+// The norm adds the cells' terms in fixed blocks of kSumBlock cells (threads::block_sum,
+// block sums in block order); within a block, cell j (from 0) goes to partial sum
+// j mod 8 in cell order, and the eight are combined as ((p0 + p4) + (p2 + p6)) +
+// ((p1 + p5) + (p3 + p7)): the same bits on every thread count and in every clone.
 float sal_relaxed_source_norm(Model& m) {
   const GridState& g = m.grid;
   FlowState& f = m.flow;

@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include <omp.h>
+
 #include "hydro/momentum_coefficients.h"
 #include "hydro/momentum_sources.h"
 #include "hydro/scalar_coefficients.h"
 #include "model.h"
 #include "platform/format.h"
 #include "platform/simd.h"
+#include "platform/threads.h"
 #include "sediment/adaptation.h"
 #include "sediment/avalanche.h"
 #include "sediment/bed_datasets.h"
@@ -57,15 +60,18 @@ void capacity_and_diffusivity(Model& m, int ks) {
   }
 }
 
-// The whole assembly of class ks in one pass over blocks of cells: the face
-// diffusivity (as capacity_and_diffusivity) and the face coefficients of the scheme's
-// rule (as COEFFHYBRID or COEFFEXPON with sedvisk) face slot by face slot, then per
-// cell Ctkstar, SOURCE_C's storage and exchange terms and its wet/dry part
-// (concentration_wet_dry). The slots every cell of a block has run as plain loops
-// over contiguous columns, which the compiler vectorises. The face diffusivity is used
-// where it is formed and not stored (only the HLPA assembly reads sedvisk, and it
-// forms its own).
-constexpr int kAssemblyBlock = 512;
+// The whole assembly of class ks in one pass over the cells: the face diffusivity (as
+// capacity_and_diffusivity) and the face coefficients of the scheme's rule (as
+// COEFFHYBRID or COEFFEXPON with sedvisk) face slot by face slot, then per cell
+// Ctkstar, SOURCE_C's storage and exchange terms and its wet/dry part
+// (concentration_wet_dry). Each thread takes its static share of the cells and goes
+// through it in blocks of kAssemblyBlock cells; within a block the slots every cell
+// has run as plain loops over contiguous columns, which the compiler vectorises. Long
+// blocks keep each column a long stream (with blocks of 512 cells the memory
+// prefetchers restarted every 2 KB and one thread moved a fifth less). The face
+// diffusivity is used where it is formed and not stored (only the HLPA assembly reads
+// sedvisk, and it forms its own).
+constexpr int kAssemblyBlock = 8192;
 
 // The columns of face slot k and what every face of the assembly shares.
 struct FaceSlot {
@@ -173,39 +179,43 @@ struct AssemblyColumns {
   bool layers;
 };
 
-// The cells of block b (kAssemblyBlock cells from b kAssemblyBlock + 1): the face slots,
-// the cell terms, then the wet/dry part where a cell is not wet or has a dry neighbour.
-// Built for AVX2 and the baseline (each thread calls it on its own blocks).
+// The cells first + 1 .. last (a thread's share) in blocks of up to kAssemblyBlock
+// cells: per block the face slots, the cell terms, then the wet/dry part where a cell
+// is not wet or has a dry neighbour. Built for AVX2 and the baseline (each thread
+// calls it on its own share).
 template <class Rule>
-HOV_VECTOR_CLONES void assembly_block(const AssemblyColumns& a, const ConcentrationTerms& t, int b, Rule rule) {
+HOV_VECTOR_CLONES void assembly_cells(const AssemblyColumns& a, const ConcentrationTerms& t, int first, int last,
+                                      Rule rule) {
   const GridState& g = *a.g;
   FlowState& f = *a.f;
-  const int ncells = g.ncells;
-  const int i0 = b * kAssemblyBlock, i1 = std::min(ncells, i0 + kAssemblyBlock);  // cells i0 + 1 .. i1
-  std::array<int, kAssemblyBlock> drynb{};  // the cells of the block with a dry neighbour
-  int nfmin = kMaxFaces, nfmax = 0;
-  for (int i = i0; i < i1; ++i) {
-    nfmin = std::min(nfmin, a.ncface[i]);
-    nfmax = std::max(nfmax, a.ncface[i]);
-  }
-  for (int k = 1; k <= nfmax; ++k) {
-    const FaceSlot slot{&g.cell2cell(1, k), &g.idirface(1, k), &g.fintp(1, k), &g.dsdn(1, k), &f.fvar6a(1, k),
-                        &f.hk(1, k),        &f.cdflux(1, k),   &f.acoef(1, k), a.rsk,
-                        a.idry,             a.schmidt,         a.constmix,       a.tiny};
-    if (k <= nfmin) {
-      slot_faces(slot, i0, i1, drynb.data(), i0, rule);
-    } else {
-      for (int i = i0; i < i1; ++i)
-        if (k <= a.ncface[i]) slot_faces(slot, i, i + 1, drynb.data(), i0, rule);
+  std::array<int, kAssemblyBlock> drynb;  // the cells of the block with a dry neighbour
+  for (int i0 = first; i0 < last; i0 += kAssemblyBlock) {
+    const int i1 = std::min(last, i0 + kAssemblyBlock);  // cells i0 + 1 .. i1
+    std::fill(drynb.begin(), drynb.begin() + (i1 - i0), 0);
+    int nfmin = kMaxFaces, nfmax = 0;
+    for (int i = i0; i < i1; ++i) {
+      nfmin = std::min(nfmin, a.ncface[i]);
+      nfmax = std::max(nfmax, a.ncface[i]);
     }
+    for (int k = 1; k <= nfmax; ++k) {
+      const FaceSlot slot{&g.cell2cell(1, k), &g.idirface(1, k), &g.fintp(1, k), &g.dsdn(1, k), &f.fvar6a(1, k),
+                          &f.hk(1, k),        &f.cdflux(1, k),   &f.acoef(1, k), a.rsk,
+                          a.idry,             a.schmidt,         a.constmix,       a.tiny};
+      if (k <= nfmin) {
+        slot_faces(slot, i0, i1, drynb.data(), i0, rule);
+      } else {
+        for (int i = i0; i < i1; ++i)
+          if (k <= a.ncface[i]) slot_faces(slot, i, i + 1, drynb.data(), i0, rule);
+      }
+    }
+    if (a.layers) {
+      cell_terms<true>(a.cells, i0, i1);
+    } else {
+      cell_terms<false>(a.cells, i0, i1);
+    }
+    for (int i = i0; i < i1; ++i)
+      if (a.idry[i] != 1 || drynb[i - i0] != 0) concentration_wet_dry(t, i + 1);
   }
-  if (a.layers) {
-    cell_terms<true>(a.cells, i0, i1);
-  } else {
-    cell_terms<false>(a.cells, i0, i1);
-  }
-  for (int i = i0; i < i1; ++i)
-    if (a.idry[i] != 1 || drynb[i - i0] != 0) concentration_wet_dry(t, i + 1);
 }
 
 template <class Rule>
@@ -216,7 +226,6 @@ void concentration_assembly(Model& m, int ks, Rule rule) {
   const ConcentrationTerms t = concentration_terms(m, ks);
   const bool layers = !s.pbk.empty();
   const int ncells = g.ncells;
-  const int nblocks = (ncells + kAssemblyBlock - 1) / kAssemblyBlock;
   // Column pointers: element c of a cell array is p[c - 1].
   const AssemblyColumns a{&g.ncface(1),
                           &f.idry(1),
@@ -230,8 +239,12 @@ void concentration_assembly(Model& m, int ks, Rule rule) {
                           s.constmix,
                           f.tiny,
                           layers};
-#pragma omp parallel for schedule(static)
-  for (int b = 0; b < nblocks; ++b) assembly_block(a, t, b, rule);
+#pragma omp parallel
+  {
+    std::ptrdiff_t first = 0, last = 0;
+    threads::static_block(0, ncells, omp_get_thread_num(), omp_get_num_threads(), first, last);
+    assembly_cells(a, t, static_cast<int>(first), static_cast<int>(last), rule);
+  }
 }
 
 // The column of class ks into the work array and back.

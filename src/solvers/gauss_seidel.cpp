@@ -92,7 +92,8 @@ int sweep_lanes(int team) { return team == 1 ? solvers::kLanes : 2; }
 
 // The lane group of cells from `first` (before `end`) of the block [b, e) with
 // `lanes` lanes; it is marked when one of its cells reads a cell outside the block,
-// and when all its cells have four faces.
+// when all its cells have four faces, and when every cell after the first of its
+// lane reads the cell before it through slot 4 (a grid numbered row by row).
 LaneGroup make_group(const GridState& g, int lanes, int first, int seglen, int end, int b, int e) {
   const auto deps = [&g](int x, const auto& fn) {
     for (int k = 1; k <= g.ncface(x); ++k) fn(g.cell2cell(x, k));
@@ -100,8 +101,10 @@ LaneGroup make_group(const GridState& g, int lanes, int first, int seglen, int e
   LaneGroup grp = lanes == 2 ? solvers::make_lane_group<true, 2>(first, seglen, end, deps)
                              : solvers::make_lane_group<true>(first, seglen, end, deps);
   grp.four = true;
+  grp.west_prev = true;
   for (int x = first; x < grp.last; ++x) {
     if (g.ncface(x) != 4) grp.four = false;
+    if ((x - first) % seglen != 0 && (g.ncface(x) < 4 || g.cell2cell(x, 4) != x - 1)) grp.west_prev = false;
     for (int k = 1; k <= g.ncface(x); ++k) {
       const int c = g.cell2cell(x, k);
       if (c <= g.ncells && (c < b || c >= e)) grp.foreign = true;
@@ -188,11 +191,58 @@ void build_schedule(const GridState& g, int team, GsSchedule& s) {
   s.snap.assign(n, 2, 0.0f);
 }
 
+// A plain group whose cells after the first of each lane read the cell before them
+// through slot 4: the lanes as run_lane_group runs them, but each lane keeps the
+// value it has just written and hands it to its next cell as that cell's slot-4
+// neighbour value (the same value the next cell would load from φ, without
+// waiting for the store to reach the load).
+template <bool kSor, int Lanes, class Nb, class W>
+inline void sweep_west_group(const SweepRows& r, const LaneGroup& grp, const Nb& nb, const W& w) {
+  const solvers::LaneSteps<Lanes> ls(grp);
+  const int tlo = ls.tlo + 1;  // from here every lane is past its first cell
+  const auto one = [&](int i) { update_plain_cell<kSor>(r, i, nb, w); };
+  if (ls.thi <= tlo) {
+    for (int t = 0; t < ls.tend; ++t) ls.step(t, one);
+    return;
+  }
+  for (int t = 0; t < tlo; ++t) ls.step(t, one);
+  float west[Lanes];
+  int item[Lanes];
+  for (int j = 0; j < Lanes; ++j) {
+    item[j] = ls.s[j] + tlo - ls.d[j];
+    west[j] = r.phi(item[j] - 1);
+  }
+  for (int t = tlo; t < ls.thi; ++t) {
+#pragma GCC unroll 4
+    for (int j = 0; j < Lanes; ++j) {
+      const int i = item[j];
+      float sum = 0.0f;
+      sum += r.a[0](i) * nb(r.nbr[0](i));
+      sum += r.a[1](i) * nb(r.nbr[1](i));
+      sum += r.a[2](i) * nb(r.nbr[2](i));
+      sum += r.a[3](i) * west[j];
+      float v;
+      if constexpr (kSor) {
+        const float wi = w(i);
+        v = (1.0f - wi) * r.phi(i) + wi * (sum + r.su(i)) / r.ap(i);
+      } else {
+        v = (sum + r.su(i)) / r.ap(i);
+      }
+      r.phi(i) = v;
+      west[j] = v;
+      item[j] = i + 1;
+    }
+  }
+  for (int t = ls.thi; t < ls.tend; ++t) ls.step(t, one);
+}
+
 // Sweeps one lane group of `lanes` lanes; `plain` when every cell has four faces
 // and a diagonal that is not zero.
 template <bool kSor, int Lanes, class Nb, class W>
 inline void sweep_group(const SweepRows& r, const LaneGroup& grp, bool plain, const Nb& nb, const W& w) {
-  if (plain) {
+  if (plain && grp.west_prev) {
+    sweep_west_group<kSor, Lanes>(r, grp, nb, w);
+  } else if (plain) {
     solvers::run_lane_group<Lanes>(grp, [&](int i) { update_plain_cell<kSor>(r, i, nb, w); });
   } else {
     solvers::run_lane_group<Lanes>(grp, [&](int i) { update_cell<kSor>(r, i, nb, w); });

@@ -59,38 +59,50 @@ LaneGroup make_lane_group(int first, int seglen, int end, const Deps& deps) {
   return grp;
 }
 
+// The steps of a group of `Lanes` lanes: lane j starts at item s[j] with len[j]
+// items and waits d[j] steps; the group runs steps 0..tend-1, and in steps
+// tlo..thi-1 every lane is inside its segment (none when thi <= tlo).
+template <int Lanes>
+struct LaneSteps {
+  int s[Lanes], len[Lanes], d[Lanes];
+  int tend = 0, tlo = 0, thi = INT_MAX;
+  explicit LaneSteps(const LaneGroup& grp) {
+    for (int j = 0; j < Lanes; ++j) {
+      s[j] = grp.first + j * grp.seglen;
+      len[j] = std::clamp(grp.last - s[j], 0, grp.seglen);
+      d[j] = grp.delay[static_cast<std::size_t>(j)];
+      tend = std::max(tend, len[j] + d[j]);
+      tlo = std::max(tlo, d[j]);
+      thi = std::min(thi, len[j] > 0 ? len[j] + d[j] : 0);
+    }
+  }
+  // f(item) for the items of step t, in lane order.
+  template <class F>
+  void step(int t, const F& f) const {
+    for (int j = 0; j < Lanes; ++j) {
+      const int o = t - d[j];
+      if (o >= 0 && o < len[j]) f(s[j] + o);
+    }
+  }
+};
+
 // Calls f(item) for the items of the group in lane order, and f4(items) with the
 // Lanes items of a step while every lane is inside its segment. Lanes must be the
 // count the group was made with.
 template <int Lanes = kLanes, class F, class F4>
 inline void run_lane_group(const LaneGroup& grp, const F& f, const F4& f4) {
-  int s[Lanes], len[Lanes], d[Lanes];
-  int tend = 0, tlo = 0, thi = INT_MAX;
-  for (int j = 0; j < Lanes; ++j) {
-    s[j] = grp.first + j * grp.seglen;
-    len[j] = std::clamp(grp.last - s[j], 0, grp.seglen);
-    d[j] = grp.delay[static_cast<std::size_t>(j)];
-    tend = std::max(tend, len[j] + d[j]);
-    tlo = std::max(tlo, d[j]);
-    thi = std::min(thi, len[j] > 0 ? len[j] + d[j] : 0);
-  }
-  const auto some = [&](int t) {
-    for (int j = 0; j < Lanes; ++j) {
-      const int o = t - d[j];
-      if (o >= 0 && o < len[j]) f(s[j] + o);
-    }
-  };
-  if (thi <= tlo) {
-    for (int t = 0; t < tend; ++t) some(t);
+  const LaneSteps<Lanes> ls(grp);
+  if (ls.thi <= ls.tlo) {
+    for (int t = 0; t < ls.tend; ++t) ls.step(t, f);
     return;
   }
-  for (int t = 0; t < tlo; ++t) some(t);
+  for (int t = 0; t < ls.tlo; ++t) ls.step(t, f);
   int item[Lanes];
-  for (int t = tlo; t < thi; ++t) {
-    for (int j = 0; j < Lanes; ++j) item[j] = s[j] + t - d[j];
+  for (int t = ls.tlo; t < ls.thi; ++t) {
+    for (int j = 0; j < Lanes; ++j) item[j] = ls.s[j] + t - ls.d[j];
     f4(item);
   }
-  for (int t = thi; t < tend; ++t) some(t);
+  for (int t = ls.thi; t < ls.tend; ++t) ls.step(t, f);
 }
 
 // The same with the items of a full step handed to f one by one.

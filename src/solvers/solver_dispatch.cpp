@@ -35,7 +35,8 @@ void hybrid_gauss_seidel(Model& m, Array1<float>& phi, const Array1<float>& ap, 
 //   equations 1..4: ap = (S − sp)·(1/α),  su := su + (1 − α)·φ·ap;   equation 5: ap = S − sp
 //   equation 2 (3): rapu (rapv) = 1/(ap + tiny), sanbu (sanbv) = S·rapu (rapv)
 //   r = su − ap·φ + Σ_k acoef·φ(nb),   e = idry·r·r/ap/ap   (0 for an empty row)
-//   rnorm(ieq) = sqrt(Σ e / ncells)
+//   rnorm(ieq) = sqrt(Σ e / ncells), Σ over blocks of threads::kSumBlock cells (in
+//   cell order within a block, the blocks in order)
 void SOLVER(Model& m, Array1<float>& phi, int ieq) {
   HOV_VERIFY(ieq >= 1 && ieq <= 5, "equation number outside 1..5");
   const GridState& g = m.grid;
@@ -57,30 +58,36 @@ void SOLVER(Model& m, Array1<float>& phi, int ieq) {
   Array1<float>* rap = ieq == 2 ? &f.rapu : ieq == 3 ? &f.rapv : nullptr;
   Array1<float>* sanb = ieq == 2 ? &f.sanbu : ieq == 3 ? &f.sanbv : nullptr;
 
-  const float esum = threads::ordered_sum<float>(1, n, [&](std::ptrdiff_t ic) -> float {
-    const int i = static_cast<int>(ic);
-    float s = 0.0f;
-    const int nf = g.ncface(i);
-    for (int k = 1; k <= nf; ++k) s += acoef(i, k);
-    float api;
-    if (relaxed) {
-      api = (s - sp(i)) * ralpha;
-      su(i) = su(i) + (1.0f - alpha) * phi(i) * api;
-    } else {
-      api = s - sp(i);
+  // Each block of threads::kSumBlock cells adds its terms in cell order; the block
+  // sums are added in block order (threads::block_sum): the same bits on every
+  // thread count, and no serial pass over the cells.
+  const float esum = threads::block_sum<float>(1, n, [&](std::ptrdiff_t b, std::ptrdiff_t e) -> float {
+    float bsum = 0.0f;
+    for (int i = static_cast<int>(b); i < static_cast<int>(e); ++i) {
+      float s = 0.0f;
+      const int nf = g.ncface(i);
+      for (int k = 1; k <= nf; ++k) s += acoef(i, k);
+      float api;
+      if (relaxed) {
+        api = (s - sp(i)) * ralpha;
+        su(i) = su(i) + (1.0f - alpha) * phi(i) * api;
+      } else {
+        api = s - sp(i);
+      }
+      ap(i) = api;
+      if (rap != nullptr) {
+        (*rap)(i) = 1.0f / (api + tiny);
+        (*sanb)(i) = s * (*rap)(i);
+      }
+      float term = 0.0f;
+      if (api != 0.0f) {
+        const float r = solvers::cell_residual(g, acoef, su, api, phi, i);
+        term = static_cast<float>(idry(i)) * r * r / api / api;
+      }
+      if (resn != nullptr) (*resn)(i) = term;
+      bsum += term;
     }
-    ap(i) = api;
-    if (rap != nullptr) {
-      (*rap)(i) = 1.0f / (api + tiny);
-      (*sanb)(i) = s * (*rap)(i);
-    }
-    float e = 0.0f;
-    if (api != 0.0f) {
-      const float r = solvers::cell_residual(g, acoef, su, api, phi, i);
-      e = static_cast<float>(idry(i)) * r * r / api / api;
-    }
-    if (resn != nullptr) (*resn)(i) = e;
-    return e;
+    return bsum;
   });
   f.rnorm(ieq) = n > 0 ? std::sqrt(esum / static_cast<float>(n)) : 0.0f;
 

@@ -14,7 +14,8 @@ struct Model;
 // Reads: m.flow acoef, su, sp, idry, relax, tiny, nsolv, itlim0, rnorm(1);
 //        m.grid ncells, ncface, cell2cell; m.solver itlim, iter.
 // Writes: su (relaxed in place, equations 1..4), rapu/sanbu (2), rapv/sanbv (3),
-//        resnp/resnu/resnv (1/2/3), rnorm(ieq), m.solver isolvstat (1, or 0 after a
+//        resnp/resnu/resnv (1/2/3), rnorm(ieq) (the normalised residuals summed in
+//        fixed blocks of cells: the same bits on every thread count), m.solver isolvstat (1, or 0 after a
 //        non-finite solution, reported), m.solver itlim under HYBRID, phi.
 void SOLVER(Model& m, Array1<float>& phi, int ieq);
 

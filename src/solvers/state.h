@@ -25,6 +25,8 @@ struct LaneGroup {
   std::array<int, 4> delay{};  // steps each lane waits
   bool foreign = false;        // Gauss-Seidel: an item reads a cell of another thread's block
   bool four = false;           // Gauss-Seidel: every cell of the group has four faces
+  bool west_prev = false;      // Gauss-Seidel: every cell after the first of its lane reads
+                               // the cell before it through face slot 4
 };
 
 // The active cells' equations in compressed-row form and their incomplete LU

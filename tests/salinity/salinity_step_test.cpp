@@ -180,15 +180,15 @@ TEST(SalinityStep, DryCellTakesTheMeanOfItsWetNeighbours) {
   EXPECT_NEAR(m.sal.sal(2), 2.0f, 1e-5f);
 }
 
-// The iteration's relaxed source and norm against the cell formula, over several
-// blocks of cells (the last one not a whole number of vectors): cells with fewer faces
-// than their neighbours (the slots beyond their faces hold large coefficients that
-// must not count), an empty row (aP = 0, adds 0) and a dry cell. The norm is also
-// checked to the bit against its stated order (each cell's term in 32 bits, added in
-// cell order within blocks of kSumBlock cells, the block sums in block order), on 1
-// and 3 threads.
+// The iteration's relaxed source and norm against the cell formula, over four
+// blocks of cells (the last one 52 cells, not a whole number of vectors or of partial
+// sums): blocks with cells of fewer faces than their neighbours (the slots beyond
+// their faces hold large coefficients that must not count) and blocks of one face
+// count, an empty row (aP = 0, adds 0) and a dry cell. The norm is also checked to the
+// bit against its stated order (each cell's term in 32 bits, eight partial sums within
+// blocks of kSumBlock cells, the block sums in block order), on 1 and 3 threads.
 TEST(SalinityStep, RelaxedSourceAndNormFollowTheCellFormula) {
-  SalChannel t(31, 20, 10.0f, 2.0f, 0.5f, 0.0f);
+  SalChannel t(41, 20, 10.0f, 2.0f, 0.5f, 0.0f);
   Model& m = t.m;
   GridState& g = m.grid;
   FlowState& f = m.flow;
@@ -200,11 +200,14 @@ TEST(SalinityStep, RelaxedSourceAndNormFollowTheCellFormula) {
     f.sp(c) = -0.3f - 0.001f * static_cast<float>(c % 5);
     f.su(c) = 2.0f + 0.1f * static_cast<float>(c % 3);
   }
-  for (int c : {5, 257, 258, 599}) {
+  for (int c : {257, 258, 790}) {  // blocks 2 and 4 mixed, 1 and 3 of one face count
     g.ncface(c) = 2;
     for (int k = 3; k <= 4; ++k) f.acoef(c, k) = 1000.0f;
   }
-  const int empty = 300, dry = 400;
+  // A large residual at the start of each block: in a cell-order sum the terms after
+  // it lose their low bits, so the order of the additions shows in the norm's bits.
+  for (int c : {1, 257, 513, 769}) f.su(c) += 400.0f;
+  const int empty = 520, dry = 400;
   for (int k = 1; k <= g.ncface(empty); ++k) f.acoef(empty, k) = 0.0f;
   f.sp(empty) = 0.0f;
   f.idry(dry) = 0;
@@ -229,13 +232,25 @@ TEST(SalinityStep, RelaxedSourceAndNormFollowTheCellFormula) {
     if (f.idry(c) != 0) term(c) = q32 * q32;
   }
   want = std::sqrt(want / n);
+  // The norm's stated order: blocks of kSumBlock cells, block sums added in block
+  // order; within a block cell j (from 0) goes to partial sum j mod 8 in cell order,
+  // and the partial sums are combined as ((p0 + p4) + (p2 + p6)) + ((p1 + p5) + (p3 + p7)).
   float total = 0.0f;
+  for (int b = 1; b <= n; b += static_cast<int>(threads::kSumBlock)) {
+    float p[8] = {};
+    for (int c = b; c < std::min(b + static_cast<int>(threads::kSumBlock), n + 1); ++c) p[(c - b) % 8] += term(c);
+    total += ((p[0] + p[4]) + (p[2] + p[6])) + ((p[1] + p[5]) + (p[3] + p[7]));
+  }
+  const float want_bits = std::sqrt(total / static_cast<float>(n));
+  // The data tell the stated order from cell order within blocks (or the bit check
+  // below would not see a change of order).
+  float in_order = 0.0f;
   for (int b = 1; b <= n; b += static_cast<int>(threads::kSumBlock)) {
     float part = 0.0f;
     for (int c = b; c < std::min(b + static_cast<int>(threads::kSumBlock), n + 1); ++c) part += term(c);
-    total += part;
+    in_order += part;
   }
-  const float want_bits = std::sqrt(total / static_cast<float>(n));
+  ASSERT_NE(std::sqrt(in_order / static_cast<float>(n)), want_bits);
 
   float norm1 = 0.0f;
   for (int nt : {1, 3}) {

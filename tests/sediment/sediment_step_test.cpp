@@ -211,73 +211,113 @@ TEST(SedimentStep, KernelsGiveTheSameBitsOnOneAndEightThreads) {
   }
 }
 
+// A grid of nx × ny cells of 20 m in rows whose cell (ix, iy) is split into 2 × 2
+// cells of 10 m, listed in its place: its four neighbours have five faces.
+std::vector<test::Rect> rows_with_split_cell(int nx, int ny, int ix, int iy) {
+  std::vector<test::Rect> cells;
+  for (const test::Rect& r : test::cartesian_cells(nx, ny, 20.0)) {
+    if (r.x0 != 20.0 * ix || r.y0 != 20.0 * iy) {
+      cells.push_back(r);
+      continue;
+    }
+    for (int j = 0; j < 2; ++j)
+      for (int i = 0; i < 2; ++i)
+        cells.push_back({r.x0 + 10.0 * i, r.y0 + 10.0 * j, r.x0 + 10.0 * (i + 1), r.y0 + 10.0 * (j + 1)});
+  }
+  return cells;
+}
+
 // The one-pass assembly of a class gives the bits of its parts done one after the
 // other (the face diffusivity, COEFFHYBRID or COEFFEXPON with it, SOURCE_C), on a grid
-// with a 2:1 refinement (cells of five faces), dry cells and fields that vary by cell.
+// with a 2:1 refinement (cells of five faces), dry cells and fields that vary by cell;
+// and on a grid of more cells than a block of the one pass, where a thread's share
+// ends inside a block (1 and 3 threads), with five-face cells inside a block.
 TEST(SedimentStep, OnePassAssemblyGivesTheBitsOfItsParts) {
-  for (int scheme : {1, 2}) {
-    std::vector<float> results[2];
-    for (int parts : {0, 1}) {
-      Model m;
-      test::build_sediment_grid(m, test::refined_patch(true), 1);
-      threads::set_count(4);
-      const auto& g = m.grid;
-      auto& f = m.flow;
-      auto& s = m.sed;
-      const int nd = g.ncellsD;
-      const auto r = [](int i, int p) { return static_cast<float>(i % p) / static_cast<float>(p); };
-      f.tiny = 1e-15f;
-      m.run.dtime = 30.0f;
-      s.schmidt = 0.7f;
-      s.constmix = 0.001f;
-      s.wsfall.assign(1, 0.02f);
-      for (Array2<float>* a : {&s.CtstarP, &s.Ctk1, &s.btk, &s.btk1}) a->assign(nd, 1, 0.0f);
-      s.alphat.assign(nd, 0.0f);
-      s.sedvisk.assign(nd, kMaxFaces, 0.0f);
-      for (int i = 1; i <= nd; ++i) {
-        f.h(i) = 0.5f + 3.0f * r(i, 7);
-        f.h1(i) = 0.6f + 2.0f * r(i, 5);
-        s.rsk(i, 1) = 0.2f + 0.7f * r(i, 11);
-        s.CtstarP(i, 1) = 0.1f + r(i, 13);
-        s.pbk(i, 1, 1) = 0.5f + 0.5f * r(i, 3);
-        s.Ctk(i, 1) = 0.05f + r(i, 17);
-        s.Ctk1(i, 1) = 0.07f + r(i, 19);
-        s.btk(i, 1) = 0.3f + 0.7f * r(i, 23);
-        s.btk1(i, 1) = 0.4f + 0.6f * r(i, 29);
-        s.alphat(i) = 0.1f + r(i, 31);
-        if (i <= g.ncells && i % 7 == 3) f.idry(i) = 0;
-      }
-      for (int c = 1; c <= g.ncells; ++c)
-        for (int k = 1; k <= g.ncface(c); ++k) {
-          f.hk(c, k) = 0.5f + r(c + k, 9);
-          f.fvar6a(c, k) = 0.001f + 0.05f * r(3 * c + k, 37);
-          f.cdflux(c, k) = (r(c * k, 41) - 0.4f) * (k % 3 == 0 ? 0.001f : 20.0f);
-        }
-      if (parts == 0) {
-        for (int c = 1; c <= g.ncells; ++c) {
-          s.Ctkstar(c, 1) = s.CtstarP(c, 1) * s.pbk(c, 1, 1);
-          for (int k = 1; k <= g.ncface(c); ++k) {
-            const float w = g.fintp(c, k);
-            s.sedvisk(c, k) = ((1.0f - w) * s.rsk(c, 1) + w * s.rsk(g.cell2cell(c, k), 1)) * f.fvar6a(c, k) / s.schmidt +
-                              s.constmix;
-          }
-        }
-        scheme == 1 ? COEFFHYBRID(m, s.sedvisk) : COEFFEXPON(m, s.sedvisk);
-        SOURCE_C(m, 1);
-      } else {
-        scheme == 1 ? COEFFHYBRID_SOURCE_C(m, 1) : COEFFEXPON_SOURCE_C(m, 1);
-      }
-      threads::set_count(1);
-      std::vector<float>& out = results[parts];
-      for (int c = 1; c <= g.ncells; ++c) {
-        for (int k = 1; k <= g.ncface(c); ++k) out.push_back(f.acoef(c, k));  // the one pass keeps D to itself
-        out.insert(out.end(), {f.su(c), f.sp(c), s.Ctkstar(c, 1)});
-      }
-      for (int i = 1; i <= nd; ++i) out.push_back(s.Ctk(i, 1));
+  struct Case {
+    std::vector<test::Rect> cells;
+    int dry_every;  // every dry_every-th cell dry (from the third)
+  };
+  const Case cases[] = {{test::refined_patch(true), 7}, {rows_with_split_cell(130, 70, 64, 40), 97}};
+  for (const Case& grid : cases) {
+    Model m;
+    test::build_sediment_grid(m, grid.cells, 1);
+    const auto& g = m.grid;
+    auto& f = m.flow;
+    auto& s = m.sed;
+    const int nd = g.ncellsD;
+    const auto r = [](int i, int p) { return static_cast<float>(i % p) / static_cast<float>(p); };
+    f.tiny = 1e-15f;
+    m.run.dtime = 30.0f;
+    s.schmidt = 0.7f;
+    s.constmix = 0.001f;
+    s.wsfall.assign(1, 0.02f);
+    for (Array2<float>* a : {&s.CtstarP, &s.Ctk1, &s.btk, &s.btk1}) a->assign(nd, 1, 0.0f);
+    s.alphat.assign(nd, 0.0f);
+    s.sedvisk.assign(nd, kMaxFaces, 0.0f);
+    for (int i = 1; i <= nd; ++i) {
+      f.h(i) = 0.5f + 3.0f * r(i, 7);
+      f.h1(i) = 0.6f + 2.0f * r(i, 5);
+      s.rsk(i, 1) = 0.2f + 0.7f * r(i, 11);
+      s.CtstarP(i, 1) = 0.1f + r(i, 13);
+      s.pbk(i, 1, 1) = 0.5f + 0.5f * r(i, 3);
+      s.Ctk(i, 1) = 0.05f + r(i, 17);
+      s.Ctk1(i, 1) = 0.07f + r(i, 19);
+      s.btk(i, 1) = 0.3f + 0.7f * r(i, 23);
+      s.btk1(i, 1) = 0.4f + 0.6f * r(i, 29);
+      s.alphat(i) = 0.1f + r(i, 31);
+      if (i <= g.ncells && i % grid.dry_every == 3) f.idry(i) = 0;
     }
-    ASSERT_EQ(results[0].size(), results[1].size());
-    EXPECT_EQ(std::memcmp(results[0].data(), results[1].data(), results[0].size() * sizeof(float)), 0) << scheme;
-    EXPECT_GT(*std::max_element(results[1].begin(), results[1].end()), 0.0f);
+    int five = 0;
+    for (int c = 1; c <= g.ncells; ++c) {
+      five += g.ncface(c) == 5;
+      for (int k = 1; k <= g.ncface(c); ++k) {
+        f.hk(c, k) = 0.5f + r(c + k, 9);
+        f.fvar6a(c, k) = 0.001f + 0.05f * r(3 * c + k, 37);
+        f.cdflux(c, k) = (r(c * k, 41) - 0.4f) * (k % 3 == 0 ? 0.001f : 20.0f);
+      }
+    }
+    ASSERT_GT(five, 0);
+    Array1<float> ctk0(nd);
+    for (int i = 1; i <= nd; ++i) ctk0(i) = s.Ctk(i, 1);
+    for (int scheme : {1, 2}) {
+      std::vector<float> results[3];
+      for (int run : {0, 1, 2}) {  // the parts on 4 threads, the one pass on 1 and 3
+        f.acoef.fill(-1.0f);
+        f.su.fill(-1.0f);
+        f.sp.fill(-1.0f);
+        s.Ctkstar.fill(-1.0f);
+        for (int i = 1; i <= nd; ++i) s.Ctk(i, 1) = ctk0(i);
+        threads::set_count(run == 0 ? 4 : run == 1 ? 1 : 3);
+        if (run == 0) {
+          for (int c = 1; c <= g.ncells; ++c) {
+            s.Ctkstar(c, 1) = s.CtstarP(c, 1) * s.pbk(c, 1, 1);
+            for (int k = 1; k <= g.ncface(c); ++k) {
+              const float w = g.fintp(c, k);
+              s.sedvisk(c, k) =
+                  ((1.0f - w) * s.rsk(c, 1) + w * s.rsk(g.cell2cell(c, k), 1)) * f.fvar6a(c, k) / s.schmidt +
+                  s.constmix;
+            }
+          }
+          scheme == 1 ? COEFFHYBRID(m, s.sedvisk) : COEFFEXPON(m, s.sedvisk);
+          SOURCE_C(m, 1);
+        } else {
+          scheme == 1 ? COEFFHYBRID_SOURCE_C(m, 1) : COEFFEXPON_SOURCE_C(m, 1);
+        }
+        threads::set_count(1);
+        std::vector<float>& out = results[run];
+        for (int c = 1; c <= g.ncells; ++c) {
+          for (int k = 1; k <= g.ncface(c); ++k) out.push_back(f.acoef(c, k));  // the one pass keeps D to itself
+          out.insert(out.end(), {f.su(c), f.sp(c), s.Ctkstar(c, 1)});
+        }
+        for (int i = 1; i <= nd; ++i) out.push_back(s.Ctk(i, 1));
+      }
+      for (int run : {1, 2}) {
+        ASSERT_EQ(results[0].size(), results[run].size());
+        EXPECT_EQ(std::memcmp(results[0].data(), results[run].data(), results[0].size() * sizeof(float)), 0)
+            << "cells " << g.ncells << " scheme " << scheme << " run " << run;
+      }
+      EXPECT_GT(*std::max_element(results[1].begin(), results[1].end()), 0.0f);
+    }
   }
 }
 

@@ -102,9 +102,10 @@ TEST(SolverDispatch, RelaxationSimplecFactorsAndNormsMatchHandComputation) {
 }
 
 // The residual norm decides the outer iterations' verdicts: it is the sum of
-// the normalised residuals added in cell order, the same bits on every thread
-// count, for the equations that store them (1..3) and those that do not (4, 5).
-TEST(SolverDispatch, NormIsAddedInCellOrderOnEveryThreadCount) {
+// the normalised residuals in fixed blocks of threads::kSumBlock cells (cell order
+// within a block, then the block sums in block order), the same bits on every
+// thread count, for the equations that store them (1..3) and those that do not (4, 5).
+TEST(SolverDispatch, NormIsAddedInFixedBlocksOnEveryThreadCount) {
   for (const int ieq : {1, 2, 4, 5}) {
     SCOPED_TRACE(ieq);
     float want = -1.0f;
@@ -122,9 +123,16 @@ TEST(SolverDispatch, NormIsAddedInCellOrderOnEveryThreadCount) {
         want = norm;
         if (ieq == 1 || ieq == 2) {
           const Array1<float>& e = ieq == 1 ? m.flow.resnp : m.flow.resnu;
+          const int n = m.grid.ncells;
+          ASSERT_GT(n, 2 * threads::kSumBlock);  // several blocks, the last one short
+          ASSERT_NE(n % threads::kSumBlock, 0);
           float sum = 0.0f;
-          for (int i = 1; i <= m.grid.ncells; ++i) sum += e(i);
-          EXPECT_EQ(norm, std::sqrt(sum / static_cast<float>(m.grid.ncells)));
+          for (int b = 1; b <= n; b += threads::kSumBlock) {
+            float block = 0.0f;
+            for (int i = b; i < b + threads::kSumBlock && i <= n; ++i) block += e(i);
+            sum += block;
+          }
+          EXPECT_EQ(norm, std::sqrt(sum / static_cast<float>(n)));
         }
       }
       EXPECT_GT(norm, 0.0f);
