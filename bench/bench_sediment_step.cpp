@@ -48,6 +48,7 @@
 #include "sediment/sediment_step.h"
 #include "sediment/transport_formulas.h"
 #include "solvers/solver_dispatch.h"
+#include "platform/fpcontrol.h"
 
 namespace {
 
@@ -173,6 +174,8 @@ std::vector<int> list_of(const char* text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the hov program does before its threads start: denormals count as zero.
+  hov::set_flush_to_zero();
   const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
   const int cells = argc > 2 ? std::atoi(argv[2]) : 0;
   const int classes = argc > 3 ? std::atoi(argv[3]) : 0;
