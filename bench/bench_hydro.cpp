@@ -4,7 +4,8 @@
 // (default sweep limits 100 for pp, 30 for U and V), with 1, 2, 4 and 8 threads.
 // Every stage of the iteration is timed on its own in the order the flow step runs
 // them: assembly of U (COEFFHYBRID_SOURCE_U + BOUND_U), its solve, the same for V,
-// assembly of the pressure correction (COEFCON, SOURCE_PP, BOUND_PP), its solve, the
+// assembly of the pressure correction (COEFCON, SOURCE_PP, BOUND_PP, joined as the flow step calls them in
+// assemble_pressure_correction), its solve, the
 // correction PVFC, UV_BEDSHEAR and EDDYVIS.
 //
 // For the assembly and correction stages the effective bandwidth counts the bytes their

@@ -269,15 +269,16 @@ void random_basin(Model& m, int nx, int ny, bool stale) {
 // (contiguous where a run's faces share their slots, gathered elsewhere) and the
 // rest face by face; every value must be the face rule's, bit for bit. Fields from a
 // fixed pseudo-random sequence, a fifth of the cells dry and some ghosts wet (so
-// every case of the rule occurs); rows of 600 cells give runs of both kinds, the
-// refined patch joint cells and regular cells that are not consecutive; 1 and 3
-// threads.
+// every case of the rule occurs); rows of 600 cells give chunks of one contiguous
+// run and chunks split at a row's end, rows of 3 cells chunks of many short runs
+// (gathered), the refined patch joint cells and regular cells that are not
+// consecutive (face by face); 1 and 3 threads.
 TEST(PressureCorrection, OwnedFacesEqualTheFaceRuleBitForBit) {
   struct Case {
     const char* name;
     int nx, ny;  // Cartesian grid, or 0: the refined patch
   };
-  for (const Case cs : {Case{"600 x 4 cells", 600, 4}, Case{"refined patch", 0, 0}}) {
+  for (const Case cs : {Case{"600 x 4 cells", 600, 4}, Case{"3 x 100 cells", 3, 100}, Case{"refined patch", 0, 0}}) {
     for (const int threads : {1, 3}) {
       SCOPED_TRACE(std::string(cs.name) + ", " + std::to_string(threads) + " threads");
       HydroModel ta, tb;
@@ -361,11 +362,11 @@ void open_boundaries(Model& m) {
   b.etacsbnd.assign(b.icsbnd_ptr(1), 0.0f);
 
   // Gates: 1 at an inner cell (open), 2 at the first east boundary cell (open), 3 closed.
-  int inner = 0;
-  for (int c = 1; c <= g.ncells && inner == 0; ++c) {
+  int inner = 0;  // the first cell with four active neighbours, east of the middle if there is one
+  for (int c = 1; c <= g.ncells; ++c) {
     bool all = g.ncface(c) == 4;
     for (int k = 1; k <= g.ncface(c); ++k) all = all && g.cell2cell(c, k) <= g.ncells;
-    if (all && g.x(c) > xmid) inner = c;
+    if (all && (inner == 0 || (g.x(inner) <= xmid && g.x(c) > xmid))) inner = c;
   }
   b.ngate = 3;
   b.igateptr.assign(4, 0, 0);
@@ -396,6 +397,7 @@ TEST(PressureCorrection, JoinedAssemblyEqualsTheRoutinesBitForBit) {
   };
   for (const Case cs : {Case{"600 x 4 cells", 600, 4, RunMode::flow_alone, 2},
                         Case{"600 x 4 cells, late iteration", 600, 4, RunMode::flow_alone, 20},
+                        Case{"3 x 100 cells", 3, 100, RunMode::flow_alone, 2},
                         Case{"refined patch", 0, 0, RunMode::flow_alone, 2},
                         Case{"refined patch, late iteration", 0, 0, RunMode::flow_alone, 20},
                         Case{"refined patch with waves", 0, 0, RunMode::flow_with_waves, 2}}) {
