@@ -22,6 +22,7 @@
 #include "sediment/sediment_step.h"
 #include "sediment/total_load_correction.h"
 #include "support/cell_grid.h"
+#include "platform/fpcontrol.h"
 
 namespace {
 
@@ -31,6 +32,8 @@ using hov::bench::triad;
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the hov program does before its threads start: denormals count as zero.
+  hov::set_flush_to_zero();
   const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   constexpr int nsed = 5;
   hov::Model m;

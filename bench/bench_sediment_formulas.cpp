@@ -21,6 +21,7 @@
 #include "sediment/capacity_watanabe.h"
 #include "sediment/capacity_wu.h"
 #include "support/simple_grid.h"
+#include "platform/fpcontrol.h"
 
 namespace {
 
@@ -77,6 +78,8 @@ struct Kernel {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the hov program does before its threads start: denormals count as zero.
+  hov::set_flush_to_zero();
   const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   const Kernel kernels[] = {{"VAN_RIJN capacity", hov::SEDTRANS_VANRIJN, &hov::SedimentFields::CtstarP},
                             {"WATANABE capacity", hov::SEDTRANS_WATANABE, &hov::SedimentFields::CtstarP},

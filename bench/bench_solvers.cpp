@@ -31,6 +31,7 @@
 #include "solvers/gauss_seidel.h"
 #include "solvers/gmres.h"
 #include "support/simple_grid.h"
+#include "platform/fpcontrol.h"
 
 namespace {
 
@@ -321,6 +322,8 @@ void print_summary(const std::string& load_before) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the hov program does before its threads start: denormals count as zero.
+  hov::set_flush_to_zero();
   const std::string load_before = load_average();
   for (int n : kSizes)
     for (int nt : kThreads) {

@@ -49,6 +49,7 @@
 #include "wave/wave_march.h"
 #include "wave/wave_model.h"
 #include "wave/wind_sea.h"
+#include "platform/fpcontrol.h"
 
 namespace {
 
@@ -134,6 +135,8 @@ double sum_of_hs(const hov::WaveState& w) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the hov program does before its threads start: denormals count as zero.
+  hov::set_flush_to_zero();
   const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
   hov::test::WavePassSpec s;
   s.ni = 441;

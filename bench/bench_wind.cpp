@@ -23,6 +23,7 @@
 #include "wind/wind_forcing.h"
 #include "wind/wind_interp.h"
 #include "wind/wind_setup.h"
+#include "platform/fpcontrol.h"
 
 namespace {
 
@@ -64,6 +65,8 @@ void wind_grid(hov::Model& m, int rows, int cols, float span_x, float span_y) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the hov program does before its threads start: denormals count as zero.
+  hov::set_flush_to_zero();
   const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   std::printf("%-34s %7s %10s %10s %10s\n", "kernel", "threads", "best s", "median s", "/ triad");
   {
