@@ -106,8 +106,9 @@ constexpr int kNormLanes = 8;
   return norm_lanes_total(p);
 }
 
-// Cells per check of the neighbour numbers in uniform_block (one 8-byte word of flags).
-constexpr int kChunk = 8;
+// Cells per word of neighbour flags in uniform_block (8 bytes), and per first check.
+constexpr int kRun = 8;
+constexpr int kChunk = 32;
 
 // Σ acoef·S(N) of the cells b + j, j in [from, to), all with K faces, face by face
 // through the neighbour numbers, into nb[j].
@@ -127,14 +128,35 @@ template <int K>
   }
 }
 
-// A block whose cells all have K faces. Σ acoef·S(N) face by face into nb, chunk by
-// chunk of kChunk cells: where the chunk's neighbour numbers through each face run on
-// with the cell numbers (N(i + 1) = N(i) + 1 through every face, as away from the edges
-// of a grid numbered row by row), S(N) is read straight from the run of values; otherwise
-// one neighbour at a time through the neighbour numbers. Both read the same values and
-// add them in the same order. Then su and the terms over the block, summed by
-// block_norm_sum. The neighbour numbers are read as unsigned (they are positive), which
-// spares a sign extension per value.
+// Σ acoef·S(N) of the L cells b + j0 + l, all with K faces, whose neighbour numbers
+// run on with the cell numbers through every face: S(N) straight from the runs of values
+// that start at the first cell's neighbours, into nb[j0 + l].
+template <int K, int L>
+[[gnu::always_inline]] inline void run_sums(const FixedArray1<const float*, K>& acol,
+                                            const FixedArray1<const unsigned*, K>& ncol, Vec<const float> sal,
+                                            std::ptrdiff_t n, std::ptrdiff_t b, int j0, float* nb) {
+  const std::ptrdiff_t i0 = b + j0;
+  FixedArray1<std::ptrdiff_t, K> first;
+  for (int k = 1; k <= K; ++k) first(k) = static_cast<std::ptrdiff_t>(Vec<const unsigned>(ncol(k), n)(i0));
+  for (int l = 0; l < L; ++l) {
+    const std::ptrdiff_t i = i0 + l;
+    float x = 0.0f;
+    for (int k = 1; k <= K; ++k) {
+      const Vec<const float> a(acol(k), n);
+      x += a(i) * sal(first(k) + l);
+    }
+    nb[j0 + l] = x;
+  }
+}
+
+// A block whose cells all have K faces. Σ acoef·S(N) face by face into nb, run by run
+// of kRun cells: where a run's neighbour numbers through each face run on with the cell
+// numbers (N(i + 1) = N(i) + 1 through every face, as away from the edges of a grid
+// numbered row by row), S(N) is read straight from the runs of values (checked for
+// kChunk cells at once first); otherwise one neighbour at a time through the neighbour
+// numbers. Both read the same values and add them in the same order. Then su and the
+// terms over the block, summed by block_norm_sum. The neighbour numbers are read as
+// unsigned (they are positive), which spares a sign extension per value.
 template <int K>
 [[gnu::always_inline]] inline float uniform_block(const ResidualArrays& r, std::ptrdiff_t b, std::ptrdiff_t e) {
   const std::ptrdiff_t n = r.ap.size();  // the active cells (aP is sized to them)
@@ -147,7 +169,7 @@ template <int K>
   }
   const int len = static_cast<int>(e - b);
   // broken(j) = 1 where some face's neighbour number of cell b + j + 1 is not the one
-  // of cell b + j plus 1 (byte by byte, so a chunk's flags are one word).
+  // of cell b + j plus 1 (byte by byte, so a run's flags are one word).
   unsigned char broken[threads::kSumBlock];
   for (int j = 0; j < len - 1; ++j) {
     const std::ptrdiff_t i = b + j;
@@ -159,30 +181,36 @@ template <int K>
     broken[j] = d != 0 ? 1 : 0;
   }
   broken[len - 1] = 0;
-  // The flags of a chunk's kChunk − 1 pairs inside it: the word without its last byte.
+  // The flags of the kRun − 1 pairs inside a run of kRun cells: its word without the last byte.
   constexpr std::uint64_t inside =
       std::endian::native == std::endian::little ? 0x00ffffffffffffffull : 0xffffffffffffff00ull;
+  constexpr int kWords = kChunk / kRun;
   float nb[threads::kSumBlock];
   int j0 = 0;
   for (; j0 + kChunk <= len; j0 += kChunk) {
-    const std::ptrdiff_t i0 = b + j0;
+    std::uint64_t flags[kWords];
+    std::memcpy(flags, broken + j0, sizeof flags);
+    std::uint64_t any = flags[kWords - 1] & inside;
+    for (int w = 0; w < kWords - 1; ++w) any |= flags[w];
+    if (any == 0) {
+      run_sums<K, kChunk>(acol, ncol, sal, n, b, j0, nb);
+      continue;
+    }
+    for (int w = 0; w < kWords; ++w) {
+      const int jw = j0 + w * kRun;
+      if ((flags[w] & inside) == 0)
+        run_sums<K, kRun>(acol, ncol, sal, n, b, jw, nb);
+      else
+        gathered_sums<K>(acol, ncol, sal, n, b, jw, jw + kRun, nb);
+    }
+  }
+  for (; j0 + kRun <= len; j0 += kRun) {
     std::uint64_t flags = 0;
     std::memcpy(&flags, broken + j0, sizeof flags);
-    if ((flags & inside) == 0) {
-      FixedArray1<std::ptrdiff_t, K> first;  // the chunk's first neighbour through each face
-      for (int k = 1; k <= K; ++k) first(k) = static_cast<std::ptrdiff_t>(Vec<const unsigned>(ncol(k), n)(i0));
-      for (int l = 0; l < kChunk; ++l) {
-        const std::ptrdiff_t i = i0 + l;
-        float x = 0.0f;
-        for (int k = 1; k <= K; ++k) {
-          const Vec<const float> a(acol(k), n);
-          x += a(i) * sal(first(k) + l);
-        }
-        nb[j0 + l] = x;
-      }
-    } else {
-      gathered_sums<K>(acol, ncol, sal, n, b, j0, j0 + kChunk, nb);
-    }
+    if ((flags & inside) == 0)
+      run_sums<K, kRun>(acol, ncol, sal, n, b, j0, nb);
+    else
+      gathered_sums<K>(acol, ncol, sal, n, b, j0, j0 + kRun, nb);
   }
   gathered_sums<K>(acol, ncol, sal, n, b, j0, len, nb);
   float term[threads::kSumBlock];
