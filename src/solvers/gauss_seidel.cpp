@@ -102,14 +102,27 @@ LaneGroup make_group(const GridState& g, int lanes, int first, int seglen, int e
                              : solvers::make_lane_group<true>(first, seglen, end, deps);
   grp.four = true;
   grp.west_prev = true;
+  grp.offsets = true;
+  bool inner = false;  // a cell strictly inside its lane was seen
   for (int x = first; x < grp.last; ++x) {
     if (g.ncface(x) != 4) grp.four = false;
-    if ((x - first) % seglen != 0 && (g.ncface(x) < 4 || g.cell2cell(x, 4) != x - 1)) grp.west_prev = false;
+    const int o = (x - first) % seglen;
+    if (o != 0 && (g.ncface(x) < 4 || g.cell2cell(x, 4) != x - 1)) grp.west_prev = false;
+    if (o != 0 && o != seglen - 1 && x != grp.last - 1 && g.ncface(x) >= 4) {
+      for (int k = 1; k <= 3; ++k) {
+        const int d = g.cell2cell(x, k) - x;
+        auto& off = grp.off[static_cast<std::size_t>(k - 1)];
+        if (!inner) off = d;
+        if (d != off) grp.offsets = false;
+      }
+      inner = true;
+    }
     for (int k = 1; k <= g.ncface(x); ++k) {
       const int c = g.cell2cell(x, k);
       if (c <= g.ncells && (c < b || c >= e)) grp.foreign = true;
     }
   }
+  grp.offsets = grp.offsets && inner && grp.west_prev && grp.four;
   return grp;
 }
 
@@ -195,13 +208,18 @@ void build_schedule(const GridState& g, int team, GsSchedule& s) {
 // through slot 4: the lanes as run_lane_group runs them, but each lane keeps the
 // value it has just written and hands it to its next cell as that cell's slot-4
 // neighbour value (the same value the next cell would load from φ, without
-// waiting for the store to reach the load).
-template <bool kSor, int Lanes, class Nb, class W>
+// waiting for the store to reach the load). With kOffsets (LaneGroup::offsets) the
+// cells strictly inside their lanes find their slot 1 to 3 neighbours at the group's
+// fixed distances, without loading the neighbour numbers.
+template <bool kSor, bool kOffsets, int Lanes, class Nb, class W>
 inline void sweep_west_group(const SweepRows& r, const LaneGroup& grp, const Nb& nb, const W& w) {
   const solvers::LaneSteps<Lanes> ls(grp);
   const int tlo = ls.tlo + 1;  // from here every lane is past its first cell
+  // Up to here every lane is before its end (with kOffsets: before its last cell).
+  const int thi = kOffsets ? ls.thi - 1 : ls.thi;
+  const int o1 = grp.off[0], o2 = grp.off[1], o3 = grp.off[2];
   const auto one = [&](int i) { update_plain_cell<kSor>(r, i, nb, w); };
-  if (ls.thi <= tlo) {
+  if (thi <= tlo) {
     for (int t = 0; t < ls.tend; ++t) ls.step(t, one);
     return;
   }
@@ -212,14 +230,20 @@ inline void sweep_west_group(const SweepRows& r, const LaneGroup& grp, const Nb&
     item[j] = ls.s[j] + tlo - ls.d[j];
     west[j] = r.phi(item[j] - 1);
   }
-  for (int t = tlo; t < ls.thi; ++t) {
+  for (int t = tlo; t < thi; ++t) {
 #pragma GCC unroll 4
     for (int j = 0; j < Lanes; ++j) {
       const int i = item[j];
       float sum = 0.0f;
-      sum += r.a[0](i) * nb(r.nbr[0](i));
-      sum += r.a[1](i) * nb(r.nbr[1](i));
-      sum += r.a[2](i) * nb(r.nbr[2](i));
+      if constexpr (kOffsets) {  // the same neighbours as nbr, without loading their numbers
+        sum += r.a[0](i) * nb(i + o1);
+        sum += r.a[1](i) * nb(i + o2);
+        sum += r.a[2](i) * nb(i + o3);
+      } else {
+        sum += r.a[0](i) * nb(r.nbr[0](i));
+        sum += r.a[1](i) * nb(r.nbr[1](i));
+        sum += r.a[2](i) * nb(r.nbr[2](i));
+      }
       sum += r.a[3](i) * west[j];
       float v;
       if constexpr (kSor) {
@@ -233,15 +257,17 @@ inline void sweep_west_group(const SweepRows& r, const LaneGroup& grp, const Nb&
       item[j] = i + 1;
     }
   }
-  for (int t = ls.thi; t < ls.tend; ++t) ls.step(t, one);
+  for (int t = thi; t < ls.tend; ++t) ls.step(t, one);
 }
 
 // Sweeps one lane group of `lanes` lanes; `plain` when every cell has four faces
 // and a diagonal that is not zero.
 template <bool kSor, int Lanes, class Nb, class W>
 inline void sweep_group(const SweepRows& r, const LaneGroup& grp, bool plain, const Nb& nb, const W& w) {
-  if (plain && grp.west_prev) {
-    sweep_west_group<kSor, Lanes>(r, grp, nb, w);
+  if (plain && grp.offsets) {
+    sweep_west_group<kSor, true, Lanes>(r, grp, nb, w);
+  } else if (plain && grp.west_prev) {
+    sweep_west_group<kSor, false, Lanes>(r, grp, nb, w);
   } else if (plain) {
     solvers::run_lane_group<Lanes>(grp, [&](int i) { update_plain_cell<kSor>(r, i, nb, w); });
   } else {

@@ -27,6 +27,9 @@ struct LaneGroup {
   bool four = false;           // Gauss-Seidel: every cell of the group has four faces
   bool west_prev = false;      // Gauss-Seidel: every cell after the first of its lane reads
                                // the cell before it through face slot 4
+  bool offsets = false;        // Gauss-Seidel (with west_prev): every cell strictly inside its
+                               // lane reads face slots 1 to 3 at the distances off
+  std::array<int, 3> off{};
 };
 
 // The active cells' equations in compressed-row form and their incomplete LU
