@@ -13,14 +13,13 @@ namespace hov {
 namespace {
 
 // The ghost cell's own transport across boundary face F of cell c:
-// (xn·u(g)·dy(g) + yn·v(g)·dx(g))·h(g), into the active cell's slot only.
-void ghost_transport(Model& m, int c, int F) {
+// (xn·u(g)·dy(g) + yn·v(g)·dx(g))·h(g), for the active cell's slot only.
+float ghost_transport(const Model& m, int c, int F) {
   const GridState& g = m.grid;
-  FlowState& f = m.flow;
+  const FlowState& f = m.flow;
   const int gh = g.cell2cell(c, F);
   const int d = g.idirface(c, F);
-  f.cdflux(c, F) = (FaceDirTable::xnormal(d) * f.u(gh) * g.dy(gh) + FaceDirTable::ynormal(d) * f.v(gh) * g.dx(gh)) *
-                   f.h(gh);
+  return (FaceDirTable::xnormal(d) * f.u(gh) * g.dy(gh) + FaceDirTable::ynormal(d) * f.v(gh) * g.dx(gh)) * f.h(gh);
 }
 
 // Ghost value = cell value of phi at every wall face, flux-boundary entry and
@@ -83,14 +82,21 @@ void boundary_face_fluxes(Model& m, bool dry_cut) {
   FlowState& f = m.flow;
   const BoundaryState& b = m.bnd;
 
-  for (int e = 1; e <= b.nwallbnd; ++e) f.cdflux(b.iwallbnd_cell(e), b.iwallbnd_face(e)) = 0.0f;
-  for (int e = 1; e <= list_entries(b.iqbnd_ptr, b.nqbnd); ++e) ghost_transport(m, b.iqbnd_cell(e), b.iqbnd_face(e));
+  // Stores q in slot k of cell c; with dry_cut, an active cell's slot takes q through
+  // the dry-face factor, as BND_FACE_FLUX's last pass would (ghost cells' slots are
+  // not cut). A slot written twice keeps its last value either way.
+  auto put = [&](int c, int k, float q) {
+    f.cdflux(c, k) = dry_cut && c <= g.ncells ? q * dry_face_factor(f.idry(c), f.idry(g.cell2cell(c, k))) : q;
+  };
+  auto transport = [&](int c, int k) { put(c, k, ghost_transport(m, c, k)); };
+
+  for (int e = 1; e <= b.nwallbnd; ++e) put(b.iwallbnd_cell(e), b.iwallbnd_face(e), 0.0f);
+  for (int e = 1; e <= list_entries(b.iqbnd_ptr, b.nqbnd); ++e) transport(b.iqbnd_cell(e), b.iqbnd_face(e));
   for (int k = 1; k <= b.nwsebnd; ++k) {
     if (b.ibndkind(k) != 3) continue;
-    for (int e = b.iwsebnd_ptr(k - 1) + 1; e <= b.iwsebnd_ptr(k); ++e)
-      ghost_transport(m, b.iwsebnd_cell(e), b.iwsebnd_face(e));
+    for (int e = b.iwsebnd_ptr(k - 1) + 1; e <= b.iwsebnd_ptr(k); ++e) transport(b.iwsebnd_cell(e), b.iwsebnd_face(e));
   }
-  for (int e = 1; e <= list_entries(b.icsbnd_ptr, b.ncsbnd); ++e) ghost_transport(m, b.icsbnd_cell(e), b.icsbnd_face(e));
+  for (int e = 1; e <= list_entries(b.icsbnd_ptr, b.ncsbnd); ++e) transport(b.icsbnd_cell(e), b.icsbnd_face(e));
 
   for (int i = 1; i <= b.ngate; ++i) {
     for (int j = b.igateptr(i - 1) + 1; j <= b.igateptr(i); ++j) {
@@ -112,33 +118,8 @@ void boundary_face_fluxes(Model& m, bool dry_cut) {
         const int d = g.idirface(u, k);
         float q = 0.0f;
         if (d == D || d == O) q = O > 2 ? Q * g.ds(u, k) : -Q * g.ds(u, k);
-        f.cdflux(u, k) = q;
-        f.cdflux(g.cell2cell(u, k), g.idjface(u, k)) = q;
-      }
-    }
-  }
-  if (!dry_cut) return;
-
-  // Each slot written above once more through the factor (a slot written twice is
-  // cut twice: a factor of 0 or 1 gives the same bits again). Ghost cells' slots are
-  // not cut.
-  auto cut = [&](int c, int k) {
-    if (c <= g.ncells) f.cdflux(c, k) *= dry_face_factor(f.idry(c), f.idry(g.cell2cell(c, k)));
-  };
-  for (int e = 1; e <= b.nwallbnd; ++e) cut(b.iwallbnd_cell(e), b.iwallbnd_face(e));
-  for (int e = 1; e <= list_entries(b.iqbnd_ptr, b.nqbnd); ++e) cut(b.iqbnd_cell(e), b.iqbnd_face(e));
-  for (int k = 1; k <= b.nwsebnd; ++k) {
-    if (b.ibndkind(k) != 3) continue;
-    for (int e = b.iwsebnd_ptr(k - 1) + 1; e <= b.iwsebnd_ptr(k); ++e) cut(b.iwsebnd_cell(e), b.iwsebnd_face(e));
-  }
-  for (int e = 1; e <= list_entries(b.icsbnd_ptr, b.ncsbnd); ++e) cut(b.icsbnd_cell(e), b.icsbnd_face(e));
-  for (int i = 1; i <= b.ngate; ++i) {
-    for (int j = b.igateptr(i - 1) + 1; j <= b.igateptr(i); ++j) {
-      if (b.gateopen(j) != 1) continue;
-      const int u = b.gatecell(j);
-      for (int k = 1; k <= g.ncface(u); ++k) {
-        cut(u, k);
-        cut(g.cell2cell(u, k), g.idjface(u, k));
+        put(u, k, q);
+        put(g.cell2cell(u, k), g.idjface(u, k), q);
       }
     }
   }

@@ -20,7 +20,7 @@ inline float dry_face_factor(int wet_c, int wet_nb) { return static_cast<float>(
 
 // The boundary part of BND_FACE_FLUX (walls, flux and water-level entries, cross-shore
 // entries, open tidal gates), without its last pass over every face. With dry_cut,
-// each slot of an active cell it writes is then multiplied by dry_face_factor, as
+// each slot of an active cell it writes is stored multiplied by dry_face_factor, as
 // that pass would: for a caller whose fluxes of every other face already carry the
 // factor, this completes BND_FACE_FLUX with the same values.
 void boundary_face_fluxes(Model& m, bool dry_cut);

@@ -603,34 +603,32 @@ int dry_row(Model& m, int c) {
   FlowState& f = m.flow;
   const int n = g.ncells;
   Array1<unsigned char>& warned = m.hydro.ppwarned;
-  {
-    const int nf = g.ncface(c);
-    int nwet = 0;
-    for (int k = 1; k <= nf; ++k) {
-      const int nb = g.cell2cell(c, k);
-      if (nb <= n && f.idry(nb) == 1) ++nwet;
-    }
-    float T = 0.0f, s = 0.0f;
-    for (int k = 1; k <= nf; ++k) {
-      const int nb = g.cell2cell(c, k);
-      float w = 0.0f;
-      if (nb <= n) w = nwet >= 1 ? static_cast<float>(f.idry(nb)) : g.dsdn(c, k);
-      f.acoef(c, k) = w;
-      T += w;
-      s += w * f.p(nb);
-    }
-    if (T > 1e-6f) {
-      f.su(c) = s - T * f.p(c);
-      f.sp(c) = 0.0f;
-      return 0;
-    }
-    for (int k = 1; k <= nf; ++k) f.acoef(c, k) = 0.0f;
-    f.su(c) = 0.0f;
-    f.sp(c) = -1.0f;
-    if (warned(c) != 0) return 0;
-    warned(c) = 2;
-    return 1;
+  const int nf = g.ncface(c);
+  int nwet = 0;
+  for (int k = 1; k <= nf; ++k) {
+    const int nb = g.cell2cell(c, k);
+    if (nb <= n && f.idry(nb) == 1) ++nwet;
   }
+  float T = 0.0f, s = 0.0f;
+  for (int k = 1; k <= nf; ++k) {
+    const int nb = g.cell2cell(c, k);
+    float w = 0.0f;
+    if (nb <= n) w = nwet >= 1 ? static_cast<float>(f.idry(nb)) : g.dsdn(c, k);
+    f.acoef(c, k) = w;
+    T += w;
+    s += w * f.p(nb);
+  }
+  if (T > 1e-6f) {
+    f.su(c) = s - T * f.p(c);
+    f.sp(c) = 0.0f;
+    return 0;
+  }
+  for (int k = 1; k <= nf; ++k) f.acoef(c, k) = 0.0f;
+  f.su(c) = 0.0f;
+  f.sp(c) = -1.0f;
+  if (warned(c) != 0) return 0;
+  warned(c) = 2;
+  return 1;
 }
 
 void boundary_rows(Model& m, int nlow) {

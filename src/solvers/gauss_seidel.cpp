@@ -41,6 +41,17 @@ struct SweepRows {
   }
 };
 
+// The cell's new value from s = Σ acoef·φ(nb): (s + su)/aP, over-relaxed by w(i) with kSor.
+template <bool kSor, class W>
+[[gnu::always_inline]] inline float new_value(const SweepRows& r, int i, float s, float api, const W& w) {
+  if constexpr (kSor) {
+    const float wi = w(i);
+    return (1.0f - wi) * r.phi(i) + wi * (s + r.su(i)) / api;
+  } else {
+    return (s + r.su(i)) / api;
+  }
+}
+
 // One cell update: φ(i) := (Σ_k acoef(i,k)·φ(nb_k) + su(i)) / ap(i), or over-relaxed
 // φ(i) := (1 − ω)·φ(i) + ω·(Σ + su(i)) / ap(i) with ω = w(i). An empty row (ap = 0)
 // keeps its value. `nb` gives the value to use for neighbour cell c.
@@ -60,12 +71,7 @@ inline void update_cell(const SweepRows& r, int i, const Nb& nb, const W& w) {
   } else {
     for (int k = 0; k < nf; ++k) s += r.a[k](i) * nb(r.nbr[k](i));
   }
-  if constexpr (kSor) {
-    const float wi = w(i);
-    r.phi(i) = (1.0f - wi) * r.phi(i) + wi * (s + r.su(i)) / api;
-  } else {
-    r.phi(i) = (s + r.su(i)) / api;
-  }
+  r.phi(i) = new_value<kSor>(r, i, s, api, w);
 }
 
 // A cell with four faces and a diagonal that is not zero, without the checks.
@@ -76,12 +82,7 @@ inline void update_plain_cell(const SweepRows& r, int i, const Nb& nb, const W& 
   s += r.a[1](i) * nb(r.nbr[1](i));
   s += r.a[2](i) * nb(r.nbr[2](i));
   s += r.a[3](i) * nb(r.nbr[3](i));
-  if constexpr (kSor) {
-    const float wi = w(i);
-    r.phi(i) = (1.0f - wi) * r.phi(i) + wi * (s + r.su(i)) / r.ap(i);
-  } else {
-    r.phi(i) = (s + r.su(i)) / r.ap(i);
-  }
+  r.phi(i) = new_value<kSor>(r, i, s, r.ap(i), w);
 }
 
 // Lanes per group of a sweep on `team` threads. One thread sweeps four rows at a
@@ -245,13 +246,7 @@ inline void sweep_west_group(const SweepRows& r, const LaneGroup& grp, const Nb&
         sum += r.a[2](i) * nb(r.nbr[2](i));
       }
       sum += r.a[3](i) * west[j];
-      float v;
-      if constexpr (kSor) {
-        const float wi = w(i);
-        v = (1.0f - wi) * r.phi(i) + wi * (sum + r.su(i)) / r.ap(i);
-      } else {
-        v = (sum + r.su(i)) / r.ap(i);
-      }
+      const float v = new_value<kSor>(r, i, sum, r.ap(i), w);
       r.phi(i) = v;
       west[j] = v;
       item[j] = i + 1;
