@@ -3,7 +3,8 @@
 // HYBRID advection, Manning's n 0.025, SUBGRID eddy viscosity, Gauss-Seidel solvers
 // (default sweep limits 100 for pp, 30 for U and V), with 1, 2, 4 and 8 threads.
 // Every stage of the iteration is timed on its own in the order the flow step runs
-// them: assembly of U (COEFFHYBRID_SOURCE_U + BOUND_U), its solve, the same for V,
+// them: assembly of U (COEFFHYBRID_SOURCE_U + BOUND_U, joined as the flow step calls them in
+// assemble_momentum_bounded), its solve, the same for V,
 // assembly of the pressure correction (COEFCON, SOURCE_PP, BOUND_PP, joined as the flow step calls them in
 // assemble_pressure_correction), its solve, the
 // correction PVFC, UV_BEDSHEAR and EDDYVIS.
@@ -87,16 +88,10 @@ std::vector<Stage> stages() {
   using namespace hov;
   return {
       {"U assembly", kBytesMomentum,
-       [](Model& m) {
-         COEFFHYBRID_SOURCE_U(m);
-         BOUND_U(m);
-       }},
+       [](Model& m) { assemble_momentum_bounded(m, 2); }},
       {"U solve", 0, [](Model& m) { SOLVER(m, m.flow.u, 2); }},
       {"V assembly", kBytesMomentum,
-       [](Model& m) {
-         COEFFHYBRID_SOURCE_V(m);
-         BOUND_V(m);
-       }},
+       [](Model& m) { assemble_momentum_bounded(m, 3); }},
       {"V solve", 0, [](Model& m) { SOLVER(m, m.flow.v, 3); }},
       {"pp assembly", kBytesPp,
        [](Model& m) { assemble_pressure_correction(m); }},

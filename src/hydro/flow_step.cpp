@@ -129,6 +129,16 @@ void assemble_momentum(Model& m, int eq) {
   }
 }
 
+}  // namespace
+
+void assemble_momentum_bounded(Model& m, int eq) {
+  if (joined_momentum_assembly(m, eq)) return;
+  assemble_momentum(m, eq);
+  eq == 2 ? BOUND_U(m) : BOUND_V(m);
+}
+
+namespace {
+
 // The NaN check of the assembled equation (debug mode) and its solve; false on failure.
 bool solve(Model& m, Array1<float>& phi, int eq) {
   if (m.out.ldebug) {
@@ -155,12 +165,10 @@ bool flow_outer_iteration(Model& m) {
   QBND_VELOCITY(m);
   if (m.wind.lpresfld) pressure_forcing(m);
 
-  assemble_momentum(m, 2);
-  BOUND_U(m);
+  assemble_momentum_bounded(m, 2);
   if (!solve(m, f.u, 2)) return false;
 
-  assemble_momentum(m, 3);
-  BOUND_V(m);
+  assemble_momentum_bounded(m, 3);
   if (!solve(m, f.v, 3)) return false;
 
   assemble_pressure_correction(m);

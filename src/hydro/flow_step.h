@@ -33,6 +33,12 @@ void FLOW_IMP(Model& m);
 // the first failed check or solve (m.solver.isolvstat 0); the rest is then skipped.
 bool flow_outer_iteration(Model& m);
 
+// The U (eq = 2) or V (eq = 3) momentum equation by the advection scheme followed by
+// BOUND_U (BOUND_V), as the outer iteration assembles it: joined_momentum_assembly
+// where it holds, else the scheme's routine and the boundary routine in turn (the
+// same state either way).
+void assemble_momentum_bounded(Model& m, int eq);
+
 // The control of the flow step (step start, header, iterations, residual lines,
 // verdicts, recovery, step end) around the given outer iteration; FLOW_IMP is
 // run_flow_step(m, flow_outer_iteration).

@@ -95,11 +95,12 @@ void longshore_balance(Model& m, const Component& cp, int s) {
   for (int e = first; e <= last; ++e) cp.other(e) = 0.0f;
 }
 
-void bound_component(Model& m, bool isu) {
+// Steps 1 to 3 of bound_component: the flux, water-level and cross-shore entries. They
+// read and write the rows and velocities of their cells and of their ghosts only.
+void listed_entries(Model& m, const Component& cp) {
   const GridState& g = m.grid;
   FlowState& f = m.flow;
   BoundaryState& b = m.bnd;
-  const Component cp = component(m, isu);
   Array1<float>& phi = cp.phi;
 
   // Step 1: flux boundaries prescribe their ghost velocity.
@@ -154,8 +155,13 @@ void bound_component(Model& m, bool isu) {
       f.acoef(c, k) = 0.0f;
     }
   }
+}
 
-  // Step 4: walls and dry cells.
+// Step 4 of bound_component over every active cell.
+void walls_and_dry_cells(Model& m, bool isu) {
+  const GridState& g = m.grid;
+  FlowState& f = m.flow;
+  const Component cp = component(m, isu);
   const int n = g.ncells;
   if (f.lwallfric) {
 #pragma omp parallel for schedule(static)
@@ -191,17 +197,22 @@ void bound_component(Model& m, bool isu) {
       const float w = static_cast<float>(wc);
       for (int k = 1; k <= nf; ++k) {
         const std::ptrdiff_t at = slot.at(c, k);
-        a(at) *= static_cast<float>(wc * idry(c2c(at)));
+        a(at) *= dry_cut(wc, idry(c2c(at)));
       }
       u(c) *= w;
       v(c) *= w;
-      sp(c) = sp(c) * w + w - 1.0f;
+      sp(c) = dry_cut_sp(sp(c), w);
       su(c) *= w;
     });
   }
+}
 
-  // Step 5: open tidal gates read the mean of their wet ordinary neighbours, which no
-  // longer see them except as a prescribed outflow velocity.
+// Step 5 of bound_component: open tidal gates read the mean of their wet ordinary
+// neighbours, which no longer see them except as a prescribed outflow velocity.
+void tidal_gates(Model& m, const Component& cp) {
+  const GridState& g = m.grid;
+  FlowState& f = m.flow;
+  const BoundaryState& b = m.bnd;
   for (int i = 1; i <= b.ngate; ++i) {
     for (int j = b.igateptr(i - 1) + 1; j <= b.igateptr(i); ++j) {
       if (b.gateopen(j) != 1) continue;
@@ -227,7 +238,64 @@ void bound_component(Model& m, bool isu) {
   }
 }
 
+void bound_component(Model& m, bool isu) {
+  const Component cp = component(m, isu);
+  listed_entries(m, cp);
+  walls_and_dry_cells(m, isu);
+  tidal_gates(m, cp);
+}
+
+// Calls visit(c) for every active cell whose row or velocities steps 1 to 3 read or
+// write: the cell of every flux, water-level and cross-shore entry and its neighbour
+// across the entry's face where that is an active cell.
+template <class Visit>
+void for_listed_cells(const Model& m, Visit&& visit) {
+  const GridState& g = m.grid;
+  const BoundaryState& b = m.bnd;
+  auto entries = [&](int count, const Array1<int>& cell, const Array1<int>& face) {
+    for (int e = 1; e <= count; ++e) {
+      const int c = cell(e);
+      const int nb = g.cell2cell(c, face(e));
+      visit(c);
+      if (nb >= 1 && nb <= g.ncells) visit(nb);
+    }
+  };
+  entries(list_entries(b.iqbnd_ptr, b.nqbnd), b.iqbnd_cell, b.iqbnd_face);
+  entries(list_entries(b.iwsebnd_ptr, b.nwsebnd), b.iwsebnd_cell, b.iwsebnd_face);
+  entries(list_entries(b.icsbnd_ptr, b.ncsbnd), b.icsbnd_cell, b.icsbnd_face);
+}
+
 }  // namespace
+
+bool dry_cut_joinable(const Model& m) { return !m.flow.lwallfric; }
+
+const Array1<unsigned char>& mark_listed_rows(Model& m) {
+  Array1<unsigned char>& listed = m.hydro.uvlisted;
+  if (listed.size() != m.grid.ncells) listed.assign(m.grid.ncells, 0);
+  for_listed_cells(m, [&](int c) { listed(c) = 1; });
+  return listed;
+}
+
+void bound_after_dry_cut(Model& m, int eq) {
+  const GridState& g = m.grid;
+  FlowState& f = m.flow;
+  const Component cp = component(m, eq == 2);
+  listed_entries(m, cp);
+  // Step 4 for the rows the joined pass left as they were (each once; the marks cleared).
+  Array1<unsigned char>& listed = m.hydro.uvlisted;
+  for_listed_cells(m, [&](int c) {
+    if (listed(c) == 0) return;
+    listed(c) = 0;
+    const int wc = f.idry(c);
+    const float w = static_cast<float>(wc);
+    for (int k = 1; k <= g.ncface(c); ++k) f.acoef(c, k) *= dry_cut(wc, f.idry(g.cell2cell(c, k)));
+    f.u(c) *= w;
+    f.v(c) *= w;
+    f.sp(c) = dry_cut_sp(f.sp(c), w);
+    f.su(c) *= w;
+  });
+  tidal_gates(m, cp);
+}
 
 float WALL_FUNCTION(Model& m, float yw, float speed, int cell, int face) {
   FlowState& f = m.flow;

@@ -1,6 +1,8 @@
 // Boundary conditions of the U and V momentum equations.
 #pragma once
 
+#include "platform/arrays.h"
+
 namespace hov {
 
 struct Model;
@@ -31,6 +33,30 @@ struct Model;
 // m.bnd ucsbnd, vcsbnd.
 void BOUND_U(Model& m);
 void BOUND_V(Model& m);
+
+// Step 4 without wall friction for row c, w = idry(c):
+//   acoef(c,k) ·= dry_cut(idry(c), idry(nb_k)),  u(c), v(c), su(c) ·= w,  sp(c) = dry_cut_sp(sp(c), w)
+// (a dry row becomes the identity row −φ = 0).
+inline float dry_cut(int wc, int wnb) { return static_cast<float>(wc * wnb); }
+inline float dry_cut_sp(float sp, float w) { return sp * w + w - 1.0f; }
+
+// The joined form of an assembly and BOUND_U/V (see joined_momentum_assembly), in
+// three pieces:
+//  - dry_cut_joinable: step 4 is the cut above (wall friction off), so it may be
+//    applied to each row as the assembly stores it;
+//  - mark_listed_rows: marks in m.hydro.uvlisted (sized to the active cells, all 0
+//    between calls) the rows that steps 1 to 3 read or write: the cell of every
+//    flux, water-level and cross-shore entry and the active neighbour across its
+//    face; the joined pass must leave these rows uncut;
+//  - bound_after_dry_cut (eq = 2 for U, 3 for V): steps 1 to 3, step 4 for the marked
+//    rows (clearing the marks), step 5.
+// The assembly storing every unmarked row cut, followed by bound_after_dry_cut, leaves
+// the state of the assembly followed by BOUND_U (BOUND_V), bit for bit: step 4 of a
+// row reads only that row, idry and the grid, and steps 1 to 3 touch only marked rows;
+// step 5 runs after step 4 in both forms.
+bool dry_cut_joinable(const Model& m);
+const Array1<unsigned char>& mark_listed_rows(Model& m);
+void bound_after_dry_cut(Model& m, int eq);
 
 // Log-law wall friction with a viscous sublayer for a wall at distance yw (m) from
 // the centre of `cell` and a cell speed (m/s): from t = cwall(cell, face), at most

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "hydro/cell_passes.h"
+#include "hydro/momentum_boundaries.h"
 #include "hydro/momentum_terms.h"
 #include "hydro/vegetation.h"
 #include "model.h"
@@ -26,25 +27,57 @@ float coefficient(float D, float F, float tiny) {
 //   sp(c), su(c) = the cell sources of MomentumTerms.
 // A cell's coefficients and sources are formed in one iteration; over cells with
 // four faces the compiler vectorises the cell loop (each slot's column is
-// contiguous across cells).
-template <Scheme S>
-void coefficient_pass(Model& m, const MomentumTerms& t) {
+// contiguous across cells). With Cut, every row not marked in `listed` is stored
+// with the momentum boundaries' dry cut (dry_cut, dry_cut_sp; u and v of the cell
+// times w = idry(c)) by the same operations as that step; a marked row is stored as
+// formed. A cell's own u and v are read (the cross velocity of the sources) before
+// they are cut, as when the cut follows the pass.
+template <Scheme S, bool Cut>
+void coefficient_pass(Model& m, const MomentumTerms& t, const Vec<const unsigned char>& listed) {
   const GridState& g = m.grid;
   FlowState& f = m.flow;
   const Slots slot(g.idirface.extent(1), g.idirface.extent(2));
   const Vec<const float> visk = slot.view(f.visk), hk = slot.view(f.hk), dsdn = slot.view(g.dsdn),
                          cdflux = slot.view(f.cdflux);
-  const Vec<const int> dir = slot.view(g.idirface);
-  const Vec<float> a = slot.view(f.acoef), su(f.su), sp(f.sp);
+  const Vec<const int> dir = slot.view(g.idirface), c2c = slot.view(g.cell2cell), idry(f.idry);
+  const Vec<float> a = slot.view(f.acoef), su(f.su), sp(f.sp), u(f.u), v(f.v);
   const float tiny = f.tiny;
   for_cells_by_faces(g.ncface, g.ncells, [&](int c, auto nf) {
+    // A marked row (keep = 1) is stored as formed: its factors are 1 (x·1 = x) and
+    // its sp terms of dry_cut_sp, w and 1, are −0 and +0 (x + (−0) − (+0) = x). The
+    // factors come from max(idry, keep) and selections between values, not between
+    // stores: a conditional store of a loaded value (u, v) would keep the loop from
+    // vectorising. (With flush to zero x·1 turns a subnormal into 0, as the cut that
+    // follows for a marked row does.)
+    [[maybe_unused]] int keep = 0, wc = 1;
+    if constexpr (Cut) {
+      keep = listed(c) != 0 ? 1 : 0;
+      wc = std::max(idry(c), keep);
+    }
     for (int k = 1; k <= nf; ++k) {
       const std::ptrdiff_t at = slot.at(c, k);
       const float D = visk(at) * hk(at) * dsdn(at);
       const float F = FaceDirTable::sign_of(dir(at)) * cdflux(at);
-      a(at) = coefficient<S>(D, F, tiny);
+      const float ac = coefficient<S>(D, F, tiny);
+      if constexpr (Cut) {
+        a(at) = ac * dry_cut(wc, std::max(idry(c2c(at)), keep));
+      } else {
+        a(at) = ac;
+      }
     }
-    t.sources(c, sp(c), su(c));
+    float spc, suc;
+    t.sources(c, spc, suc);
+    if constexpr (Cut) {
+      const float w = static_cast<float>(wc);
+      const float add = keep != 0 ? -0.0f : w, one = keep != 0 ? 0.0f : 1.0f;
+      u(c) *= w;
+      v(c) *= w;
+      sp(c) = spc * w + add - one;  // dry_cut_sp(spc, w) for an unmarked row
+      su(c) = suc * w;
+    } else {
+      sp(c) = spc;
+      su(c) = suc;
+    }
   });
 }
 
@@ -90,7 +123,7 @@ void linear_deferred_correction(Model& m, const MomentumTerms& t) {
 template <Scheme S>
 void assemble(Model& m, int eq) {
   const MomentumTerms t = momentum_terms(m, eq);
-  coefficient_pass<S>(m, t);
+  coefficient_pass<S, false>(m, t, Vec<const unsigned char>(nullptr, 0));
   const int iter = m.solver.iter;
   const int maxit = m.flow.maxit;
   if constexpr (S == Scheme::kLinear) {
@@ -104,7 +137,39 @@ void assemble(Model& m, int eq) {
   if (m.hydro.lveg) VEG_DRAG(m);
 }
 
+// The joined form for scheme S: the rows marked, the pass with the cut, then the
+// rest of BOUND_U (BOUND_V).
+template <Scheme S>
+void assemble_with_dry_cut(Model& m, int eq) {
+  const Vec<const unsigned char> listed = mark_listed_rows(m);
+  coefficient_pass<S, true>(m, momentum_terms(m, eq), listed);
+  bound_after_dry_cut(m, eq);
+}
+
 }  // namespace
+
+bool joined_momentum_assembly(Model& m, int eq) {
+  const FlowState& f = m.flow;
+  if (!dry_cut_joinable(m) || m.hydro.lveg) return false;
+  const int iter = m.solver.iter, maxit = f.maxit;
+  const bool joint = m.grid.njointcell > 0 && iter > maxit / 2;
+  switch (f.ndsch) {
+    case 1:
+      if (joint) return false;
+      assemble_with_dry_cut<Scheme::kHybrid>(m, eq);
+      return true;
+    case 2:
+      if (joint) return false;
+      assemble_with_dry_cut<Scheme::kExponential>(m, eq);
+      return true;
+    case 4:
+      if (iter > maxit / 4) return false;
+      assemble_with_dry_cut<Scheme::kLinear>(m, eq);
+      return true;
+    default:
+      return false;
+  }
+}
 
 // D·P/(exp(P) − 1) with P clamped to 1e-6..30; exp(P) − 1 by expm1, so a face
 // without flux gets D to single precision.

@@ -31,6 +31,20 @@ void COEFFEXPON_SOURCE_V(Model& m);
 void COEFFLINEAR_SOURCE_U(Model& m);
 void COEFFLINEAR_SOURCE_V(Model& m);
 
+// The assembly of the U (eq = 2) or V (eq = 3) equation by the advection scheme
+// (m.flow.ndsch) followed by BOUND_U (BOUND_V), with the dry cut of BOUND_U's
+// step 4 applied to each row as the coefficient pass stores it (one pass over the
+// rows instead of two); every other row and the boundary steps as in
+// bound_after_dry_cut. Leaves the state of the scheme's routine followed by BOUND_U
+// (BOUND_V), bit for bit. Where that form does not hold, returns false and changes
+// nothing, and the caller calls the routines in turn: wall friction on, vegetation on,
+// schemes other than HYBRID, EXPONENTIAL and LINEAR, and the iterations in which a
+// pass after the coefficient pass reads or adds to cut rows (the joint-face
+// correction with joint cells, the LINEAR deferred correction).
+// Reads and writes what the scheme's routine and BOUND_U (BOUND_V) read and write,
+// and m.hydro.uvlisted.
+bool joined_momentum_assembly(Model& m, int eq);
+
 // Face coefficient functions of the schemes (D conductance, F outflow, m³/s). The
 // HYBRID rule is inline, so that the loops over faces that use it vectorise.
 inline float hybrid_coefficient(float D, float F, float tiny) {

@@ -66,6 +66,10 @@ struct HydroState {
   // written (one per cell and run).
   Array1<unsigned char> ppwarned;
 
+  // Momentum boundaries: per active cell 1 while its row is left out of the joined
+  // dry cut of the U or V assembly (mark_listed_rows), else 0.
+  Array1<unsigned char> uvlisted;
+
   // Eddy viscosity: the cell values before its passes along dry land (work array).
   Array1<float> vissnap;
 

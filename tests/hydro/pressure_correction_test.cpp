@@ -12,6 +12,8 @@
 #include "flow_basin.h"
 #include "hydro/face_fluxes.h"
 #include "hydro/face_gradients.h"
+#include "hydro/momentum_boundaries.h"
+#include "hydro/momentum_coefficients.h"
 #include "hydro/pressure_correction.h"
 #include "hydro/step_recovery.h"
 #include "hydro_fixtures.h"
@@ -426,6 +428,110 @@ TEST(PressureCorrection, JoinedAssemblyEqualsTheRoutinesBitForBit) {
       EXPECT_EQ(ta.m.hydro.ppwarned.size(), tb.m.hydro.ppwarned.size());
       for (int c = 1; c <= ta.m.hydro.ppwarned.size(); ++c)
         ASSERT_EQ(ta.m.hydro.ppwarned(c), tb.m.hydro.ppwarned(c)) << c;
+    }
+  }
+}
+
+// The fields the U and V assembly and their boundaries read beyond random_basin's,
+// from a fixed pseudo-random sequence of their own: the face eddy viscosity, old-time
+// velocities and depth, friction, forcing, Stokes velocities, derivatives of u and v,
+// the cell viscosity and roughness, stem density and the wave fields of the
+// longshore balance.
+void momentum_fields(Model& m) {
+  FlowState& f = m.flow;
+  SteeringState& st = m.steer;
+  const int nd = m.grid.ncellsD;
+  for (Array1<float>* a : {&st.waveob, &st.wavet, &st.waveangle, &m.hydro.stemdens})
+    if (a->size() != nd) a->assign(nd, 0.0f);
+  std::uint32_t seed = 777u;
+  auto next = [&seed](float lo, float hi) {
+    seed = seed * 1664525u + 1013904223u;
+    return lo + (hi - lo) * static_cast<float>(seed >> 8) / 16777216.0f;
+  };
+  for (int c = 1; c <= nd; ++c) {
+    for (Array1<float>* a : {&f.u1, &f.v1, &f.forcex, &f.forcey, &f.us, &f.vs, &f.dux, &f.duy, &f.dvx, &f.dvy})
+      (*a)(c) = next(-1.0f, 1.0f);
+    f.h1(c) = next(0.5f, 5.0f);
+    f.cfrict(c) = next(0.001f, 0.01f);
+    f.uelwc(c) = next(0.0f, 1.0f);
+    f.vis(c) = next(0.001f, 1.0f);
+    f.z0(c) = next(1e-4f, 1e-2f);
+    st.waveob(c) = next(0.0f, 1.0f);
+    st.wavet(c) = next(2.0f, 12.0f);
+    st.waveangle(c) = next(-180.0f, 180.0f);
+    m.hydro.stemdens(c) = next(0.0f, 100.0f);
+    for (int k = 1; k <= kMaxFaces; ++k) f.visk(c, k) = next(0.001f, 2.0f);
+  }
+}
+
+// assemble_momentum_bounded's joined form (joined_momentum_assembly) against the
+// scheme's routine and BOUND_U, then BOUND_V, called in turn: the whole state they
+// write must agree bit for bit. The basin of the pressure-correction test (a fifth of
+// the cells dry on both sides of wet ones, stale values in every row, every kind of
+// boundary entry, open and closed gates) with the momentum fields; each case states
+// whether the joined form holds (where it does not, the routines run in turn on both).
+// Rows on a boundary list are cut only after the boundary steps; a row wrongly cut in
+// the joined pass changes sp by rounding or su and acoef by the prescribed values.
+TEST(MomentumBoundaries, JoinedAssemblyEqualsTheRoutinesBitForBit) {
+  struct Case {
+    const char* name;
+    int nx, ny;  // Cartesian grid, or 0: the refined patch
+    int ndsch;   // 1 HYBRID, 2 EXPONENTIAL, 4 LINEAR
+    int iter;
+    RunMode mode;
+    bool wallfric, veg;
+    bool joined;  // the joined form holds
+  };
+  const RunMode flow = RunMode::flow_alone, waves = RunMode::flow_with_waves;
+  for (const Case cs : {Case{"600 x 4 cells, HYBRID", 600, 4, 1, 2, flow, false, false, true},
+                        Case{"3 x 100 cells, EXPONENTIAL", 3, 100, 2, 2, flow, false, false, true},
+                        Case{"refined patch, HYBRID", 0, 0, 1, 2, flow, false, false, true},
+                        Case{"refined patch, LINEAR", 0, 0, 4, 2, flow, false, false, true},
+                        Case{"refined patch with waves, HYBRID", 0, 0, 1, 2, waves, false, false, true},
+                        Case{"refined patch, HYBRID, late iteration", 0, 0, 1, 20, flow, false, false, false},
+                        Case{"600 x 4 cells, LINEAR, late iteration", 600, 4, 4, 20, flow, false, false, false},
+                        Case{"600 x 4 cells, HYBRID, wall friction", 600, 4, 1, 2, flow, true, false, false},
+                        Case{"600 x 4 cells, HYBRID, vegetation", 600, 4, 1, 2, flow, false, true, false}}) {
+    for (const int threads : {1, 3}) {
+      SCOPED_TRACE(std::string(cs.name) + ", " + std::to_string(threads) + " threads");
+      HydroModel ta, tb;
+      for (Model* m : {&ta.m, &tb.m}) {
+        random_basin(*m, cs.nx, cs.ny, true);
+        momentum_fields(*m);
+        open_boundaries(*m);
+        BoundaryState& b = m->bnd;
+        b.ubnd.assign(b.nwsebnd, 0.3f);
+        b.vbnd.assign(b.nwsebnd, -0.2f);
+        b.ucsbnd.assign(b.icsbnd_ptr(b.ncsbnd), 0.1f);
+        b.vcsbnd.assign(b.icsbnd_ptr(b.ncsbnd), -0.1f);
+        m->run.irunmode = cs.mode;
+        m->solver.iter = cs.iter;
+        m->flow.ndsch = cs.ndsch;
+        m->flow.lwallfric = cs.wallfric;
+        m->hydro.lveg = cs.veg;
+      }
+      threads::set_count(threads);
+      for (const int eq : {2, 3}) {
+        const bool u = eq == 2;
+        EXPECT_EQ(joined_momentum_assembly(ta.m, eq), cs.joined);
+        for (Model* m : cs.joined ? std::vector<Model*>{&tb.m} : std::vector<Model*>{&ta.m, &tb.m}) {
+          switch (cs.ndsch) {
+            case 1: u ? COEFFHYBRID_SOURCE_U(*m) : COEFFHYBRID_SOURCE_V(*m); break;
+            case 2: u ? COEFFEXPON_SOURCE_U(*m) : COEFFEXPON_SOURCE_V(*m); break;
+            default: u ? COEFFLINEAR_SOURCE_U(*m) : COEFFLINEAR_SOURCE_V(*m); break;
+          }
+          u ? BOUND_U(*m) : BOUND_V(*m);
+        }
+        SCOPED_TRACE(u ? "U" : "V");
+        const FlowState &fa = ta.m.flow, &fb = tb.m.flow;
+        EXPECT_EQ(first_difference(fa.acoef, fb.acoef), 0);
+        EXPECT_EQ(first_difference(fa.cwall, fb.cwall), 0);
+        for (auto field : {&FlowState::su, &FlowState::sp, &FlowState::u, &FlowState::v})
+          EXPECT_EQ(first_difference(fa.*field, fb.*field), 0);
+        EXPECT_EQ(first_difference(ta.m.bnd.ucsbnd, tb.m.bnd.ucsbnd), 0);
+        EXPECT_EQ(first_difference(ta.m.bnd.vcsbnd, tb.m.bnd.vcsbnd), 0);
+        for (int c = 1; c <= ta.m.hydro.uvlisted.size(); ++c) ASSERT_EQ(ta.m.hydro.uvlisted(c), 0) << c;
+      }
     }
   }
 }
