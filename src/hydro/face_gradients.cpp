@@ -143,33 +143,15 @@ struct FourFaceValues {
 template <std::size_t N>
 [[gnu::always_inline]] inline void four_face_axis(const FourFaceValues<N>& o, const Array1<int>& nj,
                                                   const Array2<int>& ij, int c0, int c1) {
-  const int n1 = o.n1;
-  const Vec<const int> first(ij.data(), ij.extent(1));  // column 1 of ij
-  const Vec<const int> c2c = o.cell2cell, jf = o.idjface, idry = o.idry, iqghost = o.iqghost;
+  const Vec<const int> idry = o.idry, iqghost = o.iqghost;
   const Vec<const float> fintp = o.fintp;
   const std::array<Vec<const float>, N> phi = o.phi;
   const std::array<Vec<float>, N> phik = o.phik;
-  bool further = false;
-  for (int r0 = c0; r0 <= c1;) {
-    further = further || nj(r0) > 1;
-    const int k = first(r0);
-    if (nj(r0) < 1 || k < 1) {  // no owned face of this axis
-      ++r0;
-      continue;
-    }
-    const int base = (k - 1) * n1;
-    const int off = c2c(base + r0) - r0, kn = jf(base + r0);
-    int r1 = r0;
-    while (r1 < c1 && nj(r1 + 1) >= 1 && first(r1 + 1) == k && c2c(base + r1 + 1) - (r1 + 1) == off &&
-           jf(base + r1 + 1) == kn) {
-      ++r1;
-      further = further || nj(r1) > 1;
-    }
-    const int basen = (kn - 1) * n1 + off;
+  const auto run = [&](int r0, int r1, int k, int off, int at0, int opp0) {
     int boundary = 0;  // a face of the run toward a wet flux-boundary cell
 #pragma omp simd reduction(| : boundary)
     for (int c = r0; c <= r1; ++c) {
-      const int at = base + c, nb = c + off;
+      const int at = at0 + c, nb = c + off;
       const float w = fintp(at);
       const bool wet = idry(nb) == 1;
       boundary |= wet && iqghost(nb) == 1 ? 1 : 0;
@@ -178,17 +160,14 @@ template <std::size_t N>
         const float pc = phi[q](c);
         const float v = pick(wet, w * phi[q](nb) + (1.0f - w) * pc, pc);
         phik[q](at) = v;
-        phik[q](basen + c) = v;
+        phik[q](opp0 + c) = v;
       }
     }
     if (boundary != 0)
       for (int c = r0; c <= r1; ++c)
         if (idry(c + off) == 1 && iqghost(c + off) == 1) o.face(c, k);
-    r0 = r1 + 1;
-  }
-  if (further)
-    for (int c = c0; c <= c1; ++c)
-      for (int j = 2; j <= nj(c); ++j) o.face(c, ij(c, j));
+  };
+  for_owned_runs(o.cell2cell, o.idjface, nj, ij, o.n1, c0, c1, run, [&](int c, int k) { o.face(c, k); });
 }
 
 // The owned faces of the cells c0..c1 when every one has four faces (false, nothing
