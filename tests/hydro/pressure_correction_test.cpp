@@ -266,6 +266,14 @@ void random_basin(Model& m, int nx, int ny, bool stale) {
   }
 }
 
+// The grids of the bitwise tests: Cartesian nx × ny cells, or for nx = 0 the refined
+// patch.
+struct GridCase {
+  const char* name;
+  int nx, ny;
+};
+constexpr GridCase kBitwiseGrids[] = {{"600 x 4 cells", 600, 4}, {"3 x 100 cells", 3, 100}, {"refined patch", 0, 0}};
+
 // COEFCON forms the owned faces of runs of consecutive regular cells in vector loops
 // (contiguous where a run's faces share their slots, gathered elsewhere) and the
 // rest face by face; every value must be the face rule's, bit for bit. Fields from a
@@ -275,11 +283,7 @@ void random_basin(Model& m, int nx, int ny, bool stale) {
 // (gathered), the refined patch joint cells and regular cells that are not
 // consecutive (face by face); 1 and 3 threads.
 TEST(PressureCorrection, OwnedFacesEqualTheFaceRuleBitForBit) {
-  struct Case {
-    const char* name;
-    int nx, ny;  // Cartesian grid, or 0: the refined patch
-  };
-  for (const Case cs : {Case{"600 x 4 cells", 600, 4}, Case{"3 x 100 cells", 3, 100}, Case{"refined patch", 0, 0}}) {
+  for (const GridCase cs : kBitwiseGrids) {
     for (const int threads : {1, 3}) {
       SCOPED_TRACE(std::string(cs.name) + ", " + std::to_string(threads) + " threads");
       HydroModel ta, tb;
@@ -495,11 +499,7 @@ void reference_pvfc(Model& m) {
 // cells owning two faces of an axis) and the refined patch (joint cells), 1 and 3
 // threads.
 TEST(PressureCorrection, FluxAndVelocityCorrectionEqualsItsStepsBitForBit) {
-  struct Case {
-    const char* name;
-    int nx, ny;  // Cartesian grid, or 0: the refined patch
-  };
-  for (const Case cs : {Case{"600 x 4 cells", 600, 4}, Case{"3 x 100 cells", 3, 100}, Case{"refined patch", 0, 0}}) {
+  for (const GridCase cs : kBitwiseGrids) {
     for (const int threads : {1, 3}) {
       SCOPED_TRACE(std::string(cs.name) + ", " + std::to_string(threads) + " threads");
       HydroModel ta, tb;
