@@ -62,7 +62,7 @@ constexpr int kSortTerms = kStream ? 4 : 3;
 // itself (src is dst).
 constexpr int kStreamPiece = 32;  // floats, two whole lines
 template <bool kStream, class Part>
-[[gnu::always_inline]] inline void by_lines(float* __restrict dst, const float* __restrict src, int n, Part part) {
+[[gnu::always_inline]] inline void by_lines(float* dst, const float* src, int n, Part part) {
   if constexpr (!kStream) {
     part(0, n);
     return;
