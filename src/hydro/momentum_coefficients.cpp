@@ -27,11 +27,12 @@ float coefficient(float D, float F, float tiny) {
 //   sp(c), su(c) = the cell sources of MomentumTerms.
 // A cell's coefficients and sources are formed in one iteration; over cells with
 // four faces the compiler vectorises the cell loop (each slot's column is
-// contiguous across cells). With Cut, every row not marked in `listed` is stored
-// with the momentum boundaries' dry cut (dry_cut, dry_cut_sp; u and v of the cell
-// times w = idry(c)) by the same operations as that step; a marked row is stored as
-// formed. A cell's own u and v are read (the cross velocity of the sources) before
-// they are cut, as when the cut follows the pass.
+// contiguous across cells). With Cut, each chunk of rows is cut right after it is
+// formed, while it is still in the caches, by the momentum boundaries' dry cut
+// (dry_cut, dry_cut_sp; u and v of the cell times w = idry(c)), by the same
+// operations as that step, except the rows marked in `listed`, which stay as formed.
+// A cell's own v (u) is read for its sources before it is cut, as when the cut
+// follows the pass.
 template <Scheme S, bool Cut>
 void coefficient_pass(Model& m, const MomentumTerms& t, const Vec<const unsigned char>& listed) {
   const GridState& g = m.grid;
@@ -39,46 +40,51 @@ void coefficient_pass(Model& m, const MomentumTerms& t, const Vec<const unsigned
   const Slots slot(g.idirface.extent(1), g.idirface.extent(2));
   const Vec<const float> visk = slot.view(f.visk), hk = slot.view(f.hk), dsdn = slot.view(g.dsdn),
                          cdflux = slot.view(f.cdflux);
-  const Vec<const int> dir = slot.view(g.idirface), c2c = slot.view(g.cell2cell), idry(f.idry);
+  const Vec<const int> dir = slot.view(g.idirface), c2c = slot.view(g.cell2cell), idry(f.idry), ncface(g.ncface);
   const Vec<float> a = slot.view(f.acoef), su(f.su), sp(f.sp), u(f.u), v(f.v);
   const float tiny = f.tiny;
-  for_cells_by_faces(g.ncface, g.ncells, [&](int c, auto nf) {
-    // A marked row (keep = 1) is stored as formed: its factors are 1 (x·1 = x) and
-    // its sp terms of dry_cut_sp, w and 1, are −0 and +0 (x + (−0) − (+0) = x). The
-    // factors come from max(idry, keep) and selections between values, not between
-    // stores: a conditional store of a loaded value (u, v) would keep the loop from
-    // vectorising. (With flush to zero x·1 turns a subnormal into 0, as the cut that
-    // follows for a marked row does.)
-    [[maybe_unused]] int keep = 0, wc = 1;
-    if constexpr (Cut) {
-      keep = listed(c) != 0 ? 1 : 0;
-      wc = std::max(idry(c), keep);
-    }
+  auto form = [&](int c, auto nf) {
     for (int k = 1; k <= nf; ++k) {
       const std::ptrdiff_t at = slot.at(c, k);
       const float D = visk(at) * hk(at) * dsdn(at);
       const float F = FaceDirTable::sign_of(dir(at)) * cdflux(at);
-      const float ac = coefficient<S>(D, F, tiny);
-      if constexpr (Cut) {
-        a(at) = ac * dry_cut(wc, std::max(idry(c2c(at)), keep));
-      } else {
-        a(at) = ac;
-      }
+      a(at) = coefficient<S>(D, F, tiny);
     }
-    float spc, suc;
-    t.sources(c, spc, suc);
-    if constexpr (Cut) {
+    t.sources(c, sp(c), su(c));
+  };
+  if constexpr (!Cut) {
+    for_cells_by_faces(ncface, g.ncells, form);
+  } else {
+    // The cut of the chunk's rows right after they are formed (still in the caches).
+    // A marked row (keep = 1) takes the wet factors 1 (x·1 = x) and its sp terms of
+    // dry_cut_sp, w and 1, are −0 and +0 (x + (−0) − (+0) = x). The factors come from
+    // max(idry, keep) and selections between values, not between stores: a
+    // conditional store of a loaded value would keep the loop from vectorising. (With
+    // flush to zero x·1 turns a subnormal into 0, as the cut that follows for a marked
+    // row does.)
+    auto cut = [&](int c, auto nf) {
+      const int keep = listed(c) != 0 ? 1 : 0;
+      const int wc = std::max(idry(c), keep);
+      for (int k = 1; k <= nf; ++k) {
+        const std::ptrdiff_t at = slot.at(c, k);
+        a(at) *= dry_cut(wc, std::max(idry(c2c(at)), keep));
+      }
       const float w = static_cast<float>(wc);
       const float add = keep != 0 ? -0.0f : w, one = keep != 0 ? 0.0f : 1.0f;
       u(c) *= w;
       v(c) *= w;
-      sp(c) = spc * w + add - one;  // dry_cut_sp(spc, w) for an unmarked row
-      su(c) = suc * w;
-    } else {
-      sp(c) = spc;
-      su(c) = suc;
+      sp(c) = sp(c) * w + add - one;  // dry_cut_sp(sp, w) for an unmarked row
+      su(c) *= w;
+    };
+    constexpr int kChunk = 512;
+    const int n = g.ncells, nchunk = (n + kChunk - 1) / kChunk;
+#pragma omp parallel for schedule(static)
+    for (int q = 0; q < nchunk; ++q) {
+      const int c0 = q * kChunk + 1, c1 = std::min(n, c0 + kChunk - 1);
+      cells_by_faces_chunk(ncface, c0, c1, form);
+      cells_by_faces_chunk(ncface, c0, c1, cut);
     }
-  });
+  }
 }
 
 // Deferred correction of the LINEAR scheme. Per face of cell c with outflow F,

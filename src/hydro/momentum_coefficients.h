@@ -33,9 +33,9 @@ void COEFFLINEAR_SOURCE_V(Model& m);
 
 // The assembly of the U (eq = 2) or V (eq = 3) equation by the advection scheme
 // (m.flow.ndsch) followed by BOUND_U (BOUND_V), with the dry cut of BOUND_U's
-// step 4 applied to each row as the coefficient pass stores it (one pass over the
-// rows instead of two); every other row and the boundary steps as in
-// bound_after_dry_cut. Leaves the state of the scheme's routine followed by BOUND_U
+// step 4 applied to each chunk of rows right after the coefficient pass forms it
+// (while the chunk is in the caches, instead of a second pass over memory); the rows
+// the boundary lists touch and the boundary steps as in bound_after_dry_cut. Leaves the state of the scheme's routine followed by BOUND_U
 // (BOUND_V), bit for bit. Where that form does not hold, returns false and changes
 // nothing, and the caller calls the routines in turn: wall friction on, vegetation on,
 // schemes other than HYBRID, EXPONENTIAL and LINEAR, and the iterations in which a
