@@ -2,9 +2,10 @@
 // 10^5 (400 x 250) and 10^6 (1000 x 1000) cells of 10 m, on 1, 2, 4 and 8 threads:
 // iterations and time per step and per iteration; one GMRES2D call of the U-momentum
 // equation (its iteration limit) on the same matrix for comparison; and the step's
-// residual loop (relaxed source and norm) as a bandwidth against the triad measured
-// in the same run with the same thread count, and against a triad over 16 n / 3 floats
-// (the loop's own 64 bytes per cell: where the loop's data live in the same cache level).
+// residual loop (relaxed source and norm) as time per call and as a bandwidth against
+// the triad measured in the same run with the same thread count, and against a triad
+// of the loop's own footprint (its bytes / 12 floats: where the loop's data live in the
+// same cache level). The loop's bytes: see loop_bytes.
 //
 // The inlet: depth growing from 2 m on the south wall to 10 m on the north wall, a flood
 // current along x that is fastest in mid-channel (divergence free: it varies only across
@@ -121,6 +122,59 @@ void build(hov::Model& m, int nx, int ny) {
   hov::CSR_BUILD(m);
 }
 
+// The bytes the residual loop moves per call, each array once (the neighbours' salinity
+// comes from cache; the write-allocate read of su is not counted): per cell aP, su0, the
+// cell's salinity and idry read and su written (4 bytes each), the relaxed part of aP
+// (8) and acoef through each face slot the loop takes (4 each); 64 per block of
+// kSumBlock cells (its description, formed once per step); and the neighbour numbers
+// (4 per face) only where the loop still reads them: every cell of a block of mixed face
+// counts (and its ncface), and in a block of one face count each run of 8 cells whose
+// neighbour numbers do not run on, the block's tail after its last whole run, and the
+// first cell of a run that runs on after such a run (the rule of the loop's uniform
+// blocks). On the inlet (4 faces) 44 bytes per cell and the runs at the row ends.
+double loop_bytes(const hov::Model& m) {
+  const hov::GridState& g = m.grid;
+  const int n = g.ncells, blk = static_cast<int>(hov::threads::kSumBlock), run = 8;
+  const int nk = static_cast<int>(std::min<std::ptrdiff_t>(g.cell2cell.extent(2), hov::kMaxFaces));
+  auto breaks = [&](int i, int nf) {  // cells i and i + 1: some neighbour number does not run on
+    for (int k = 1; k <= nf; ++k)
+      if (g.cell2cell(i + 1, k) != g.cell2cell(i, k) + 1) return true;
+    return false;
+  };
+  double bytes = 0.0;
+  for (int b = 1; b <= n; b += blk) {
+    const int len = std::min(blk, n + 1 - b);
+    int nfmin = hov::kMaxFaces, nfmax = 0;
+    for (int i = b; i < b + len; ++i) {
+      nfmin = std::min(nfmin, g.ncface(i));
+      nfmax = std::max(nfmax, g.ncface(i));
+    }
+    nfmax = std::min(nfmax, nk);
+    nfmin = std::min(nfmin, nfmax);
+    bytes += 64.0 + len * (28.0 + 4.0 * nfmax);
+    if (nfmin != nfmax || nfmax < 3) {  // a block of mixed face counts
+      bytes += len * (4.0 * nfmax + (nfmin < nfmax ? 4.0 : 0.0));
+      continue;
+    }
+    const double numbers = 4.0 * nfmax;  // one cell's neighbour numbers
+    bool known = true;
+    int j = 0;
+    for (; j + run <= len; j += run) {
+      bool inner = false;
+      for (int l = 0; l < run - 1; ++l) inner = inner || breaks(b + j + l, nfmax);
+      if (inner) {
+        bytes += run * numbers;
+        known = false;
+      } else {
+        if (!known) bytes += numbers;
+        known = j + run == len || !breaks(b + j + run - 1, nfmax);
+      }
+    }
+    bytes += (len - j) * numbers;
+  }
+  return bytes;
+}
+
 // The iteration count of the last step: the first number of the console's last line.
 int last_count(const std::ostringstream& out) {
   std::string text = out.str();
@@ -138,8 +192,9 @@ int main(int argc, char** argv) {
   const int only = argc > 2 ? std::atoi(argv[2]) : 0;
   const int only_nt = argc > 3 ? std::atoi(argv[3]) : 0;
   const bool loop_only = argc > 4 && std::string(argv[4]) == "loop";
-  std::printf("%-8s %7s %5s %11s %11s %11s %11s %9s %11s %9s %11s %9s\n", "cells", "threads", "iter", "step best s",
-              "step med s", "per iter s", "U solve s", "iter/U", "resid GB/s", "of triad", "own tri GB/s", "of it");
+  std::printf("%-8s %7s %5s %11s %11s %11s %11s %9s %9s %11s %9s %11s %9s\n", "cells", "threads", "iter",
+              "step best s", "step med s", "per iter s", "U solve s", "iter/U", "resid us", "resid GB/s", "of triad",
+              "own tri GB/s", "of it");
   for (const auto& [nx, ny] : {std::pair{400, 250}, std::pair{1000, 1000}}) {
     if (only != 0 && only != nx * ny) continue;
     std::istringstream in;
@@ -148,6 +203,8 @@ int main(int argc, char** argv) {
     m.io.con = hov::Console(in, out, false);
     build(m, nx, ny);
     const int n = m.grid.ncells;
+    const double rbytes = loop_bytes(m);
+    std::printf("loop bytes per cell: %.2f\n", rbytes / n);
     hov::Array1<float> scratch(m.grid.ncellsD, 0.0f);
     for (int nt : {1, 2, 4, 8}) {
       if (only_nt != 0 && only_nt != nt) continue;
@@ -169,9 +226,7 @@ int main(int argc, char** argv) {
                   hov::GMRES2D(m, scratch, m.sal.salap, 2);
                 }).first;
       }
-      // The residual loop alone: per cell ncface, 4 x (cell2cell, acoef), aP, su0, sal,
-      // idry read, su written (4 bytes each), (1 - relax) aP read (8 bytes): 64 bytes
-      // (the neighbours' sal from cache); best of 50 at least, as the triads take 30.
+      // The residual loop alone (loop_bytes per call); best of 50 at least, as the triads take 30.
       const auto [rbest, rmed] = timed(std::max(repeats, 50), [&] { (void)hov::sal_relaxed_source_norm(m); });
       (void)rmed;
       if (loop_only) {
@@ -188,12 +243,13 @@ int main(int argc, char** argv) {
         std::printf("check: norm %.9g (bits %08x), su hash %016llx\n", norm, bits,
                     static_cast<unsigned long long>(hash));
       }
-      // The triad over 16 n / 3 floats moves the loop's 64 n bytes: the same footprint.
-      const double rbw = 64.0 * n / rbest / 1e9, tribw = 12.0e6 / tri / 1e9;
-      const double footbw = 64.0 * n / hov::bench::triad_seconds(16 * n / 3, nt) / 1e9;
-      std::printf("%-8d %7d %5d %11.4f %11.4f %11.5f %11.5f %9.2f %11.1f %8.0f%% %11.1f %8.0f%%\n", n, nt, iters, best,
-                  median, best / std::max(iters, 1), ubest, ubest > 0.0 ? best / std::max(iters, 1) / ubest : 0.0, rbw, 100.0 * rbw / tribw,
-                  footbw, 100.0 * rbw / footbw);
+      // The triad over rbytes / 12 floats moves the loop's bytes: the same footprint.
+      const double rbw = rbytes / rbest / 1e9, tribw = 12.0e6 / tri / 1e9;
+      const double footbw = rbytes / hov::bench::triad_seconds(static_cast<int>(rbytes / 12.0), nt) / 1e9;
+      std::printf("%-8d %7d %5d %11.4f %11.4f %11.5f %11.5f %9.2f %9.2f %11.1f %8.0f%% %11.1f %8.0f%%\n", n, nt, iters,
+                  best, median, best / std::max(iters, 1), ubest,
+                  ubest > 0.0 ? best / std::max(iters, 1) / ubest : 0.0, 1e6 * rbest, rbw, 100.0 * rbw / tribw, footbw,
+                  100.0 * rbw / footbw);
     }
   }
   return 0;

@@ -1,10 +1,8 @@
 #include "salinity/salinity_step.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 #include "hydro/momentum_sources.h"
@@ -28,9 +26,62 @@ std::string progress_line(int n, float rnorm) { return "     " + fw::I(n, 10) + 
 
 }  // namespace
 
+namespace {
+
+static_assert(threads::kSumBlock == 64 * SalResidualBlock::kBreakWords, "one break bit per cell of a block");
+
+// The face slots the residual loop takes: those of the neighbour table, at most kMaxFaces.
+int residual_face_slots(const GridState& g) {
+  return static_cast<int>(std::min<std::ptrdiff_t>(g.cell2cell.extent(2), kMaxFaces));
+}
+
+// The residual loop's description of each block of kSumBlock active cells (block q:
+// cells (q − 1)·kSumBlock + 1 on, as threads::block_sum takes them): the fewest and
+// most faces of its cells, the neighbour numbers of its first cell, and, in a block of
+// one face count, a bit for each pair of cells j, j + 1 whose neighbour numbers do not
+// run on (N(j + 1) ≠ N(j) + 1 through some face). Nothing here changes within a step;
+// the block table is resized only when the cell count changes.
+// Reads g (ncells, ncface, cell2cell). Writes s.salblocks, s.salblockcells.
+void form_residual_blocks(const GridState& g, SalinityState& s) {
+  const int n = std::max(g.ncells, 0);
+  const int blk = static_cast<int>(threads::kSumBlock);
+  const int nblocks = (n + blk - 1) / blk;
+  if (s.salblockcells != n || s.salblocks.size() != nblocks) {
+    s.salblocks.assign(nblocks);
+    s.salblockcells = n;
+  }
+  const int nk = residual_face_slots(g);
+  auto& blocks = s.salblocks;
+#pragma omp parallel for schedule(static)
+  for (int q = 1; q <= nblocks; ++q) {
+    const int b = (q - 1) * blk + 1, len = std::min(blk, n + 1 - b);
+    SalResidualBlock d;
+    int nfmin = kMaxFaces, nfmax = 0;
+    for (int i = b; i < b + len; ++i) {
+      nfmin = std::min(nfmin, g.ncface(i));
+      nfmax = std::max(nfmax, g.ncface(i));
+    }
+    d.nfmax = std::min(nfmax, nk);
+    d.nfmin = std::min(nfmin, d.nfmax);
+    for (int k = 1; k <= d.nfmax; ++k) d.first(k) = g.cell2cell(b, k);
+    if (d.nfmin == d.nfmax) {
+      for (int j = 0; j + 1 < len; ++j) {
+        unsigned differ = 0;
+        for (int k = 1; k <= d.nfmax; ++k)
+          differ |= (static_cast<unsigned>(g.cell2cell(b + j + 1, k)) - static_cast<unsigned>(g.cell2cell(b + j, k))) ^ 1u;
+        if (differ != 0) d.breaks(j / 64 + 1) |= std::uint64_t{1} << (j % 64);
+      }
+    }
+    blocks(q) = d;
+  }
+}
+
+}  // namespace
+
 // The once-assembled equation of HYBRID and EXPONENTIAL: aP = (Σ acoef − sp)/relax(5),
 // su0 = su, and the relaxed part of the centre coefficient (1 − relax)·aP formed as
-// aP − (Σ acoef − sp) with the sum in 64 bits (see sal_relaxed_source_norm).
+// aP − (Σ acoef − sp) with the sum in 64 bits (see sal_relaxed_source_norm); and the
+// residual loop's description of the grid in blocks (form_residual_blocks).
 void sal_relaxed_centre(Model& m) {
   const GridState& g = m.grid;
   const FlowState& f = m.flow;
@@ -56,6 +107,7 @@ void sal_relaxed_centre(Model& m) {
     aprel(i) = double(ap(i)) - x;
     su0(i) = f.su(i);
   }
+  form_residual_blocks(g, s);
 }
 
 namespace {
@@ -67,9 +119,9 @@ struct ResidualArrays {
   Vec<const double> aprel;
   Vec<const int> nface, idry;
   Vec<float> su;
+  Vec<const SalResidualBlock> blocks;  // the grid's description in blocks (form_residual_blocks)
   FixedArray1<const float*, kMaxFaces> acol;
   FixedArray1<const int*, kMaxFaces> ncol;
-  int nk;  // face slots of the tables (at most kMaxFaces)
 };
 
 // su of cell i, su0 + (aP − (Σ acoef − sp))·S, into sui, and its norm term idry·(r/aP)²
@@ -130,14 +182,12 @@ template <int K>
 
 // Σ acoef·S(N) of the L cells b + j0 + l, all with K faces, whose neighbour numbers
 // run on with the cell numbers through every face: S(N) straight from the runs of values
-// that start at the first cell's neighbours, into nb[j0 + l].
+// that start at the first cell's neighbours first(k), into nb[j0 + l].
 template <int K, int L>
 [[gnu::always_inline]] inline void run_sums(const FixedArray1<const float*, K>& acol,
-                                            const FixedArray1<const unsigned*, K>& ncol, Vec<const float> sal,
+                                            const FixedArray1<std::ptrdiff_t, K>& first, Vec<const float> sal,
                                             std::ptrdiff_t n, std::ptrdiff_t b, int j0, float* nb) {
   const std::ptrdiff_t i0 = b + j0;
-  FixedArray1<std::ptrdiff_t, K> first;
-  for (int k = 1; k <= K; ++k) first(k) = static_cast<std::ptrdiff_t>(Vec<const unsigned>(ncol(k), n)(i0));
   for (int l = 0; l < L; ++l) {
     const std::ptrdiff_t i = i0 + l;
     float x = 0.0f;
@@ -149,68 +199,82 @@ template <int K, int L>
   }
 }
 
+// The L cells from b + j0 of a block of K faces whose L − 1 inner pairs run on: S(N)
+// from the runs of values (run_sums). first holds the neighbour numbers of cell b + j0
+// when known; otherwise they are read from the neighbour table here. After it, first
+// moves on by L, and stays known when the pair from the last of these cells to the
+// next runs on too (next_breaks = 0).
+template <int K, int L>
+[[gnu::always_inline]] inline void run_on(const FixedArray1<const float*, K>& acol,
+                                          const FixedArray1<const unsigned*, K>& ncol, Vec<const float> sal,
+                                          std::ptrdiff_t n, std::ptrdiff_t b, int j0, std::uint64_t next_breaks,
+                                          FixedArray1<std::ptrdiff_t, K>& first, bool& known, float* nb) {
+  if (!known)
+    for (int k = 1; k <= K; ++k) first(k) = static_cast<std::ptrdiff_t>(Vec<const unsigned>(ncol(k), n)(b + j0));
+  run_sums<K, L>(acol, first, sal, n, b, j0, nb);
+  for (int k = 1; k <= K; ++k) first(k) += L;
+  known = next_breaks == 0;
+}
+
 // A block whose cells all have K faces. Σ acoef·S(N) face by face into nb, run by run
 // of kRun cells: where a run's neighbour numbers through each face run on with the cell
 // numbers (N(i + 1) = N(i) + 1 through every face, as away from the edges of a grid
-// numbered row by row), S(N) is read straight from the runs of values (checked for
-// kChunk cells at once first); otherwise one neighbour at a time through the neighbour
-// numbers. Both read the same values and add them in the same order. Then su and the
-// terms over the block, summed by block_norm_sum. The neighbour numbers are read as
-// unsigned (they are positive), which spares a sign extension per value.
+// numbered row by row), S(N) is read straight from the runs of values (kChunk cells at
+// once where a whole chunk runs on); otherwise one neighbour at a time through the
+// neighbour numbers. Both read the same values and add them in the same order. Which
+// pairs run on comes from the block's description (formed once per step), and so do
+// the first cell's neighbour numbers, carried on from run to run: a block whose pairs
+// all run on reads no neighbour numbers at all, and elsewhere a run that runs on reads
+// its first cell's only after a run that does not. Then su and the terms over the
+// block, summed by block_norm_sum. The neighbour numbers are read as unsigned (they
+// are positive), which spares a sign extension per value.
 template <int K>
-[[gnu::always_inline]] inline float uniform_block(const ResidualArrays& r, std::ptrdiff_t b, std::ptrdiff_t e) {
+[[gnu::always_inline]] inline float uniform_block(const ResidualArrays& r, const SalResidualBlock& blk,
+                                                  std::ptrdiff_t b, std::ptrdiff_t e) {
   const std::ptrdiff_t n = r.ap.size();  // the active cells (aP is sized to them)
   const Vec<const float> sal = r.sal;
   FixedArray1<const float*, K> acol;
   FixedArray1<const unsigned*, K> ncol;
+  FixedArray1<std::ptrdiff_t, K> first;
   for (int k = 1; k <= K; ++k) {
     acol(k) = r.acol(k);
     ncol(k) = reinterpret_cast<const unsigned*>(r.ncol(k));
+    first(k) = blk.first(k);
   }
+  bool known = true;  // first holds the neighbour numbers of the next cell to take
   const int len = static_cast<int>(e - b);
-  // broken(j) = 1 where some face's neighbour number of cell b + j + 1 is not the one
-  // of cell b + j plus 1 (byte by byte, so a run's flags are one word).
-  unsigned char broken[threads::kSumBlock];
-  for (int j = 0; j < len - 1; ++j) {
-    const std::ptrdiff_t i = b + j;
-    unsigned d = 0;
-    for (int k = 1; k <= K; ++k) {
-      const Vec<const unsigned> nbr(ncol(k), n);
-      d |= (nbr(i + 1) - nbr(i)) ^ 1u;
-    }
-    broken[j] = d != 0 ? 1 : 0;
-  }
-  broken[len - 1] = 0;
-  // The flags of the kRun − 1 pairs inside a run of kRun cells: its word without the last byte.
-  constexpr std::uint64_t inside =
-      std::endian::native == std::endian::little ? 0x00ffffffffffffffull : 0xffffffffffffff00ull;
-  constexpr int kWords = kChunk / kRun;
+  // The break bits of the pairs from cell j on (j a multiple of kRun, so a chunk's
+  // lie in one word): bit l for the pair j + l, j + l + 1.
+  auto breaks_from = [&blk](int j) { return blk.breaks(j / 64 + 1) >> (j % 64); };
+  constexpr std::uint64_t run_inside = (std::uint64_t{1} << (kRun - 1)) - 1;
+  constexpr std::uint64_t chunk_inside = (std::uint64_t{1} << (kChunk - 1)) - 1;
   float nb[threads::kSumBlock];
   int j0 = 0;
   for (; j0 + kChunk <= len; j0 += kChunk) {
-    std::uint64_t flags[kWords];
-    std::memcpy(flags, broken + j0, sizeof flags);
-    std::uint64_t any = flags[kWords - 1] & inside;
-    for (int w = 0; w < kWords - 1; ++w) any |= flags[w];
-    if (any == 0) {
-      run_sums<K, kChunk>(acol, ncol, sal, n, b, j0, nb);
+    const std::uint64_t bits = breaks_from(j0);
+    if ((bits & chunk_inside) == 0) {
+      run_on<K, kChunk>(acol, ncol, sal, n, b, j0, (bits >> (kChunk - 1)) & 1, first, known, nb);
       continue;
     }
-    for (int w = 0; w < kWords; ++w) {
+    for (int w = 0; w < kChunk / kRun; ++w) {
       const int jw = j0 + w * kRun;
-      if ((flags[w] & inside) == 0)
-        run_sums<K, kRun>(acol, ncol, sal, n, b, jw, nb);
-      else
+      const std::uint64_t rb = bits >> (w * kRun);
+      if ((rb & run_inside) == 0) {
+        run_on<K, kRun>(acol, ncol, sal, n, b, jw, (rb >> (kRun - 1)) & 1, first, known, nb);
+      } else {
         gathered_sums<K>(acol, ncol, sal, n, b, jw, jw + kRun, nb);
+        known = false;
+      }
     }
   }
   for (; j0 + kRun <= len; j0 += kRun) {
-    std::uint64_t flags = 0;
-    std::memcpy(&flags, broken + j0, sizeof flags);
-    if ((flags & inside) == 0)
-      run_sums<K, kRun>(acol, ncol, sal, n, b, j0, nb);
-    else
+    const std::uint64_t rb = breaks_from(j0);
+    if ((rb & run_inside) == 0) {
+      run_on<K, kRun>(acol, ncol, sal, n, b, j0, (rb >> (kRun - 1)) & 1, first, known, nb);
+    } else {
       gathered_sums<K>(acol, ncol, sal, n, b, j0, j0 + kRun, nb);
+      known = false;
+    }
   }
   gathered_sums<K>(acol, ncol, sal, n, b, j0, len, nb);
   float term[threads::kSumBlock];
@@ -257,28 +321,22 @@ template <int K>
 // its blocks); the same operations in the same order in every path, so the same bits.
 HOV_VECTOR_CLONES float residual_block(const ResidualArrays& arrays, std::ptrdiff_t b, std::ptrdiff_t e) {
   const ResidualArrays r = arrays;  // a copy of its own: nothing the loops store can change it
-  int nfmin = kMaxFaces, nfmax = 0;
-  for (std::ptrdiff_t i = b; i < e; ++i) {
-    nfmin = std::min(nfmin, r.nface(i));
-    nfmax = std::max(nfmax, r.nface(i));
-  }
-  nfmax = std::min(nfmax, r.nk);
-  nfmin = std::min(nfmin, nfmax);
-  if (nfmin == nfmax) {
-    switch (nfmax) {
+  const SalResidualBlock& blk = r.blocks((b - 1) / threads::kSumBlock + 1);
+  if (blk.nfmin == blk.nfmax) {
+    switch (blk.nfmax) {
       case 3:
-        return uniform_block<3>(r, b, e);
+        return uniform_block<3>(r, blk, b, e);
       case 4:
-        return uniform_block<4>(r, b, e);
+        return uniform_block<4>(r, blk, b, e);
       case 5:
-        return uniform_block<5>(r, b, e);
+        return uniform_block<5>(r, blk, b, e);
       case 6:
-        return uniform_block<6>(r, b, e);
+        return uniform_block<6>(r, blk, b, e);
       default:
         break;
     }
   }
-  return mixed_block(r, b, e, nfmin, nfmax);
+  return mixed_block(r, b, e, blk.nfmin, blk.nfmax);
 }
 
 }  // namespace
@@ -297,15 +355,19 @@ HOV_VECTOR_CLONES float residual_block(const ResidualArrays& arrays, std::ptrdif
 // block sums in block order); within a block, cell j (from 0) goes to partial sum
 // j mod 8 in cell order, and the eight are combined as ((p0 + p4) + (p2 + p6)) +
 // ((p1 + p5) + (p3 + p7)): the same bits on every thread count and in every clone.
+// The face counts and the runs of neighbour numbers come from the description in
+// blocks that sal_relaxed_centre forms with aP (formed here if missing for this cell
+// count); after a change of the grid, sal_relaxed_centre forms both again.
 float sal_relaxed_source_norm(Model& m) {
   const GridState& g = m.grid;
   FlowState& f = m.flow;
-  const SalinityState& s = m.sal;
+  SalinityState& s = m.sal;
   const int n = g.ncells;
   if (n <= 0) return 0.0f;
-  ResidualArrays r{s.salap, s.salsu0, s.sal, s.salaprel, g.ncface, f.idry, f.su, {}, {},
-                   static_cast<int>(std::min<std::ptrdiff_t>(g.cell2cell.extent(2), kMaxFaces))};
-  for (int k = 1; k <= r.nk; ++k) {
+  if (s.salblockcells != n) form_residual_blocks(g, s);  // not formed for this grid's cells yet
+  ResidualArrays r{s.salap, s.salsu0, s.sal, s.salaprel, g.ncface, f.idry, f.su, s.salblocks, {}, {}};
+  const int nk = residual_face_slots(g);
+  for (int k = 1; k <= nk; ++k) {
     r.acol(k) = f.acoef.column(k);
     r.ncol(k) = g.cell2cell.column(k);
   }

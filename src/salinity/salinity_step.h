@@ -20,7 +20,7 @@ struct Model;
 // ghost cells take their cells' values.
 // Reads m.flow (cdflux, visk, hk, h1, idry, icellmask, u, v, relax, ndsch, nsolv),
 // m.grid, m.bnd (gates, walls), m.sal (salstr, sal1, salmaxiter, saltol), m.run.
-// Writes m.sal (sal, salbnd, salstr itime, salap, salsu0, salaprel), the equation arrays,
+// Writes m.sal (sal, salbnd, salstr itime, salap, salsu0, salaprel, salblocks), the equation arrays,
 // m.flow.rnorm(5).
 void SAL_TRANSPORT(Model& m);
 
@@ -39,15 +39,22 @@ void SAL_COEFF(Model& m);
 
 // The once-assembled equation of the HYBRID and EXPONENTIAL branch of SAL_TRANSPORT
 // (exposed for the benchmark and the tests): aP = (Σ_k acoef − sp)/relax(5), su0 = su,
-// and aP's relaxed part aP − (Σ_k acoef − sp) with the sum in 64 bits.
-// Reads m.flow (acoef, sp, su, relax), m.grid. Writes m.sal (salap, salsu0, salaprel).
+// and aP's relaxed part aP − (Σ_k acoef − sp) with the sum in 64 bits; and the
+// residual loop's description of the grid in blocks of threads::kSumBlock cells (face
+// counts, where the neighbour numbers run on with the cell numbers), which the
+// iterations of a step share. Call it again after the grid changes.
+// Reads m.flow (acoef, sp, su, relax), m.grid. Writes m.sal (salap, salsu0, salaprel,
+// salblocks, salblockcells).
 void sal_relaxed_centre(Model& m);
 
 // One iteration's relaxed source and residual norm of the HYBRID and EXPONENTIAL
 // branch of SAL_TRANSPORT (exposed for the benchmark): for every active cell
 //   su = su0 + (aP − (Σ_k acoef − sp))·S,   r = su − aP·S + Σ_k acoef·S(N),
 // returns sqrt(Σ idry·(r/aP)²/ncells) (an empty row, aP = 0, adds 0).
-// Reads m.sal (salap, salsu0, salaprel, sal), m.flow (acoef, idry), m.grid. Writes m.flow.su.
+// Reads m.sal (salap, salsu0, salaprel, salblocks, sal), m.flow (acoef, idry), m.grid
+// (cell2cell where the neighbour numbers do not run on, ncface in blocks of mixed face
+// counts). Writes m.flow.su (and m.sal.salblocks when they were not formed for this
+// cell count).
 float sal_relaxed_source_norm(Model& m);
 
 // The storage term a_t = idry·icellmask·h1·area/dtime of every active cell:

@@ -2,9 +2,11 @@
 // salinity cards, the boundary series, the fields and the step's work arrays.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "core/grid_state.h"
 #include "platform/arrays.h"
 
 namespace hov {
@@ -24,6 +26,20 @@ struct SalStr {
   Array1<int> cells;    // model cell numbers of the string
   Array1<float> times;  // h, ascending
   Array1<float> vals;   // ppt
+};
+
+// One block of threads::kSumBlock cells (block q holds cells (q − 1)·kSumBlock + 1 on)
+// as the step's residual loop sees it, formed from the grid with the step's equation
+// (sal_relaxed_centre), so the loop itself reads neither ncface nor, where the
+// neighbour numbers run on with the cell numbers, cell2cell.
+struct SalResidualBlock {
+  static constexpr int kBreakWords = 4;  // threads::kSumBlock / 64 (checked where the blocks are formed)
+  FixedArray1<int, kMaxFaces> first{};  // neighbour numbers of the block's first cell, per face slot
+  // Bit j (word j / 64 + 1, bit j mod 64) for cell j of the block counted from 0: the pair
+  // of cells j, j + 1 does not run on (some face's N(j + 1) is not N(j) + 1). Formed
+  // for blocks whose cells all have one face count; 0 elsewhere and past the block.
+  FixedArray1<std::uint64_t, kBreakWords> breaks{};
+  int nfmin = 0, nfmax = 0;  // fewest and most faces of the block's cells (at most the face slots)
 };
 
 struct SalinityState {
@@ -54,6 +70,10 @@ struct SalinityState {
   // between steps so the step allocates nothing.
   Array1<float> salap, salsu0;
   Array1<double> salaprel;
+  // The residual loop's description of the grid in blocks (formed with salap, for
+  // salblockcells active cells; resized only when the cell count changes).
+  Array1<SalResidualBlock> salblocks;
+  int salblockcells = 0;
   bool schemewarned = false;  // the warning on an advection scheme without a salinity form was given
 
   // Time-step truncation report (ADAPTIVE_TIMESTEP): residual tolerances of equations

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <tuple>
 
+#include <immintrin.h>
 #include <omp.h>
 
 #include "model.h"
@@ -39,11 +41,46 @@ namespace {
 // BEDCHANGESORT works on blocks of cells, class by class over contiguous columns, so
 // that the compiler vectorises across cells; each cell's sums over the classes run in
 // class order, so every value is that of the cell-by-cell form. The class terms of a
-// block are kept in a scratch of the thread (3 nsed kSortBlock floats), so they are
+// block are kept in a scratch of the thread (4 nsed kSortBlock floats), so they are
 // formed once, and the fractions before the call are read from pbk(.,.,1) itself until
-// the new ones are stored.
+// the new ones are stored. With streaming stores (kStream) the columns the routine only
+// writes (db(.,1), pbkex, dzk) are formed in that scratch and copied out (see by_lines);
+// without, they are stored in place and pbkex is read back from its column.
 constexpr int kSortBlock = 256;
-constexpr int kSortTerms = 3;  // a, b, c of each class
+// a, b, c and, with streaming stores, pex of each class
+template <bool kStream>
+constexpr int kSortTerms = kStream ? 4 : 3;
+
+// With streaming stores, cells 0 .. n - 1 of a column that the routine only writes
+// (dst) are formed in the thread's scratch (src) by part(j0, j1), piece by piece, each
+// piece copied out at once. The whole 64-byte lines of the destination take streaming
+// stores, which write the line without reading it first (a plain store reads each line
+// before it writes it); the partial lines at either end, shared with the cells around,
+// take plain stores. Short pieces keep the stores spread among the loads of the loops.
+// Streaming stores are ordered only by a store fence: each thread ends its share of the
+// cells with one (see BEDCHANGESORT). Without streaming stores part(0, n) stores dst
+// itself (src is dst).
+constexpr int kStreamPiece = 32;  // floats, two whole lines
+template <bool kStream, class Part>
+[[gnu::always_inline]] inline void by_lines(float* dst, const float* src, int n, Part part) {
+  if constexpr (!kStream) {
+    part(0, n);
+    return;
+  }
+  constexpr std::uintptr_t kLine = 64;
+  const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(dst) % kLine;
+  int j = std::min(n, static_cast<int>((kLine - offset) % kLine / sizeof(float)));
+  const auto plain = [&](int j0, int j1) {
+    part(j0, j1);
+    for (int q = j0; q < j1; ++q) dst[q] = src[q];
+  };
+  if (j > 0) plain(0, j);
+  for (; j + kStreamPiece <= n; j += kStreamPiece) {
+    part(j, j + kStreamPiece);
+    for (int q = j; q < j + kStreamPiece; q += 4) _mm_stream_ps(dst + q, _mm_loadu_ps(src + q));
+  }
+  if (j < n) plain(j, n);
+}
 
 // The columns and settings of one call. Element c of a cell column is p[c - 1]; the
 // column of class k of an array starts k - 1 of its strides further.
@@ -82,17 +119,17 @@ struct SortTerms {
                    dt * w * P * pex};
 }
 
-// The exchange composition and the class terms of one class over n wet cells (a, b, c
-// into ta, tb, tc), their shares b/a and c/a added to sb and sc. Without kSinks no
+// The exchange composition (into pbkex) and the class terms of one class over the wet
+// cells j0 .. j1 - 1 (a, b, c into ta, tb, tc), their shares b/a and c/a added to sb and sc. Without kSinks no
 // cell's layer bottom sinks (e <= 0 everywhere): pex is pbk1 and pbk2 is not read.
 template <bool kSinks>
-[[gnu::always_inline]] inline void sort_class_terms(int n, const float* __restrict Ctkstar,
+[[gnu::always_inline]] inline void sort_class_terms(int j0, int j1, const float* __restrict Ctkstar,
     const float* __restrict Ctk, const float* __restrict Sb, const float* __restrict pbk1,
     const float* __restrict pbk2, const float* __restrict pbk, const float* __restrict alphat,
     const float* __restrict delta, const float* __restrict delta1, const float* __restrict ddelta,
     const float* __restrict e, float* __restrict pbkex, float* __restrict ta, float* __restrict tb,
     float* __restrict tc, float* __restrict sb, float* __restrict sc, float ws, float dt, float A) {
-  for (int j = 0; j < n; ++j) {
+  for (int j = j0; j < j1; ++j) {
     const float pex = kSinks ? (e[j] <= 0.0f ? pbk1[j] : pbk2[j]) : pbk1[j];
     pbkex[j] = pex;
     const SortTerms t = sort_terms(Ctkstar[j], pbk[j], Ctk[j], Sb[j], pbk1[j], pex, alphat[j] * ws, delta[j],
@@ -105,14 +142,14 @@ template <bool kSinks>
   }
 }
 
-// Class changes dzk of one class over n wet cells and its relaxed fractions (into
-// ta, whose a is then spent), their sum added to sum.
-[[gnu::always_inline]] inline void sort_class_changes(int n, const float* __restrict pbk1,
+// Class changes dzk of one class over the wet cells j0 .. j1 - 1 and its relaxed
+// fractions (into ta, whose a is then spent), their sum added to sum.
+[[gnu::always_inline]] inline void sort_class_changes(int j0, int j1, const float* __restrict pbk1,
     const float* __restrict pbkex, const float* __restrict pbk, const float* __restrict delta,
     const float* __restrict delta1, const float* __restrict e, const float* __restrict D, float* __restrict ta,
     const float* __restrict tb, const float* __restrict tc, float* __restrict dzk, float* __restrict sum,
     float morfac) {
-  for (int j = 0; j < n; ++j) {
+  for (int j = j0; j < j1; ++j) {
     const float dzkj = morfac * (tb[j] + tc[j] * D[j]) / ta[j];
     dzk[j] = dzkj;
     const float p = (pbkex[j] * e[j] + pbk1[j] * delta[j] + dzkj) / delta1[j];
@@ -135,22 +172,24 @@ template <bool kSinks>
 
 // The wet cells i0 + 1 .. i1 (see BEDCHANGESORT), at most kSortBlock of them, with
 // the thread's scratch work; returns the largest fraction change.
+template <bool kStream>
 [[gnu::always_inline]] inline float sort_wet_run(const SortColumns& c, int i0, int i1, float* work) {
   const int n = i1 - i0;
   const float dt = c.dt, A = c.A, morfac = c.morfac, halfmin = c.halfmin;
   // Per cell: delta, delta', Ddelta, e, the sums over the classes, D.
   alignas(32) float delta[kSortBlock], delta1[kSortBlock], ddelta[kSortBlock], e[kSortBlock];
   alignas(32) float sb[kSortBlock], sc[kSortBlock], D[kSortBlock], sum[kSortBlock], cell[kSortBlock];
+  alignas(32) float dzks[kStream ? kSortBlock : 1];  // dzk of a class, with streaming stores
   int sinks = 0;  // cells whose layer bottom sinks (e > 0): they take pex from layer 2
-  {
+  by_lines<kStream>(c.db + i0, delta1, n, [&](int j0, int j1) {
     const float* __restrict db1 = c.db1 + i0;
     const float* __restrict dbmin0 = c.dbmin0 + i0;
     const float* __restrict dz = c.dz + i0;
     float* __restrict db = c.db + i0;
-    for (int j = 0; j < n; ++j) {
+    for (int j = j0; j < j1; ++j) {
       const float d = db1[j], dzold = dz[j];
       const float d1 = std::max(dbmin0[j], dzold + halfmin);
-      db[j] = d1;
+      if constexpr (!kStream) db[j] = d1;
       delta[j] = d;
       delta1[j] = d1;
       ddelta[j] = d1 - d;
@@ -161,26 +200,33 @@ template <bool kSinks>
       sum[j] = 0.0f;
       cell[j] = 0.0f;
     }
-  }
+  });
   const float* __restrict alphat = c.alphat + i0;
-  // The terms of class k at work + k kSortTerms kSortBlock: a, b, c of kSortBlock each.
-  const auto terms = [work](int k, int t) { return work + (k * kSortTerms + t) * kSortBlock; };
+  // The terms of class k at work + k kSortTerms kSortBlock: a, b, c, pex of kSortBlock
+  // each; pex, the exchange composition, is the pbkex column itself without streaming.
+  const auto terms = [work](int k, int t) { return work + (k * kSortTerms<kStream> + t) * kSortBlock; };
+  const auto pex = [&](int k) { return kStream ? terms(k, 3) : c.pbkex + k * c.spbkex + i0; };
   for (int k = 0; k < c.nsed; ++k) {
-    const auto args = std::make_tuple(n, c.Ctkstar + k * c.sCtkstar + i0, c.Ctk + k * c.sCtk + i0,
+    const auto args = std::make_tuple(c.Ctkstar + k * c.sCtkstar + i0, c.Ctk + k * c.sCtk + i0,
                                       c.Sb + k * c.sSb + i0, c.pbk1 + k * c.spbk1 + i0, c.pbk2 + k * c.spbk + i0,
-                                      c.pbk + k * c.spbk + i0, alphat, delta, delta1, ddelta, e,
-                                      c.pbkex + k * c.spbkex + i0, terms(k, 0), terms(k, 1), terms(k, 2), sb, sc,
-                                      c.wsfall[k], dt, A);
-    if (sinks > 0) {
-      std::apply(sort_class_terms<true>, args);
-    } else {
-      std::apply(sort_class_terms<false>, args);
-    }
+                                      c.pbk + k * c.spbk + i0, alphat, delta, delta1, ddelta, e, pex(k),
+                                      terms(k, 0), terms(k, 1), terms(k, 2), sb, sc, c.wsfall[k], dt, A);
+    by_lines<kStream>(c.pbkex + k * c.spbkex + i0, pex(k), n, [&](int j0, int j1) {
+      if (sinks > 0) {
+        std::apply(sort_class_terms<true>, std::tuple_cat(std::make_tuple(j0, j1), args));
+      } else {
+        std::apply(sort_class_terms<false>, std::tuple_cat(std::make_tuple(j0, j1), args));
+      }
+    });
   }
   for (int j = 0; j < n; ++j) D[j] = sb[j] / (1.0f - sc[j]);
-  for (int k = 0; k < c.nsed; ++k)
-    sort_class_changes(n, c.pbk1 + k * c.spbk1 + i0, c.pbkex + k * c.spbkex + i0, c.pbk + k * c.spbk + i0, delta,
-                       delta1, e, D, terms(k, 0), terms(k, 1), terms(k, 2), c.dzk + k * c.sdzk + i0, sum, morfac);
+  for (int k = 0; k < c.nsed; ++k) {
+    float* const dzk = kStream ? dzks : c.dzk + k * c.sdzk + i0;
+    by_lines<kStream>(c.dzk + k * c.sdzk + i0, dzk, n, [&](int j0, int j1) {
+      sort_class_changes(j0, j1, c.pbk1 + k * c.spbk1 + i0, pex(k), c.pbk + k * c.spbk + i0, delta, delta1, e, D,
+                         terms(k, 0), terms(k, 1), terms(k, 2), dzk, sum, morfac);
+    });
+  }
   for (int k = 0; k < c.nsed; ++k) sort_class_fractions(n, terms(k, 0), sum, c.pbk + k * c.spbk + i0, cell);
   float* __restrict dz = c.dz + i0;
   for (int j = 0; j < n; ++j) dz[j] = morfac * D[j];
@@ -191,9 +237,9 @@ template <bool kSinks>
 
 // Cells i0 + 1 .. i1 (at most kSortBlock): each run of wet cells as sort_wet_run, a dry
 // cell dz = dzk = 0. Returns the largest fraction change of the wet cells (the lowest
-// float without any). Built for AVX2 and the baseline (each thread calls it on its
-// own blocks).
-HOV_VECTOR_CLONES float sort_block(const SortColumns& c, int i0, int i1, float* work) {
+// float without any).
+template <bool kStream>
+[[gnu::always_inline]] inline float sort_cells(const SortColumns& c, int i0, int i1, float* work) {
   float err = -3.4028235e38f;
   for (int i = i0; i < i1;) {
     if (c.idry[i] == 0) {
@@ -204,10 +250,19 @@ HOV_VECTOR_CLONES float sort_block(const SortColumns& c, int i0, int i1, float* 
     }
     int end = i + 1;
     while (end < i1 && c.idry[end] != 0) ++end;
-    err = std::max(err, sort_wet_run(c, i, end, work));
+    err = std::max(err, sort_wet_run<kStream>(c, i, end, work));
     i = end;
   }
   return err;
+}
+
+// sort_cells with plain and with streaming stores, built for AVX2 and the baseline
+// (each thread calls one on its own blocks).
+HOV_VECTOR_CLONES float sort_block(const SortColumns& c, int i0, int i1, float* work) {
+  return sort_cells<false>(c, i0, i1, work);
+}
+HOV_VECTOR_CLONES float sort_block_streamed(const SortColumns& c, int i0, int i1, float* work) {
+  return sort_cells<true>(c, i0, i1, work);
 }
 
 }  // namespace
@@ -218,11 +273,16 @@ HOV_VECTOR_CLONES float sort_block(const SortColumns& c, int i0, int i1, float* 
 //   a = dt w P + A delta', b = dt (Sb delta' + w (Ctk delta' - P (pex Ddelta + pbk1 delta))),
 //   c = dt w P pex; D = (sum b/a)/(1 - sum c/a); dz = morfac D; dzk = morfac (b + c D)/a
 //   p = (pex e + pbk1 delta + dzk)/delta'; pbk(.,.,1) = (p + p_old)/2, floored at 1e-20, normalised.
-void BEDCHANGESORT(Model& m) {
+void BEDCHANGESORT(Model& m, SortStores stores) {
   auto& s = m.sed;
   const auto& f = m.flow;
   const int ncells = m.grid.ncells, nsed = s.nsed, nt = threads::max_threads();
-  const int worksize = kSortTerms * kSortBlock * nsed;
+  // The bytes one call moves: per cell idry, db1, dbmin0, alphat, dz (read and
+  // written), db; per class Ctkstar, Ctk, Sb, pbk1, pbk(.,.,2), pbk(.,.,1) (read and
+  // written), pbkex, dzk.
+  const double sweep = 4.0 * (7.0 + 9.0 * nsed) * ncells;
+  const bool stream = stores == SortStores::streaming || (stores == SortStores::by_size && sweep > kSortStreamBytes);
+  const int worksize = kSortTerms<true> * kSortBlock * nsed;
   if (s.sortwork.extent(1) < worksize || s.sortwork.extent(2) < nt) s.sortwork.assign(worksize, nt, 0.0f);
   // Layer 2 is read only where the layer bottom sinks (e > 0); a bed of one layer reads
   // layer 1 in its place.
@@ -238,9 +298,11 @@ void BEDCHANGESORT(Model& m) {
 #pragma omp parallel num_threads(nt) reduction(max : err)
   {
     float* const work = &s.sortwork(1, omp_get_thread_num() + 1);
-#pragma omp for schedule(static)
+    const auto block = stream ? sort_block_streamed : sort_block;
+#pragma omp for schedule(static) nowait
     for (int b = 0; b < nblocks; ++b)
-      err = std::max(err, sort_block(c, b * kSortBlock, std::min(ncells, (b + 1) * kSortBlock), work));
+      err = std::max(err, block(c, b * kSortBlock, std::min(ncells, (b + 1) * kSortBlock), work));
+    if (stream) _mm_sfence();  // this thread's streaming stores land before the region's closing barrier
   }
   s.errpbk = std::max(s.errpbk, err);
   for (int j = 1; j <= s.nhard; ++j) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/threads.h"
 #include "salinity/salinity_step.h"
@@ -265,6 +266,67 @@ TEST(SalinityStep, RelaxedSourceAndNormFollowTheCellFormula) {
     EXPECT_EQ(norm, want_bits);
     if (nt == 1) norm1 = norm;
     EXPECT_EQ(norm, norm1);
+  }
+  threads::set_count(1);
+}
+
+// The loop's view of the grid (face counts, runs of neighbour numbers) is formed once
+// per step with aP and kept in the salinity state. After the grid of a model changes
+// (a cell loses faces, a neighbour number no longer runs on, another grid of another
+// size), the step's assembly and loop in that model give su and the norm to the bit of
+// a model built with the changed grid from the start; each change alters the norm.
+TEST(SalinityStep, RelaxedSourceAndNormFollowAGridChange) {
+  // A 41 × 20 channel (rows of 41 cells: runs of neighbour numbers that break at the row
+  // ends), an equation on it, the loop's su and norm.
+  auto fill = [](Model& m) {
+    const GridState& g = m.grid;
+    FlowState& f = m.flow;
+    f.relax(5) = 0.8f;
+    for (int c = 1; c <= g.ncellsD; ++c) m.sal.sal(c) = 10.0f + 0.37f * static_cast<float>(c % 13);
+    for (int c = 1; c <= g.ncells; ++c) {
+      for (int k = 1; k <= kMaxFaces; ++k) f.acoef(c, k) = 1.0f + 0.01f * static_cast<float>((c + 3 * k) % 7);
+      f.sp(c) = -0.3f - 0.001f * static_cast<float>(c % 5);
+      f.su(c) = 2.0f + 0.1f * static_cast<float>(c % 3);
+    }
+  };
+  auto loop = [](Model& m) {
+    sal_relaxed_centre(m);
+    return sal_relaxed_source_norm(m);
+  };
+  SalChannel other(30, 20, 10.0f, 2.0f, 0.5f, 0.0f);  // 600 cells: 3 blocks, the last of 88
+  const struct {
+    const char* name;
+    void (*change)(Model&, const Model&);
+  } cases[] = {
+      // Block 1 gets cells of two faces (the slots beyond them hold coefficients that must not count).
+      {"fewer faces", [](Model& m, const Model&) { m.grid.ncface(100) = m.grid.ncface(130) = 2; }},
+      // A cell in mid-row of block 2, in a run of 8 whose neighbour numbers ran on.
+      {"a neighbour number", [](Model& m, const Model&) { m.grid.cell2cell(300, 2) = 1; }},
+      {"another grid", [](Model& m, const Model& o) {
+         m.grid = o.grid;
+         m.flow = o.flow;
+         m.sal.sal = o.sal.sal;
+       }},
+  };
+  for (int nt : {1, 3}) {
+    threads::set_count(nt);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", threads " + std::to_string(nt));
+      SalChannel one(41, 20, 10.0f, 2.0f, 0.5f, 0.0f), fresh(41, 20, 10.0f, 2.0f, 0.5f, 0.0f);
+      fill(one.m);
+      const float before = loop(one.m);
+      c.change(one.m, other.m);
+      fill(one.m);
+      const float after = loop(one.m);
+      c.change(fresh.m, other.m);
+      fill(fresh.m);
+      const float want = loop(fresh.m);
+      ASSERT_NE(want, before);  // the change shows in the norm
+      EXPECT_EQ(after, want);
+      const int n = fresh.m.grid.ncells;
+      ASSERT_EQ(one.m.grid.ncells, n);
+      for (int i = 1; i <= n; ++i) ASSERT_EQ(one.m.flow.su(i), fresh.m.flow.su(i)) << "cell " << i;
+    }
   }
   threads::set_count(1);
 }
