@@ -91,38 +91,6 @@ float far_side_value(const GridState& g, float visconst, float tiny, const Befor
 // acts, and it is a shore cell.
 constexpr int kDrySide = 1, kShore = 2;
 
-// The model pass over one chunk c0..c1 of active cells (AVX2 and baseline clones):
-// vis(c) = the model value, and each cell's flags. A wet cell needs the dry-side rule
-// when a neighbour is dry or a ghost cell, a dry cell when a neighbour is a wet active
-// cell.
-template <class Formula>
-HOV_VECTOR_CLONES void model_chunk(const Formula& model, const GridState& g, const Vec<const int>& ishore,
-                                   Vec<float> vis, int c0, int c1, int* flags) {
-  const int n = g.ncells;
-  const Slots slot(g.cell2cell.extent(1), g.cell2cell.extent(2));
-  const Vec<const int> c2c = slot.view(g.cell2cell), idry = model.idry;
-  auto cell = [&](int c, auto nf) {
-    vis(c) = model(c);
-    const bool wet = idry(c) == 1;
-    int across = 0;
-    for (int k = 1; k <= nf; ++k) {
-      const int nb = c2c(slot.at(c, k));
-      const bool nbwet = nb <= n && idry(nb) == 1;
-      across |= (wet ? !nbwet : nbwet) ? 1 : 0;
-    }
-    flags[c - c0] = across * kDrySide + (ishore(c) == 1 ? kShore : 0);
-  };
-  const Vec<const int> ncface(g.ncface);
-  int sides = 1;
-  for (int c = c0; c <= c1; ++c) sides &= ncface(c) == kSides ? 1 : 0;
-  if (sides != 0) {
-#pragma omp simd
-    for (int c = c0; c <= c1; ++c) cell(c, std::integral_constant<int, kSides>{});
-  } else {
-    for (int c = c0; c <= c1; ++c) cell(c, ncface(c));
-  }
-}
-
 // Pass 2 at one flagged cell c, from the values before the pass (before(x)): a wet cell
 // next to a dry or a ghost cell, and that ghost cell, take the far side's value (of the
 // last such face of the cell); a dry cell takes it from its highest-numbered wet
@@ -172,13 +140,30 @@ void model_and_dry_land(Model& m) {
 
   const CellModel<Model_, Waves> model(f, m.steer);
   const auto before = [&](int x) { return x <= n ? model(x) : snap(x); };
+  const Slots slot(g.cell2cell.extent(1), g.cell2cell.extent(2));
+  const Vec<const int> c2c = slot.view(g.cell2cell), idry(f.idry), shore(ishore);
+  const Vec<float> out(vis);
   const int nchunk = (n + kChunk - 1) / kChunk;
   int nshore = 0;
 #pragma omp parallel for schedule(static) reduction(+ : nshore)
   for (int q = 0; q < nchunk; ++q) {
     const int c0 = q * kChunk + 1, c1 = std::min(n, c0 + kChunk - 1);
+    // The model value of each cell and its flags (vectorised where the chunk's cells
+    // have four faces): a wet cell needs the dry-side rule when a neighbour is dry or
+    // a ghost cell, a dry cell when a neighbour is a wet active cell.
     int flags[kChunk];
-    model_chunk(model, g, ishore, vis, c0, c1, flags);
+    auto cell = [&](int c, auto nf) {
+      out(c) = model(c);
+      const bool wet = idry(c) == 1;
+      int across = 0;
+      for (int k = 1; k <= nf; ++k) {
+        const int nb = c2c(slot.at(c, k));
+        const bool nbwet = nb <= n && idry(nb) == 1;
+        across |= (wet ? !nbwet : nbwet) ? 1 : 0;
+      }
+      flags[c - c0] = across * kDrySide + (shore(c) == 1 ? kShore : 0);
+    };
+    cells_by_faces_chunk(g.ncface, c0, c1, cell);
     for (int c = c0; c <= c1; ++c) {
       const int fl = flags[c - c0];
       if ((fl & kDrySide) != 0) dry_side_cell(g, f, before, vis, c);
