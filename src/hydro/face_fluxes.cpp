@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <limits>
 
 #include "hydro/cell_passes.h"
 #include "hydro/face_gradients.h"
 #include "hydro/pressure_correction.h"
 #include "model.h"
+#include "platform/simd.h"
 
 namespace hov {
 
@@ -73,6 +76,96 @@ float gate_discharge(const Model& m, int i, float zO, float zD) {
     return -coef * std::sqrt(H) * H * submergence((zO - sill) / (H + tiny));
   }
   return 0.0f;
+}
+
+// The arrays of PVFC's flux and velocity correction, as flat views (one position
+// serves every face table of one shape).
+struct CorrectionViews {
+  const GridState& g;
+  Slots slot;
+  int n1;     // column length of the face tables
+  float one;  // 1 + tiny
+  Vec<const int> cell2cell, idjface, idirface, idry;
+  Vec<const float> acoef, pp, h, dcu, dcv, sanbu, sanbv, ppx, ppy;
+  Vec<float> cdflux, u, v;
+
+  explicit CorrectionViews(Model& m)
+      : g(m.grid),
+        slot(m.grid.cell2cell.extent(1), m.grid.cell2cell.extent(2)),
+        n1(static_cast<int>(slot.column_length())),
+        one(1.0f + m.flow.tiny),
+        cell2cell(slot.view(m.grid.cell2cell)),
+        idjface(slot.view(m.grid.idjface)),
+        idirface(slot.view(m.grid.idirface)),
+        idry(m.flow.idry),
+        acoef(slot.view(m.flow.acoef)),
+        pp(m.flow.pp),
+        h(m.flow.h),
+        dcu(m.flow.dcu),
+        dcv(m.flow.dcv),
+        sanbu(m.flow.sanbu),
+        sanbv(m.flow.sanbv),
+        ppx(m.flow.ppx),
+        ppy(m.flow.ppy),
+        cdflux(slot.view(m.flow.cdflux)),
+        u(m.flow.u),
+        v(m.flow.v) {}
+
+  // True when every position of the face tables fits the 32 bits of the run loops.
+  bool fits() const { return static_cast<long long>(n1) * kMaxFaces < std::numeric_limits<int>::max(); }
+
+  // Face k of cell c (its owner): F −= sign·acoef·(pp(nb) − pp(c)), stored on both sides.
+  void face(int c, int k) const {
+    const std::ptrdiff_t at = slot.at(c, k);
+    const int nb = cell2cell(at);
+    const float fl = cdflux(at) - FaceDirTable::sign(idirface(at)) * acoef(at) * (pp(nb) - pp(c));
+    cdflux(at) = fl;
+    cdflux(slot.at(nb, idjface(at))) = fl;
+  }
+};
+
+// Cells per chunk of the flux and velocity correction.
+constexpr int kCorrectionChunk = 512;
+
+// The owned faces of one axis of the cells c0..c1: runs of a row or column in one
+// vector loop each (for_owned_runs), the rest face by face.
+[[gnu::always_inline]] inline void corrected_axis(const CorrectionViews& o, const Array1<int>& nj,
+                                                  const Array2<int>& ij, int c0, int c1) {
+  const Vec<const int> idir = o.idirface;
+  const Vec<const float> acoef = o.acoef, pp = o.pp;
+  const Vec<float> cdflux = o.cdflux;
+  const auto run = [&](int r0, int r1, int, int off, int at0, int opp0) {
+#pragma omp simd
+    for (int c = r0; c <= r1; ++c) {
+      const int at = at0 + c;
+      const float fl = cdflux(at) - FaceDirTable::sign_of(idir(at)) * acoef(at) * (pp(c + off) - pp(c));
+      cdflux(at) = fl;
+      cdflux(opp0 + c) = fl;
+    }
+  };
+  for_owned_runs(o.cell2cell, o.idjface, nj, ij, o.n1, c0, c1, run, [&](int c, int k) { o.face(c, k); });
+}
+
+// Step 3 of PVFC on the cells c0..c1 (each owned face written once, by its owner;
+// the cells' own u and v), built for AVX2 and the baseline.
+HOV_VECTOR_CLONES void corrected_chunk(const CorrectionViews& o, int c0, int c1) {
+  if (o.fits()) {
+    corrected_axis(o, o.g.njfacex, o.g.ijfacex, c0, c1);
+    corrected_axis(o, o.g.njfacey, o.g.ijfacey, c0, c1);
+  } else {
+    for (int c = c0; c <= c1; ++c)
+      for (int j = 1; j <= o.g.njface(c); ++j) o.face(c, o.g.ijface(c, j));
+  }
+  const Vec<const int> idry = o.idry;
+  const Vec<const float> h = o.h, dcu = o.dcu, dcv = o.dcv, sanbu = o.sanbu, sanbv = o.sanbv, ppx = o.ppx, ppy = o.ppy;
+  const Vec<float> u = o.u, v = o.v;
+  const float one = o.one;
+#pragma omp simd
+  for (int c = c0; c <= c1; ++c) {
+    const float wh = static_cast<float>(idry(c)) * h(c);
+    u(c) -= wh * dcu(c) / (one - sanbu(c)) * ppx(c);
+    v(c) -= wh * dcv(c) / (one - sanbv(c)) * ppy(c);
+  }
 }
 
 }  // namespace
@@ -147,7 +240,6 @@ void PVFC(Model& m) {
   const GridState& g = m.grid;
   FlowState& f = m.flow;
   const int n = g.ncells;
-  const float tiny = f.tiny;
 
   // Steps 1, 2: zero-gradient ghosts of pp, its face values and gradients.
   mirror_to_ghosts(m, f.pp);
@@ -155,20 +247,12 @@ void PVFC(Model& m) {
 
   // Step 3: F −= sign·acoef·(pp(nb) − pp(c)) on every owned face (both slots);
   //   u −= idry·h·dcu/(1 + tiny − sanbu)·ppx, v −= idry·h·dcv/(1 + tiny − sanbv)·ppy.
+  const CorrectionViews views(m);
+  const int nchunk = (n + kCorrectionChunk - 1) / kCorrectionChunk;
 #pragma omp parallel for schedule(static)
-  for (int c = 1; c <= n; ++c) {
-    const int no = g.njface(c);
-    for (int j = 1; j <= no; ++j) {
-      const int k = g.ijface(c, j);
-      const int nb = g.cell2cell(c, k);
-      const float fl =
-          f.cdflux(c, k) - FaceDirTable::sign(g.idirface(c, k)) * f.acoef(c, k) * (f.pp(nb) - f.pp(c));
-      f.cdflux(c, k) = fl;
-      f.cdflux(nb, g.idjface(c, k)) = fl;
-    }
-    const float wh = static_cast<float>(f.idry(c)) * f.h(c);
-    f.u(c) -= wh * f.dcu(c) / (1.0f + tiny - f.sanbu(c)) * f.ppx(c);
-    f.v(c) -= wh * f.dcv(c) / (1.0f + tiny - f.sanbv(c)) * f.ppy(c);
+  for (int ch = 0; ch < nchunk; ++ch) {
+    const int c0 = ch * kCorrectionChunk + 1;
+    corrected_chunk(views, c0, std::min(n, c0 + kCorrectionChunk - 1));
   }
 
   // Step 4: tangential term at refinement steps, F += sign·acoef·fofs1·t with t the
@@ -263,11 +347,20 @@ void VELFACE_ETA(Model& m) {
     const int F = b.icsbnd_face(e);
     bool out = false;
     switch (g.idirface(c, F)) {
-      case 1: out = b.vcsbnd(e) >= 0.0f; break;
-      case 2: out = b.ucsbnd(e) >= 0.0f; break;
-      case 3: out = b.vcsbnd(e) <= 0.0f; break;
-      case 4: out = b.ucsbnd(e) <= 0.0f; break;
-      default: break;
+      case 1:
+        out = b.vcsbnd(e) >= 0.0f;
+        break;
+      case 2:
+        out = b.ucsbnd(e) >= 0.0f;
+        break;
+      case 3:
+        out = b.vcsbnd(e) <= 0.0f;
+        break;
+      case 4:
+        out = b.ucsbnd(e) <= 0.0f;
+        break;
+      default:
+        break;
     }
     if (out) carry_unit_discharge(m, c, g.cell2cell(c, F));
   }

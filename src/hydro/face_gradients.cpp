@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <limits>
+#include <utility>
 
+#include "hydro/cell_passes.h"
 #include "model.h"
+#include "platform/simd.h"
 
 namespace hov {
 
@@ -72,9 +77,118 @@ float face_value(const GridState& g, const Array1<int>& idry, const Array1<int>&
   return interior_face_value(g, c, k, phi, T);
 }
 
+// Flat views of the arrays a[0..N-1], in order.
+template <class T, std::size_t N, class A, std::size_t... I>
+std::array<Vec<T>, N> flat_views(const std::array<A*, N>& a, std::index_sequence<I...>) {
+  return {Vec<T>(a[I]->data(), a[I]->size())...};
+}
+
+// The face values of N fields on the owned faces of the four-face cells, through
+// flat views of the face tables (one position serves every table of one shape).
+template <std::size_t N>
+struct FourFaceValues {
+  const GridState& g;
+  const Array1<int>& idry_field;
+  const Array1<int>& iqghost_field;
+  int n1;  // column length of the face tables
+  Vec<const int> ncface, cell2cell, idjface, idry, iqghost;
+  Vec<const float> fintp;
+  std::array<const Array1<float>*, N> phi_field;
+  std::array<Vec<const float>, N> phi;
+  std::array<Vec<float>, N> phik;
+
+  FourFaceValues(const Model& m, const std::array<const Array1<float>*, N>& phi_,
+                 const std::array<Array2<float>*, N>& phik_)
+      : g(m.grid),
+        idry_field(m.flow.idry),
+        iqghost_field(m.flow.iqghost),
+        n1(static_cast<int>(m.grid.cell2cell.extent(1))),
+        ncface(m.grid.ncface),
+        cell2cell(m.grid.cell2cell.data(), m.grid.cell2cell.size()),
+        idjface(m.grid.idjface.data(), m.grid.idjface.size()),
+        idry(m.flow.idry),
+        iqghost(m.flow.iqghost),
+        fintp(m.grid.fintp.data(), m.grid.fintp.size()),
+        phi_field(phi_),
+        phi(flat_views<const float>(phi_, std::make_index_sequence<N>{})),
+        phik(flat_views<float>(phik_, std::make_index_sequence<N>{})) {
+    for (const Array2<float>* a : phik_)
+      HOV_VERIFY(a->extent(1) == m.grid.cell2cell.extent(1) && a->extent(2) == m.grid.cell2cell.extent(2),
+                 "face array not of the face tables' shape");
+  }
+
+  // True when every position of the face tables fits the 32 bits of the vector loops.
+  bool fits() const { return static_cast<long long>(n1) * kMaxFaces < std::numeric_limits<int>::max(); }
+
+  // Face k of four-face cell c by the whole face rule (its wet flux-boundary case
+  // included; a four-face cell takes no tangential derivative), stored on both sides.
+  void face(int c, int k) const {
+    const int nb = g.cell2cell(c, k), kn = g.idjface(c, k);
+    for (std::size_t q = 0; q < N; ++q) {
+      const float v = face_value(g, idry_field, iqghost_field, c, k, *phi_field[q], [](int) { return 0.0f; });
+      phik[q]((k - 1) * static_cast<std::ptrdiff_t>(n1) + c) = v;
+      phik[q]((kn - 1) * static_cast<std::ptrdiff_t>(n1) + nb) = v;
+    }
+  }
+};
+
+// The owned faces of one axis of the four-face cells c0..c1 (ij, nj: the axis's
+// owned slots). Each run of consecutive cells whose first owned face of the axis is
+// in one slot k, with the neighbour at c + off in its slot kn (a stretch of a row or
+// a column), goes through one vector loop, every load and both stores contiguous:
+//   φf = fintp·φ(nb) + (1 − fintp)·φ(c) toward a wet nb, φ(c) toward a dry one
+// (both formed, one picked bit by bit). A face toward a wet flux-boundary cell
+// (iqghost) and a cell's further owned faces of the axis (beside a ghost) then take
+// the whole rule face by face.
+template <std::size_t N>
+[[gnu::always_inline]] inline void four_face_axis(const FourFaceValues<N>& o, const Array1<int>& nj,
+                                                  const Array2<int>& ij, int c0, int c1) {
+  const Vec<const int> idry = o.idry, iqghost = o.iqghost;
+  const Vec<const float> fintp = o.fintp;
+  const std::array<Vec<const float>, N> phi = o.phi;
+  const std::array<Vec<float>, N> phik = o.phik;
+  const auto run = [&](int r0, int r1, int k, int off, int at0, int opp0) {
+    int boundary = 0;  // a face of the run toward a wet flux-boundary cell
+#pragma omp simd reduction(| : boundary)
+    for (int c = r0; c <= r1; ++c) {
+      const int at = at0 + c, nb = c + off;
+      const float w = fintp(at);
+      const bool wet = idry(nb) == 1;
+      boundary |= wet && iqghost(nb) == 1 ? 1 : 0;
+#pragma GCC unroll 4
+      for (std::size_t q = 0; q < N; ++q) {
+        const float pc = phi[q](c);
+        const float v = pick(wet, w * phi[q](nb) + (1.0f - w) * pc, pc);
+        phik[q](at) = v;
+        phik[q](opp0 + c) = v;
+      }
+    }
+    if (boundary != 0)
+      for (int c = r0; c <= r1; ++c)
+        if (idry(c + off) == 1 && iqghost(c + off) == 1) o.face(c, k);
+  };
+  for_owned_runs(o.cell2cell, o.idjface, nj, ij, o.n1, c0, c1, run, [&](int c, int k) { o.face(c, k); });
+}
+
+// The owned faces of the cells c0..c1 when every one has four faces (false, nothing
+// stored, otherwise), built for AVX2 and the baseline.
+template <std::size_t N>
+HOV_VECTOR_CLONES bool four_face_chunk(const FourFaceValues<N>& o, int c0, int c1) {
+  int four = 1;
+  for (int c = c0; c <= c1; ++c) four &= o.ncface(c) == kSides ? 1 : 0;
+  if (four == 0) return false;
+  four_face_axis(o, o.g.njfacex, o.g.ijfacex, c0, c1);
+  four_face_axis(o, o.g.njfacey, o.g.ijfacey, c0, c1);
+  return true;
+}
+
+// Cells per chunk of the face-value pass.
+constexpr int kFaceChunk = 512;
+
 // Face values of each field q (phi[q]) on the owned faces of every active cell,
 // stored on both sides of phik[q]; tangential_of(q, cell, xf) gives field q's
-// tangential derivative. The fields share one pass over the face tables.
+// tangential derivative. The fields share one pass over the face tables; chunks of
+// four-face cells go through four_face_chunk (the same values).
 template <std::size_t N, class TangentialOf>
 void face_values(const Model& m, const std::array<const Array1<float>*, N>& phi,
                  const std::array<Array2<float>*, N>& phik, TangentialOf&& tangential_of) {
@@ -82,19 +196,26 @@ void face_values(const Model& m, const std::array<const Array1<float>*, N>& phi,
   const auto& idry = m.flow.idry;
   const auto& iqghost = m.flow.iqghost;
   const int n = g.ncells;
+  const FourFaceValues<N> four(m, phi, phik);
+  const bool vector = four.fits();
+  const int nchunk = (n + kFaceChunk - 1) / kFaceChunk;
 #pragma omp parallel for schedule(static)
-  for (int c = 1; c <= n; ++c) {
-    const int nown = g.njface(c);
-    for (int j = 1; j <= nown; ++j) {
-      const int k = g.ijface(c, j);
-      const int nb = g.cell2cell(c, k);
-      const int kn = g.idjface(c, k);
-      const bool xf = FaceDirTable::along_x(g.idirface(c, k));
-      for (std::size_t q = 0; q < N; ++q) {
-        const float v =
-            face_value(g, idry, iqghost, c, k, *phi[q], [&](int cell) { return tangential_of(q, cell, xf); });
-        (*phik[q])(c, k) = v;
-        (*phik[q])(nb, kn) = v;
+  for (int ch = 0; ch < nchunk; ++ch) {
+    const int c0 = ch * kFaceChunk + 1, c1 = std::min(n, c0 + kFaceChunk - 1);
+    if (vector && four_face_chunk(four, c0, c1)) continue;
+    for (int c = c0; c <= c1; ++c) {
+      const int nown = g.njface(c);
+      for (int j = 1; j <= nown; ++j) {
+        const int k = g.ijface(c, j);
+        const int nb = g.cell2cell(c, k);
+        const int kn = g.idjface(c, k);
+        const bool xf = FaceDirTable::along_x(g.idirface(c, k));
+        for (std::size_t q = 0; q < N; ++q) {
+          const float v =
+              face_value(g, idry, iqghost, c, k, *phi[q], [&](int cell) { return tangential_of(q, cell, xf); });
+          (*phik[q])(c, k) = v;
+          (*phik[q])(nb, kn) = v;
+        }
       }
     }
   }
@@ -113,27 +234,38 @@ void face_values_and_gradients(Model& m, const std::array<FaceGradField, N>& fs)
   face_values<N>(m, phi, phik,
                  [&](std::size_t q, int cell, bool xf) { return xf ? (*fs[q].dphidy)(cell) : (*fs[q].dphidx)(cell); });
 
+  // Green-Gauss sums over each cell's slots in order; a term of the other axis adds
+  // +0, which leaves a sum that starts at +0 unchanged bit for bit.
   const GridState& g = m.grid;
-  const int n = g.ncells;
-#pragma omp parallel for schedule(static)
-  for (int c = 1; c <= n; ++c) {
-    const int nf = g.ncface(c);
+  const Slots slot(g.cell2cell.extent(1), g.cell2cell.extent(2));
+  const Vec<const int> idir = slot.view(g.idirface);
+  const Vec<const float> ds = slot.view(g.ds), area(g.area);
+  std::array<const Array2<float>*, N> fk;
+  std::array<Array1<float>*, N> gx, gy;
+  for (std::size_t q = 0; q < N; ++q) {
+    fk[q] = fs[q].phik;
+    gx[q] = fs[q].dphidx;
+    gy[q] = fs[q].dphidy;
+  }
+  const auto seq = std::make_index_sequence<N>{};
+  const std::array<Vec<const float>, N> phif = flat_views<const float>(fk, seq);
+  const std::array<Vec<float>, N> dx = flat_views<float>(gx, seq), dy = flat_views<float>(gy, seq);
+  for_cells_by_faces(Vec<const int>(g.ncface), g.ncells, [&](int c, auto nf) {
+#pragma GCC unroll 4
     for (std::size_t q = 0; q < N; ++q) {
-      const Array2<float>& fk = *fs[q].phik;
       float sx = 0.0f, sy = 0.0f;
       for (int k = 1; k <= nf; ++k) {
-        const int d = g.idirface(c, k);
-        const float t = FaceDirTable::sign(d) * g.ds(c, k) * fk(c, k);
-        if (FaceDirTable::along_x(d)) {
-          sx += t;
-        } else {
-          sy += t;
-        }
+        const std::ptrdiff_t at = slot.at(c, k);
+        const int d = idir(at);
+        const float t = FaceDirTable::sign_of(d) * ds(at) * phif[q](at);
+        const bool xf = d == 2 || d == 4;
+        sx += pick(xf, t, 0.0f);
+        sy += pick(xf, 0.0f, t);
       }
-      (*fs[q].dphidx)(c) = sx / g.area(c);
-      (*fs[q].dphidy)(c) = sy / g.area(c);
+      dx[q](c) = sx / area(c);
+      dy[q](c) = sy / area(c);
     }
-  }
+  });
 }
 
 // Side value of face k of four-face cell i for CELL_GRADIENT: fintp-weighted

@@ -1,9 +1,7 @@
 #include "hydro/pressure_correction.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -40,14 +38,6 @@ struct FaceCoef {
 //   ac = df·hkf·L/(1 + tiny − sf)/|n|,  fl = L·wf − df·hkf·L·G.
 inline FaceCoef wet_face(float one, float hkf, float L, float n, float df, float sf, float wf, float G) {
   return {df * hkf * L / (one - sf) / std::abs(n), L * wf - df * hkf * L * G};
-}
-
-// a where take, else b, blended bit by bit: every case of a rule is formed before
-// one is picked (a conditional expression lets the compiler form only the taken
-// case behind a branch, which keeps a loop from vectorising).
-inline float pick(bool take, float a, float b) {
-  const std::uint32_t mask = 0u - static_cast<std::uint32_t>(take);
-  return std::bit_cast<float>((std::bit_cast<std::uint32_t>(a) & mask) | (std::bit_cast<std::uint32_t>(b) & ~mask));
 }
 
 // The face rule of a regular cell c with neighbour nb (OwnedFaces::face), branch-free:

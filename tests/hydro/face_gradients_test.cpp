@@ -1,10 +1,13 @@
+#include "hydro/face_gradients.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <string>
 
-#include "hydro/face_gradients.h"
 #include "hydro_fixtures.h"
 #include "platform/threads.h"
 
@@ -267,6 +270,132 @@ TEST(FaceGradients, SameResultWithOneAndFourThreads) {
   ASSERT_EQ(out[0].size(), out[1].size());
   EXPECT_EQ(std::memcmp(out[0].data(), out[1].data(), sizeof(float) * out[0].size()), 0);
   EXPECT_EQ(gxs[0].storage(), gxs[1].storage());
+}
+
+// The face rule for the owner c of slot k, taken as the header states it, with the
+// tangential derivative T from the gradients gx, gy as they stand.
+float rule_face_value(const Model& m, int c, int k, const Array1<float>& phi, const Array1<float>& gx,
+                      const Array1<float>& gy) {
+  const GridState& g = m.grid;
+  const int nb = g.cell2cell(c, k), d = g.idirface(c, k);
+  if (m.flow.idry(nb) != 1) return phi(c);
+  if (m.flow.iqghost(nb) == 1) {
+    float sum = 0.0f;
+    int count = 0;
+    for (int j = 1; j <= g.ncface(c); ++j) {
+      if (g.idirface(c, j) != FaceDirTable::iopposite(d)) continue;
+      const float w = g.fintp(c, j);
+      sum += (1.0f + w) * phi(c) - w * phi(g.cell2cell(c, j));
+      ++count;
+    }
+    return count > 0 ? sum / static_cast<float>(count) : phi(c);
+  }
+  bool ghost = false;
+  for (int j = 1; j <= g.ncface(c); ++j) ghost = ghost || g.cell2cell(c, j) > g.ncells;
+  if (g.ncface(c) == 4 || ghost) return g.fintp(c, k) * phi(nb) + (1.0f - g.fintp(c, k)) * phi(c);
+  const bool xf = d == 2 || d == 4;
+  const Array1<float>& size = xf ? g.dx : g.dy;  // across the face
+  const Array1<float>& along = xf ? g.dy : g.dx;
+  const Array1<float>& tang = xf ? gy : gx;
+  const float L = size(c) / (size(c) + size(nb)), r = along(c) / along(nb);
+  float value = L * phi(nb) + (1.0f - L) * phi(c);
+  if (r > 1.2f) {
+    value += (1.0f - L) * g.fofs1(c, k) * tang(c);
+  } else if (r < 0.8f) {
+    value -= L * g.fofs1(c, k) * tang(nb);
+  }
+  return value;
+}
+
+// The face values and Green-Gauss gradients of the vectorised passes equal the face
+// rule taken face by face, bit for bit. Fields from a fixed pseudo-random sequence,
+// a fifth of the cells dry (ghosts too), wet flux-boundary cells (ghosts and one
+// active cell: iqghost) and stale values in every slot: rows of 600 cells give runs
+// that cross the passes' chunks and end inside them, rows of 3 cells runs of one to
+// three cells whose cells own two faces of an axis, the refined patch cells of five
+// and six faces with tangential terms; one and four fields, 1 and 3 threads.
+TEST(FaceGradients, VectorPassesEqualTheFaceRuleBitForBit) {
+  struct Case {
+    const char* name;
+    int nx, ny;  // Cartesian grid, or 0: the refined patch
+  };
+  for (const Case cs : {Case{"600 x 4 cells", 600, 4}, Case{"3 x 100 cells", 3, 100}, Case{"refined patch", 0, 0}}) {
+    for (const int nt : {1, 3}) {
+      SCOPED_TRACE(std::string(cs.name) + ", " + std::to_string(nt) + " threads");
+      threads::set_count(nt);
+      HydroModel t;
+      Model& m = t.m;
+      test::build_grid(m, cs.nx > 0 ? test::cartesian_cells(cs.nx, cs.ny, 10.0) : test::refined_patch(true));
+      const GridState& g = m.grid;
+      const int nd = g.ncellsD;
+      std::uint32_t seed = 2024u;
+      auto next = [&seed](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / 16777216.0f;
+      };
+      for (int c = 1; c <= nd; ++c) {
+        m.flow.idry(c) = next(0.0f, 1.0f) < 0.2f ? 0 : 1;
+        m.flow.iqghost(c) = c > g.ncells && next(0.0f, 1.0f) < 0.3f ? 1 : 0;
+      }
+      m.flow.iqghost(g.ncells / 2) = 1;  // a gate cell
+      m.flow.idry(g.ncells / 2) = 1;
+      struct Field {
+        Array1<float> phi, gx, gy;
+        Array2<float> phik;
+      };
+      std::array<Field, 4> four, one, before;
+      for (Field& fd : four) {
+        for (Array1<float>* a : {&fd.phi, &fd.gx, &fd.gy}) {
+          a->assign(nd, 0.0f);
+          for (int c = 1; c <= nd; ++c) (*a)(c) = next(-2.0f, 2.0f);
+        }
+        fd.phik.assign(nd, kMaxFaces, 0.0f);
+        for (int k = 1; k <= kMaxFaces; ++k)
+          for (int c = 1; c <= nd; ++c) fd.phik(c, k) = next(-9.0f, 9.0f);
+      }
+      one = before = four;
+      std::array<FaceGradField, 4> fields;
+      for (int q = 0; q < 4; ++q) fields[q] = {&four[q].phi, &four[q].gx, &four[q].gy, &four[q].phik};
+      INTERP2FACEGRAD_FOUR(m, fields);
+      INTERP2FACEGRAD(m, one[0].phi, one[0].gx, one[0].gy, one[0].phik);
+
+      for (int q = 0; q < 4; ++q) {
+        // The rule: face values from the gradients before the call, stored on both
+        // sides; then the gradients from the slots in order.
+        Field ref = before[q];
+        for (int c = 1; c <= g.ncells; ++c)
+          for (int j = 1; j <= g.njface(c); ++j) {
+            const int k = g.ijface(c, j);
+            const float v = rule_face_value(m, c, k, ref.phi, before[q].gx, before[q].gy);
+            ref.phik(c, k) = v;
+            ref.phik(g.cell2cell(c, k), g.idjface(c, k)) = v;
+          }
+        for (int c = 1; c <= g.ncells; ++c) {
+          float sx = 0.0f, sy = 0.0f;
+          for (int k = 1; k <= g.ncface(c); ++k) {
+            const int d = g.idirface(c, k);
+            const float term = FaceDirTable::sign(d) * g.ds(c, k) * ref.phik(c, k);
+            if (d == 2 || d == 4) {
+              sx += term;
+            } else {
+              sy += term;
+            }
+          }
+          ref.gx(c) = sx / g.area(c);
+          ref.gy(c) = sy / g.area(c);
+        }
+        for (const Field* got :
+             q == 0 ? std::vector<const Field*>{&four[0], &one[0]} : std::vector<const Field*>{&four[q]}) {
+          ASSERT_EQ(got->phik.size(), ref.phik.size());
+          EXPECT_EQ(std::memcmp(got->phik.data(), ref.phik.data(), sizeof(float) * ref.phik.size()), 0)
+              << "field " << q;
+          EXPECT_EQ(std::memcmp(got->gx.data(), ref.gx.data(), sizeof(float) * ref.gx.size()), 0) << "field " << q;
+          EXPECT_EQ(std::memcmp(got->gy.data(), ref.gy.data(), sizeof(float) * ref.gy.size()), 0) << "field " << q;
+        }
+      }
+    }
+  }
+  threads::set_count(1);
 }
 
 }  // namespace

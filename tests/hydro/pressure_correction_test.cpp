@@ -1,5 +1,7 @@
 // The pressure correction, flux and velocity correction and momentum boundaries
 // through the real flow step on closed basins.
+#include "hydro/pressure_correction.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +14,6 @@
 #include "flow_basin.h"
 #include "hydro/face_fluxes.h"
 #include "hydro/face_gradients.h"
-#include "hydro/pressure_correction.h"
 #include "hydro/step_recovery.h"
 #include "hydro_fixtures.h"
 
@@ -66,7 +67,7 @@ struct BasinGrid {
 // the tilt drives water toward the low end; no water enters or leaves.
 TEST(PressureCorrection, ClosedBasinWithATiltedLevelConservesWater) {
   const BasinGrid cases[] = {{"6 x 3 cells of 10 m", test::cartesian_cells(6, 3, 10.0), 60.0},
-                        {"refined patch", test::refined_patch(true), 120.0}};
+                             {"refined patch", test::refined_patch(true), 120.0}};
   for (const BasinGrid& cs : cases) {
     HydroModel t;
     Model& m = t.m;
@@ -104,8 +105,8 @@ TEST(PressureCorrection, ClosedBasinWithATiltedLevelConservesWater) {
 // number dry cells both below (west) and above (east) their wet neighbours.
 TEST(PressureCorrection, LakeAtRestWithDryBeachesStaysAtRest) {
   const BasinGrid cases[] = {{"12 x 3 cells of 50 m", test::cartesian_cells(12, 3, 50.0), 600.0},
-                        {"refined patch, coarse cells first", test::refined_patch(true), 120.0},
-                        {"refined patch, fine cells first", test::refined_patch(false), 120.0}};
+                             {"refined patch, coarse cells first", test::refined_patch(true), 120.0},
+                             {"refined patch, fine cells first", test::refined_patch(false), 120.0}};
   for (const BasinGrid& cs : cases) {
     SCOPED_TRACE(cs.name);
     HydroModel t;
@@ -265,6 +266,14 @@ void random_basin(Model& m, int nx, int ny, bool stale) {
   }
 }
 
+// The grids of the bitwise tests: Cartesian nx × ny cells, or for nx = 0 the refined
+// patch.
+struct GridCase {
+  const char* name;
+  int nx, ny;
+};
+constexpr GridCase kBitwiseGrids[] = {{"600 x 4 cells", 600, 4}, {"3 x 100 cells", 3, 100}, {"refined patch", 0, 0}};
+
 // COEFCON forms the owned faces of runs of consecutive regular cells in vector loops
 // (contiguous where a run's faces share their slots, gathered elsewhere) and the
 // rest face by face; every value must be the face rule's, bit for bit. Fields from a
@@ -274,11 +283,7 @@ void random_basin(Model& m, int nx, int ny, bool stale) {
 // (gathered), the refined patch joint cells and regular cells that are not
 // consecutive (face by face); 1 and 3 threads.
 TEST(PressureCorrection, OwnedFacesEqualTheFaceRuleBitForBit) {
-  struct Case {
-    const char* name;
-    int nx, ny;  // Cartesian grid, or 0: the refined patch
-  };
-  for (const Case cs : {Case{"600 x 4 cells", 600, 4}, Case{"3 x 100 cells", 3, 100}, Case{"refined patch", 0, 0}}) {
+  for (const GridCase cs : kBitwiseGrids) {
     for (const int threads : {1, 3}) {
       SCOPED_TRACE(std::string(cs.name) + ", " + std::to_string(threads) + " threads");
       HydroModel ta, tb;
@@ -318,10 +323,14 @@ void open_boundaries(Model& m) {
     for (int k = 1; k <= g.ncface(c); ++k) {
       if (g.cell2cell(c, k) <= g.ncells) continue;
       const int d = g.idirface(c, k);
-      if (d == 2) east.push_back({c, k, g.y(c)});
-      else if (d == 4) (g.y(c) < ymid ? west_s : west_n).push_back({c, k, g.y(c)});
-      else if (d == 1 && g.x(c) < xmid) north.push_back({c, k, g.x(c)});
-      else walls.push_back({c, k, 0.0f});
+      if (d == 2)
+        east.push_back({c, k, g.y(c)});
+      else if (d == 4)
+        (g.y(c) < ymid ? west_s : west_n).push_back({c, k, g.y(c)});
+      else if (d == 1 && g.x(c) < xmid)
+        north.push_back({c, k, g.x(c)});
+      else
+        walls.push_back({c, k, 0.0f});
     }
   for (auto* list : {&east, &west_s, &west_n, &north})
     std::stable_sort(list->begin(), list->end(), [](const Face& a, const Face& z) { return a.along < z.along; });
@@ -395,12 +404,12 @@ TEST(PressureCorrection, JoinedAssemblyEqualsTheRoutinesBitForBit) {
     RunMode mode;
     int iter;
   };
-  for (const Case cs : {Case{"600 x 4 cells", 600, 4, RunMode::flow_alone, 2},
-                        Case{"600 x 4 cells, late iteration", 600, 4, RunMode::flow_alone, 20},
-                        Case{"3 x 100 cells", 3, 100, RunMode::flow_alone, 2},
-                        Case{"refined patch", 0, 0, RunMode::flow_alone, 2},
-                        Case{"refined patch, late iteration", 0, 0, RunMode::flow_alone, 20},
-                        Case{"refined patch with waves", 0, 0, RunMode::flow_with_waves, 2}}) {
+  for (const Case cs :
+       {Case{"600 x 4 cells", 600, 4, RunMode::flow_alone, 2},
+        Case{"600 x 4 cells, late iteration", 600, 4, RunMode::flow_alone, 20},
+        Case{"3 x 100 cells", 3, 100, RunMode::flow_alone, 2}, Case{"refined patch", 0, 0, RunMode::flow_alone, 2},
+        Case{"refined patch, late iteration", 0, 0, RunMode::flow_alone, 20},
+        Case{"refined patch with waves", 0, 0, RunMode::flow_with_waves, 2}}) {
     for (const int threads : {1, 3}) {
       SCOPED_TRACE(std::string(cs.name) + ", " + std::to_string(threads) + " threads");
       HydroModel ta, tb;
@@ -426,6 +435,100 @@ TEST(PressureCorrection, JoinedAssemblyEqualsTheRoutinesBitForBit) {
       EXPECT_EQ(ta.m.hydro.ppwarned.size(), tb.m.hydro.ppwarned.size());
       for (int c = 1; c <= ta.m.hydro.ppwarned.size(); ++c)
         ASSERT_EQ(ta.m.hydro.ppwarned(c), tb.m.hydro.ppwarned(c)) << c;
+    }
+  }
+}
+
+// Ghost value = cell value at every wall face, flux-boundary and cross-shore entry.
+void reference_mirror(Model& m, Array1<float>& phi) {
+  const GridState& g = m.grid;
+  const BoundaryState& b = m.bnd;
+  for (int e = 1; e <= b.nwallbnd; ++e)
+    phi(g.cell2cell(b.iwallbnd_cell(e), b.iwallbnd_face(e))) = phi(b.iwallbnd_cell(e));
+  for (int e = 1; e <= list_entries(b.iqbnd_ptr, b.nqbnd); ++e)
+    phi(g.cell2cell(b.iqbnd_cell(e), b.iqbnd_face(e))) = phi(b.iqbnd_cell(e));
+  for (int e = 1; e <= list_entries(b.icsbnd_ptr, b.ncsbnd); ++e)
+    phi(g.cell2cell(b.icsbnd_cell(e), b.icsbnd_face(e))) = phi(b.icsbnd_cell(e));
+}
+
+// The flux and velocity correction as its steps state it, the flux correction one
+// owned face at a time (the form PVFC had before its faces were formed in runs).
+void reference_pvfc(Model& m) {
+  const GridState& g = m.grid;
+  FlowState& f = m.flow;
+  reference_mirror(m, f.pp);
+  INTERP2FACEGRAD(m, f.pp, f.ppx, f.ppy, f.ppk);
+  for (int c = 1; c <= g.ncells; ++c) {
+    for (int j = 1; j <= g.njface(c); ++j) {
+      const int k = g.ijface(c, j), nb = g.cell2cell(c, k);
+      const float fl = f.cdflux(c, k) - FaceDirTable::sign(g.idirface(c, k)) * f.acoef(c, k) * (f.pp(nb) - f.pp(c));
+      f.cdflux(c, k) = f.cdflux(nb, g.idjface(c, k)) = fl;
+    }
+    const float wh = static_cast<float>(f.idry(c)) * f.h(c);
+    f.u(c) -= wh * f.dcu(c) / (1.0f + f.tiny - f.sanbu(c)) * f.ppx(c);
+    f.v(c) -= wh * f.dcv(c) / (1.0f + f.tiny - f.sanbv(c)) * f.ppy(c);
+  }
+  for (int i = 1; i <= g.njointcell; ++i) {
+    const int c = g.idjointcell(i);
+    for (int j = 1; j <= g.njface(c); ++j) {
+      const int k = g.ijface(c, j);
+      float t;
+      if (!tangential_pp_derivative(m, c, k, t)) continue;
+      const float fl = f.cdflux(c, k) + FaceDirTable::sign(g.idirface(c, k)) * f.acoef(c, k) * g.fofs1(c, k) * t;
+      f.cdflux(c, k) = f.cdflux(g.cell2cell(c, k), g.idjface(c, k)) = fl;
+    }
+  }
+  for (int c = 1; c <= g.ncellsD; ++c) {
+    f.p(c) += f.pp(c);
+    f.pp(c) *= 1.0f - f.relax(8);
+    f.h(c) = std::max(f.hmin, f.p(c) * (1.0f / f.grav) - f.zb(c));
+  }
+  reference_mirror(m, f.p);
+  reference_mirror(m, f.h);
+  INTERP2FACEGRAD(m, f.p, f.dpx, f.dpy, f.pk);
+  INTERP2FACEGRAD(m, f.h, f.dhx, f.dhy, f.hk);
+  INTERP2FACEGRAD(m, f.u, f.dux, f.duy, f.uk);
+  INTERP2FACEGRAD(m, f.v, f.dvx, f.dvy, f.vk);
+  BND_FACE_FLUX(m);
+}
+
+// PVFC against its steps taken one after another: the whole state it writes must
+// agree bit for bit. The random basin of the tests above (a fifth of the cells dry,
+// stale face values), every kind of boundary entry, a wet flux-boundary cell inside
+// (an open gate's iqghost); the Cartesian grids (runs across and inside the chunks,
+// cells owning two faces of an axis) and the refined patch (joint cells), 1 and 3
+// threads.
+TEST(PressureCorrection, FluxAndVelocityCorrectionEqualsItsStepsBitForBit) {
+  for (const GridCase cs : kBitwiseGrids) {
+    for (const int threads : {1, 3}) {
+      SCOPED_TRACE(std::string(cs.name) + ", " + std::to_string(threads) + " threads");
+      HydroModel ta, tb;
+      for (Model* m : {&ta.m, &tb.m}) {
+        random_basin(*m, cs.nx, cs.ny, true);
+        open_boundaries(*m);
+        FlowState& f = m->flow;
+        for (int c = 1; c <= m->grid.ncellsD; ++c) {
+          f.dcu(c) = f.rapu(c) * 3.0f;
+          f.dcv(c) = f.rapv(c) * 5.0f;
+          f.zb(c) = -f.h(c) + 0.25f * f.p(c);
+          for (Array1<float>* a : {&f.dhx, &f.dhy, &f.dux, &f.duy, &f.dvx, &f.dvy})
+            (*a)(c) = 0.01f * static_cast<float>(c % 7) - 0.03f;
+        }
+        for (int q = 1; q <= list_entries(m->bnd.iqbnd_ptr, m->bnd.nqbnd); ++q)
+          f.iqghost(m->grid.cell2cell(m->bnd.iqbnd_cell(q), m->bnd.iqbnd_face(q))) = 1;
+        f.iqghost(m->bnd.gatecell(1)) = 1;
+      }
+      threads::set_count(threads);
+      PVFC(ta.m);
+      reference_pvfc(tb.m);
+      const FlowState &fa = ta.m.flow, &fb = tb.m.flow;
+      for (auto face :
+           {&FlowState::cdflux, &FlowState::ppk, &FlowState::pk, &FlowState::hk, &FlowState::uk, &FlowState::vk})
+        EXPECT_EQ(first_difference(fa.*face, fb.*face), 0);
+      for (auto field : {&FlowState::u, &FlowState::v, &FlowState::p, &FlowState::pp, &FlowState::h, &FlowState::ppx,
+                         &FlowState::ppy, &FlowState::dpx, &FlowState::dpy, &FlowState::dhx, &FlowState::dhy,
+                         &FlowState::dux, &FlowState::duy, &FlowState::dvx, &FlowState::dvy})
+        EXPECT_EQ(first_difference(fa.*field, fb.*field), 0);
     }
   }
 }
