@@ -66,7 +66,8 @@ struct HydroState {
   // written (one per cell and run).
   Array1<unsigned char> ppwarned;
 
-  // Eddy viscosity: the cell values before its passes along dry land (work array).
+  // Eddy viscosity, work array of its passes along dry land: the ghost cells' values
+  // before the dry-side pass, then the shore cells' new values.
   Array1<float> vissnap;
 
   // The steering update of the wave forcing (run modes 3 and 4), called at every
