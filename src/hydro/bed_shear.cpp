@@ -5,6 +5,7 @@
 
 #include "core/friction.h"
 #include "model.h"
+#include "platform/simd.h"
 
 namespace hov {
 
@@ -33,6 +34,14 @@ float eulerian_speed(float u, float v, float us, float vs) {
   return std::sqrt((u - us) * (u - us) + (v - vs) * (v - vs));
 }
 
+// CSTRESS (the current alone): uv = uelwc = S, taub = cfrict·rhow·S²,
+// ustar = sqrt(taub/rhow + 1e-15).
+inline CellStress current_stress(float cfrict, float u, float v, float rhow) {
+  const float s = std::sqrt(u * u + v * v);
+  const float taub = cfrict * rhow * s * s;
+  return {s, s, taub, std::sqrt(taub / rhow + 1e-15f)};
+}
+
 // The no-wave branch of DATA2, DATA13, HT91 and F84 (Uorb <= 0.001 m/s): the Stokes
 // velocity ignored, uv = uelwc = S, taub = rhow·C·S².
 CellStress no_wave(float c, float u, float v, float rhow) {
@@ -53,13 +62,130 @@ CellStress parametric(const WcFit& fit, float c, float fw, float u, float v, flo
   return {ue, y * ue, tc * y, 0.0f};
 }
 
+// Cells per chunk of the friction pass.
+constexpr int kShearChunk = 256;
+
+// Steps 1 and 2 over the chunk c0..c1 of active cells for the friction type Type
+// (AVX2 and baseline clones), and with Stress step 3 by CSTRESS as well. The cell
+// formulas are cut at their calls of pow, exp and log: a vector loop forms the
+// arguments of a chunk, a plain loop makes the calls, a vector loop goes on with their
+// results (the operations of the cell-by-cell form, so its bits).
+template <FrictionType Type, bool Slope, bool Stress>
+HOV_VECTOR_CLONES void friction_chunk(FlowState& f, const Vec<const float>& cfrictin, int c0, int c1) {
+  using namespace friction;
+  float a[kShearChunk], b[kShearChunk], cds[kShearChunk];
+  const int len = c1 - c0 + 1;
+  const Vec<const float> h(f.h), u(f.u), v(f.v);
+  const Vec<float> cfrict(f.cfrict), cmann(f.cmann), z0(f.z0);
+  const float grav = f.grav, tiny = f.tiny, fricconst = f.fricconst, rhow = f.rhow;
+
+  // The arguments of the calls.
+  if constexpr (Type == FrictionType::drag) {
+    for (int i = 0; i < len; ++i) {
+      const int c = c0 + i;
+      const float cd = Slope ? cfrictin(c) : cfrict(c);
+      cds[i] = cd;
+      a[i] = manning_depth(h(c));
+      b[i] = roughness_exponent(cd);
+    }
+  } else if constexpr (Type == FrictionType::manning) {
+    for (int i = 0; i < len; ++i) a[i] = manning_depth(h(c0 + i));
+    for (int i = 0; i < len; ++i) a[i] = std::pow(a[i], kManningExponent);
+    for (int i = 0; i < len; ++i) {
+      const float cd = drag_from_manning_term(cmann(c0 + i), a[i], grav, tiny);
+      cds[i] = cd;
+      b[i] = roughness_exponent(cd);
+    }
+  } else if constexpr (Type == FrictionType::roughness) {
+    for (int i = 0; i < len; ++i) {
+      const int c = c0 + i;
+      a[i] = roughness_ratio(h(c), z0(c));
+      b[i] = manning_depth(h(c));
+    }
+  } else if constexpr (Type == FrictionType::linear) {
+    // fricconst·h over the speed of this call, so cfrict·uelwc = fricconst·h.
+    for (int i = 0; i < len; ++i) {
+      const int c = c0 + i;
+      const float s = std::sqrt(u(c) * u(c) + v(c) * v(c));
+      const float cd = fricconst * h(c) / std::max(s, 1e-15f);
+      cds[i] = cd;
+      a[i] = std::max(h(c), 0.0f);
+      b[i] = roughness_exponent(cd);
+    }
+  }
+
+  // The calls, one cell after the other.
+  if constexpr (Type == FrictionType::drag || Type == FrictionType::linear) {
+    for (int i = 0; i < len; ++i) a[i] = std::pow(a[i], kManningExponent);
+  }
+  if constexpr (Type == FrictionType::drag || Type == FrictionType::manning || Type == FrictionType::linear) {
+    for (int i = 0; i < len; ++i) b[i] = std::exp(b[i]);
+  }
+  if constexpr (Type == FrictionType::roughness) {
+    for (int i = 0; i < len; ++i) a[i] = std::log(a[i]);
+    for (int i = 0; i < len; ++i) b[i] = std::pow(b[i], kManningExponent);
+  }
+
+  // The fields, the bed-slope factor and the stress.
+  const Vec<const float> frict1 = Slope ? Vec<const float>(f.frict1) : Vec<const float>(nullptr, 0);
+  const Vec<float> uv(f.uv), uelwc(f.uelwc), taub(f.taub), ustar(f.ustar);
+  for (int i = 0; i < len; ++i) {
+    const int c = c0 + i;
+    float cd;
+    if constexpr (Type == FrictionType::drag) {
+      cd = cds[i];
+      cmann(c) = manning_from_drag_term(cd, a[i], grav);
+      z0(c) = roughness_from_exponential(h(c), b[i]);
+    } else if constexpr (Type == FrictionType::manning) {
+      cd = cds[i];
+      z0(c) = roughness_from_exponential(h(c), b[i]);
+    } else if constexpr (Type == FrictionType::roughness) {
+      cd = drag_from_log_ratio(h(c), z0(c), a[i]);
+      cmann(c) = manning_from_drag_term(cd, b[i], grav);
+    } else if constexpr (Type == FrictionType::linear) {
+      cd = cds[i];
+      cmann(c) = std::sqrt(a[i] * cd / grav);
+      z0(c) = roughness_from_exponential(h(c), b[i]);
+    } else {
+      cd = cfrict(c);
+    }
+    if constexpr (Slope && Type != FrictionType::none) cd *= frict1(c);
+    cfrict(c) = cd;
+    if constexpr (Stress) {
+      const CellStress r = current_stress(cd, u(c), v(c), rhow);
+      uv(c) = r.uv;
+      uelwc(c) = r.uelwc;
+      taub(c) = r.taub;
+      ustar(c) = r.ustar;
+    }
+  }
+}
+
+// Steps 1 and 2 (and with Stress step 3 by CSTRESS) over every active cell.
+template <FrictionType Type, bool Slope, bool Stress>
+void friction_pass(FlowState& f, const Array1<float>& cfrictin, int n) {
+  const Vec<const float> in =
+      Type == FrictionType::drag && Slope ? Vec<const float>(cfrictin) : Vec<const float>(nullptr, 0);
+  const int nchunk = (n + kShearChunk - 1) / kShearChunk;
+#pragma omp parallel for schedule(static)
+  for (int q = 0; q < nchunk; ++q) {
+    const int c0 = q * kShearChunk + 1;
+    friction_chunk<Type, Slope, Stress>(f, in, c0, std::min(n, c0 + kShearChunk - 1));
+  }
+}
+
+template <FrictionType Type>
+void friction_pass(FlowState& f, const Array1<float>& cfrictin, int n, bool slope, bool stress) {
+  if (slope) {
+    stress ? friction_pass<Type, true, true>(f, cfrictin, n) : friction_pass<Type, true, false>(f, cfrictin, n);
+  } else {
+    stress ? friction_pass<Type, false, true>(f, cfrictin, n) : friction_pass<Type, false, false>(f, cfrictin, n);
+  }
+}
+
 }  // namespace
 
-CellStress CSTRESS(float cfrict, float u, float v, float rhow) {
-  const float s = std::sqrt(u * u + v * v);
-  const float taub = cfrict * rhow * s * s;
-  return {s, s, taub, std::sqrt(taub / rhow + 1e-15f)};
-}
+CellStress CSTRESS(float cfrict, float u, float v, float rhow) { return current_stress(cfrict, u, v, rhow); }
 
 CellStress WCSTRESS_W09(float cfrict, float u, float v, float us, float vs, float uorb, float cwfric, float rhow) {
   const float ue = eulerian_speed(u, v, us, vs);
@@ -79,14 +205,14 @@ CellStress WCSTRESS_DATA2(float cfrict, float z0, float u, float v, float us, fl
   return {ue, y * ue, tc * y, 0.0f};
 }
 
-CellStress WCSTRESS_DATA13(const WcFit& fit, float cfrict, float z0, float u, float v, float us, float vs,
-                           float uorb, float t, float angle, float rhow) {
+CellStress WCSTRESS_DATA13(const WcFit& fit, float cfrict, float z0, float u, float v, float us, float vs, float uorb,
+                           float t, float angle, float rhow) {
   if (!(uorb > 0.001f)) return no_wave(cfrict, u, v, rhow);
   return parametric(fit, cfrict, wave_friction_smooth_rough(z0, t, uorb), u, v, us, vs, uorb, angle, rhow);
 }
 
-CellStress WCSTRESS_HT91(const WcFit& fit, float h, float z0, float u, float v, float us, float vs, float uorb,
-                         float t, float angle, float rhow) {
+CellStress WCSTRESS_HT91(const WcFit& fit, float h, float z0, float u, float v, float us, float vs, float uorb, float t,
+                         float angle, float rhow) {
   const float cd = WCSTRESS_CDTABLE(fit, h, z0);
   if (!(uorb > 0.001f)) return no_wave(cd, u, v, rhow);
   return parametric(fit, cd, WCSTRESS_FWTABLE(fit, z0, t, uorb), u, v, us, vs, uorb, angle, rhow);
@@ -188,73 +314,56 @@ void UV_BEDSHEAR(Model& m) {
   // With a drag input the bed-slope factor scales the input, kept apart from cfrict.
   if (type == FrictionType::drag && slope && hs.cfrictin.size() != f.cfrict.size()) hs.cfrictin = f.cfrict;
 
-  // Step 1 and 2: friction fields, then the bed-slope factor on the drag coefficient.
-#pragma omp parallel for schedule(static)
-  for (int c = 1; c <= n; ++c) {
-    const float h = f.h(c);
-    float cd = f.cfrict(c);
-    switch (type) {
-      case FrictionType::drag:
-        if (slope) cd = hs.cfrictin(c);
-        f.cmann(c) = manning_from_drag(cd, h, f.grav);
-        f.z0(c) = roughness_from_drag(cd, h);
-        break;
-      case FrictionType::manning:
-        cd = drag_from_manning(f.cmann(c), h, f.grav, f.tiny);
-        f.z0(c) = roughness_from_drag(cd, h);
-        break;
-      case FrictionType::roughness:
-        cd = drag_from_roughness(h, f.z0(c));
-        f.cmann(c) = manning_from_drag(cd, h, f.grav);
-        break;
-      case FrictionType::linear: {
-        // fricconst·h over the speed of this call, so cfrict·uelwc = fricconst·h.
-        const float s = std::sqrt(f.u(c) * f.u(c) + f.v(c) * f.v(c));
-        cd = f.fricconst * h / std::max(s, 1e-15f);
-        f.cmann(c) = std::sqrt(std::pow(std::max(h, 0.0f), 0.3333f) * cd / f.grav);
-        f.z0(c) = roughness_from_drag(cd, h);
-        break;
-      }
-      default:
-        break;
-    }
-    if (slope && type != FrictionType::none) cd *= f.frict1(c);
-    f.cfrict(c) = cd;
-  }
-
-  // Step 3: the stress by run mode and model.
+  // Steps 1 and 2: friction fields, then the bed-slope factor on the drag coefficient;
+  // without waves step 3 (CSTRESS) in the same pass.
   const bool waves = m.run.irunmode == RunMode::flow_with_waves || m.run.irunmode == RunMode::flow_with_wave_datasets;
+  switch (type) {
+    case FrictionType::drag:
+      friction_pass<FrictionType::drag>(f, hs.cfrictin, n, slope, !waves);
+      break;
+    case FrictionType::manning:
+      friction_pass<FrictionType::manning>(f, hs.cfrictin, n, slope, !waves);
+      break;
+    case FrictionType::roughness:
+      friction_pass<FrictionType::roughness>(f, hs.cfrictin, n, slope, !waves);
+      break;
+    case FrictionType::linear:
+      friction_pass<FrictionType::linear>(f, hs.cfrictin, n, slope, !waves);
+      break;
+    default:
+      friction_pass<FrictionType::none>(f, hs.cfrictin, n, slope, !waves);
+      break;
+  }
+  if (!waves) return;
+
+  // Step 3 with waves: the stress by the model.
   const int model = f.iwcstress;
   const float rhow = f.rhow;
   const SteeringState& s = m.steer;
-  if (waves) HOV_VERIFY(s.waveob.size() >= n && s.wavet.size() >= n && s.waveangle.size() >= n,
-                        "the wave forcing fields are not allocated");
+  HOV_VERIFY(s.waveob.size() >= n && s.wavet.size() >= n && s.waveangle.size() >= n,
+             "the wave forcing fields are not allocated");
 #pragma omp parallel for schedule(static)
   for (int c = 1; c <= n; ++c) {
+    const float uorb = s.waveob(c), t = s.wavet(c), ang = s.waveangle(c);
     CellStress r;
-    if (!waves) {
-      r = CSTRESS(f.cfrict(c), f.u(c), f.v(c), rhow);
-    } else {
-      const float uorb = s.waveob(c), t = s.wavet(c), ang = s.waveangle(c);
-      switch (model) {
-        case 1:
-          r = WCSTRESS_W09(f.cfrict(c), f.u(c), f.v(c), f.us(c), f.vs(c), uorb, f.cwfric, rhow);
-          break;
-        case 2:
-          r = WCSTRESS_DATA2(f.cfrict(c), f.z0(c), f.u(c), f.v(c), f.us(c), f.vs(c), uorb, t, rhow);
-          break;
-        case 3:
-          r = WCSTRESS_DATA13(hs.wcfit, f.cfrict(c), f.z0(c), f.u(c), f.v(c), f.us(c), f.vs(c), uorb, t, ang, rhow);
-          break;
-        case 4:
-          r = WCSTRESS_HT91(hs.wcfit, f.h(c), f.z0(c), f.u(c), f.v(c), f.us(c), f.vs(c), uorb, t, ang, rhow);
-          break;
-        default:
-          r = WCSTRESS_F84(hs.wcfit, f.cfrict(c), f.z0(c), f.u(c), f.v(c), f.us(c), f.vs(c), uorb, t, ang, rhow);
-          break;
-      }
-      if (model != 1) r.ustar = std::sqrt(r.taub / rhow + f.tiny);
+    switch (model) {
+      case 1:
+        r = WCSTRESS_W09(f.cfrict(c), f.u(c), f.v(c), f.us(c), f.vs(c), uorb, f.cwfric, rhow);
+        break;
+      case 2:
+        r = WCSTRESS_DATA2(f.cfrict(c), f.z0(c), f.u(c), f.v(c), f.us(c), f.vs(c), uorb, t, rhow);
+        break;
+      case 3:
+        r = WCSTRESS_DATA13(hs.wcfit, f.cfrict(c), f.z0(c), f.u(c), f.v(c), f.us(c), f.vs(c), uorb, t, ang, rhow);
+        break;
+      case 4:
+        r = WCSTRESS_HT91(hs.wcfit, f.h(c), f.z0(c), f.u(c), f.v(c), f.us(c), f.vs(c), uorb, t, ang, rhow);
+        break;
+      default:
+        r = WCSTRESS_F84(hs.wcfit, f.cfrict(c), f.z0(c), f.u(c), f.v(c), f.us(c), f.vs(c), uorb, t, ang, rhow);
+        break;
     }
+    if (model != 1) r.ustar = std::sqrt(r.taub / rhow + f.tiny);
     f.uv(c) = r.uv;
     f.uelwc(c) = r.uelwc;
     f.taub(c) = r.taub;

@@ -70,7 +70,8 @@ struct HydroState {
   // dry cut of the U or V assembly (mark_listed_rows), else 0.
   Array1<unsigned char> uvlisted;
 
-  // Eddy viscosity: the cell values before its passes along dry land (work array).
+  // Eddy viscosity, work array of its passes along dry land: the ghost cells' values
+  // before the dry-side pass, then the shore cells' new values.
   Array1<float> vissnap;
 
   // The steering update of the wave forcing (run modes 3 and 4), called at every

@@ -1,8 +1,12 @@
+#include "hydro/bed_shear.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <utility>
 
-#include "hydro/bed_shear.h"
+#include "core/friction.h"
 #include "hydro_fixtures.h"
 
 namespace hov {
@@ -246,6 +250,118 @@ TEST(BedShear, WaveCurrentEdgeCases) {
   EXPECT_NEAR(WCSTRESS_CDTABLE(t.m.hydro.wcfit, 10.0f * 0.01f, 0.01f), std::exp(2 * -4.397343 + 5.334981), 1e-4f);
   EXPECT_EQ(WCSTRESS_FWTABLE(t.m.hydro.wcfit, 1.0f, 6.2831855f, 1.0f), 0.3f);
   EXPECT_EQ(WCSTRESS_MEANFACTOR(fit, 1e-16f, 1.0f, 0.003f, 0.01f, 0.0f), 1.0f);
+}
+
+// UV_BEDSHEAR as its definition reads, cell after cell through the conversions of
+// core/friction.h and the stress laws: the friction fields, the bed-slope factor, then
+// the stress.
+void bed_shear_cell_by_cell(Model& m) {
+  FlowState& f = m.flow;
+  HydroState& hs = m.hydro;
+  const bool slope = f.lbedslope;
+  const FrictionType type = f.ifrictype;
+  if (type == FrictionType::drag && slope && hs.cfrictin.size() != f.cfrict.size()) hs.cfrictin = f.cfrict;
+  for (int c = 1; c <= m.grid.ncells; ++c) {
+    const float h = f.h(c);
+    float cd = f.cfrict(c);
+    if (type == FrictionType::drag) {
+      if (slope) cd = hs.cfrictin(c);
+      f.cmann(c) = manning_from_drag(cd, h, f.grav);
+      f.z0(c) = roughness_from_drag(cd, h);
+    } else if (type == FrictionType::manning) {
+      cd = drag_from_manning(f.cmann(c), h, f.grav, f.tiny);
+      f.z0(c) = roughness_from_drag(cd, h);
+    } else if (type == FrictionType::roughness) {
+      cd = drag_from_roughness(h, f.z0(c));
+      f.cmann(c) = manning_from_drag(cd, h, f.grav);
+    } else if (type == FrictionType::linear) {
+      const float s = std::sqrt(f.u(c) * f.u(c) + f.v(c) * f.v(c));
+      cd = f.fricconst * h / std::max(s, 1e-15f);
+      f.cmann(c) = std::sqrt(std::pow(std::max(h, 0.0f), 0.3333f) * cd / f.grav);
+      f.z0(c) = roughness_from_drag(cd, h);
+    }
+    if (slope && type != FrictionType::none) cd *= f.frict1(c);
+    f.cfrict(c) = cd;
+  }
+  const SteeringState& s = m.steer;
+  for (int c = 1; c <= m.grid.ncells; ++c) {
+    CellStress r;
+    if (m.run.irunmode == RunMode::flow_alone) {
+      r = CSTRESS(f.cfrict(c), f.u(c), f.v(c), f.rhow);
+    } else {
+      r = WCSTRESS_DATA2(f.cfrict(c), f.z0(c), f.u(c), f.v(c), f.us(c), f.vs(c), s.waveob(c), s.wavet(c), f.rhow);
+      r.ustar = std::sqrt(r.taub / f.rhow + f.tiny);
+    }
+    f.uv(c) = r.uv;
+    f.uelwc(c) = r.uelwc;
+    f.taub(c) = r.taub;
+    f.ustar(c) = r.ustar;
+  }
+}
+
+// The friction pass over chunks of cells gives the bits of the cell-by-cell form on 1
+// and 3 threads, for every friction input with and without the bed-slope factor, with
+// the current alone and with waves: a 60 x 30 grid (chunks and a part chunk) with dry
+// and negative depths, depths over 10 m, roughness heights above the depth, still water.
+TEST(BedShear, ChunkedPassGivesTheBitsOfTheCellByCellForm) {
+  const auto basin = [](Model& m, FrictionType type, bool slope, bool waves) {
+    test::build_grid(m, test::cartesian_cells(60, 30, 10.0));
+    FlowState& f = m.flow;
+    const int nd = m.grid.ncellsD;
+    f.ifrictype = type;
+    f.lbedslope = slope;
+    f.fricconst = 2e-3f;
+    f.frict1.assign(nd, 1.0f);
+    for (int c = 1; c <= nd; ++c) {
+      const float x = m.grid.x(c), y = m.grid.y(c);
+      f.h(c) = c % 97 == 0 ? 0.0f : -0.3f + 0.025f * x * (0.5f + y / 300.0f) / 1.5f;  // -0.3 to 14 m
+      f.u(c) = c % 13 == 0 ? 0.0f : 0.8f * std::sin(0.01f * x);
+      f.v(c) = c % 13 == 0 ? 0.0f : 0.5f * std::cos(0.02f * y);
+      f.cfrict(c) = 0.002f + 1e-6f * static_cast<float>(c % 500);
+      f.cmann(c) = 0.02f + 1e-5f * static_cast<float>(c % 300);
+      f.z0(c) = c % 7 == 0 ? 2.0f : 0.001f + 1e-6f * static_cast<float>(c % 400);
+      f.frict1(c) = 1.0f + 1e-4f * static_cast<float>(c % 50);
+    }
+    m.run.irunmode = RunMode::flow_alone;
+    if (waves) {
+      m.run.irunmode = RunMode::flow_with_waves;
+      f.iwcstress = 2;
+      m.steer.waveob.assign(nd, 0.4f);
+      m.steer.wavet.assign(nd, 7.0f);
+      m.steer.waveangle.assign(nd, 0.3f);
+    }
+  };
+  const FrictionType types[] = {FrictionType::none, FrictionType::drag, FrictionType::manning, FrictionType::roughness,
+                                FrictionType::linear};
+  for (const FrictionType type : types) {
+    for (bool slope : {false, true}) {
+      for (bool waves : {false, true}) {
+        HydroModel ref;
+        basin(ref.m, type, slope, waves);
+        bed_shear_cell_by_cell(ref.m);
+        bed_shear_cell_by_cell(ref.m);  // a second call: the kept drag input, the speed of this call
+        for (int threads : {1, 3}) {
+          HydroModel t;
+          basin(t.m, type, slope, waves);
+          threads::set_count(threads);
+          UV_BEDSHEAR(t.m);
+          UV_BEDSHEAR(t.m);
+          threads::set_count(1);
+          const std::pair<const char*, Array1<float> FlowFields::*> fields[] = {
+              {"cfrict", &FlowFields::cfrict}, {"cmann", &FlowFields::cmann}, {"z0", &FlowFields::z0},
+              {"uv", &FlowFields::uv},         {"uelwc", &FlowFields::uelwc}, {"taub", &FlowFields::taub},
+              {"ustar", &FlowFields::ustar}};
+          for (const auto& [name, field] : fields) {
+            const Array1<float>& x = t.m.flow.*field;
+            const Array1<float>& y = ref.m.flow.*field;
+            EXPECT_EQ(std::memcmp(x.data(), y.data(), sizeof(float) * x.size()), 0)
+                << "type " << static_cast<int>(type) << " slope " << slope << " waves " << waves << " threads "
+                << threads << " " << name;
+          }
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
