@@ -114,13 +114,17 @@ struct CorrectionViews {
   // True when every position of the face tables fits the 32 bits of the run loops.
   bool fits() const { return static_cast<long long>(n1) * kMaxFaces < std::numeric_limits<int>::max(); }
 
-  // Face k of cell c (its owner): F −= sign·acoef·(pp(nb) − pp(c)), stored on both sides.
+  // Face k of cell c (its owner): F −= sign·acoef·(pp(nb) − pp(c)), stored on both
+  // sides; with Cut an active cell's slot takes F times dry_face_factor, as
+  // BND_FACE_FLUX's last pass would (a ghost cell's slot keeps F).
+  template <bool Cut>
   void face(int c, int k) const {
     const std::ptrdiff_t at = slot.at(c, k);
     const int nb = cell2cell(at);
     const float fl = cdflux(at) - FaceDirTable::sign(idirface(at)) * acoef(at) * (pp(nb) - pp(c));
-    cdflux(at) = fl;
-    cdflux(slot.at(nb, idjface(at))) = fl;
+    const float cut = Cut ? fl * dry_face_factor(idry(c), idry(nb)) : fl;
+    cdflux(at) = cut;
+    cdflux(slot.at(nb, idjface(at))) = nb > g.ncells ? fl : cut;
   }
 };
 
@@ -128,33 +132,44 @@ struct CorrectionViews {
 constexpr int kCorrectionChunk = 512;
 
 // The owned faces of one axis of the cells c0..c1: runs of a row or column in one
-// vector loop each (for_owned_runs), the rest face by face.
+// vector loop each (for_owned_runs), the rest face by face; Cut as for
+// CorrectionViews::face.
+template <bool Cut>
 [[gnu::always_inline]] inline void corrected_axis(const CorrectionViews& o, const Array1<int>& nj,
                                                   const Array2<int>& ij, int c0, int c1) {
-  const Vec<const int> idir = o.idirface;
+  const Vec<const int> idir = o.idirface, idry = o.idry;
   const Vec<const float> acoef = o.acoef, pp = o.pp;
   const Vec<float> cdflux = o.cdflux;
+  const int ncells = o.g.ncells;
   const auto run = [&](int r0, int r1, int, int off, int at0, int opp0) {
 #pragma omp simd
     for (int c = r0; c <= r1; ++c) {
-      const int at = at0 + c;
-      const float fl = cdflux(at) - FaceDirTable::sign_of(idir(at)) * acoef(at) * (pp(c + off) - pp(c));
-      cdflux(at) = fl;
-      cdflux(opp0 + c) = fl;
+      const int at = at0 + c, nb = c + off;
+      const float fl = cdflux(at) - FaceDirTable::sign_of(idir(at)) * acoef(at) * (pp(nb) - pp(c));
+      if constexpr (Cut) {
+        const float cut = fl * dry_face_factor(idry(c), idry(nb));
+        cdflux(at) = cut;
+        cdflux(opp0 + c) = pick(nb > ncells, fl, cut);
+      } else {
+        cdflux(at) = fl;
+        cdflux(opp0 + c) = fl;
+      }
     }
   };
-  for_owned_runs(o.cell2cell, o.idjface, nj, ij, o.n1, c0, c1, run, [&](int c, int k) { o.face(c, k); });
+  for_owned_runs(o.cell2cell, o.idjface, nj, ij, o.n1, c0, c1, run, [&](int c, int k) { o.face<Cut>(c, k); });
 }
 
 // Step 3 of PVFC on the cells c0..c1 (each owned face written once, by its owner;
-// the cells' own u and v), built for AVX2 and the baseline.
+// the cells' own u and v), built for AVX2 and the baseline; Cut as for
+// CorrectionViews::face.
+template <bool Cut>
 HOV_VECTOR_CLONES void corrected_chunk(const CorrectionViews& o, int c0, int c1) {
   if (o.fits()) {
-    corrected_axis(o, o.g.njfacex, o.g.ijfacex, c0, c1);
-    corrected_axis(o, o.g.njfacey, o.g.ijfacey, c0, c1);
+    corrected_axis<Cut>(o, o.g.njfacex, o.g.ijfacex, c0, c1);
+    corrected_axis<Cut>(o, o.g.njfacey, o.g.ijfacey, c0, c1);
   } else {
     for (int c = c0; c <= c1; ++c)
-      for (int j = 1; j <= o.g.njface(c); ++j) o.face(c, o.g.ijface(c, j));
+      for (int j = 1; j <= o.g.njface(c); ++j) o.face<Cut>(c, o.g.ijface(c, j));
   }
   const Vec<const int> idry = o.idry;
   const Vec<const float> h = o.h, dcu = o.dcu, dcv = o.dcv, sanbu = o.sanbu, sanbv = o.sanbv, ppx = o.ppx, ppy = o.ppy;
@@ -247,12 +262,20 @@ void PVFC(Model& m) {
 
   // Step 3: F −= sign·acoef·(pp(nb) − pp(c)) on every owned face (both slots);
   //   u −= idry·h·dcu/(1 + tiny − sanbu)·ppx, v −= idry·h·dcv/(1 + tiny − sanbv)·ppy.
+  // Without joint cells nothing reads the fluxes before step 8, so each face takes
+  // BND_FACE_FLUX's dry-face factor as it is stored (the same operation) and step 8
+  // is left with the boundary entries.
   const CorrectionViews views(m);
+  const bool cut = g.njointcell == 0;
   const int nchunk = (n + kCorrectionChunk - 1) / kCorrectionChunk;
 #pragma omp parallel for schedule(static)
   for (int ch = 0; ch < nchunk; ++ch) {
-    const int c0 = ch * kCorrectionChunk + 1;
-    corrected_chunk(views, c0, std::min(n, c0 + kCorrectionChunk - 1));
+    const int c0 = ch * kCorrectionChunk + 1, c1 = std::min(n, c0 + kCorrectionChunk - 1);
+    if (cut) {
+      corrected_chunk<true>(views, c0, c1);
+    } else {
+      corrected_chunk<false>(views, c0, c1);
+    }
   }
 
   // Step 4: tangential term at refinement steps, F += sign·acoef·fofs1·t with t the
@@ -289,7 +312,11 @@ void PVFC(Model& m) {
   mirror_to_ghosts(m, f.h);
   INTERP2FACEGRAD_FOUR(m, {FaceGradField{&f.p, &f.dpx, &f.dpy, &f.pk}, FaceGradField{&f.h, &f.dhx, &f.dhy, &f.hk},
                            FaceGradField{&f.u, &f.dux, &f.duy, &f.uk}, FaceGradField{&f.v, &f.dvx, &f.dvy, &f.vk}});
-  BND_FACE_FLUX(m);
+  if (cut) {
+    boundary_face_fluxes(m, true);
+  } else {
+    BND_FACE_FLUX(m);
+  }
 }
 
 void CONVFLUX(Model& m) {
