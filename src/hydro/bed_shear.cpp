@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/friction.h"
+#include "hydro/cell_passes.h"
 #include "model.h"
 #include "platform/simd.h"
 
@@ -166,12 +167,7 @@ template <FrictionType Type, bool Slope, bool Stress>
 void friction_pass(FlowState& f, const Array1<float>& cfrictin, int n) {
   const Vec<const float> in =
       Type == FrictionType::drag && Slope ? Vec<const float>(cfrictin) : Vec<const float>(nullptr, 0);
-  const int nchunk = (n + kShearChunk - 1) / kShearChunk;
-#pragma omp parallel for schedule(static)
-  for (int q = 0; q < nchunk; ++q) {
-    const int c0 = q * kShearChunk + 1;
-    friction_chunk<Type, Slope, Stress>(f, in, c0, std::min(n, c0 + kShearChunk - 1));
-  }
+  for_cell_chunks<kShearChunk>(n, [&](int c0, int c1) { friction_chunk<Type, Slope, Stress>(f, in, c0, c1); });
 }
 
 template <FrictionType Type>

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <type_traits>
 
 #include "core/grid_state.h"
@@ -24,6 +25,19 @@ inline float pick(bool take, float a, float b) {
 
 // Faces of a cell with one neighbour on each side, the common case of both grids.
 inline constexpr int kSides = 4;
+
+// Calls body(c0, c1) for the cells 1..n in chunks of Chunk consecutive cells (the last
+// one shorter) under a static schedule. Starts its own parallel region; the body must
+// not throw.
+template <int Chunk, class Body>
+void for_cell_chunks(int n, Body&& body) {
+  const int nchunk = (n + Chunk - 1) / Chunk;
+#pragma omp parallel for schedule(static)
+  for (int q = 0; q < nchunk; ++q) {
+    const int c0 = q * Chunk + 1;
+    body(c0, std::min(n, c0 + Chunk - 1));
+  }
+}
 
 // Calls body(c, nf) for every active cell c = 1..n, nf its face count, in chunks
 // of cells under a static schedule. Where every cell of a chunk has kSides faces,
@@ -50,13 +64,7 @@ HOV_VECTOR_CLONES void cells_by_faces_chunk(const Vec<const int>& ncface, int c0
 
 template <class Body>
 void for_cells_by_faces(const Vec<const int>& ncface, int n, Body&& body) {
-  constexpr int kChunk = 512;
-  const int nchunk = (n + kChunk - 1) / kChunk;
-#pragma omp parallel for schedule(static)
-  for (int q = 0; q < nchunk; ++q) {
-    const int c0 = q * kChunk + 1, c1 = std::min(n, c0 + kChunk - 1);
-    cells_by_faces_chunk(ncface, c0, c1, body);
-  }
+  for_cell_chunks<512>(n, [&](int c0, int c1) { cells_by_faces_chunk(ncface, c0, c1, body); });
 }
 
 // The owned faces of one axis of the cells c0..c1 in runs (ij, nj: the axis's owned
@@ -66,7 +74,11 @@ void for_cells_by_faces(const Vec<const int>& ncface, int n, Body&& body) {
 // row or a column): run(r0, r1, k, off, at0, opp0) then finds the face of cell c at flat
 // position at0 + c and the neighbour's slot at opp0 + c, every position contiguous.
 // A cell's further owned faces of the axis (beside a ghost) go to face(c, k) after the
-// runs. Positions in 32 bits (the caller checks that n1 · kMaxFaces fits).
+// runs. Positions in 32 bits (the caller checks owned_run_positions_fit(n1)).
+inline bool owned_run_positions_fit(int n1) {
+  return static_cast<long long>(n1) * kMaxFaces < std::numeric_limits<int>::max();
+}
+
 template <class Run, class Face>
 [[gnu::always_inline]] inline void for_owned_runs(const Vec<const int>& c2c, const Vec<const int>& jf,
                                                   const Array1<int>& nj, const Array2<int>& ij, int n1, int c0, int c1,

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <limits>
 
 #include "hydro/cell_passes.h"
 #include "hydro/face_gradients.h"
@@ -112,7 +111,7 @@ struct CorrectionViews {
         v(m.flow.v) {}
 
   // True when every position of the face tables fits the 32 bits of the run loops.
-  bool fits() const { return static_cast<long long>(n1) * kMaxFaces < std::numeric_limits<int>::max(); }
+  bool fits() const { return owned_run_positions_fit(n1); }
 
   // Face k of cell c (its owner): F −= sign·acoef·(pp(nb) − pp(c)), stored on both
   // sides; with Cut an active cell's slot takes F times dry_face_factor, as
@@ -267,16 +266,13 @@ void PVFC(Model& m) {
   // is left with the boundary entries.
   const CorrectionViews views(m);
   const bool cut = g.njointcell == 0;
-  const int nchunk = (n + kCorrectionChunk - 1) / kCorrectionChunk;
-#pragma omp parallel for schedule(static)
-  for (int ch = 0; ch < nchunk; ++ch) {
-    const int c0 = ch * kCorrectionChunk + 1, c1 = std::min(n, c0 + kCorrectionChunk - 1);
+  for_cell_chunks<kCorrectionChunk>(n, [&](int c0, int c1) {
     if (cut) {
       corrected_chunk<true>(views, c0, c1);
     } else {
       corrected_chunk<false>(views, c0, c1);
     }
-  }
+  });
 
   // Step 4: tangential term at refinement steps, F += sign·acoef·fofs1·t with t the
   //   tangential derivative of pp of the larger cell.

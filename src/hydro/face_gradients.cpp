@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
-#include <limits>
 #include <utility>
 
 #include "hydro/cell_passes.h"
@@ -118,7 +117,7 @@ struct FourFaceValues {
   }
 
   // True when every position of the face tables fits the 32 bits of the vector loops.
-  bool fits() const { return static_cast<long long>(n1) * kMaxFaces < std::numeric_limits<int>::max(); }
+  bool fits() const { return owned_run_positions_fit(n1); }
 
   // Face k of four-face cell c by the whole face rule (its wet flux-boundary case
   // included; a four-face cell takes no tangential derivative), stored on both sides.
@@ -198,11 +197,8 @@ void face_values(const Model& m, const std::array<const Array1<float>*, N>& phi,
   const int n = g.ncells;
   const FourFaceValues<N> four(m, phi, phik);
   const bool vector = four.fits();
-  const int nchunk = (n + kFaceChunk - 1) / kFaceChunk;
-#pragma omp parallel for schedule(static)
-  for (int ch = 0; ch < nchunk; ++ch) {
-    const int c0 = ch * kFaceChunk + 1, c1 = std::min(n, c0 + kFaceChunk - 1);
-    if (vector && four_face_chunk(four, c0, c1)) continue;
+  for_cell_chunks<kFaceChunk>(n, [&](int c0, int c1) {
+    if (vector && four_face_chunk(four, c0, c1)) return;
     for (int c = c0; c <= c1; ++c) {
       const int nown = g.njface(c);
       for (int j = 1; j <= nown; ++j) {
@@ -218,7 +214,7 @@ void face_values(const Model& m, const std::array<const Array1<float>*, N>& phi,
         }
       }
     }
-  }
+  });
 }
 
 // Face values of each field by the face rule (T from its previous gradients), then

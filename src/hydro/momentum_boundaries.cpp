@@ -157,6 +157,38 @@ void listed_entries(Model& m, const Component& cp) {
   }
 }
 
+// Step 4 without wall friction at row c with nf faces, w = idry(c):
+//   acoef(c,k) ·= dry_cut(idry(c), idry(nb_k)),  u(c), v(c), su(c) ·= w,  sp(c) = dry_cut_sp(sp(c), w).
+struct DryCutRow {
+  Slots slot;
+  Vec<const int> c2c, idry;
+  Vec<float> a, u, v, su, sp;
+
+  explicit DryCutRow(Model& m)
+      : slot(m.grid.cell2cell.extent(1), m.grid.cell2cell.extent(2)),
+        c2c(slot.view(m.grid.cell2cell)),
+        idry(m.flow.idry),
+        a(slot.view(m.flow.acoef)),
+        u(m.flow.u),
+        v(m.flow.v),
+        su(m.flow.su),
+        sp(m.flow.sp) {}
+
+  template <class Nf>
+  void operator()(int c, Nf nf) const {
+    const int wc = idry(c);
+    const float w = static_cast<float>(wc);
+    for (int k = 1; k <= nf; ++k) {
+      const std::ptrdiff_t at = slot.at(c, k);
+      a(at) *= dry_cut(wc, idry(c2c(at)));
+    }
+    u(c) *= w;
+    v(c) *= w;
+    sp(c) = dry_cut_sp(sp(c), w);
+    su(c) *= w;
+  }
+};
+
 // Step 4 of bound_component over every active cell.
 void walls_and_dry_cells(Model& m, bool isu) {
   const GridState& g = m.grid;
@@ -189,21 +221,8 @@ void walls_and_dry_cells(Model& m, bool isu) {
       }
     }
   } else {
-    const Slots slot(g.cell2cell.extent(1), g.cell2cell.extent(2));
-    const Vec<const int> c2c = slot.view(g.cell2cell), idry(f.idry);
-    const Vec<float> a = slot.view(f.acoef), u(f.u), v(f.v), su(f.su), sp(f.sp);
-    for_cells_by_faces(g.ncface, n, [&](int c, auto nf) {
-      const int wc = idry(c);
-      const float w = static_cast<float>(wc);
-      for (int k = 1; k <= nf; ++k) {
-        const std::ptrdiff_t at = slot.at(c, k);
-        a(at) *= dry_cut(wc, idry(c2c(at)));
-      }
-      u(c) *= w;
-      v(c) *= w;
-      sp(c) = dry_cut_sp(sp(c), w);
-      su(c) *= w;
-    });
+    const DryCutRow cut(m);
+    for_cells_by_faces(g.ncface, n, [&](int c, auto nf) { cut(c, nf); });
   }
 }
 
@@ -277,22 +296,15 @@ const Array1<unsigned char>& mark_listed_rows(Model& m) {
 }
 
 void bound_after_dry_cut(Model& m, int eq) {
-  const GridState& g = m.grid;
-  FlowState& f = m.flow;
   const Component cp = component(m, eq == 2);
   listed_entries(m, cp);
   // Step 4 for the rows the joined pass left as they were (each once; the marks cleared).
   Array1<unsigned char>& listed = m.hydro.uvlisted;
+  const DryCutRow cut(m);
   for_listed_cells(m, [&](int c) {
     if (listed(c) == 0) return;
     listed(c) = 0;
-    const int wc = f.idry(c);
-    const float w = static_cast<float>(wc);
-    for (int k = 1; k <= g.ncface(c); ++k) f.acoef(c, k) *= dry_cut(wc, f.idry(g.cell2cell(c, k)));
-    f.u(c) *= w;
-    f.v(c) *= w;
-    f.sp(c) = dry_cut_sp(f.sp(c), w);
-    f.su(c) *= w;
+    cut(c, m.grid.ncface(c));
   });
   tidal_gates(m, cp);
 }

@@ -76,14 +76,10 @@ void coefficient_pass(Model& m, const MomentumTerms& t, const Vec<const unsigned
       sp(c) = sp(c) * w + add - one;  // dry_cut_sp(sp, w) for an unmarked row
       su(c) *= w;
     };
-    constexpr int kChunk = 512;
-    const int n = g.ncells, nchunk = (n + kChunk - 1) / kChunk;
-#pragma omp parallel for schedule(static)
-    for (int q = 0; q < nchunk; ++q) {
-      const int c0 = q * kChunk + 1, c1 = std::min(n, c0 + kChunk - 1);
+    for_cell_chunks<512>(g.ncells, [&](int c0, int c1) {
       cells_by_faces_chunk(ncface, c0, c1, form);
       cells_by_faces_chunk(ncface, c0, c1, cut);
-    }
+    });
   }
 }
 
