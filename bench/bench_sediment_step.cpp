@@ -17,7 +17,10 @@
 // same run with the same thread count. For the memory-bound parts (assembly, bed
 // change) the effective bandwidth counts the bytes the part's arrays must move per
 // four-face cell, once (kBytes below), and is given as a fraction of the triad over
-// 4n floats (48 bytes per cell, the reference of bench_hydro and bench_solvers).
+// 4n floats (48 bytes per cell, the reference of bench_hydro and bench_solvers) and of
+// a triad over the part's own bytes (bytes / 12 floats a array, best of 30, measured
+// right after the part with the same thread count): where the part's data live in the
+// same level of the memory (at 10^6 cells the parts move 190 to 210 MB, the triad 4n 48).
 //
 // Usage: bench_sediment_step [repeats [cells [classes [threads]]]]
 //   repeats default 3 (the best time is printed); cells 100000, 1000000 or 0 for both;
@@ -181,8 +184,8 @@ int main(int argc, char** argv) {
   const int classes = argc > 3 ? std::atoi(argv[3]) : 0;
   const std::vector<int> team = list_of(argc > 4 ? argv[4] : "1,8");
   const char* only = std::getenv("HOV_BENCH_PART");
-  std::printf("%-24s %9s %7s %7s %10s %10s %8s %10s\n", "part", "cells", "classes", "threads", "best s", "/ triad",
-              "GB/s", "of tri 4n");
+  std::printf("%-24s %9s %7s %7s %10s %10s %8s %10s %10s\n", "part", "cells", "classes", "threads", "best s", "/ triad",
+              "GB/s", "of tri 4n", "of own tri");
   for (const int ny : {100, 1000}) {
     if (cells != 0 && cells != 1000 * ny) continue;
     for (const int nsed : {1, 5}) {
@@ -200,7 +203,11 @@ int main(int argc, char** argv) {
         const double tri4 = 12.0 * 4.0 * n / hov::bench::triad_seconds(4 * n, nt);
         const auto row = [&](const std::string& part, double best, double bytes) {
           std::printf("%-24s %9d %7d %7d %10.4f %10.1f", part.c_str(), n, nsed, nt, best, best / tri);
-          if (bytes > 0) std::printf(" %8.1f %9.0f%%", bytes * n / best / 1e9, 100.0 * bytes * n / best / tri4);
+          if (bytes > 0) {
+            const double own = bytes * n / hov::bench::triad_seconds(static_cast<int>(bytes * n / 12.0), nt);
+            std::printf(" %8.1f %9.0f%% %9.0f%%", bytes * n / best / 1e9, 100.0 * bytes * n / best / tri4,
+                        100.0 * bytes * n / best / own);
+          }
           std::printf("\n");
         };
         out.str("");

@@ -12,8 +12,16 @@
 // opens the region.
 #pragma once
 
+//
+// HOV_WIDE_VECTOR_CLONES adds a third version for x86-64-v4 (AVX-512, sixteen floats
+// a vector) to a kernel whose time goes into divisions across cells. That instruction
+// set includes fused multiply-add, so a file that uses it is built with
+// -ffp-contract=off: then no version fuses, and all three give the same bits.
+
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(HOV_NO_VECTOR_CLONES)
 #define HOV_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#define HOV_WIDE_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #else
 #define HOV_VECTOR_CLONES
+#define HOV_WIDE_VECTOR_CLONES
 #endif

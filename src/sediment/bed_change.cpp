@@ -130,7 +130,10 @@ template <bool kSinks>
     const float* __restrict e, float* __restrict pbkex, float* __restrict ta, float* __restrict tb,
     float* __restrict tc, float* __restrict sb, float* __restrict sc, float ws, float dt, float A) {
   for (int j = j0; j < j1; ++j) {
-    const float pex = kSinks ? (e[j] <= 0.0f ? pbk1[j] : pbk2[j]) : pbk1[j];
+    // With kSinks pbk2 is read in every cell, so that the choice is a blend: a load
+    // under a mask was the slowest instruction of the loop.
+    const float p1 = pbk1[j], p2 = kSinks ? pbk2[j] : p1;
+    const float pex = e[j] <= 0.0f ? p1 : p2;
     pbkex[j] = pex;
     const SortTerms t = sort_terms(Ctkstar[j], pbk[j], Ctk[j], Sb[j], pbk1[j], pex, alphat[j] * ws, delta[j],
                                    delta1[j], ddelta[j], dt, A);
@@ -256,12 +259,14 @@ template <bool kStream>
   return err;
 }
 
-// sort_cells with plain and with streaming stores, built for AVX2 and the baseline
-// (each thread calls one on its own blocks).
-HOV_VECTOR_CLONES float sort_block(const SortColumns& c, int i0, int i1, float* work) {
+// sort_cells with plain and with streaming stores, built for AVX-512, AVX2 and the
+// baseline (each thread calls one on its own blocks). The closed form takes five or six
+// divisions per class and cell; sixteen lanes a division save a sixth of the time on
+// one thread.
+HOV_WIDE_VECTOR_CLONES float sort_block(const SortColumns& c, int i0, int i1, float* work) {
   return sort_cells<false>(c, i0, i1, work);
 }
-HOV_VECTOR_CLONES float sort_block_streamed(const SortColumns& c, int i0, int i1, float* work) {
+HOV_WIDE_VECTOR_CLONES float sort_block_streamed(const SortColumns& c, int i0, int i1, float* work) {
   return sort_cells<true>(c, i0, i1, work);
 }
 
@@ -281,11 +286,12 @@ void BEDCHANGESORT(Model& m, SortStores stores) {
   // written), db; per class Ctkstar, Ctk, Sb, pbk1, pbk(.,.,2), pbk(.,.,1) (read and
   // written), pbkex, dzk.
   const double sweep = 4.0 * (7.0 + 9.0 * nsed) * ncells;
-  const bool stream = stores == SortStores::streaming || (stores == SortStores::by_size && sweep > kSortStreamBytes);
+  const bool stream =
+      stores == SortStores::streaming || (stores == SortStores::by_size && sweep / nt > kSortStreamBytes);
   const int worksize = kSortTerms<true> * kSortBlock * nsed;
   if (s.sortwork.extent(1) < worksize || s.sortwork.extent(2) < nt) s.sortwork.assign(worksize, nt, 0.0f);
-  // Layer 2 is read only where the layer bottom sinks (e > 0); a bed of one layer reads
-  // layer 1 in its place.
+  // Layer 2 is read only in runs of cells where some layer bottom sinks (e > 0); a bed
+  // of one layer reads layer 1 in its place.
   const int layer2 = s.pbk.extent(3) >= 2 ? 2 : 1;
   const SortColumns c{&f.idry(1),     &s.db1(1, 1),  &s.dbmin0(1),   &s.alphat(1),       &s.wsfall(1),
                       &s.dz(1),       &s.db(1, 1),   &s.Ctkstar(1, 1), &s.Ctk(1, 1),     &s.Sb(1, 1),
