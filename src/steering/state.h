@@ -65,10 +65,35 @@ struct SteeringState {
   // roller field.
   Array1<float> waveob, wlen, rollflow;
 
-  // The wave grid as the steering set-up knows it: columns and rows, and the
-  // positions of their centres along the wave grid's own axes, m.
-  int niw = 0, njw = 0;
+  // 1 where the cell has been wet at some flow step since the last wave run, else
+  // 0 (kept only with sediment transport; read by the flow-to-wave transfer).
+  Array1<float> wetwav;
+  // Flow cell centres in the wave grid's frame, m (run mode 3).
+  Array1<float> xcellwav, ycellwav;
+
+  // The wave grid as the steering set-up knows it: columns and rows (nijw their
+  // product), and the positions of their centres along the wave grid's own axes, m.
+  int niw = 0, njw = 0, nijw = 0;
   Array1<float> xcolwav, yrowwav;
+  // Column and row widths of the wave grid, m.
+  Array1<float> dxwav, dywav;
+  // Wave nodes in the flow grid's frame, m, (niw, njw).
+  Array2<float> xwav, ywav;
+  // Flow fields handed to the wave grid, (niw, njw): still-water depth (m, positive
+  // down), water level (m) and currents along the wave grid's axes (m/s); depwav0 is
+  // the start depth (only with sediment transport).
+  Array2<float> depwav, depwav0, etawav, uwav, vwav;
+  // Wave results on the wave grid, (niw, njw), unturned orientation: height (m),
+  // period (s), direction unit vector, breaking index, dissipation and the wave
+  // forcing along the wave grid's axes.
+  Array2<float> hgtwav, perwav, wunitxwav, wunitywav, brkwav, disswav, strxwav, strywav;
+
+  // Wave-to-flow map: iwavfl(c, 1..2) the base wave node (i, j) of flow cell c,
+  // wwavfl(c, 1..4) the weights of the nodes (i, j), (i+1, j), (i+1, j+1), (i, j+1).
+  Array2<int> iwavfl;
+  Array2<float> wwavfl;
+  // The two interpolation cache files.
+  std::string wavflfile, flwavfile;
 
   // Surface roller settings (ROLLER_DEFAULTS and the roller cards).
   bool calcroller = false;           // roller model on
