@@ -7,7 +7,10 @@
 #include "core/dataset_readers.h"
 #include "model.h"
 #include "steering/roller.h"
+#include "steering/flow_to_wave_coefficients.h"
 #include "steering/steering_setup.h"
+#include "steering/wave_to_flow.h"
+#include "steering/wave_to_flow_coefficients.h"
 #include "wave/wave_model.h"
 
 namespace hov {

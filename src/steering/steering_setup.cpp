@@ -9,10 +9,9 @@ namespace hov {
 // of run mode 3 have fields to fill.
 void STEER_SETUP(Model& m) { ALLOC_WAVE_FORCING(m); }
 
-// Placeholders: each is replaced when the steering layer is built.
-void INTPCOEF_FLWAV(Model& /*m*/) {}
-void INTPCOEF_WAVFL(Model& /*m*/) {}
-void GETWAVE(Model& /*m*/) {}
+// Placeholder until the surface roller solver is built: no roller energy and no
+// roller forcing.
+void ROLLER(Model& /*m*/) {}
 
 // Placeholder until the boundary conditions and the steering layer are built:
 // without water-level boundaries the level is 0.

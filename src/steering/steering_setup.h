@@ -9,14 +9,6 @@ struct Model;
 // Steering set-up after the first wave run: interpolation cache names,
 // ALLOC_WAVE_FORCING, the wave grid and each grid's coordinates in the other's frame.
 void STEER_SETUP(Model& m);
-// Flow-to-wave and wave-to-flow interpolation coefficients (from their cache
-// files when these match the grids, else computed and saved).
-void INTPCOEF_FLWAV(Model& m);
-void INTPCOEF_WAVFL(Model& m);
-// The wave model's results interpolated to the flow grid into the level-2 wave
-// forcing fields (waveh2, wavet2, wavestrx2, wavestry2, wunitx2, wunity2, wbrk2,
-// wavediss2), turned into the flow grid's frame.
-void GETWAVE(Model& m);
 // The water level (m) of the water-level boundary forcing at time t (s).
 void TIDE_LEVEL(Model& m, double t, float& wl);
 // Creates the wave forcing fields on the flow grid: the current values and the
