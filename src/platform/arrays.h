@@ -2,7 +2,7 @@
 //
 // Array1<T>: index lb..lb+n-1 (lb = 1 unless stated).
 // Array2<T>: (i,k), i fastest and contiguous: element (i,k) lies at (k-lb2)*n1 + (i-lb1).
-// Array3<T>: (i,j,k), i fastest; the third index may start at another bound (0).
+// Array3<T>: (i,j,k), i fastest.
 // Offsets are computed in std::ptrdiff_t. Indices are checked when HOV_BOUNDS_CHECK is
 // defined (the test build); the release build indexes without checks.
 //
@@ -318,8 +318,7 @@ class Array3 {
     assign(n1, n2, n3, init, lb3);
   }
 
-  // Re-creates the array with n1 x n2 x n3 elements, all set to init; the first two
-  // indices start at 1, the third at lb3 (a table with a count in slot 0).
+  // n3 elements along the third index from lb3 (a count slot 0 before the entries, for example).
   void assign(std::ptrdiff_t n1, std::ptrdiff_t n2, std::ptrdiff_t n3, T init = T{}, std::ptrdiff_t lb3 = 1) {
     n1_ = n1 > 0 ? n1 : 0;
     n2_ = n2 > 0 ? n2 : 0;
