@@ -65,12 +65,23 @@ Stored stored(const std::string& file, const std::string& dataset) {
   return {test::h5_read_doubles(f.id(), dataset + "/Times"), test::h5_read_doubles(f.id(), dataset + "/Values")};
 }
 
+// Runs the channel with the cards; it must end normally.
+void run_channel(Channel& c, const std::vector<std::string>& cards) {
+  c.cards(cards);
+  c.boundaries();
+  const auto r = c.hov();
+  ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+}
+// A: the uninterrupted run, 12 h.
+void run_uninterrupted(Channel& a) { run_channel(a, {"DURATION_RUN 12.0"}); }
+// B: 8 h with a hot-start write at 6 h into "hs.h5".
+void run_to_eight_hours(Channel& b) {
+  run_channel(b, {"DURATION_RUN 8.0", "HOT_START_TIME 6.0", "HOT_START_OUTPUT_FILE hs.h5"});
+}
+
 TEST(HotStartRun, ContinuedRunHoldsEveryTimeOnceAndTheInterruptedRunEqualsTheUninterruptedOne) {
   Channel a;
-  a.cards({"DURATION_RUN 12.0"});
-  a.boundaries();
-  const auto ra = a.hov();
-  ASSERT_EQ(ra.exit_status, 0) << ra.out << ra.err;
+  ASSERT_NO_FATAL_FAILURE(run_uninterrupted(a));
 
   // B stops at 8 h after a hot start at 6 h; C continues B's project from it.
   Channel b;
@@ -106,14 +117,6 @@ TEST(HotStartRun, ContinuedRunHoldsEveryTimeOnceAndTheInterruptedRunEqualsTheUni
   }
 }
 
-// B of the test above: 8 h with a hot-start write at 6 h into "hs.h5".
-void run_to_eight_hours(Channel& b) {
-  b.cards({"DURATION_RUN 8.0", "HOT_START_TIME 6.0", "HOT_START_OUTPUT_FILE hs.h5"});
-  b.boundaries();
-  const auto rb = b.hov();
-  ASSERT_EQ(rb.exit_status, 0) << rb.out << rb.err;
-}
-
 // Opens a dataset of a data file for a change; the callback gets its id.
 void change_dataset(const std::string& file, const std::string& dataset, const std::function<void(hid_t)>& change) {
   hid_t f = -1, g = -1;
@@ -133,12 +136,9 @@ void change_dataset(const std::string& file, const std::string& dataset, const s
 // every time of the uninterrupted run once, 8.5 h with its own values.
 TEST(HotStartRun, AKillInTheMiddleOfAnOutputLosesNoTimeAtTheRestart) {
   Channel a;
-  a.cards({"DURATION_RUN 12.0"});
-  a.boundaries();
-  const auto ra = a.hov();
-  ASSERT_EQ(ra.exit_status, 0) << ra.out << ra.err;
+  ASSERT_NO_FATAL_FAILURE(run_uninterrupted(a));
   Channel b;
-  run_to_eight_hours(b);
+  ASSERT_NO_FATAL_FAILURE(run_to_eight_hours(b));
 
   const float junk = 99.0f;  // values no run writes
   change_dataset(b.sol(), "Simulation/Water_Elevation", [&](hid_t id) {
@@ -178,7 +178,7 @@ TEST(HotStartRun, AKillInTheMiddleOfAnOutputLosesNoTimeAtTheRestart) {
 // change no file.
 TEST(HotStartRun, FilesThatCannotServeAHotStartStopItNamingFileAndCause) {
   Channel b;
-  run_to_eight_hours(b);
+  ASSERT_NO_FATAL_FAILURE(run_to_eight_hours(b));
   struct Case {
     const char* what;
     std::function<void(const std::string& proj)> damage;
