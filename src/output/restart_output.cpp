@@ -1,0 +1,164 @@
+#include "output/restart_output.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/data_file_access.h"
+#include "datafile/xmdf.h"
+#include "model.h"
+#include "platform/format.h"
+#include "platform/paths.h"
+
+namespace hov {
+
+namespace {
+
+// Times closer than this (h) are one time.
+constexpr double kSameTime = 1e-6;
+
+// "solution file" for the run's solution file, "output file" for the file of
+// an output group.
+std::string kind_of(const Model& m, const std::string& file) {
+  return file == std::string(fw::rtrim(m.run.solfile)) ? "solution file" : "output file";
+}
+
+[[noreturn]] void cannot_add(Model& m, const std::string& file, const std::string& cause) {
+  fatal(m.io, "ERROR: The " + kind_of(m, file) + " " + file + " " + cause + "; a hot start adds its output to it",
+        file);
+}
+
+// The run's output files: the solution file, then the file of each active
+// output group, each once.
+std::vector<std::string> output_files(const Model& m) {
+  std::vector<std::string> files{std::string(fw::rtrim(m.run.solfile))};
+  for (int k = 1; k <= m.out.outgroup.size(); ++k) {
+    const OutputGroup& g = m.out.outgroup(k);
+    const std::string file(fw::rtrim(g.file));
+    if (g.active && !file.empty() && std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
+  }
+  return files;
+}
+
+// The names of the scalar and vector dataset groups directly in the group
+// (the statistics of its subgroup "Stats" and the debug datasets left out).
+std::vector<std::string> output_dataset_names(Model& m, const std::string& file, hid_t group) {
+  std::vector<std::string> names;
+  const auto collect = [&](auto count_groups, auto group_paths) {
+    int count = 0, length = 0;
+    XfStatus err = 0;
+    count_groups(group, count, length, err);
+    std::vector<std::string> paths;
+    if (err >= 0 && count > 0) group_paths(group, count, length, paths, err);
+    if (err < 0) cannot_add(m, file, "cannot be read: its datasets cannot be listed");
+    for (const std::string& p : paths)
+      if (p.find('/') == std::string::npos && !p.ends_with("_Debug")) names.push_back(p);
+  };
+  collect(XF_COUNT_SCALAR_DATASET_GROUPS, XF_GET_SCALAR_DATASET_GROUP_PATHS);
+  collect(XF_COUNT_VECTOR_DATASET_GROUPS, XF_GET_VECTOR_DATASET_GROUP_PATHS);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+double StoredOutput::last_common_time() const {
+  double t = -1.0;
+  bool any = false;
+  for (const StoredDataset& d : datasets) {
+    if (d.times.empty()) continue;
+    t = any ? std::min(t, d.times.back()) : d.times.back();
+    any = true;
+  }
+  return t;
+}
+
+// Reads: solfile, outgroup, simlabel, ncellsfull, the output files.
+StoredOutput read_stored_output(Model& m) {
+  StoredOutput out;
+  const std::string label(fw::rtrim(m.flow.simlabel));
+  const int nrec = m.grid.ncellsfull;
+  for (const std::string& file : output_files(m)) {
+    if (is_folder(file)) cannot_add(m, file, "is a folder, not a file");
+    if (!file_exists(file)) continue;
+    out.any_file = true;
+    ReadOnlyDataFile data(file);
+    if (!data.ok()) cannot_add(m, file, open_failure_cause(file, data.status()));
+    hid_t group = -1;
+    if (data.open_group(label, group) < 0) continue;  // no output of this simulation yet
+    for (const std::string& name : output_dataset_names(m, file, group)) {
+      StoredDataset d{file, label + "/" + name, {}};
+      hid_t id = -1;
+      if (data.open_group(d.path, id) < 0)
+        cannot_add(m, file, "cannot be read: dataset " + d.path + " cannot be opened");
+      XfStatus err = 0;
+      int n = 0, nvalues = 0;
+      XF_GET_DATASET_NUM_TIMES(id, n, err);
+      if (err < 0 || n < 1) {  // created, but its first step was never written
+        out.datasets.push_back(std::move(d));
+        continue;
+      }
+      XF_GET_DATASET_NUM_VALUES(id, nvalues, err);
+      if (err < 0) cannot_add(m, file, "cannot be read: the values of dataset " + d.path + " cannot be read");
+      if (nvalues != nrec)
+        fatal(m.io,
+              "ERROR: Dataset " + d.path + " of the " + kind_of(m, file) + " " + file + " holds " +
+                  std::to_string(nvalues) + " values per time step, but the grid has " + std::to_string(nrec) +
+                  " cells: the file belongs to another grid, and a hot start cannot add its output to it",
+              file);
+      d.times.assign(static_cast<std::size_t>(n), 0.0);
+      XF_READ_DATASET_TIMES(id, n, d.times, err);
+      if (err < 0) cannot_add(m, file, "cannot be read: the times of dataset " + d.path + " cannot be read");
+      out.datasets.push_back(std::move(d));
+    }
+  }
+  return out;
+}
+
+// Reads: the output files. Writes: "NumTimes" of the datasets whose later steps
+// are hidden; the console and the diagnostics file.
+void hide_unfinished_output(Model& m, const StoredOutput& output, double hottime, double clock) {
+  struct Hidden {
+    const StoredDataset* dataset;
+    int keep;  // steps that stay visible
+  };
+  std::vector<Hidden> hidden;
+  for (const StoredDataset& d : output.datasets) {
+    const auto first = std::find_if(d.times.begin(), d.times.end(),
+                                    [&](double t) { return t > hottime + kSameTime && t >= clock - kSameTime; });
+    if (first != d.times.end()) hidden.push_back({&d, static_cast<int>(first - d.times.begin())});
+  }
+  if (hidden.empty()) return;
+
+  m.io.say_both("WARNING: The output datasets do not end at one time (a run stopped while writing its output?).");
+  m.io.say_both("  The last time every dataset holds is " + fw::F(hottime, 0, 4) +
+                " hrs; these datasets hide their later steps, which this run writes again:");
+  for (const Hidden& h : hidden) {
+    const StoredDataset& d = *h.dataset;
+    const std::size_t nhide = d.times.size() - static_cast<std::size_t>(h.keep);
+    m.io.say_both("    " + d.path + " in " + d.file + ": " + std::to_string(nhide) + (nhide == 1 ? " step" : " steps") +
+                  " from " + fw::F(d.times[static_cast<std::size_t>(h.keep)], 0, 4) + " hrs");
+  }
+  for (const Hidden& h : hidden) {
+    const StoredDataset& d = *h.dataset;
+    hid_t fileId = -1, id = -1;
+    XfStatus status = 0, err = 0;
+    XF_OPEN_FILE(native_path(d.file), false, fileId, status);
+    if (status >= 0) {
+      XF_OPEN_GROUP(fileId, d.path, id, err);
+      if (err >= 0) {
+        XF_SET_DATASET_NUM_TIMES(id, h.keep, err);
+        XfStatus closed = 0;
+        XF_CLOSE_GROUP(id, closed);
+        if (err >= 0) err = closed;
+      }
+      XfStatus closed = 0;
+      XF_CLOSE_FILE(fileId, closed);
+      if (err >= 0) err = closed;
+    }
+    if (status < 0 || err < 0)
+      fatal(m.io, "ERROR: Could not hide the later time steps of dataset " + d.path + " in " + d.file, d.file);
+  }
+}
+
+}  // namespace hov
