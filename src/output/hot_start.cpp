@@ -401,9 +401,10 @@ void READ_HOTSTART(Model& m) {
   // Closed before the run's own output is looked at: it may be the same file.
   (void)rd.data.close();
 
-  // The last time every dataset of the run's own output holds.
+  // The last output time: every dataset of the run's own output holds each of
+  // its output times up to it.
   const StoredOutput stored = read_stored_output(m);
-  o.hottime = stored.last_common_time();
+  o.hottime = stored.last_output_time();
   if (!stored.any_file) {
     say(m, "  Solution file is missing.");
     say(m, "  Will create new solution file.");

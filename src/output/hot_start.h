@@ -21,10 +21,11 @@ void HOTSTART_SUMMARY(Model& m);
 // salinity quantity falls back to a stated value with a warning. A record
 // holding the null value -999 is not read: its cell keeps its start-up value.
 // Sets the boundary ramp's start values (means over each water-level segment),
-// hottime (the last time every dataset of the run's own output holds; -1 when
-// none) and the clock (INITIAL_CONDITION_TIME, else the time of the last
-// dataset read, else hottime), all in 64 bits as stored; the later steps that
-// an output cut short left in some datasets are hidden, to be written again.
+// hottime (the last output time: every dataset of the run's own output holds
+// each time of its group's output list up to it; -1 when none) and the clock
+// (INITIAL_CONDITION_TIME, else the time of the last dataset read, else
+// hottime), all in 64 bits as stored; the later steps that an output cut short
+// left in some datasets are hidden, to be written again.
 // The run stops, with a non-zero status: when the file is missing (after a wait
 // for RETURN, which never blocks unattended); when it cannot be read as a data
 // file (empty, truncated, another kind of file) or holds no water level, naming

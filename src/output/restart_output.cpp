@@ -1,12 +1,14 @@
 #include "output/restart_output.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/data_file_access.h"
 #include "datafile/xmdf.h"
 #include "model.h"
+#include "output/global_output.h"
 #include "platform/format.h"
 #include "platform/paths.h"
 
@@ -60,17 +62,51 @@ std::vector<std::string> output_dataset_names(Model& m, const std::string& file,
   return names;
 }
 
+// How this run writes the dataset `name` of the output file `file`: on the
+// list of the active group that writes a dataset of that name into this file.
+void set_schedule(const Model& m, const std::string& file, const std::string& name, StoredDataset& d) {
+  const OutputDatasetHome home = output_dataset_home(name);
+  if (home.group == 0) return;  // a name no group writes: unknown
+  const OutputGroup& g = m.out.outgroup(home.group);
+  const std::string target(fw::rtrim(home.solfile ? m.run.solfile : g.file));
+  d.schedule = StoredDataset::Schedule::none;
+  if (!g.active || target != file) return;
+  d.schedule = StoredDataset::Schedule::list;
+  for (int k = 1; k <= g.ntimes; ++k) d.list.push_back(g.times(k));
+}
+
 }  // namespace
 
-double StoredOutput::last_common_time() const {
+double StoredOutput::latest_time() const {
   double t = -1.0;
-  bool any = false;
+  for (const StoredDataset& d : datasets)
+    if (!d.times.empty()) t = std::max(t, d.times.back());
+  return t;
+}
+
+double StoredOutput::last_output_time() const {
+  const double latest = latest_time();
+  // The earliest time a dataset is due at after its last step, up to latest.
+  std::optional<double> cut;
+  const auto due = [&](const StoredDataset& d, double at) {
+    if (at > d.times.back() + kSameTime && at <= latest + kSameTime && (!cut || at < *cut)) cut = at;
+  };
   for (const StoredDataset& d : datasets) {
     if (d.times.empty()) continue;
-    t = any ? std::min(t, d.times.back()) : d.times.back();
-    any = true;
+    if (d.schedule == StoredDataset::Schedule::list) {
+      for (double at : d.list) due(d, at);
+    } else if (d.schedule == StoredDataset::Schedule::unknown) {
+      for (const StoredDataset& other : datasets)
+        for (double at : other.times) due(d, at);
+    }
   }
-  return t;
+  if (!cut) return latest;
+  // The latest time any dataset holds before the cut.
+  double last = -1.0;
+  for (const StoredDataset& d : datasets)
+    for (double at : d.times)
+      if (at < *cut - kSameTime) last = std::max(last, at);
+  return last;
 }
 
 // Reads: solfile, outgroup, simlabel, ncellsfull, the output files.
@@ -87,7 +123,10 @@ StoredOutput read_stored_output(Model& m) {
     hid_t group = -1;
     if (data.open_group(label, group) < 0) continue;  // no output of this simulation yet
     for (const std::string& name : output_dataset_names(m, file, group)) {
-      StoredDataset d{file, label + "/" + name, {}};
+      StoredDataset d;
+      d.file = file;
+      d.path = label + "/" + name;
+      set_schedule(m, file, name, d);
       hid_t id = -1;
       if (data.open_group(d.path, id) < 0)
         cannot_add(m, file, "cannot be read: dataset " + d.path + " cannot be opened");
@@ -124,6 +163,7 @@ void hide_unfinished_output(Model& m, const StoredOutput& output, double hottime
   };
   std::vector<Hidden> hidden;
   for (const StoredDataset& d : output.datasets) {
+    if (d.schedule == StoredDataset::Schedule::none) continue;  // this run cannot write it again
     const auto first = std::find_if(d.times.begin(), d.times.end(),
                                     [&](double t) { return t > hottime + kSameTime && t >= clock - kSameTime; });
     if (first != d.times.end()) hidden.push_back({&d, static_cast<int>(first - d.times.begin())});
@@ -131,7 +171,7 @@ void hide_unfinished_output(Model& m, const StoredOutput& output, double hottime
   if (hidden.empty()) return;
 
   m.io.say_both("WARNING: The output datasets do not end at one time (a run stopped while writing its output?).");
-  m.io.say_both("  The last time every dataset holds is " + fw::F(hottime, 0, 4) +
+  m.io.say_both("  Every dataset holds each of its output times up to " + fw::F(hottime, 0, 4) +
                 " hrs; these datasets hide their later steps, which this run writes again:");
   for (const Hidden& h : hidden) {
     const StoredDataset& d = *h.dataset;

@@ -23,10 +23,11 @@ namespace {
 // A tidal channel of 6 x 4 cells of 25 m: a water level rising 0.2 m at the
 // west end, an M2 tide at the east end; 60 s steps, no spin-up, the ramp over by
 // 5 h (a hot start inside the ramp ramps again from its own levels); water level
-// and currents every half hour on one thread.
+// and currents every half hour (unless `output` says otherwise) on one thread.
 struct Channel {
   test::TempDir dir;
   std::string proj = dir.path() + "/proj";
+  std::vector<std::string> output{"TIME_LIST_1 1 0 12 0.5", "WSE_OUT_TIMES_LIST 1", "VEL_OUT_TIMES_LIST 1"};
 
   Channel() { std::filesystem::create_directory(proj); }
 
@@ -40,10 +41,8 @@ struct Channel {
                                    "TIDAL_CELLSTRING bay_mp.h5 Boundary/East",
                                    "TIDAL_CONSTITUENTS_BEGIN",
                                    "TIDAL_CONSTITUENT_M2 0.5 30",
-                                   "TIDAL_CONSTITUENTS_END",
-                                   "TIME_LIST_1 1 0 12 0.5",
-                                   "WSE_OUT_TIMES_LIST 1",
-                                   "VEL_OUT_TIMES_LIST 1"};
+                                   "TIDAL_CONSTITUENTS_END"};
+    lines.insert(lines.end(), output.begin(), output.end());
     lines.insert(lines.end(), extra.begin(), extra.end());
     test::write_cartesian_project(proj, "bay", test::channel(6, 4, 25.0), lines);
   }
@@ -154,8 +153,8 @@ TEST(HotStartRun, AKillInTheMiddleOfAnOutputLosesNoTimeAtTheRestart) {
   for (const char* text :
        {" WARNING: Removed the temporary hot start file proj/hs.h5.tmp left by a hot-start write that was cut short\n",
         " WARNING: The output datasets do not end at one time (a run stopped while writing its output?).\n"
-        "   The last time every dataset holds is 8.0000 hrs; these datasets hide their later steps, which this run "
-        "writes again:\n"
+        "   Every dataset holds each of its output times up to 8.0000 hrs; these datasets hide their later steps, "
+        "which this run writes again:\n"
         "     Simulation/Water_Elevation in proj/bay_sol.h5: 1 step from 8.5000 hrs\n",
         "Last Output Time:      8.000 hours"})
     EXPECT_NE(rc.out.find(text), std::string::npos) << text << "\n" << rc.out;
@@ -170,6 +169,76 @@ TEST(HotStartRun, AKillInTheMiddleOfAnOutputLosesNoTimeAtTheRestart) {
     EXPECT_EQ(sc.times, sa.times) << dataset;
     EXPECT_EQ(sc.values.size(), sa.values.size()) << dataset;
     for (double v : sc.values) EXPECT_NE(v, junk) << dataset;
+  }
+}
+
+// Water level every half hour, currents every hour. B, run to 8.5 h, ends
+// cleanly with water levels to 8.5 h and currents to 8 h: its restart warns of
+// nothing and hides nothing. Cut in the middle of an output at 9 h (the water
+// level and the current magnitude written, the current velocity not), the
+// restart hides that time's steps alone, keeps the half-hour step before it
+// and writes 9 h again. Either way the file ends with every time of the
+// uninterrupted run once.
+TEST(HotStartRun, GroupsOnTheirOwnListsAreWrittenAgainOnlyWhereAStopCutThem) {
+  const std::vector<std::string> output{"TIME_LIST_1 1 0 12 0.5", "TIME_LIST_2 1 0 12 1.0", "WSE_OUT_TIMES_LIST 1",
+                                        "VEL_OUT_TIMES_LIST 2"};
+  Channel a;
+  a.output = output;
+  ASSERT_NO_FATAL_FAILURE(run_channel(a, {"DURATION_RUN 12.0"}));
+  Channel b;
+  b.output = output;
+  ASSERT_NO_FATAL_FAILURE(run_channel(b, {"DURATION_RUN 8.5", "HOT_START_TIME 6.0", "HOT_START_OUTPUT_FILE hs.h5"}));
+
+  const float junk = 99.0f;  // values no run writes
+  struct Case {
+    const char* what;
+    std::vector<const char*> cut;  // datasets given a junk step at 9 h
+    std::string warning;           // empty: no warning at all
+  };
+  const Case cases[] = {
+      {"ended cleanly", {}, ""},
+      {"cut at 9 h",
+       {"Simulation/Water_Elevation", "Simulation/Current_Magnitude"},
+       " WARNING: The output datasets do not end at one time (a run stopped while writing its output?).\n"
+       "   Every dataset holds each of its output times up to 8.5000 hrs; these datasets hide their later steps, "
+       "which this run writes again:\n"
+       "     Simulation/Current_Magnitude in proj/bay_sol.h5: 1 step from 9.0000 hrs\n"
+       "     Simulation/Water_Elevation in proj/bay_sol.h5: 1 step from 9.0000 hrs\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Channel r;
+    r.output = output;
+    std::filesystem::copy(b.proj, r.proj, std::filesystem::copy_options::recursive);
+    for (const char* dataset : c.cut)
+      change_dataset(r.sol(), dataset, [&](hid_t id) {
+        XfStatus err = 0;
+        XF_WRITE_SCALAR_TIMESTEP(id, 9.0, 24, std::vector<float>(24, junk), err);
+        EXPECT_GE(err, 0);
+      });
+    r.cards({"DURATION_RUN 12.0", "INITIAL_CONDITION_FILE hs.h5 Datasets"});
+    const auto rr = r.hov();
+    ASSERT_EQ(rr.exit_status, 0) << rr.out << rr.err;
+    EXPECT_NE(rr.out.find("Last Output Time:      8.500 hours"), std::string::npos) << rr.out;
+    if (c.warning.empty()) {
+      EXPECT_EQ(rr.out.find("WARNING"), std::string::npos) << rr.out;
+    } else {
+      EXPECT_NE(rr.out.find(c.warning), std::string::npos) << rr.out;
+    }
+    for (const char* dataset :
+         {"Simulation/Water_Elevation", "Simulation/Current_Magnitude", "Simulation/Current_Velocity"}) {
+      const Stored sa = stored(a.sol(), dataset), sr = stored(r.sol(), dataset);
+      ASSERT_EQ(sa.times.size(), std::string(dataset).ends_with("Water_Elevation") ? 25u : 13u) << dataset;
+      EXPECT_EQ(sr.times, sa.times) << dataset;  // every time once, in order: nothing left hidden
+      ASSERT_EQ(sr.values.size(), sa.values.size()) << dataset;
+      const std::size_t per_step = sa.values.size() / sa.times.size();
+      for (std::size_t k = 0; k < sa.values.size(); ++k) {
+        EXPECT_NE(sr.values[k], junk) << dataset << " value " << k;
+        if (sa.times[k / per_step] <= 8.5) {
+          EXPECT_EQ(sr.values[k], sa.values[k]) << dataset << " value " << k;
+        }
+      }
+    }
   }
 }
 

@@ -55,6 +55,16 @@ std::vector<std::string> write_once(HotStartModel& t, double hours) {
 
 bool same_bits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
 
+// Puts an output group on a list from `first` to `last` hours every `step`
+// hours, writing into the solution file, as the output set-up leaves it.
+void output_list(HotStartModel& t, int group, double first, double last, double step) {
+  OutputGroup& g = t.m.out.outgroup(group);
+  g.active = true;
+  g.times.assign(0);
+  for (double h = first; h <= last + 1e-9; h += step) g.times.push_back(h);
+  g.ntimes = static_cast<int>(g.times.size());
+}
+
 TEST(HotStartWriter, FlowOnlyFileHoldsPressureAndVelocityAndReadsBackBitEqual) {
   HotStartModel w;
   running_state(w);
@@ -603,7 +613,8 @@ TEST(InitialCondition, OutputCutShortIsWrittenAgainFromTheLastTimeEveryDatasetHo
     HotStartModel w;
     write_once(w, c.start);
     t.m.out.icfile = w.m.out.hsfile;
-    t.m.out.outgroup(kWseGroup).active = t.m.out.outgroup(kVelGroup).active = true;
+    output_list(t, kWseGroup, 0.0, 10.0, 1.0);
+    output_list(t, kVelGroup, 0.0, 10.0, 1.0);
     READ_HOTSTART(t.m);
     EXPECT_EQ(t.m.out.hottime, c.hottime) << c.what;
     EXPECT_EQ(t.m.run.timehrs, c.start) << c.what;
@@ -612,7 +623,7 @@ TEST(InitialCondition, OutputCutShortIsWrittenAgainFromTheLastTimeEveryDatasetHo
     EXPECT_EQ(test::visible_times(sol, vel), c.vel) << c.what;
     const std::string warning =
         " WARNING: The output datasets do not end at one time (a run stopped while writing its output?).\n"
-        "   The last time every dataset holds is " + fw::F(c.hottime, 0, 4) +
+        "   Every dataset holds each of its output times up to " + fw::F(c.hottime, 0, 4) +
         " hrs; these datasets hide their later steps, which this run writes again:\n"
         "     Simulation/Water_Elevation in " + sol + ": 1 step from " + fw::F(c.wse.back(), 0, 4) + " hrs\n";
     if (c.wse_kept < c.wse.size()) {
@@ -644,6 +655,93 @@ TEST(InitialCondition, OutputCutShortIsWrittenAgainFromTheLastTimeEveryDatasetHo
     ASSERT_GE(ierr, 0) << c.what;
     EXPECT_EQ(row(5), 7.5f) << c.what;
     EXPECT_EQ(at, static_cast<float>(times[c.wse_kept])) << c.what;
+  }
+}
+
+// Output groups on their own lists: a dataset is behind only when it lacks a
+// time of its own group's list up to the latest time any dataset holds. Only
+// then are later steps hidden (those after the last time up to which every
+// dataset holds its times) and a warning given. A dataset that this run does
+// not write is never behind, and none of its steps is hidden; a name no output
+// group writes is taken to be due whenever another dataset holds a time.
+TEST(InitialCondition, EachDatasetIsBehindOnlyOnItsOwnGroupsList) {
+  struct Dataset {
+    const char* name;
+    std::vector<double> stored, visible;  // hours before and after the start-up
+  };
+  struct Case {
+    const char* what;
+    double wse_step, vel_step;  // hours between the groups' output times; 0: the group is off
+    std::vector<Dataset> datasets;
+    double hottime;
+    std::vector<std::string> hidden;  // the warning's dataset lines, <f> the solution file
+  };
+  const std::vector<double> half{6, 6.5, 7, 7.5, 8, 8.5}, hours{6, 7, 8};
+  const Case cases[] = {
+      {"run ended cleanly, water level every half hour",
+       0.5,
+       1.0,
+       {{"Water_Elevation", half, half}, {"Current_Velocity", hours, hours}},
+       8.5,
+       {}},
+      {"cut at 9 h, a time of both lists",
+       0.5,
+       1.0,
+       {{"Water_Elevation", {6, 6.5, 7, 7.5, 8, 8.5, 9}, half},
+        {"Current_Magnitude", {6, 7, 8, 9}, hours},
+        {"Current_Velocity", hours, hours}},
+       8.5,
+       {"Simulation/Current_Magnitude in <f>: 1 step from 9.0000 hrs",
+        "Simulation/Water_Elevation in <f>: 1 step from 9.0000 hrs"}},
+      {"cut at 8.5 h, a time of the half-hour list alone",
+       0.5,
+       1.0,
+       {{"Water_Elevation", half, {6, 6.5, 7, 7.5, 8}},
+        {"Pres_Norm_Res", {6, 6.5, 7, 7.5, 8}, {6, 6.5, 7, 7.5, 8}},
+        {"Current_Velocity", hours, hours}},
+       8.0,
+       {"Simulation/Water_Elevation in <f>: 1 step from 8.5000 hrs"}},
+      {"currents not written by this run",
+       1.0,
+       0.0,
+       {{"Water_Elevation", hours, hours}, {"Current_Velocity", {6, 7}, {6, 7}}},
+       8.0,
+       {}},
+      {"a name no group writes",
+       1.0,
+       1.0,
+       {{"Water_Elevation", hours, {6, 7}}, {"Current_Velocity", hours, {6, 7}}, {"Old_Output", {6, 7}, {6, 7}}},
+       7.0,
+       {"Simulation/Current_Velocity in <f>: 1 step from 8.0000 hrs",
+        "Simulation/Water_Elevation in <f>: 1 step from 8.0000 hrs"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HotStartModel t;
+    const std::string sol = t.m.run.solfile;
+    for (const Dataset& d : c.datasets)
+      for (double h : d.stored) WRITE_SCALAR_DSET(t.m, sol, "Simulation/", d.name, t.m.flow.eta, "m", h, kAllCells);
+    output_list(t, kWseGroup, 0.0, 12.0, c.wse_step);
+    if (c.vel_step > 0.0) output_list(t, kVelGroup, 0.0, 12.0, c.vel_step);
+    HotStartModel w;
+    write_once(w, 6.0);
+    t.m.out.icfile = w.m.out.hsfile;
+    READ_HOTSTART(t.m);
+    EXPECT_EQ(t.m.out.hottime, c.hottime);
+    EXPECT_EQ(t.m.run.timehrs, 6.0);
+    for (const Dataset& d : c.datasets)
+      EXPECT_EQ(test::visible_times(sol, std::string("Simulation/") + d.name), d.visible) << d.name;
+    if (c.hidden.empty()) {
+      EXPECT_EQ(t.console().find("WARNING"), std::string::npos) << t.console();
+      continue;
+    }
+    std::string warning =
+        " WARNING: The output datasets do not end at one time (a run stopped while writing its output?).\n"
+        "   Every dataset holds each of its output times up to " + fw::F(c.hottime, 0, 4) +
+        " hrs; these datasets hide their later steps, which this run writes again:\n";
+    for (std::string line : c.hidden) warning += "     " + line.replace(line.find("<f>"), 3, sol) + "\n";
+    EXPECT_NE(t.console().find(warning), std::string::npos) << t.console();
+    EXPECT_NE(t.diag().find(warning), std::string::npos);
   }
 }
 
