@@ -241,7 +241,7 @@ void ROLLER(Model& m) {
   m.io.diag.say("Iteration  Error");
   m.io.con.say("Iteration  Error");
 
-  const float nodes = static_cast<float>(s.nijw);
+  const float nodes = static_cast<float>(s.niw) * static_cast<float>(s.njw);  // nijw
   const RollerIteration it = roller_iterate(m, [&](int /*k*/) { return std::sqrt(roller_sweep(m, w, dt) / nodes); });
 
   auto finished = [&] {
