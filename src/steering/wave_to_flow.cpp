@@ -30,7 +30,28 @@ inline void model_node(int imod, int niw, int njw, int i, int j, int& ip, int& j
   }
 }
 
-// Step 2: the wave model's results on the unturned wave grid.
+// The components (x, y) of a vector of the axes of a step turned by imod, in the
+// unturned wave grid's axes: the march's x axis is the grid's x axis turned by 90 imod
+// degrees. Exact: a quarter turn only exchanges and negates components.
+inline void to_wave_grid_axes(int imod, float x, float y, float& gx, float& gy) {
+  switch (imod) {
+    case 1:
+      gx = -y, gy = x;
+      break;
+    case 2:
+      gx = -x, gy = -y;
+      break;
+    case 3:
+      gx = y, gy = -x;
+      break;
+    default:
+      gx = x, gy = y;
+  }
+}
+
+// Step 2: the wave model's results on the unturned wave grid. The forcing is taken into
+// the wave grid's axes at once, where the Stokes-drift terms and the roller force that are
+// added to it are formed.
 void take_over(Model& m) {
   SteeringState& s = m.steer;
   const WaveState& w = m.wave;
@@ -43,8 +64,7 @@ void take_over(Model& m) {
       model_node(imod, niw, njw, i, j, ip, jp);
       s.hgtwav(i, j) = w.wheight(ip, jp);
       s.perwav(i, j) = w.wperiod(ip, jp);
-      s.strxwav(i, j) = w.rsgx(ip, jp);
-      s.strywav(i, j) = w.rsgy(ip, jp);
+      to_wave_grid_axes(imod, w.rsgx(ip, jp), w.rsgy(ip, jp), s.strxwav(i, j), s.strywav(i, j));
       s.brkwav(i, j) = static_cast<float>(std::max(w.ibr(ip, jp), 0));
       const float a = w.wdirec(ip, jp) * deg2rad;
       s.wunitxwav(i, j) = std::cos(a);
@@ -103,10 +123,9 @@ void GETWAVE(Model& m) {
   INTPOLATE_WAVFL(m, s.wunitywav, s.wunity2);
   INTPOLATE_WAVFL(m, s.brkwav, s.wbrk2);
   INTPOLATE_WAVFL(m, s.disswav, s.wavediss2);
-  // The forcing is in the axes of the march, turned by 90 imod degrees from the wave grid's.
-  constexpr float kMarchTurn[4] = {0.0f, -90.0f, -180.0f, 90.0f};
+  // Both vectors are in the wave grid's axes.
   const float base = m.grid.anglefl - w.azimuth;
-  ROTATE_VECTOR(m, base + kMarchTurn[std::clamp(w.imod, 0, 3)], s.wavestrx2, s.wavestry2);
+  ROTATE_VECTOR(m, base, s.wavestrx2, s.wavestry2);
   ROTATE_VECTOR(m, base, s.wunitx2, s.wunity2);
   m.io.con.line(" Wave-to-flow interpolation complete");
 }

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "steering/grid_transfer.h"
 #include "steering/wave_to_flow_coefficients.h"
@@ -84,6 +86,74 @@ TEST(GetWave, ForcingLeavesTheMarchAxesAndDirectionsTheWaveGridsForTheFlowGrids)
         EXPECT_NEAR(s.wunitx2(c), std::cos(dir), 1e-6);
         EXPECT_NEAR(s.wunity2(c), std::sin(dir), 1e-6);
       }
+    }
+  }
+}
+
+// One wave field, marched in each of the four orientations, gives the same forcing on
+// the flow cells: the Stokes-drift terms and the roller force, formed in the wave grid's
+// axes, join the wave model's forcing in the same axes whatever imod.
+TEST(GetWave, StokesAndRollerForcingArriveAlikeFromEveryOrientation) {
+  // The field on the unturned grid: waves along 30 degrees losing height shoreward (+x),
+  // a forcing (0.2, -0.1) i / 6 in the wave grid's axes.
+  const auto height = [](int i, int) { return 1.5f - 0.2f * static_cast<float>(i); };
+  const auto turned = [](int imod, float gx, float gy, float& x, float& y) {  // into the march's axes
+    const float c[4] = {1, 0, -1, 0}, sn[4] = {0, 1, 0, -1};
+    x = gx * c[imod] + gy * sn[imod];
+    y = -gx * sn[imod] + gy * c[imod];
+  };
+  struct Level2 {
+    std::vector<float> fx, fy, wx, wy, h, diss;
+  };
+  const auto run = [&](int imod, bool extras, float& roller) {
+    Results r(imod, 25.0, 0.0);
+    WaveState& w = r.m.wave;
+    SteeringState& s = r.m.steer;
+    r.m.flow.iwavflux = extras ? 1 : 0;
+    s.calcroller = extras;
+    s.ncycle = 1;
+    r.m.run.dtsteer = 3600.0f;
+    w.names.xmdfname = r.dir.file("waves_out.h5");
+    for (int j = 1; j <= 4; ++j)
+      for (int i = 1; i <= 6; ++i) {
+        const int ip[4] = {i, j, 7 - i, 5 - j}, jp[4] = {j, 7 - i, 5 - j, i};
+        const int a = ip[imod], b = jp[imod];
+        w.wheight(a, b) = height(i, j);
+        w.wdirec(a, b) = 30.0f;
+        turned(imod, 0.2f * static_cast<float>(i) / 6.0f, -0.1f * static_cast<float>(i) / 6.0f, w.rsgx(a, b),
+               w.rsgy(a, b));
+      }
+    GETWAVE(r.m);
+    roller = 0.0f;
+    for (int j = 1; j <= 4; ++j)
+      for (int i = 1; i <= 6; ++i) roller = std::max(roller, s.rollwav(i, j));
+    Level2 l;
+    for (int c = 1; c <= r.m.grid.ncells; ++c) {
+      l.fx.push_back(s.wavestrx2(c)), l.fy.push_back(s.wavestry2(c));
+      l.wx.push_back(s.wunitx2(c)), l.wy.push_back(s.wunity2(c));
+      l.h.push_back(s.waveh2(c)), l.diss.push_back(s.wavediss2(c));
+    }
+    return l;
+  };
+  float roller = 0.0f;
+  const Level2 plain = run(0, false, roller);
+  const Level2 want = run(0, true, roller);
+  EXPECT_GT(roller, 0.0f);
+  double change = 0.0, size = 0.0;
+  for (std::size_t c = 0; c < want.fx.size(); ++c) {
+    change = std::max(change, static_cast<double>(std::hypot(want.fx[c] - plain.fx[c], want.fy[c] - plain.fy[c])));
+    size = std::max(size, static_cast<double>(std::hypot(want.fx[c], want.fy[c])));
+  }
+  ASSERT_GT(change, 0.01 * size);  // the Stokes and roller terms matter here
+  for (int imod = 1; imod <= 3; ++imod) {
+    const Level2 got = run(imod, true, roller);
+    for (std::size_t c = 0; c < want.fx.size(); ++c) {
+      EXPECT_NEAR(got.fx[c], want.fx[c], 1e-5 * size) << imod << " " << c + 1;
+      EXPECT_NEAR(got.fy[c], want.fy[c], 1e-5 * size) << imod << " " << c + 1;
+      EXPECT_NEAR(got.wx[c], want.wx[c], 1e-6) << imod << " " << c + 1;
+      EXPECT_NEAR(got.wy[c], want.wy[c], 1e-6) << imod << " " << c + 1;
+      EXPECT_EQ(got.h[c], want.h[c]) << imod << " " << c + 1;
+      EXPECT_NEAR(got.diss[c], want.diss[c], 1e-5 * std::abs(want.diss[c])) << imod << " " << c + 1;
     }
   }
 }
