@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "support/coupled_beach.h"
 #include "support/run_hov.h"
@@ -234,6 +236,135 @@ TEST(CoupledBeach, OneAndEightThreadsGiveTheSameFields) {
         EXPECT_LE(std::abs(x - y), 1e-5 * std::max({std::abs(x), std::abs(y), 1e-3}))
             << name << " at " << a.times[t] << " h, value " << k + 1;
       }
+  }
+}
+
+// The surface roller on the coupled beach: the oblique swell with and without
+// `CALC_ROLLER ON` (the wave mass flux on in both, so that the roller energy reaches
+// the flow cells too).
+struct RollerBeach : SwellBeach {
+  explicit RollerBeach(bool roller, int threads = 1) : SwellBeach(20.0, threads) {
+    beach.cards = {"WAVE_MASS_FLUX ON"};
+    if (roller) beach.cards.push_back("CALC_ROLLER ON");
+  }
+  // The mean over the inner rows 2..ny-1 of a scalar, or of a vector's y component, at
+  // column i of the last output; NaN where a cell is dry.
+  double row_mean(const test::SolutionSeries& s, int i, bool vector_y = false) const {
+    double sum = 0.0;
+    for (int j = 2; j <= beach.ny - 1; ++j) {
+      const std::size_t k = cell(i, j);
+      const double v = vector_y ? s.values.back()[2 * k + 1] : s.values.back()[k];
+      if (v == kNull) return std::nan("");
+      sum += v;
+    }
+    return sum / (beach.ny - 2);
+  }
+};
+
+// Every value of every time of a dataset is a number.
+void expect_numbers(const test::SolutionSeries& s, const std::string& name) {
+  ASSERT_FALSE(s.empty()) << name;
+  for (std::size_t t = 0; t < s.times.size(); ++t)
+    for (std::size_t k = 0; k < s.values[t].size(); ++k)
+      ASSERT_TRUE(std::isfinite(s.values[t][k])) << name << " at " << s.times[t] << " h, value " << k + 1;
+}
+
+// The roller takes up the breaking waves' energy and gives it up further shoreward:
+// the peak of the longshore current and the rise of the set-up move shoreward, and the
+// roller's datasets stand in the wave data file beside the wave model's at its times.
+TEST(CoupledBeach, TheRollerMovesTheLongshoreCurrentAndTheSetUpShoreward) {
+  RollerBeach plain(false), roller(true);
+  ASSERT_NO_FATAL_FAILURE(plain.run());
+  ASSERT_NO_FATAL_FAILURE(roller.run());
+  const std::string diag = test::read_text(roller.dir.file("HOV_DIAG.txt"));
+  EXPECT_NE(diag.find("Roller Model:           ON"), std::string::npos);
+  EXPECT_NE(diag.find("*** Roller Finished ****"), std::string::npos);
+  EXPECT_EQ(diag.find("WARNING: Roller Model Divergent"), std::string::npos);
+  EXPECT_EQ(test::read_text(plain.dir.file("HOV_DIAG.txt")).find("Starting Roller"), std::string::npos);
+
+  for (const char* name : {"Water_Elevation", "Current_Velocity", "Wave_Height", "Wave_Rad_Str", "Roller_Energy"})
+    expect_numbers(roller.flow(name), name);
+  const auto height = roller.waves("Height");
+  for (const char* name : {"Roller_Energy", "Roller_Stress_Mag", "Dissipation", "Roller_Stress"}) {
+    const auto s = roller.waves(name);
+    expect_numbers(s, name);
+    EXPECT_EQ(s.times, height.times) << name;
+  }
+  EXPECT_TRUE(plain.waves("Roller_Energy").empty());
+
+  // Cross-shore profiles of the middle rows at the end (steady by then): the longshore
+  // current's peak; where the set-up starts (the first cell from which the level stays
+  // above still water up to the shoreline); the centre of the set-up's rise (the rises
+  // from cell to cell as weights), over the cells wet in both runs.
+  const auto vp = plain.flow("Current_Velocity"), vr = roller.flow("Current_Velocity");
+  const auto ep = plain.flow("Water_Elevation"), er = roller.flow("Water_Elevation");
+  std::vector<double> v[2], eta[2];
+  std::string profile = "i: v without, with the roller; eta without, with\n";
+  for (int i = 1; i <= plain.beach.nx; ++i) {
+    const double a = plain.row_mean(vp, i, true), b = roller.row_mean(vr, i, true);
+    const double c = plain.row_mean(ep, i), d = roller.row_mean(er, i);
+    profile += std::to_string(i) + ": " + std::to_string(a) + " " + std::to_string(b) + "  " + std::to_string(c) +
+               " " + std::to_string(d) + "\n";
+    if (std::isnan(a + b + c + d)) break;
+    v[0].push_back(a), v[1].push_back(b), eta[0].push_back(c), eta[1].push_back(d);
+  }
+  SCOPED_TRACE(profile);
+  ASSERT_GT(v[0].size(), 20u);
+  std::size_t peak[2], start[2];
+  double rise[2];
+  for (int r = 0; r < 2; ++r) {
+    peak[r] = static_cast<std::size_t>(std::max_element(v[r].begin(), v[r].end()) - v[r].begin());
+    EXPECT_GT(v[r][peak[r]], 0.02);
+    start[r] = eta[r].size();
+    while (start[r] > 0 && eta[r][start[r] - 1] > 0.0) --start[r];
+    double sum = 0.0, moment = 0.0;
+    for (std::size_t i = 1; i < eta[r].size(); ++i) {
+      const double d = std::max(eta[r][i] - eta[r][i - 1], 0.0);
+      sum += d, moment += d * (static_cast<double>(i) + 0.5);
+    }
+    rise[r] = moment / sum;
+  }
+  EXPECT_GE(peak[1], peak[0] + 2);  // at least 10 m shoreward
+  EXPECT_GT(start[1], start[0]);
+  EXPECT_GT(rise[1], rise[0]);
+  EXPECT_GT(eta[0].back(), 0.05);
+  EXPECT_GT(eta[1].back(), 0.05);
+}
+
+// With the roller on, the same coupled run on 1 and 8 threads gives the same fields and
+// the same roller datasets (1e-5 relative).
+TEST(CoupledBeach, TheRollerOnOneAndEightThreadsGivesTheSameFields) {
+  RollerBeach one(true, 1), eight(true, 8);
+  ASSERT_NO_FATAL_FAILURE(one.run());
+  ASSERT_NO_FATAL_FAILURE(eight.run());
+  const auto same = [](const test::SolutionSeries& a, const test::SolutionSeries& b, const std::string& name) {
+    ASSERT_EQ(a.times.size(), 7u) << name;
+    ASSERT_EQ(b.times, a.times) << name;
+    for (std::size_t t = 0; t < a.times.size(); ++t)
+      for (std::size_t k = 0; k < a.values[t].size(); ++k) {
+        const double x = a.values[t][k], y = b.values[t][k];
+        EXPECT_LE(std::abs(x - y), 1e-5 * std::max({std::abs(x), std::abs(y), 1e-3}))
+            << name << " at " << a.times[t] << " h, value " << k + 1;
+      }
+  };
+  for (const char* name : {"Water_Elevation", "Current_Velocity", "Wave_Rad_Str", "Roller_Energy"})
+    same(one.flow(name), eight.flow(name), name);
+  for (const char* name : {"Roller_Energy", "Roller_Stress_Mag", "Dissipation", "Roller_Stress"})
+    same(one.waves(name), eight.waves(name), name);
+}
+
+// A wave model that writes no data file of its own (ixmdf 0): the roller creates the
+// wave data file and writes its datasets at every wave run's time.
+TEST(CoupledBeach, TheRollerWritesItsDatasetsWhenTheWaveModelWritesNone) {
+  RollerBeach c(true);
+  c.beach.ixmdf = 0;
+  c.beach.duration = 0.5;
+  ASSERT_NO_FATAL_FAILURE(c.run());
+  EXPECT_TRUE(c.waves("Height").empty());
+  for (const char* name : {"Roller_Energy", "Roller_Stress_Mag", "Dissipation", "Roller_Stress"}) {
+    const auto s = c.waves(name);
+    expect_numbers(s, name);
+    EXPECT_EQ(s.times, (std::vector<double>{0.0, 0.25, 0.5})) << name;
   }
 }
 

@@ -119,9 +119,10 @@ WaveGridPlace write_coupled_beach(const std::string& dir, const CoupledBeach& b)
   const WaveGridPlace p = place_wave_grid(b);
   write_text(dir + "/waves.sim", sim_header("HOV", p.x0, p.y0, b.azimuth) + sim_key_line("OPTS", "waves.std") +
                                      sim_key_line("DEP", "waves.dep") + sim_key_line("SPEC", "waves.eng"));
-  // iprp 0 (wind input), icur, ibk, irs 1, no output cells, the wave data file (ixmdf 1).
+  // iprp 0 (wind input), icur, ibk, irs 1, no output cells, ixmdf.
   write_text(dir + "/waves.std", "0 " + std::to_string(b.icur) + " " + std::to_string(b.ibk) +
-                                     " 1 0 0 0 0 0 0 1.0 0.0 0.5 0.3 0 0 0 0 0 0 0 1 1 0\n0\n");
+                                     " 1 0 0 0 0 0 0 1.0 0.0 0.5 0.3 0 0 0 0 0 0 0 " + std::to_string(b.ixmdf) +
+                                     " 1 0\n0\n");
   std::string dep = std::to_string(p.ni) + " " + std::to_string(p.nj) + " " + num(b.dxw) + "\n";
   for (int j = p.nj; j >= 1; --j)
     for (int i = 1; i <= p.ni; ++i) {

@@ -29,8 +29,9 @@ struct CoupledBeach {
   // world degrees (the builder turns them into the wave grid's frame); hs 0: calm.
   Jonswap spectrum;
   double wave_dir = 20.0, wind_dir = 20.0;
-  // The wave options: currents (icur), breaking output (ibk: 1 flags, 2 dissipation).
-  int icur = 1, ibk = 1;
+  // The wave options: currents (icur), breaking output (ibk: 1 flags, 2 dissipation), the
+  // wave data file (ixmdf: 0 none, 1 written).
+  int icur = 1, ibk = 1, ixmdf = 1;
   // Steering and run: hours, the time step (s), the ramp (days), the output times
   // (hours, every `output` from 0), threads, and further cards.
   double interval = 1.0, duration = 1.0, timestep = 5.0, ramp = 0.01, output = 1.0;
