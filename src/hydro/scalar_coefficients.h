@@ -149,6 +149,19 @@ inline void concentration_cell(const ConcentrationTerms& t, int c) {
   concentration_wet_dry(t, c);
 }
 
+// The concentration sources of size class ks in adaptation form (nothing in a run
+// calls it). Per active cell c, with A = idry·icellmask·area and At = A/dtime:
+//   sp(c) = −At/Sn − A/L(c)
+//   su(c) = Co·At/So + h·uv·(1 − rsk)·Ctkstar·A/L(c)        (both set, not added)
+// Sn, So, Co are the storage factor, its old value and an old concentration of the
+// class (m.sed stofac, stofac1, ctkold: allocated and cleared at start-up, filled by
+// nothing); L is the total-load adaptation length adaptlenc, or the constant
+// ADAPTATION_LENGTH_TOTAL where the method keeps no field. Divisors are held at tiny
+// or above, so cleared factors give a finite row.
+// Reads m.grid.area, m.flow idry, icellmask, h, uv, tiny, m.run.dtime, m.sed (rsk,
+// Ctkstar, the three storage arrays, adaptlenc, adaptlent). Writes m.flow su, sp.
+void SOURCE_C_ADAPT(Model& m, int ks);
+
 // Upwind face lengths: acoef(c,k) = ds(c,k) where the face carries inflow (F < 0),
 // else 0; su and sp untouched. Reads m.grid ds, idirface, m.flow cdflux.
 void COEFFUPWIND(Model& m);

@@ -255,7 +255,8 @@ void transport_arrays(Model& m) {
   auto& s = m.sed;
   const int nd = m.grid.ncellsD;
   const int ns = s.nsed;
-  for (Array2<float>* a : {&s.Ctk, &s.Ctk1, &s.Ctkstar, &s.CtstarP, &s.Sb, &s.qbk}) a->assign(nd, ns, 0.0f);
+  for (Array2<float>* a : {&s.Ctk, &s.Ctk1, &s.Ctkstar, &s.CtstarP, &s.Sb, &s.qbk, &s.stofac, &s.stofac1, &s.ctkold})
+    a->assign(nd, ns, 0.0f);
   s.rsk.assign(nd, ns, 1.0f);
   s.varsigma.assign(nd, ns, 1.0f);
   for (Array1<float>* a : {&s.Ct, &s.Ctstar, &s.qtx, &s.qty, &s.dz}) a->assign(nd, 0.0f);

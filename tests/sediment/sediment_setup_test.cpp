@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/hydro_cards.h"
+#include "hydro/scalar_coefficients.h"
 #include "model.h"
 #include "platform/threads.h"
 #include "sediment/sediment_cards.h"
@@ -84,6 +85,24 @@ TEST(SedimentSetup, ConstantGrainSizeInEveryCell) {
   EXPECT_FLOAT_EQ(s.rsk(5, 1), 1.0f);
   EXPECT_FLOAT_EQ(s.dbmin0(5), 0.01f);
   EXPECT_EQ(s.constmix, 0.0f);
+  // The storage arrays of the adaptation form exist, cleared, and that form then
+  // assembles finite rows on this model.
+  for (const Array2<float>* a : {&s.stofac, &s.stofac1, &s.ctkold}) {
+    ASSERT_EQ(a->extent(1), run.m.grid.ncellsD);
+    ASSERT_EQ(a->extent(2), 1);
+    for (std::ptrdiff_t i = 0; i < a->size(); ++i) EXPECT_EQ(a->data()[i], 0.0f);
+  }
+  auto& f = run.m.flow;
+  const int nd = run.m.grid.ncellsD;
+  f.icellmask.assign(nd, 1);
+  f.h.assign(nd, 2.0f);
+  f.uv.assign(nd, 0.3f);
+  run.m.run.dtime = 5.0f;
+  SOURCE_C_ADAPT(run.m, 1);
+  for (int c = 1; c <= run.m.grid.ncells; ++c) {
+    EXPECT_TRUE(std::isfinite(f.sp(c)) && f.sp(c) < 0.0f) << c;
+    EXPECT_TRUE(std::isfinite(f.su(c))) << c;
+  }
 }
 
 TEST(SedimentSetup, SchemesWithoutAConcentrationFormWarnThatTheyAssembleAsExponential) {
