@@ -129,6 +129,9 @@ TEST(HostileInput, CardValuesThatCannotWorkAreRefusedNamingCardLineAndFile) {
        v + "VELOCITY_RELAXATION on line 7" + kCards + "must lie above 0 and at most 1 (it is 1.5)"},
       {"diverging SOR factor", cards({"SOR_CONSTANT 2"}),
        v + "SOR_CONSTANT on line 7" + kCards + "must lie between 0 and 2 (it is 2)"},
+      // Hot-start output at a time that never comes.
+      {"negative hot-start time", cards({"HOT_START_TIME -2"}),
+       v + "HOT_START_TIME on line 7" + kCards + "must not be negative (it is -2)"},
       // Steering cards, read at start-up.
       {"negative steering interval", cards({"STEERING_INTERVAL -1"}),
        v + "STEERING_INTERVAL on line 7" + kCards + "must be positive (it is -1)", Seen::console},
@@ -155,6 +158,11 @@ TEST(HostileInput, OddButUsableValuesWarnAndTheRunGoesOn) {
        w + "DURATION_RAMP on line 7" + kCards +
            "is longer than the run (1 days against 1 h): the forcing never reaches its full strength\n"},
       {{"SPIN_UP_ITERATIONS -2"}, w + "SPIN_UP_ITERATIONS on line 7" + kCards + "is negative; the run has no spin-up steps\n"},
+      {{"AUTO_HOT_START_INTERVAL 0"},
+       w + "AUTO_HOT_START_INTERVAL on line 7" + kCards + "is 0: no hot start file is written at intervals\n"},
+      {{"TIME_LIST_1 2 0 1 0.5", " 0.2 1 0"},
+       w + "TIME_LIST_1 on line 8" + kCards +
+           "has row 2 (0.2 1 0) whose increment is not positive: the row gives its start time 0.2 h alone\n"},
       // A single-valued card given twice: the later line counts.
       {{"GRID_ANGLE 10", "MANNINGS_N_CONSTANT 0.025"},
        " WARNING: Card MANNINGS_N_CONSTANT on line 8 of proj/bay.hvcards repeats card MANNINGS_N_CONSTANT on line 6; "
