@@ -205,7 +205,8 @@ bool read_pair_record(std::ifstream& in, std::uintmax_t size, std::span<float> a
   std::int32_t lead = 0, trail = 0;
   if (remaining() < 2 * sizeof lead || !in.read(reinterpret_cast<char*>(&lead), sizeof lead)) return false;
   const std::uintmax_t need = (a.size() + b.size()) * sizeof(float);
-  if (lead < 0 || static_cast<std::uintmax_t>(lead) < need || remaining() < static_cast<std::uintmax_t>(lead) + sizeof trail)
+  if (lead < 0 || static_cast<std::uintmax_t>(lead) < need ||
+      remaining() < static_cast<std::uintmax_t>(lead) + sizeof trail)
     return false;
   in.read(reinterpret_cast<char*>(a.data()), static_cast<std::streamsize>(a.size_bytes()));
   in.read(reinterpret_cast<char*>(b.data()), static_cast<std::streamsize>(b.size_bytes()));

@@ -40,7 +40,7 @@ bool oceanweather_grid_size(const char* file, int& rows, int& cols);
 // arrays of its file, each (longitude, latitude), longitude fastest.
 inline constexpr int kGlobalWindLon = 1440, kGlobalWindLat = 719;
 struct GlobalWind {
-  Array1<float> xs, ys;                  // longitudes and latitudes, degrees
+  Array1<float> xs, ys;                 // longitudes and latitudes, degrees
   std::array<Array2<float>, 8> fields;  // pair p holds fields 2p − 1 and 2p
 };
 

@@ -325,9 +325,10 @@ TEST(WindCards, EveryCardAndSynonym) {
 // not found.
 TEST(WindCards, TidalModelInputCardReaderKnowsOnlyItsCard) {
   CardRun run;
-  const std::pair<std::string, bool> words[] = {
-      {"TPXO_INPUT_FILE", true}, {"TPXO_INPUT_FILE" + std::string(19, ' '), true}, {"TPXO_INPUT", false},
-      {"WIND_DRAG_COEFFICIENT", false}};
+  const std::pair<std::string, bool> words[] = {{"TPXO_INPUT_FILE", true},
+                                                {"TPXO_INPUT_FILE" + std::string(19, ' '), true},
+                                                {"TPXO_INPUT", false},
+                                                {"WIND_DRAG_COEFFICIENT", false}};
   for (const auto& [word, known] : words) {
     std::string w = word;
     bool found = !known;

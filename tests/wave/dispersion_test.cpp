@@ -167,9 +167,9 @@ TEST(Dispersion, CalendarDateFromTheDayNumber) {
   struct Case {
     int n, year, month, day;
   };
-  for (const Case& c : {Case{0, 1899, 12, 30}, Case{1, 1899, 12, 31}, Case{2, 1900, 1, 1}, Case{60, 1900, 2, 28},
-                        Case{61, 1900, 3, 1}, Case{36526, 2000, 1, 1}, Case{36585, 2000, 2, 29},
-                        Case{37622, 2003, 1, 1}}) {
+  for (const Case& c :
+       {Case{0, 1899, 12, 30}, Case{1, 1899, 12, 31}, Case{2, 1900, 1, 1}, Case{60, 1900, 2, 28}, Case{61, 1900, 3, 1},
+        Case{36526, 2000, 1, 1}, Case{36585, 2000, 2, 29}, Case{37622, 2003, 1, 1}}) {
     int y = 0, mo = 0, d = 0;
     CALENDAR_DATE(c.n, y, mo, d);
     EXPECT_EQ(y, c.year) << c.n;

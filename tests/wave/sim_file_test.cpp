@@ -178,7 +178,7 @@ TEST(SimFile, PathRoutines) {
       {"C:\\runs\\bay.sim", "C:\\runs\\", "bay.sim"},
       {"proj/sim/a.sim   ", "proj/sim/", "a.sim"},
       {"proj\\sim/ a.sim", "proj\\sim/", " a.sim"},  // blanks after the folder stay
-      {" \t bay.sim  ", "", "bay.sim"},                 // no folder: leading blanks and tabs go
+      {" \t bay.sim  ", "", "bay.sim"},              // no folder: leading blanks and tabs go
       {"runs/", "runs/", ""},
       {"", "", ""},
   };
