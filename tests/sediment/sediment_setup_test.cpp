@@ -384,7 +384,7 @@ TEST(SedimentSetup, StopsNameTheirFilePathOrCard) {
 namespace hov {
 namespace {
 
-TEST(SedimentSetup, ConstantWavesStandInForAWaveModelInRunModeTwo) {
+TEST(SedimentSetup, ConstantWavesInEveryRunMode) {
   InitRun run;
   auto& s = run.m.sed;
   auto& f = run.m.flow;
@@ -420,17 +420,27 @@ TEST(SedimentSetup, ConstantWavesStandInForAWaveModelInRunModeTwo) {
   EXPECT_EQ(w.waveob(4), 0.0f);
   EXPECT_EQ(run.out.str(), "");
 
-  InitRun steered;  // run mode 3: the wave model gives the waves
-  steered.m.sed.diam.assign(1, 0.0002f);
-  steered.m.sed.lwaveconst = true;
-  steered.m.sed.wavesed = true;
-  SED_INIT(steered.m);
-  EXPECT_FALSE(steered.m.run.waveon);
-  EXPECT_FALSE(steered.m.sed.wavesed);  // no waves, no wave-induced transport
-  EXPECT_TRUE(steered.m.steer.waveh.empty());
-  EXPECT_EQ(steered.out.str(),
-            " WARNING: CONSTANT_WAVE_HEIGHT, CONSTANT_WAVE_PERIOD and CONSTANT_WAVE_DIRECTION are ignored: the waves "
-            "come from the wave model\n");
+  // Run modes 3 and 4 set the same fields (the steering's start-up replaces them).
+  for (RunMode mode : {RunMode::flow_with_waves, RunMode::flow_with_wave_datasets}) {
+    InitRun steered;
+    steered.m.sed.diam.assign(1, 0.0002f);
+    steered.m.sed.lwaveconst = true;
+    steered.m.sed.waveconstt = 5.0f;
+    steered.m.run.irunmode = mode;
+    SED_INIT(steered.m);
+    EXPECT_TRUE(steered.m.run.waveon);
+    ASSERT_EQ(steered.m.steer.wavet.size(), steered.m.grid.ncellsD);
+    EXPECT_FLOAT_EQ(steered.m.steer.wavet(1), 5.0f);
+    EXPECT_EQ(steered.out.str(), "");
+  }
+
+  InitRun without;  // no constant waves and no wave model: no wave-induced transport
+  without.m.sed.diam.assign(1, 0.0002f);
+  without.m.sed.wavesed = true;
+  SED_INIT(without.m);
+  EXPECT_FALSE(without.m.run.waveon);
+  EXPECT_FALSE(without.m.sed.wavesed);
+  EXPECT_TRUE(without.m.steer.waveh.empty());
 }
 
 }  // namespace
