@@ -141,7 +141,7 @@ void DISPERSION_DOPPLER(float a, float g, float b, float U, float h, int& flag, 
 }
 
 void CALENDAR_DATE(int n, int& year, int& month, int& day) {
-  // Every division truncates toward zero; 4000 a passes 2^31, so 64-bit integers.
+  // Every division truncates toward zero; 64-bit, so that 4 n cannot overflow for any n.
   const long long nn = n;
   const long long b = (4 * nn + 9934352) / 146097;
   const long long a = nn + 2483588 - (146097 * b + 3) / 4;
