@@ -8,6 +8,7 @@
 
 #include "core/grid_state.h"
 #include "platform/arrays.h"
+#include "platform/simd.h"
 
 namespace hov {
 
@@ -55,8 +56,11 @@ void scalar_wet_dry_faces(Model& m, int c);
 
 // The EXPONENTIAL rule of one face (D conductance, F outflow, m³/s):
 //   D·max(0, 1 − P⁵) + max(0, −F),  P = min(|F|/max(D, tiny), 50).
+// The cap, min(r, 50), is a blend (pick), so that loops over faces vectorise: with a
+// conditional expression the compiler forms the capped case apart behind a branch.
 inline float scalar_exponential_coefficient(float D, float F, float tiny) {
-  const float P = std::min(std::abs(F) / std::max(D, tiny), 50.0f);
+  const float r = std::abs(F) / std::max(D, tiny);
+  const float P = pick(50.0f < r, 50.0f, r);
   const float p2 = P * P;
   return D * std::max(0.0f, 1.0f - p2 * p2 * P) + std::max(0.0f, -F);
 }
