@@ -130,6 +130,9 @@ struct SteeringState {
   // by the two neighbours and the distance to the next one.
   Array2<float> rollwav;
   Array1<float> dxspanwav, dyspanwav, dxnextwav, dynextwav;
+  // True once the roller has written to the wave data file in this run (its first
+  // write removes an old file that the wave model did not already replace).
+  bool rollxmdf = false;
 };
 
 }  // namespace hov
