@@ -115,8 +115,4 @@ void ALLOC_WAVE_FORCING(Model& m) {
   s.wavedir.assign(nd, 0.0f);
 }
 
-// Placeholder until the surface roller solver is built: no roller energy and no
-// roller forcing.
-void ROLLER(Model& /*m*/) {}
-
 }  // namespace hov
