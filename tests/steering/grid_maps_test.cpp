@@ -40,6 +40,12 @@ TEST(TriangleHelpers, AreaContainmentAndWeights) {
   EXPECT_TRUE(out.starts_with("ERROR: Problem calculating interpolation coefficients\n w = ")) << out;
   for (const char* item : {"\n sum = w(1:3) = ", "\n x(1:3) = 0 1 2\n y(1:3) = 0 1 2\n xi = 1\n yi = 1.5\n d = 1e-15\n"})
     EXPECT_NE(out.find(item), std::string::npos) << out;
+
+  // Weights that are not finite reject the triangle (the map then tries its next rule).
+  test::TestModel bad;
+  EXPECT_FALSE(TRIANGLE_WEIGHTS(bad.m, x, y, std::nanf(""), 2001.0f, w));
+  const float huge[3] = {0.0f, 3e19f, 0.0f}, tall[3] = {0.0f, 0.0f, 3e19f};  // the determinant overflows
+  EXPECT_FALSE(TRIANGLE_WEIGHTS(bad.m, huge, tall, 1e19f, 1e19f, w));
 }
 
 // The NaN report over a wave-grid field: one line per NaN element, rows outer, and a
