@@ -19,10 +19,6 @@ void ROLLER_PRINT(Model& m);
 // wave grid of a single column or row stops the run with an input error.
 void ROLLER_ALLOC(Model& m);
 
-// The surface roller solver: the roller energy rollwav on the wave grid and its
-// forcing added to strxwav and strywav. GETWAVE calls it when calcroller is on.
-void ROLLER(Model& m);
-
 // The spacings of n positions x(1..n), n >= 2: span(i) the distance between
 // the neighbours of i (one-sided at the two ends), next(i) the distance to
 // i+1 (the last repeats the one before). With n < 2 both hold zeros.

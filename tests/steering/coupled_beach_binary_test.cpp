@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -237,6 +238,44 @@ TEST(CoupledBeach, OneAndEightThreadsGiveTheSameFields) {
             << name << " at " << a.times[t] << " h, value " << k + 1;
       }
   }
+}
+
+// The coupled example of examples/ runs (its first hour, twice in the same folder): the
+// water sets up towards the shoreline, the wave forcing reaches the flow, and the second
+// run reads the interpolation caches the first one saved, which stay as they were.
+TEST(CoupledBeach, TheExampleRunsAndItsSecondRunReusesTheCaches) {
+  test::TempDir tmp;
+  const std::string dir = tmp.path() + "/coupled";
+  std::filesystem::copy(std::string(HOV_EXAMPLES_DIR) + "/coupled", dir);
+  std::string cards = test::read_text(dir + "/beach.hvcards");
+  cards.insert(cards.find("END_PARAMETERS"), "DURATION_RUN 1.0\n");
+  test::write_text(dir + "/beach.hvcards", cards);
+  std::string caches[2];
+  for (int run = 0; run < 2; ++run) {
+    const auto r = test::run_hov({"beach.hvcards"}, dir, std::nullopt, 600);
+    ASSERT_EQ(r.exit_status, 0) << r.out.substr(r.out.size() > 3000 ? r.out.size() - 3000 : 0) << r.err;
+    const std::string diag = test::read_text(dir + "/HOV_DIAG.txt");
+    for (const char* what : {"flow-to-wave", "wave-to-flow"}) {
+      const std::string verb = run == 0 ? "\nSaving " : "\nReading ";
+      EXPECT_NE(diag.find(verb + what + " interpolation coefficients\n"), std::string::npos) << run << diag;
+    }
+    caches[run] = test::read_text(dir + "/Intpcoef_flwav.bin") + test::read_text(dir + "/Intpcoef_wavfl.bin");
+  }
+  EXPECT_EQ(caches[1], caches[0]);
+  EXPECT_FALSE(caches[0].empty());
+  const auto eta = test::read_solution(dir + "/beach_sol.h5", "/Beach", "Water_Elevation");
+  const auto forcing = test::read_solution(dir + "/beach_sol.h5", "/Beach", "Wave_Rad_Str");
+  ASSERT_EQ(eta.times.size(), 3u);
+  const auto& e = eta.values.back();
+  // The middle row (row 4 of 8, 50 cells from offshore): the last wet cell above the offshore one.
+  double offshore = e[3 * 50], shore = kNull;
+  for (int i = 1; i <= 50; ++i)
+    if (e[static_cast<std::size_t>(3 * 50 + i - 1)] != kNull) shore = e[static_cast<std::size_t>(3 * 50 + i - 1)];
+  EXPECT_GT(shore - offshore, 0.05);
+  double largest = 0.0;
+  for (double f : forcing.values.back())
+    if (f != kNull) largest = std::max(largest, std::abs(f));
+  EXPECT_GT(largest, 1e-3);
 }
 
 // The surface roller on the coupled beach: the oblique swell with and without

@@ -173,5 +173,52 @@ TEST(FlowToWave, AMovingBedLowersExtrapolatedNodesAndNodesWithoutStencilKeepThei
   }
 }
 
+// The flow-grid smoothing on 3 x 3 cells of 10 m, f = x + 3y at the centres: every cell
+// averages itself with its wet active neighbours; a dry cell is smoothed but not used,
+// ghost cells are neither used nor changed, and no pass leaves the field as it is.
+TEST(SmoothFlowgridVar, AveragesEachCellWithItsWetActiveNeighbours) {
+  test::SteeringModel t(3, 3, 10.0);
+  Model& m = t.m;
+  const GridState& g = m.grid;
+  Array1<float> f(g.ncellsD, 0.0f);
+  m.flow.idry.assign(g.ncellsD, 1);
+  auto at = [&](double x, double y) {
+    for (int c = 1; c <= g.ncells; ++c)
+      if (std::abs(g.x(c) - x) < 1e-6 && std::abs(g.y(c) - y) < 1e-6) return c;
+    ADD_FAILURE() << "no cell at " << x << " " << y;
+    return 1;
+  };
+  auto reset = [&] {
+    for (int c = 1; c <= g.ncellsD; ++c) f(c) = c <= g.ncells ? static_cast<float>(g.x(c) + 3.0 * g.y(c)) : 1000.0f;
+  };
+  for (const int npass : {0, -1}) {
+    reset();
+    const Array1<float> before = f;
+    SMOOTH_FLOWGRID_VAR(m, f, npass);
+    for (int c = 1; c <= g.ncellsD; ++c) EXPECT_EQ(f(c), before(c)) << npass;
+  }
+  reset();
+  SMOOTH_FLOWGRID_VAR(m, f, 1);
+  EXPECT_FLOAT_EQ(f(at(15, 15)), 60.0f);          // (60 + 50 + 70 + 30 + 90) / 5: linear kept inside
+  EXPECT_FLOAT_EQ(f(at(5, 5)), 100.0f / 3.0f);    // (20 + 30 + 50) / 3
+  EXPECT_FLOAT_EQ(f(at(25, 25)), 260.0f / 3.0f);  // (100 + 90 + 70) / 3
+  for (int c = g.ncells + 1; c <= g.ncellsD; ++c) EXPECT_EQ(f(c), 1000.0f) << c;
+
+  m.flow.idry(at(5, 15)) = 0;  // the west middle cell dry
+  reset();
+  SMOOTH_FLOWGRID_VAR(m, f, 1);
+  EXPECT_FLOAT_EQ(f(at(15, 15)), 62.5f);  // (60 + 70 + 30 + 90) / 4
+  EXPECT_FLOAT_EQ(f(at(5, 15)), 52.5f);   // (50 + 20 + 80 + 60) / 4: the dry cell itself counts
+  EXPECT_FLOAT_EQ(f(at(5, 5)), 25.0f);    // (20 + 30) / 2
+
+  // Two passes: the second works on the first's values.
+  reset();
+  Array1<float> once = f;
+  SMOOTH_FLOWGRID_VAR(m, once, 1);
+  SMOOTH_FLOWGRID_VAR(m, once, 1);
+  SMOOTH_FLOWGRID_VAR(m, f, 2);
+  for (int c = 1; c <= g.ncellsD; ++c) EXPECT_EQ(f(c), once(c)) << c;
+}
+
 }  // namespace
 }  // namespace hov

@@ -2,6 +2,7 @@
 // rules, and linear fields carried exactly both ways on turned and shifted grids.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "steering/flow_to_wave_coefficients.h"
@@ -39,6 +40,41 @@ TEST(TriangleHelpers, AreaContainmentAndWeights) {
   EXPECT_TRUE(out.starts_with("ERROR: Problem calculating interpolation coefficients\n w = ")) << out;
   for (const char* item : {"\n sum = w(1:3) = ", "\n x(1:3) = 0 1 2\n y(1:3) = 0 1 2\n xi = 1\n yi = 1.5\n d = 1e-15\n"})
     EXPECT_NE(out.find(item), std::string::npos) << out;
+
+  // Weights that are not finite reject the triangle (the map then tries its next rule).
+  test::TestModel bad;
+  EXPECT_FALSE(TRIANGLE_WEIGHTS(bad.m, x, y, std::nanf(""), 2001.0f, w));
+  const float huge[3] = {0.0f, 3e19f, 0.0f}, tall[3] = {0.0f, 0.0f, 3e19f};  // the determinant overflows
+  EXPECT_FALSE(TRIANGLE_WEIGHTS(bad.m, huge, tall, 1e19f, 1e19f, w));
+}
+
+// The NaN report over a wave-grid field: one line per NaN element, rows outer, and a
+// flag that is set and never reset.
+TEST(PrintNan2d, ReportsEveryNanElementAndNeverResetsTheFlag) {
+  test::TestModel t;
+  Array2<float> a(3, 2, 1.5f);
+  a(3, 1) = std::nanf("");
+  a(2, 2) = std::nanf("");
+  int flag = 0;
+  PRINT_NAN_2D(t.m, 3, 2, a, "hgtwav", flag);
+  EXPECT_EQ(flag, 1);
+  const std::string out = t.console();
+  const auto first = out.find("hgtwav ( 2 2 )= "), second = out.find("hgtwav ( 3 1 )= ");
+  ASSERT_NE(first, std::string::npos) << out;
+  ASSERT_NE(second, std::string::npos) << out;
+  EXPECT_LT(first, second) << out;
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2) << out;
+  EXPECT_EQ(out.find("1.5"), std::string::npos) << out;
+
+  // A field without NaN: nothing written, the flag left as it was.
+  test::TestModel quiet;
+  a.fill(0.0f);
+  PRINT_NAN_2D(quiet.m, 3, 2, a, "hgtwav", flag);
+  EXPECT_EQ(flag, 1);
+  int clear = 0;
+  PRINT_NAN_2D(quiet.m, 3, 2, a, "hgtwav", clear);
+  EXPECT_EQ(clear, 0);
+  EXPECT_EQ(quiet.console(), "");
 }
 
 TEST(ExtrapolationTaper, OneAtTheBoundaryZeroFromDistanceDAndNoExtrapolationForZero) {

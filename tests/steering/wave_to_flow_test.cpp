@@ -207,5 +207,29 @@ TEST(GetWave, SmoothsWithTheSurfZoneMasks) {
   }
 }
 
+// Releasing the steering's coordinates frees the node and cell positions of both grids
+// and the wave grid's spacings, and leaves the maps and the transferred fields alone.
+TEST(DeallocSteering, ReleasesTheCoordinatesAndKeepsTheMaps) {
+  Results r(0);
+  SteeringState& s = r.m.steer;
+  ASSERT_FALSE(s.xcellwav.empty());
+  ASSERT_FALSE(s.xwav.empty());
+  const Array2<int> map = s.iwavfl;
+  DEALLOC_STEERING(r.m);
+  EXPECT_TRUE(s.xcellwav.empty());
+  EXPECT_TRUE(s.ycellwav.empty());
+  EXPECT_TRUE(s.xcolwav.empty());
+  EXPECT_TRUE(s.yrowwav.empty());
+  EXPECT_TRUE(s.xwav.empty());
+  EXPECT_TRUE(s.ywav.empty());
+  EXPECT_TRUE(s.dxwav.empty());
+  EXPECT_TRUE(s.dywav.empty());
+  ASSERT_EQ(s.iwavfl.size(), map.size());
+  for (int c = 1; c <= r.m.grid.ncellsD; ++c) EXPECT_EQ(s.iwavfl(c, 1), map(c, 1)) << c;
+  EXPECT_FALSE(s.hgtwav.empty());
+  DEALLOC_STEERING(r.m);  // a second call finds nothing to release
+  EXPECT_TRUE(s.xwav.empty());
+}
+
 }  // namespace
 }  // namespace hov

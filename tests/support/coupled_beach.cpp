@@ -109,8 +109,13 @@ WaveGridPlace write_coupled_beach(const std::string& dir, const CoupledBeach& b)
     cards.push_back("HDRIVER_CELLSTRING beach_mp.h5 Sea");
     std::vector<int> sea;
     for (int j = 1; j <= b.ny; ++j) sea.push_back(c.record(1, j));
-    write_cell_string(dir + "/beach_mp.h5", "Sea",
-                      level_string(sea, {0.0f, static_cast<float>(b.duration + 1.0)}, {0.0f, 0.0f}));
+    // The level every quarter of an hour: a + sin(2 pi t / T), a the amplitude.
+    std::vector<float> times, levels;
+    for (double t = 0.0; t <= b.duration + 1.0; t += 0.25) {
+      times.push_back(static_cast<float>(t));
+      levels.push_back(static_cast<float>(b.tide * std::sin(2.0 * M_PI * t / b.tide_period)));
+    }
+    write_cell_string(dir + "/beach_mp.h5", "Sea", level_string(sea, times, levels));
   }
   cards.insert(cards.end(), b.cards.begin(), b.cards.end());
   write_cartesian_project(dir, "beach", c, cards);
@@ -119,10 +124,11 @@ WaveGridPlace write_coupled_beach(const std::string& dir, const CoupledBeach& b)
   const WaveGridPlace p = place_wave_grid(b);
   write_text(dir + "/waves.sim", sim_header("HOV", p.x0, p.y0, b.azimuth) + sim_key_line("OPTS", "waves.std") +
                                      sim_key_line("DEP", "waves.dep") + sim_key_line("SPEC", "waves.eng"));
-  // iprp 0 (wind input), icur, ibk, irs 1, no output cells, ixmdf.
+  // iprp 0 (wind input), icur, ibk, irs 1, no output cells, ixmdf, the column solver on
+  // the run's threads (iproc).
   write_text(dir + "/waves.std", "0 " + std::to_string(b.icur) + " " + std::to_string(b.ibk) +
-                                     " 1 0 0 0 0 0 0 1.0 0.0 0.5 0.3 0 0 0 0 0 0 0 " + std::to_string(b.ixmdf) +
-                                     " 1 0\n0\n");
+                                     " 1 0 0 0 0 0 0 1.0 0.0 0.5 0.3 0 0 0 0 0 0 0 " + std::to_string(b.ixmdf) + " " +
+                                     std::to_string(b.threads) + " 0\n0\n");
   std::string dep = std::to_string(p.ni) + " " + std::to_string(p.nj) + " " + num(b.dxw) + "\n";
   for (int j = p.nj; j >= 1; --j)
     for (int i = 1; i <= p.ni; ++i) {
@@ -140,6 +146,32 @@ WaveGridPlace write_coupled_beach(const std::string& dir, const CoupledBeach& b)
   for (int k = 1; k <= nruns + 2; ++k) stamps.push_back(k);
   write_text(dir + "/waves.eng", jonswap_spectrum_text(j, stamps));
   return p;
+}
+
+CoupledBeach coupled_example() {
+  CoupledBeach b;
+  // The beach faces the waves along 20 degrees: 4 m deep offshore, slope 1:40, the
+  // shoreline 160 m inshore; the flow grid of 50 x 8 cells of 5 x 25 m lies along it
+  // (the last 90 m are land), the wave grid of 5 m cells is turned 10 degrees against it.
+  b.shore_normal = 20.0;
+  b.anglefl = 20.0;
+  b.azimuth = 30.0;
+  b.h0 = 4.0;
+  b.slope = 1.0 / 40.0;
+  b.nx = 50, b.ny = 8, b.dx = 5.0, b.dy = 25.0;
+  // A tide of 0.5 m amplitude; a swell of Hs 1.2 m, Tp 8 s, 15 degrees oblique.
+  b.tide = 0.5;
+  b.spectrum.hs = 1.2;
+  b.spectrum.tp = 8.0;
+  b.wave_dir = b.wind_dir = 35.0;
+  b.ibk = 2;
+  // Six hours, a wave run every hour, output every half hour.
+  b.duration = 6.0;
+  b.interval = 1.0;
+  b.output = 0.5;
+  b.timestep = 5.0;
+  b.ramp = 0.02;
+  return b;
 }
 
 }  // namespace hov::test

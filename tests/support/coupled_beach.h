@@ -17,11 +17,13 @@ struct CoupledBeach {
   // (bx, by) perpendicular to it; h0 seaward of that line; land where it is negative.
   double shore_normal = 20.0, bx = 1000.0, by = 2000.0, h0 = 3.0, slope = 0.02;
   // The flow grid: origin and angle (degrees counter-clockwise) in the world, nx x ny
-  // cells of dx x dy m; with `offshore` its first column is a water-level boundary held at 0.
+  // cells of dx x dy m; with `offshore` its first column is a water-level boundary: a
+  // tide of the given amplitude (m) and period (h), level 0 without one.
   double flow_x = 1000.0, flow_y = 2000.0, anglefl = 20.0;
   int nx = 40, ny = 5;
   double dx = 5.0, dy = 20.0;
   bool offshore = true;
+  double tide = 0.0, tide_period = 12.42;
   // The wave grid: azimuth (degrees), square cells of dxw m, laid over the flow grid with
   // `margin` m to spare on every side (origin rounded to whole metres).
   double azimuth = 30.0, dxw = 5.0, margin = 20.0;
@@ -33,7 +35,8 @@ struct CoupledBeach {
   // wave data file (ixmdf: 0 none, 1 written).
   int icur = 1, ibk = 1, ixmdf = 1;
   // Steering and run: hours, the time step (s), the ramp (days), the output times
-  // (hours, every `output` from 0), threads, and further cards.
+  // (hours, every `output` from 0), threads (the flow model's and the wave model's column
+  // solver's), and further cards.
   double interval = 1.0, duration = 1.0, timestep = 5.0, ramp = 0.01, output = 1.0;
   int threads = 1;
   std::vector<std::string> cards;
@@ -53,5 +56,10 @@ double beach_depth(const CoupledBeach& b, double X, double Y);
 // steering interval and water-level method 3; the solution file is beach_sol.h5 with
 // the label "Beach" (water level, velocity, waves and wave details at every output).
 WaveGridPlace write_coupled_beach(const std::string& dir, const CoupledBeach& b);
+
+// The coupled example of examples/coupled (its generator, tools/make_coupled_project,
+// and the coupled-run benchmark build on it): a plane beach with a tide, a swell arriving
+// oblique and a wave run every hour for six hours.
+CoupledBeach coupled_example();
 
 }  // namespace hov::test
