@@ -241,8 +241,9 @@ TEST(CoupledBeach, OneAndEightThreadsGiveTheSameFields) {
 }
 
 // The coupled example of examples/ runs (its first hour, twice in the same folder): the
-// water sets up towards the shoreline, the wave forcing reaches the flow, and the second
-// run reads the interpolation caches the first one saved, which stay as they were.
+// water sets up towards the shoreline, the wave forcing reaches the flow, the roller's
+// datasets join the wave runs', and the second run reads the interpolation caches the
+// first one saved, which stay as they were.
 TEST(CoupledBeach, TheExampleRunsAndItsSecondRunReusesTheCaches) {
   test::TempDir tmp;
   const std::string dir = tmp.path() + "/coupled";
@@ -276,6 +277,13 @@ TEST(CoupledBeach, TheExampleRunsAndItsSecondRunReusesTheCaches) {
   for (double f : forcing.values.back())
     if (f != kNull) largest = std::max(largest, std::abs(f));
   EXPECT_GT(largest, 1e-3);
+  // The roller is on: its datasets stand beside the wave runs' in the wave data file.
+  const auto height = test::read_solution(dir + "/waves_out.h5", "/Dataset", "Height");
+  ASSERT_FALSE(height.empty());
+  for (const char* name : {"Roller_Energy", "Roller_Stress_Mag", "Dissipation", "Roller_Stress"}) {
+    const auto s = test::read_solution(dir + "/waves_out.h5", "/Dataset", name);
+    EXPECT_EQ(s.times, height.times) << name;
+  }
 }
 
 // The surface roller on the coupled beach: the oblique swell with and without

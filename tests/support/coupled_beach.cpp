@@ -171,6 +171,8 @@ CoupledBeach coupled_example() {
   b.output = 0.5;
   b.timestep = 5.0;
   b.ramp = 0.02;
+  // The surface roller carries the breaking waves' energy shoreward before it forces the flow.
+  b.cards = {"CALC_ROLLER ON"};
   return b;
 }
 

@@ -59,7 +59,7 @@ WaveGridPlace write_coupled_beach(const std::string& dir, const CoupledBeach& b)
 
 // The coupled example of examples/coupled (its generator, tools/make_coupled_project,
 // and the coupled-run benchmark build on it): a plane beach with a tide, a swell arriving
-// oblique and a wave run every hour for six hours.
+// oblique, a wave run every hour for six hours and the surface roller on.
 CoupledBeach coupled_example();
 
 }  // namespace hov::test
