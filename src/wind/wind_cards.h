@@ -2,6 +2,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "core/card_help.h"
 
 namespace hov {
 
@@ -17,5 +20,8 @@ void WIND_DEFAULTS(Model& m);
 // false. A bare file name lies in the card file's folder; every file named is
 // an input of the run. The last card that sets the field format decides it.
 void READ_WIND_CARDS(Model& m, std::string& cardname, bool& foundcard);
+
+// The wind and pressure cards as the card reference lists them.
+std::vector<CardEntry> wind_card_entries();
 
 }  // namespace hov
