@@ -3,6 +3,7 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "model.h"
@@ -405,21 +406,36 @@ void SOLVE_COLUMN(Model& m, int i, int icdeep) {
   WaveState& w = m.wave;
   const int njm = w.njm, jd1 = w.jd1, jd2 = w.jd2, nfw = w.nfw;
   normalise_column_kinds(m, i);
-  // The row segments (the same for every frequency bin) and their local mean wave.
-  int nseg = 0, row = 1, js = 0, je = 0;
+  // The row segments (the same for every frequency bin).
+  int nseg = 0, row = 1, js = 0, je = 0, nrowblock = 0;
   while (next_segment(m, i, row, js, je)) {
     ++nseg;
     w.segjs(nseg) = js;
     w.segje(nseg) = je;
-    column_row_values(m, i, js, je);
-    column_breaking(m, i, js, je);
+    nrowblock += (je - js + kRowBlock) / kRowBlock;
   }
   const int nt = std::max(1, w.iproc);
   wave_column_work(m, nfw);
   for (int t = 1; t <= w.colwork.size(); ++t) w.colwork(t).fails.clear();
+  // Row blocks of the segment still to be assembled, per frequency bin.
+  std::atomic<int> left[kMaxWaveBins + 1];
 
 #pragma omp parallel num_threads(nt)
   {
+    // The segments' local mean wave and breaking, row by row.
+#pragma omp for schedule(dynamic) nowait
+    for (int b = 0; b < nrowblock; ++b) {
+      int sgm = 1, k = b;
+      for (;;) {
+        const int nb = (w.segje(sgm) - w.segjs(sgm) + kRowBlock) / kRowBlock;
+        if (k < nb) break;
+        k -= nb;
+        ++sgm;
+      }
+      const int j0 = w.segjs(sgm) + k * kRowBlock, j1 = std::min(w.segje(sgm), j0 + kRowBlock - 1);
+      column_row_values(m, i, j0, j1);
+      column_breaking(m, i, j0, j1);
+    }
 #pragma omp for schedule(static)
     for (int n = 1; n <= nfw; ++n) clear_frequency(w, w.colwork(n));
     for (int sgm = 1; sgm <= nseg; ++sgm) {
@@ -434,16 +450,18 @@ void SOLVE_COLUMN(Model& m, int i, int icdeep) {
       for (int item = 0; item < nfw * nblock; ++item) {
         int n, j0, j1;
         rows(item, n, j0, j1);
+        if (j0 == s0) left[n].store(nblock, std::memory_order_relaxed);
         load_rows(m, w.colwork(n), i, s0, s1, j0, j1, n);
       }
+      // The thread that assembles a bin's last rows solves the bin's segment, while the
+      // others go on assembling the later bins.
 #pragma omp for schedule(dynamic)
       for (int item = 0; item < nfw * nblock; ++item) {
         int n, j0, j1;
         rows(item, n, j0, j1);
         wave_sources_rows(m, w.colwork(n), i, s0, s1, j0, j1, w.freqw(n), w.dfreq(n), n, icdeep);
+        if (left[n].fetch_sub(1, std::memory_order_acq_rel) == 1) solve_segment(m, w.colwork(n), i, s0, s1);
       }
-#pragma omp for schedule(dynamic, 1)
-      for (int n = 1; n <= nfw; ++n) solve_segment(m, w.colwork(n), i, s0, s1);
     }
 #pragma omp for schedule(static)
     for (int n = 1; n <= nfw; ++n) store_frequency(m, w.colwork(n), n);
