@@ -428,8 +428,7 @@ int row_start(const CsrMatrix& A, int n, int ii, int r0, int room) {
 // Rows first..n of ILUTP on the calling thread, with the n-entry working row of the
 // matrix (any pivoting).
 void factor_rows_in_order(CsrMatrix& A, int n, int first, int lfil, float droptol, float permtol, bool& permuted) {
-  A.jr.fill(0);
-  RowView rv{Vec<float>(A.w), Vec<int>(A.jw), Vec<int>(A.jr), 0, 0};
+  RowView rv{A.w.view(), A.jw.view(), A.jr.view(), 0, 0};
   const int room = row_room(lfil);
   std::size_t k = std::upper_bound(A.run_first.begin(), A.run_first.end(), first) - A.run_first.begin() - 1;
   for (int ii = first; ii <= n; ++ii) {
@@ -585,7 +584,7 @@ void ilutp_factor(CsrMatrix& A, int n, int lfil, float droptol, float permtol, b
   bool permuted = false;
   int first = 1;
   const std::ptrdiff_t width = 2 * static_cast<std::ptrdiff_t>(A.band) + 1;
-  if (nt > 1 && width * nt <= n) first = factor_rows_in_runs(A, n, lfil, droptol, permtol, nt);
+  if (width * nt <= n) first = factor_rows_in_runs(A, n, lfil, droptol, permtol, nt);
   if (first <= n) factor_rows_in_order(A, n, first, lfil, droptol, permtol, permuted);
 
   // Factor columns to the pivoted numbering.
@@ -612,7 +611,7 @@ void lu_solve(CsrMatrix& A, int n, Vec<const float> rhs, Vec<float> x, bool par)
     return;
   }
   // The factors solve for the unknowns in pivoted order: y(k) belongs to cell iperm(k).
-  Vec<float> y(A.xtmp);
+  Vec<float> y(A.xtmp.view());
   solve(y);
 #pragma omp parallel for schedule(static) num_threads(nt)
   for (int k = 1; k <= n; ++k) x(A.iperm(k)) = y(k);
@@ -648,10 +647,10 @@ void CSR_ALLOC(Model& m) {
   A.iperm.assign(2 * static_cast<std::ptrdiff_t>(n));
   solvers::reset_permutation(A, n);
   solvers::size_factors(A, solvers::ilutp_fill(m.flow.nsolv));
-  A.w.assign(n);
-  A.jw.assign(n);
-  A.jr.assign(n);
-  A.xtmp.assign(n);
+  A.w.reserve(n);
+  A.jw.reserve(n);
+  A.jr.reserve(n);
+  A.xtmp.reserve(n);
 }
 
 void CSR_BUILD(Model& m) {
@@ -772,7 +771,6 @@ void ILU0(Model& m, int n) {
   auto& jlu = A.jlu;
   auto& ju = A.ju;
   auto& iw = A.jr;  // column -> factor position of the current row (0 = not stored)
-  iw.fill(0);
 
   int ju0 = n + 2;
   jlu(1) = ju0;

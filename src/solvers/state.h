@@ -84,10 +84,12 @@ struct CsrMatrix {
   Array1<std::uint32_t> done;
   std::uint32_t pass = 0;
 
-  // Work storage of ILUTP and LU_SOLVE (sized by CSR_ALLOC).
-  Array1<float> w;     // working row (n)
-  Array1<int> jw, jr;  // working row columns (n) and column -> place map (n, 0 = absent)
-  Array1<float> xtmp;  // result in the pivoted numbering before it is mapped back (n)
+  // Work storage of ILUTP, ILU0 and LU_SOLVE (reserved by CSR_ALLOC; it takes memory
+  // only when used: rows factored after a pivot exchange, ILU0, a pivoted solve).
+  ReservedArray1<float> w;     // working row (n)
+  ReservedArray1<int> jw, jr;  // working row columns (n) and column -> place map (n, 0 = absent;
+                               // every entry is 0 again after each row)
+  ReservedArray1<float> xtmp;  // result in the pivoted numbering before it is mapped back (n)
   // Working rows of the factorisation's threads (one per thread, sized on first use):
   // without pivoting a row's columns lie within `band` of the row.
   struct RowWork {
