@@ -1,5 +1,7 @@
 #include "platform/arrays.h"
 
+#include <omp.h>
+
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -76,6 +78,19 @@ void unmap_block(void* block, std::size_t length) noexcept {
 
 #endif
 
+// Writes a zero into every page of a new block on the OpenMP run time's threads
+// (outside a parallel region), before the array writes its initial values on the
+// creating thread: the kernel's work of giving a page on its first write (zeroing it,
+// and in a virtual machine a trap to the host) is then shared by the threads. On this
+// kind of machine a first write costs about 6 microseconds a small page on one thread;
+// the 860 MB of a 10^6-cell grid took over 2 s of a run's start on one thread.
+void first_touch(void* block, std::size_t length) {
+  const auto pages = static_cast<std::ptrdiff_t>(length / kSmallPageBytes);
+  volatile char* const c = static_cast<char*>(block);
+#pragma omp parallel for schedule(static) if (pages >= 256 && !omp_in_parallel())
+  for (std::ptrdiff_t k = 0; k < pages; ++k) c[k * static_cast<std::ptrdiff_t>(kSmallPageBytes)] = 0;
+}
+
 }  // namespace
 
 namespace detail {
@@ -95,7 +110,9 @@ void* allocate_large(std::size_t bytes) {
   const std::size_t offset = next_offset();
   const std::size_t length = round_up(bytes + offset, kSmallPageBytes);
   if (length < bytes || length + kHugePageBytes < length) throw std::bad_alloc();
-  return static_cast<char*>(map_block(length)) + offset;
+  void* block = map_block(length);
+  first_touch(block, length);
+  return static_cast<char*>(block) + offset;
 }
 
 // The block starts at the huge-page boundary below p (a colour's offset is less than a
