@@ -3,6 +3,7 @@
 #include <hdf5.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "core/data_file_access.h"
@@ -14,6 +15,13 @@
 namespace hov {
 
 namespace {
+
+// Bounds of the series values, beyond which no boundary has ever been: a level
+// (on any datum: the highest lake lies at 3,812 m), a discharge (the Amazon's
+// greatest is about 3e5 m3/s) and a current.
+constexpr float kMaxLevel = 1.0e4f;      // m
+constexpr float kMaxDischarge = 1.0e7f;  // m3/s
+constexpr float kMaxVelocity = 100.0f;   // m/s
 
 // One cell string's group in the model parameters file, open for reading;
 // every failure stops the run naming the file, the group and the dataset.
@@ -65,15 +73,40 @@ class StringGroup {
     return ids;
   }
 
-  // "Times": at least two, in hours.
+  // "Times": at least two, in hours, finite and increasing.
   Array1<float> times() {
     const int n = count(group_, "Times");
     if (n < 2) stop("A time series needs at least two times, it has " + std::to_string(n), group_, "Times");
-    return series(group_, "Times", n);
+    Array1<float> t = read_reals(group_, "Times", n);
+    for (int k = 1; k <= n; ++k) {
+      if (!std::isfinite(t(k)))
+        stop("Value " + std::to_string(k) + " (" + fw::G(t(k)) + " h) is not a number: dataset", group_, "Times");
+      if (k > 1 && !(t(k) > t(k - 1)))
+        stop("Value " + std::to_string(k) + " (" + fw::G(t(k)) + " h) does not follow value " +
+                 std::to_string(k - 1) + " (" + fw::G(t(k - 1)) + " h): the times must increase in dataset",
+             group_, "Times");
+    }
+    return t;
   }
 
-  // A series of exactly n reals.
-  Array1<float> series(hid_t group, const std::string& name, int n) {
+  // A series of exactly n reals, each finite and at most `bound` in size (`unit`
+  // names what it is).
+  Array1<float> series(hid_t group, const std::string& name, int n, float bound, const char* unit) {
+    Array1<float> v = read_reals(group, name, n);
+    for (int k = 1; k <= n; ++k) {
+      const std::string value = "Value " + std::to_string(k) + " (" + fw::G(v(k)) + " " + unit + ")";
+      if (!std::isfinite(v(k))) stop(value + " is not a number: dataset", group, name);
+      if (std::fabs(v(k)) > bound)
+        stop(value + " lies beyond any boundary's (at most " + fw::G(bound) + " " + unit + " either way): dataset",
+             group, name);
+    }
+    return v;
+  }
+
+  hid_t group() const { return group_; }
+
+ private:
+  Array1<float> read_reals(hid_t group, const std::string& name, int n) {
     const int have = count(group, name);
     if (have != n)
       stop("The dataset holds " + std::to_string(have) + " values where \"Times\" holds " + std::to_string(n), group,
@@ -85,9 +118,6 @@ class StringGroup {
     return v;
   }
 
-  hid_t group() const { return group_; }
-
- private:
   [[noreturn]] void stop(const std::string& what, hid_t group = -1, const std::string& dataset = {}) {
     std::string where = "group \"" + path_ + "\"";
     if (group >= 0 && group != group_) where = "group \"" + group_path(group) + "\"";
@@ -132,7 +162,8 @@ void map_cells(const Model& m, Array1<int>& cells) {
 
 // A string with one series (water level or discharge); "Cells" only for a
 // cross-shore string (no series name).
-BndStr read_single(Model& m, const CellStringCard& card, const char* series, int min_cells) {
+BndStr read_single(Model& m, const CellStringCard& card, const char* series, int min_cells, float bound = 0.0f,
+                   const char* unit = "") {
   StringGroup sg(m, card.path);
   BndStr s;
   s.path = card.path;
@@ -141,7 +172,7 @@ BndStr read_single(Model& m, const CellStringCard& card, const char* series, int
   if (series != nullptr) {
     s.times = sg.times();
     s.ntimes = static_cast<int>(s.times.size());
-    s.vals = sg.series(sg.group(), series, s.ntimes);
+    s.vals = sg.series(sg.group(), series, s.ntimes, bound, unit);
     s.itime = 1;
   }
   return s;
@@ -164,7 +195,7 @@ BndStrMulti read_multi(Model& m, const CellStringCard& card) {
   const hid_t wse = sg.subgroup("WSE");
   s.vals.assign(s.ncells, s.ntimes);
   for (int j = 1; j <= s.ncells; ++j) {
-    const Array1<float> v = sg.series(wse, "WaterLevel_" + std::to_string(s.cells(j)), s.ntimes);
+    const Array1<float> v = sg.series(wse, "WaterLevel_" + std::to_string(s.cells(j)), s.ntimes, kMaxLevel, "m");
     for (int k = 1; k <= s.ntimes; ++k) s.vals(j, k) = v(k);
   }
   s.itime = 1;
@@ -180,9 +211,11 @@ BndStrVel read_velocity(Model& m, const CellStringCard& card) {
   s.vals.assign(s.ncells, s.ntimes, 3);
   for (int j = 1; j <= s.ncells; ++j) {
     const std::string vel = "Velocity_" + std::to_string(s.cells(j));
-    const Array1<float> l = sg.series(left, vel, s.ntimes), r = sg.series(right, vel, s.ntimes);
-    const Array1<float> t = sg.series(top, vel, s.ntimes), b = sg.series(bottom, vel, s.ntimes);
-    const Array1<float> w = sg.series(wse, "WaterLevel_" + std::to_string(s.cells(j)), s.ntimes);
+    const Array1<float> l = sg.series(left, vel, s.ntimes, kMaxVelocity, "m/s");
+    const Array1<float> r = sg.series(right, vel, s.ntimes, kMaxVelocity, "m/s");
+    const Array1<float> t = sg.series(top, vel, s.ntimes, kMaxVelocity, "m/s");
+    const Array1<float> b = sg.series(bottom, vel, s.ntimes, kMaxVelocity, "m/s");
+    const Array1<float> w = sg.series(wse, "WaterLevel_" + std::to_string(s.cells(j)), s.ntimes, kMaxLevel, "m");
     for (int k = 1; k <= s.ntimes; ++k) {
       s.vals(j, k, 1) = (l(k) + r(k)) * 0.5f;
       s.vals(j, k, 2) = (t(k) + b(k)) * 0.5f;
@@ -263,7 +296,7 @@ void READ_BND_DATA(Model& m) {
   warn_all(b.qstrname, "QDRIVER_CELLSTRING");
 
   b.wsebc.clear();
-  for (const CellStringCard& c : b.wsestrname) b.wsebc.push_back(read_single(m, c, "WaterLevel", 2));
+  for (const CellStringCard& c : b.wsestrname) b.wsebc.push_back(read_single(m, c, "WaterLevel", 2, kMaxLevel, "m"));
   for (BndStr& s : b.wsebc) map_cells(m, s.cells);
 
   b.csbc.clear();
@@ -290,7 +323,7 @@ void READ_BND_DATA(Model& m) {
   for (BndStrVel& s : b.mvelbc) map_cells(m, s.cells);
 
   b.qbc.clear();
-  for (const CellStringCard& c : b.qstrname) b.qbc.push_back(read_single(m, c, "Flow", 2));
+  for (const CellStringCard& c : b.qstrname) b.qbc.push_back(read_single(m, c, "Flow", 2, kMaxDischarge, "m3/s"));
   for (BndStr& s : b.qbc) map_cells(m, s.cells);
 
   check_gate_cells(m);

@@ -28,7 +28,6 @@ float series_value(const Array1<float>& times, int itime, const float* vals, std
 
 namespace {
 
-constexpr double kLevelLead = 0.0001;  // h: the pointer stands on a listed time 0.36 s before it
 constexpr double kFluxLead = 0.001;    // h
 
 float blend(float ramp, float v, float v0) { return ramp * v + (1.0f - ramp) * v0; }

@@ -14,6 +14,8 @@ struct Model;
 // the parabola through times(itime..itime+2) when three points remain, else
 // the line through times(itime..itime+1), each taken at t itself.
 void series_pointer(const Array1<float>& times, int& itime, double t, double lead);
+// The pointer lead of the water-level series, h: a pointer stands on a listed time 0.36 s before it.
+inline constexpr double kLevelLead = 0.0001;
 float series_value(const Array1<float>& times, int itime, const float* vals, std::ptrdiff_t stride, double t);
 
 // Water levels (and for multi-velocity cells u and v) of every segment at the

@@ -83,32 +83,63 @@ bool nodal_row(int year, FixedArray1<float, 37>& f, FixedArray1<float, 37>& vu) 
 
 // Reads: the card file after the TIDAL_CONSTITUENTS_BEGIN line. Writes: m.bnd's
 // ntide and constituent arrays (name, speed, species, amplitude, phase), m.run.iline.
+// Remark lines inside the block are passed over. A card that is no constituent
+// line before TIDAL_CONSTITUENTS_END stops the run (the block was never closed),
+// and so does an amplitude or phase that cannot be a tide's; the end of the file
+// inside the block warns and keeps the constituents read.
 void READ_TIDE_CARDS(Model& m) {
   BoundaryState& b = m.bnd;
   HOV_VERIFY(m.run.cards != nullptr, "no card file is open");
   RecordReader& r = *m.run.cards;
+  const std::string& file = r.name();
+  const long begin = r.record_number();
+  const std::string block = "The tidal constituent block that begins on line " + std::to_string(begin) + " of " + file;
   allocate_constituents(b);
   b.tideprepared = false;
-  for (int n = 1; n <= kMaxTide; ++n) {
-    if (!r.next_nonblank_record()) return;  // end of the card file: the constituents so far
+  for (int n = 1; n <= kMaxTide;) {
+    if (!r.next_nonblank_record()) {
+      m.io.say_both("WARNING: " + block +
+                    " has no TIDAL_CONSTITUENTS_END; its constituents up to the end of the file are used");
+      return;
+    }
+    require_text_line(m);
     ++m.run.iline;
     const std::string word = r.items().front();
+    if (word.starts_with('!') || word.starts_with('#')) continue;
     const std::string code = line_code(word);
     if (code == "_END") return;  // TIDAL_CONSTITUENTS_END, consumed here
+    if (!word.starts_with("TIDAL_CONSTITUENT_"))
+      fatal(m.io,
+            "ERROR: " + block + " has no TIDAL_CONSTITUENTS_END: line " + std::to_string(r.record_number()) +
+                " holds card " + word,
+            file, r.record_number());
     const int k = constituent_number(code);
-    if (k == 0) unknown_constituent(m, code, r.name(), r.record_number());
+    if (k == 0) unknown_constituent(m, code, file, r.record_number());
     r.reread();
     (void)r.next_item();
-    const auto amp = r.next_real();
-    const auto phase = r.next_real();
-    if (!amp || !phase) card_error(m, word, "A tidal constituent line needs its amplitude and phase");
+    const auto a = r.next_real();
+    const auto p = r.next_real();
+    if (!a || !p) card_error(m, word, "A tidal constituent line needs its amplitude and phase");
+    const double amp = *a, phase = *p;
+    // The largest tidal range on Earth is about 16 m (Bay of Fundy): an amplitude of
+    // more than 100 m is no tide.
+    constexpr double kMaxAmplitude = 100.0;
+    if (!(std::fabs(amp) <= kMaxAmplitude))
+      card_refuse(m, word, "is beyond any tidal amplitude: " + card_number(amp) + " m (at most " +
+                               card_number(kMaxAmplitude) + " m)");
+    // Beyond a million degrees a 32-bit real no longer holds a phase to a tenth of a degree.
+    constexpr double kMaxPhase = 1.0e6;
+    if (!(std::fabs(phase) <= kMaxPhase))
+      card_refuse(m, word, "is beyond any tidal phase: " + card_number(phase) + " degrees (at most " +
+                               card_number(kMaxPhase) + " either way)");
     const Constituent& c = kTable(k);
     b.ntide = n;
     b.tidename(n) = code;
     b.tidespeed(n) = c.speed;
     b.tidespecies(n) = c.species;
-    b.tideamp(n) = static_cast<float>(*amp);
-    b.tidephase(n) = static_cast<float>(*phase);
+    b.tideamp(n) = static_cast<float>(amp);
+    b.tidephase(n) = static_cast<float>(phase);
+    ++n;
   }
   m.io.con.say("Tidal Constituents read");
 }

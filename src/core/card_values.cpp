@@ -127,6 +127,16 @@ bool card_noted(const Model& m, std::string_view setting) { return m.run.cardlin
 
 void clear_card_lines(Model& m) { m.run.cardlines.clear(); }
 
+namespace {
+
+// A value whose quote the line never closes is refused: the rest of the line
+// would be taken as the value.
+void require_closed_quote(Model& m, std::string_view card) {
+  if (m.run.cards->last_item_unclosed()) card_refuse(m, card, "opens a quote that is not closed");
+}
+
+}  // namespace
+
 float card_real(Model& m, std::string_view card) {
   const double v = card_double(m, card);
   if (std::isfinite(v) && std::fabs(v) > std::numeric_limits<float>::max()) card_value_error(m, card);
@@ -137,6 +147,7 @@ double card_double(Model& m, std::string_view card) {
   HOV_VERIFY(m.run.cards != nullptr, "no card file is open");
   auto v = m.run.cards->next_real();
   if (!v) card_value_error(m, card);
+  require_closed_quote(m, card);
   return *v;
 }
 
@@ -144,6 +155,7 @@ int card_int(Model& m, std::string_view card) {
   HOV_VERIFY(m.run.cards != nullptr, "no card file is open");
   auto v = m.run.cards->next_integer();
   if (!v || *v > std::numeric_limits<int>::max() || *v < std::numeric_limits<int>::min()) card_value_error(m, card);
+  require_closed_quote(m, card);
   return static_cast<int>(*v);
 }
 
@@ -151,6 +163,7 @@ std::string card_text(Model& m, std::string_view card) {
   HOV_VERIFY(m.run.cards != nullptr, "no card file is open");
   auto v = m.run.cards->next_item();
   if (!v) card_value_error(m, card);
+  require_closed_quote(m, card);
   return *v;
 }
 
@@ -163,6 +176,7 @@ double card_double_continued(Model& m, std::string_view card) {
     if (!r.next_record()) card_value_error(m, card);
   auto v = r.next_real();
   if (!v) card_value_error(m, card);
+  require_closed_quote(m, card);
   return *v;
 }
 

@@ -2,8 +2,9 @@
 //
 // The card file being read is m.run.cards. A topic reader that knows a card
 // calls card_values() to start the card's line again after the card word, then
-// takes the values in order. A missing or unreadable value stops the run with
-// an input error that names the card, the line number and the card file.
+// takes the values in order. A missing or unreadable value, or one that opens a
+// quote the line never closes, stops the run with an input error that names the
+// card, the line number and the card file.
 #pragma once
 
 #include <array>

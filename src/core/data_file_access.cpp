@@ -1,5 +1,9 @@
 #include "core/data_file_access.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
 #include "datafile/xmdf.h"
 #include "platform/paths.h"
 
@@ -26,10 +30,48 @@ XfStatus ReadOnlyDataFile::close() {
   return err;
 }
 
+namespace {
+
+// The HDF5 file is shorter than its header says ("truncated file: eof = N,
+// ... stored_eof = M" on the library's error stack after an open): the size
+// found and the size recorded, when the open of `name` fails that way.
+bool truncated_hdf5(const std::string& name, unsigned long long& found, unsigned long long& recorded) {
+  {
+    ReadOnlyDataFile probe(name);
+    if (probe.ok()) return false;
+  }
+  int n = 0;
+  std::vector<std::string> messages;
+  if (xfGetNumErrorMessages(n) <= 0 || xfGetErrorMessages(n, messages) < 0) return false;
+  for (const std::string& text : messages) {
+    const std::size_t at = text.find("truncated file");
+    if (at == std::string::npos) continue;
+    found = recorded = 0;
+    const std::size_t eof = text.find("eof = ", at), stored = text.find("stored_eof = ", at);
+    if (eof != std::string::npos && stored != std::string::npos) {
+      found = std::strtoull(text.c_str() + eof + 6, nullptr, 10);
+      recorded = std::strtoull(text.c_str() + stored + 13, nullptr, 10);
+    }
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 std::string open_failure_cause(const std::string& name, XfStatus status) {
   if (is_folder(name)) return "is a folder, not a file";
   if (!file_exists(name)) return "does not exist";
+  std::error_code ec;
+  if (std::filesystem::file_size(native_path(name), ec) == 0 && !ec) return "is empty (0 bytes)";
   if (status == xfstatus::not_hdf5_file) return "is not an HDF5 file";
+  unsigned long long found = 0, recorded = 0;
+  if (truncated_hdf5(name, found, recorded)) {
+    if (found > 0 && recorded > found)
+      return "is truncated: it holds " + std::to_string(found) + " of the " + std::to_string(recorded) +
+             " bytes its header records";
+    return "is truncated";
+  }
   if (status == xfstatus::wrong_file_type) return "is not a model data file (no \"File Type\" \"Xmdf\" at its root)";
   return "could not be opened (status " + std::to_string(status) + ")";
 }

@@ -36,8 +36,10 @@ class ReadOnlyDataFile {
   XfStatus status_ = 0;
 };
 
-// Why a data file could not be opened, for messages: "does not exist", "is not
-// an HDF5 file", ...
+// Why a data file could not be opened, for messages: "does not exist", "is
+// empty (0 bytes)", "is not an HDF5 file", "is truncated: it holds N of the M
+// bytes its header records" (a file cut short, as a run killed while writing
+// it may leave one), ...
 std::string open_failure_cause(const std::string& name, XfStatus status);
 
 // The message of a dataset that could not be read: "ERROR: <label> file <file>

@@ -158,6 +158,17 @@ void read_solution_scheme(Model& m, std::string_view card) {
 
 void read_nothing(Model&, std::string_view) {}
 
+// SIMULATION_LABEL names the group of the solution datasets: it must hold a
+// character other than a blank, and no "/", which would nest the group.
+void read_simulation_label(Model& m, std::string_view card) {
+  const std::string label = card_text(m, card);
+  if (fw::rtrim(label).empty())
+    card_refuse(m, card, "is empty: it names the group of the solution datasets");
+  if (label.find('/') != std::string::npos)
+    card_refuse(m, card, "holds a \"/\" (it is " + label + "): it names one group of the solution datasets");
+  m.flow.simlabel = label;
+}
+
 // The general and hydrodynamic cards. Card names are compared exactly
 // (case-sensitive, at full length).
 const HydroCard hydro_cards[] = {
@@ -193,7 +204,7 @@ const HydroCard hydro_cards[] = {
        (void)card_text(m, c);
        m.flow.lonpath = card_text(m, c);
      }},
-    {{"SIMULATION_LABEL"}, [](Model& m, std::string_view c) { m.flow.simlabel = card_text(m, c); }},
+    {{"SIMULATION_LABEL"}, read_simulation_label},
     {{"GRID_ANGLE"}, [](Model& m, std::string_view c) { m.flow.gridangle = 360.0f - card_real(m, c); }},
     {{"GRID_ORIGIN_X"}, [](Model& m, std::string_view c) { m.flow.xorigin = card_real(m, c); }},
     {{"GRID_ORIGIN_Y"}, [](Model& m, std::string_view c) { m.flow.yorigin = card_real(m, c); }},

@@ -27,6 +27,7 @@ std::string record_at(int k, long line) {
 
 // One cell record of the file as read.
 struct TelLine {
+  long long id = 0;
   float x = 0, y = 0, dx = 0, dy = 0, depth = 0;
   FixedArray1<int, 8> slot{};
   long line = 0;
@@ -35,7 +36,9 @@ struct TelLine {
 // A cell record from the reader's current line; false when an item is missing or
 // is not a number of its kind.
 bool read_cell_record(RecordReader& in, TelLine& r) {
-  if (!in.next_integer()) return false;  // the id
+  const auto id = in.next_integer();
+  if (!id) return false;
+  r.id = *id;
   const auto x = in.next_real(), y = in.next_real(), dx = in.next_real(), dy = in.next_real();
   if (!x || !y || !dx || !dy) return false;
   for (int& s : r.slot) {
@@ -150,6 +153,18 @@ GridRecords read_tel_records(Model& m, const std::string& path, Array1<long>& li
                 record_at(static_cast<int>(k), in.record_number()) +
                     " cannot be read: it needs an id, x, y, dx, dy, eight neighbour slots and the depth");
     lines.push_back(r);
+  }
+
+  // Ids name the cells to the user and to the files made from the grid: two
+  // records with one id make a grid in which a cell cannot be told from another.
+  std::map<long long, int> ids;
+  for (int k = 1; k <= lines.size(); ++k) {
+    const TelLine& r = lines(k);
+    const auto [it, added] = ids.emplace(r.id, k);
+    if (!added)
+      tel_error(m, path, r.line,
+                record_at(k, r.line) + ": its id " + std::to_string(r.id) + " is that of record " +
+                    std::to_string(it->second) + " (line " + std::to_string(lines(it->second).line) + ")");
   }
 
   const int nrec = static_cast<int>(n);

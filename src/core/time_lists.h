@@ -12,9 +12,13 @@ struct Model;
 // may run on over the following lines) and replaces output time list k (1..4)
 // in m.out.timelist. A row gives start, start + increment, ... up to end (the
 // start alone when the increment is not positive or the end lies before the
-// start); the rows are merged into one ascending list, and a time within
-// 0.001 h of the time kept before it is dropped. More than 10^6 times, or a
-// value that cannot be read, stops the run with an input error.
+// start); a row whose (end - start)/increment lies within 1e-9 (relative) of a
+// whole number ends on its end time itself, so that rounding never drops it.
+// A row whose increment is not positive while its end lies after its start
+// gives its start alone and draws a warning naming the card, line and row. The
+// rows are merged into one ascending list, and a time within 0.001 h of the
+// time kept before it is dropped. More than 10^6 times, or a value that cannot
+// be read, stops the run with an input error.
 void READ_TIME_LIST(Model& m, int k);
 
 // Sorts values(1..n) ascending in place (selection sort; n of 1 or less leaves

@@ -1,7 +1,10 @@
 #include "output/global_output.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "model.h"
 #include "output/dataset_writers.h"
@@ -112,7 +115,72 @@ void wave_details_group(Model& m, OutputCall& call) {
 
 void shear_group(Model& m, OutputCall& call) { scalar(m, call, kShearGroup, "Bed_Shear_Stress", m.flow.taub, "Pa"); }
 
+// One or more decimal digits and nothing else.
+bool digits(std::string_view s) {
+  return !s.empty() &&
+         std::all_of(s.begin(), s.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+
+// Removes the prefix from s when s starts with it.
+bool eat(std::string_view& s, std::string_view prefix) {
+  if (!s.starts_with(prefix)) return false;
+  s.remove_prefix(prefix.size());
+  return true;
+}
+
+// Removes the suffix from s when s ends with it.
+bool eat_last(std::string_view& s, std::string_view suffix) {
+  if (!s.ends_with(suffix)) return false;
+  s.remove_suffix(suffix.size());
+  return true;
+}
+
+// A layer label "(j)": the whole of s.
+bool layer_label(std::string_view s) { return eat(s, "(") && eat_last(s, ")") && digits(s); }
+
+// The names of the sediment mixing group: "Concentration_<k>", "Capacity_<k>",
+// "Thickness (<j>)", "Fraction_<k> (<j>)".
+bool mixing_name(std::string_view s) {
+  if (eat(s, "Concentration_") || eat(s, "Capacity_")) return digits(s);
+  if (eat(s, "Thickness ")) return layer_label(s);
+  if (!eat(s, "Fraction_")) return false;
+  const std::size_t blank = s.find(' ');
+  return blank != std::string_view::npos && digits(s.substr(0, blank)) && layer_label(s.substr(blank + 1));
+}
+
 }  // namespace
+
+// The names as the group writers above and in process_group_output.cpp give them.
+OutputDatasetHome output_dataset_home(std::string_view name) {
+  struct Entry {
+    std::string_view name;
+    int group;
+  };
+  static constexpr Entry kNamed[] = {
+      {"Water_Elevation", kWseGroup},          {"Pres_Norm_Res", kWseGroup},
+      {"Current_Magnitude", kVelGroup},        {"Current_Velocity", kVelGroup},
+      {"Vx_Norm_Res", kVelGroup},              {"Vy_Norm_Res", kVelGroup},
+      {"Eddy_Viscosity", kEddyGroup},          {"Concentration", kSedGroup},
+      {"Capacity", kSedGroup},                 {"Total_Sediment_Transport", kSedGroup},
+      {"Wave_Sed_Trans_Onshore", kSedGroup},   {"Wave_Sed_Trans", kSedGroup},
+      {"Depth", kMorphGroup},                  {"Morphology_Change", kMorphGroup},
+      {"Salinity", kSaltGroup},                {"Wave_Height", kWaveGroup},
+      {"Wave_Period", kWaveGroup},             {"Wave_Height_Vec", kWaveGroup},
+      {"Wind_Velocity", kWindGroup},           {"Wind_Magnitude", kWindGroup},
+      {"Wind_Stress_Vec", kWindGroup},         {"Wind_Stress_Magnitude", kWindGroup},
+      {"Atm_Pressure", kWindGroup},            {"Wave_Dissipation", kWaveadvGroup},
+      {"Wave_Breaking", kWaveadvGroup},        {"Wave_Bot_Orb_Vel", kWaveadvGroup},
+      {"Wave_Length", kWaveadvGroup},          {"Wave_Rad_Str", kWaveadvGroup},
+      {"Bed_Shear_Stress", kShearGroup},
+  };
+  for (const Entry& e : kNamed)
+    if (e.name == name) return {e.group, false};
+  for (std::string_view s : {"Wave_Rad_Str_Mag", "Stokes_Velocity", "Roller_Energy"})
+    if (s == name) return {kWaveadvGroup, true};
+  if (name.size() == 3 && name[0] == 'D' && digits(name.substr(1))) return {kBedGroup, false};
+  if (mixing_name(name)) return {kSedmixGroup, false};
+  return {};
+}
 
 // Reads: the output groups' schedules and files, simlabel, solfile, lsuper,
 // ldebug, the fields written. Writes: the data and SUPER files, timehrs and

@@ -1,6 +1,8 @@
 // The global solution output: the datasets of every output group that is due.
 #pragma once
 
+#include <string_view>
+
 namespace hov {
 struct Model;
 }  // namespace hov
@@ -17,5 +19,18 @@ namespace hov {
 // writes the data and SUPER files, the clock snap of the schedule, m.out's work
 // arrays, and the percentile fields of the BED group (m.sed d16, d84, d35, d90).
 void GLOBAL_OUTPUT(Model& m);
+
+// Where GLOBAL_OUTPUT puts a dataset <simlabel>/<name>: the output group whose
+// schedule writes it, and whether it goes to the solution file instead of the
+// group's file (the wave-detail group's "Wave_Rad_Str_Mag", "Stokes_Velocity"
+// and "Roller_Energy"). The size-class and layer names of the mixing group
+// ("Concentration_01", "Fraction_02 (3)", ...) and the percentiles of the bed
+// group ("D05" ... "D95") are recognised by their form. Group 0 for a name no
+// group writes.
+struct OutputDatasetHome {
+  int group = 0;
+  bool solfile = false;
+};
+OutputDatasetHome output_dataset_home(std::string_view name);
 
 }  // namespace hov

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "core/data_file_access.h"
-#include "core/dataset_readers.h"
 #include "datafile/xmdf.h"
 #include "hydro/wet_dry.h"
 #include "model.h"
+#include "output/restart_output.h"
 #include "output/statistics.h"
 #include "platform/format.h"
 #include "platform/paths.h"
@@ -36,28 +36,96 @@ namespace {
 // A record that holds the null value was not read: its cell keeps its value.
 bool was_read(float v) { return v != kNullValue; }
 
-// One read of the initial-condition file: the last step of a dataset into a
-// scratch field whose cells start at the null value, so that only the cells the
-// dataset filled are taken.
+// The initial-condition file, open for the whole read. A dataset is looked for
+// without a word (a search passes over the names a file does not hold); one
+// that is there must serve: when it holds no step, cannot be read, holds
+// another number of values per step than the grid has cells, or holds a value
+// that is not finite on a cell, the run stops naming file, dataset and cause.
+// The last step goes into a scratch field whose cells start at the null value,
+// so that only the cells the dataset filled are taken.
 struct IcRead {
   Model& m;
-  Array1<float> sx, sy;  // scratch, ncellsD
+  const std::string file;
+  ReadOnlyDataFile data;
+  Array1<float> sx, sy;    // scratch, ncellsD
+  std::vector<float> rec;  // the last step's grid records (components fastest)
   int nsteps = 0;
   double time = 0.0;
 
-  explicit IcRead(Model& mm) : m(mm), sx(mm.grid.ncellsD), sy(mm.grid.ncellsD) {}
+  IcRead(Model& mm, const std::string& name)
+      : m(mm), file(name), data(name), sx(mm.grid.ncellsD), sy(mm.grid.ncellsD) {
+    if (!data.ok())
+      fatal(m.io, "ERROR: The initial-condition file " + file + " " + open_failure_cause(file, data.status()), file);
+  }
 
   // The dataset path: the group with its trailing blanks removed, then the
   // name (which begins with "/").
   std::string path(const std::string& name) const { return std::string(fw::rtrim(m.out.icpath)) + name; }
 
+  // True when the file holds a group (or dataset group) at the path.
+  bool has(const std::string& gpath) const {
+    hid_t id = -1;
+    return data.open_group(gpath, id) >= 0;
+  }
+
+  [[noreturn]] void unusable(const std::string& dpath, const std::string& cause) const {
+    fatal(m.io, "ERROR: Dataset " + dpath + " of the initial-condition file " + file + " " + cause, file);
+  }
+
+  // The last step of the dataset (ncomp components per record) into rec, with
+  // nsteps and time. False when the file has no such dataset.
+  bool last_step(const std::string& dpath, int ncomp) {
+    hid_t id = -1;
+    if (data.open_group(dpath, id) < 0) return false;
+    XfStatus err = 0;
+    int n = 0, nvalues = 0;
+    XF_GET_DATASET_NUM_TIMES(id, n, err);
+    if (err < 0 || n < 1) unusable(dpath, "holds no time step");
+    XF_GET_DATASET_NUM_VALUES(id, nvalues, err);
+    if (err < 0) unusable(dpath, "cannot be read: its values are missing or damaged");
+    const int nrec = m.grid.ncellsfull;
+    if (nvalues != nrec)
+      unusable(dpath, "holds " + std::to_string(nvalues) + " values per time step, but the grid has " +
+                          std::to_string(nrec) + " cells");
+    rec.assign(static_cast<std::size_t>(nrec) * static_cast<std::size_t>(ncomp), 0.0f);
+    if (ncomp == 1) {
+      XF_READ_SCALAR_VALUES_TIMESTEP(id, n, nrec, rec, err);
+    } else {
+      XF_READ_VECTOR_VALUES_TIMESTEP(id, n, nrec, ncomp, rec, err);
+    }
+    if (err < 0) unusable(dpath, std::string("cannot be read as a ") + (ncomp == 1 ? "scalar" : "vector") + " dataset");
+    double t = 0.0;
+    XF_READ_DATASET_TIME(id, n, t, err);
+    if (err < 0) unusable(dpath, "cannot be read: the time of its last step is missing");
+    const Vec<const float> v(rec.data(), static_cast<std::ptrdiff_t>(rec.size()));
+    for (int k = 1; k <= nrec; ++k) {
+      if (m.grid.grid2cell(k) == 0) continue;  // a record without a cell is not used
+      for (int c = 1; c <= ncomp; ++c) {
+        const float x = v((k - 1) * ncomp + c);
+        if (std::isfinite(x)) continue;
+        const std::string what = std::isnan(x) ? "nan" : x > 0.0f ? "inf" : "-inf";
+        unusable(dpath, "holds a value that is not finite (" + what + ") at record " + std::to_string(k) +
+                            " of its last time step");
+      }
+    }
+    nsteps = n;
+    time = t;
+    return true;
+  }
+
+  // Component comp of the records read onto the cells of `out`, which starts at the null value.
+  void cells(int ncomp, int comp, Array1<float>& out) const {
+    out.fill(kNullValue);
+    const Vec<const float> v(rec.data(), static_cast<std::ptrdiff_t>(rec.size()));
+    for (int k = 1; k <= m.grid.ncellsfull; ++k)
+      if (const int n = m.grid.grid2cell(k); n != 0) out(n) = v((k - 1) * ncomp + comp);
+  }
+
   // A scalar dataset; take(i, value) for every cell it filled. True when read.
   template <class Take>
   bool scalar(const std::string& dpath, Take take) {
-    sx.fill(kNullValue);
-    int ierr = 0;
-    READ_SCALAR_DSET_LAST(m, m.out.icfile, dpath, nsteps, sx, time, ierr);
-    if (ierr < 0) return false;
+    if (!last_step(dpath, 1)) return false;
+    cells(1, 1, sx);
     for (int i = 1; i <= sx.size(); ++i)
       if (was_read(sx(i))) take(i, sx(i));
     return true;
@@ -68,11 +136,9 @@ struct IcRead {
   }
   // A two-component dataset into two per-cell fields.
   bool vector(const std::string& dpath, Array1<float>& x, Array1<float>& y) {
-    sx.fill(kNullValue);
-    sy.fill(kNullValue);
-    int ierr = 0;
-    READ_VECTOR_DSET_LAST(m, m.out.icfile, dpath, nsteps, sx, sy, time, ierr);
-    if (ierr < 0) return false;
+    if (!last_step(dpath, 2)) return false;
+    cells(2, 1, sx);
+    cells(2, 2, sy);
     for (int i = 1; i <= sx.size(); ++i) {
       if (!was_read(sx(i)) || !was_read(sy(i))) continue;
       x(i) = sx(i);
@@ -89,44 +155,8 @@ void say(Model& m, const std::string& text) { m.io.say_both(text); }
 // Class and layer numbers in dataset names: no leading zeros.
 std::string num(int k) { return std::to_string(k); }
 
-// The last output time stored in the run's own output: the last time of the
-// water-level group's file, else of the velocity group's, else of the solution
-// file (datasets <simlabel>/Water_Elevation, then <simlabel>/Current_Velocity).
-// -1 when none is found; found_file tells whether any of the files opened.
-double last_output_time(Model& m, bool& found_file) {
-  const std::string label(fw::rtrim(m.flow.simlabel));
-  struct Candidate {
-    std::string file, dataset;
-  };
-  const std::string sol(fw::rtrim(m.run.solfile));
-  const std::vector<Candidate> candidates{
-      {std::string(fw::rtrim(m.out.outgroup(kWseGroup).file)), label + "/Water_Elevation"},
-      {std::string(fw::rtrim(m.out.outgroup(kVelGroup).file)), label + "/Current_Velocity"},
-      {sol, label + "/Water_Elevation"},
-      {sol, label + "/Current_Velocity"},
-  };
-  found_file = false;
-  for (const Candidate& c : candidates) {
-    if (c.file.empty() || !file_exists(c.file)) continue;
-    ReadOnlyDataFile data(c.file);
-    if (!data.ok()) continue;
-    found_file = true;
-    hid_t id = -1;
-    if (data.open_group(c.dataset, id) < 0) continue;
-    int n = 0;
-    XfStatus err = 0;
-    XF_GET_DATASET_NUM_TIMES(id, n, err);
-    if (err < 0 || n < 1) continue;
-    std::vector<double> times(static_cast<std::size_t>(n));
-    XF_READ_DATASET_TIMES(id, n, times, err);
-    if (err < 0) continue;
-    return times.back();
-  }
-  return -1.0;
-}
-
 // The water level: Water_Elevation in the group, else the root dataset eta, else
-// Water_Pressure in the group; still water at zero level when none is found.
+// Water_Pressure in the group; a file that holds none of them stops the run.
 void read_water_level(Model& m, IcRead& rd, double& clock) {
   FlowState& f = m.flow;
   const float g = f.grav;
@@ -154,10 +184,14 @@ void read_water_level(Model& m, IcRead& rd, double& clock) {
     clock = rd.time;
     return;
   }
-  say(m, "WARNING: Unable to find initial water level/pressure");
-  say(m, "   Setting water level to zero");
-  f.eta.fill(0.0f);
-  f.p.fill(0.0f);
+  // A hot start asks for the state of the file: a file without a water level
+  // cannot give it.
+  const std::string group(fw::rtrim(m.out.icpath));
+  const std::string why =
+      !group.empty() && !rd.has(group)
+          ? "it has no group \"" + group + "\" (nor a dataset /eta)"
+          : "none of the datasets " + rd.path("/Water_Elevation") + ", /eta and " + dpath + " is there";
+  fatal(m.io, "ERROR: The initial-condition file " + rd.file + " holds no initial water level: " + why, rd.file);
 }
 
 // The currents: Current_Velocity, else the datasets u and v of the group.
@@ -344,7 +378,7 @@ void READ_HOTSTART(Model& m) {
   m.io.line_both("");
   say(m, "*** Reading Hot Start File ***");
 
-  IcRead rd(m);
+  IcRead rd(m, icfile);
   double clock = r.timehrs;
   read_water_level(m, rd, clock);
   read_currents(m, rd, clock);
@@ -364,9 +398,14 @@ void READ_HOTSTART(Model& m) {
     m.sal.sal1 = m.sal.sal;
   }
 
-  bool have_output = false;
-  o.hottime = last_output_time(m, have_output);
-  if (!have_output) {
+  // Closed before the run's own output is looked at: it may be the same file.
+  (void)rd.data.close();
+
+  // The last output time: every dataset of the run's own output holds each of
+  // its output times up to it.
+  const StoredOutput stored = read_stored_output(m);
+  o.hottime = stored.last_output_time();
+  if (!stored.any_file) {
     say(m, "  Solution file is missing.");
     say(m, "  Will create new solution file.");
   }
@@ -386,6 +425,8 @@ void READ_HOTSTART(Model& m) {
   r.timesec = clock * 3600.0;
   m.flow.stime = static_cast<float>(r.timesec);
   o.hsclock = clock;
+  // Steps that an output cut short left in some datasets are written again.
+  hide_unfinished_output(m, stored, o.hottime, clock);
 
   say(m, "  Hot Start Time:   " + fw::F(r.timehrs, 10, 3) + " hours");
   say(m, "  Last Output Time: " + fw::F(o.hottime, 10, 3) + " hours");

@@ -16,15 +16,24 @@ void HOTSTART_SUMMARY(Model& m);
 // file, or a solution file of an earlier run with its label as group): the
 // water level (Water_Elevation, the root dataset eta, or Water_Pressure), the
 // currents (Current_Velocity, or u and v), with sediment the bed, layers,
-// fractions and concentrations, with salinity the salinity; a missing quantity
-// falls back to a stated value with a warning. A record holding the null value
-// -999 is not read: its cell keeps its start-up value. Sets the boundary ramp's
-// start values (means over each water-level segment), hottime (the last time
-// stored in the run's own output: the water-level group's file, else the
-// velocity group's, else the solution file; -1 when none) and the clock
+// fractions and concentrations, with salinity the salinity. Names the file
+// does not hold are passed over without a word; a missing current, sediment or
+// salinity quantity falls back to a stated value with a warning. A record
+// holding the null value -999 is not read: its cell keeps its start-up value.
+// Sets the boundary ramp's start values (means over each water-level segment),
+// hottime (the last output time: every dataset of the run's own output holds
+// each time of its group's output list up to it; -1 when none) and the clock
 // (INITIAL_CONDITION_TIME, else the time of the last dataset read, else
-// hottime), all in 64 bits as stored. A missing file stops the run (after a
-// wait for RETURN, which never blocks unattended).
+// hottime), all in 64 bits as stored; the later steps that an output cut short
+// left in some datasets are hidden, to be written again.
+// The run stops, with a non-zero status: when the file is missing (after a wait
+// for RETURN, which never blocks unattended); when it cannot be read as a data
+// file (empty, truncated, another kind of file) or holds no water level, naming
+// the file and the cause; when a dataset it holds cannot serve (no step,
+// another number of values per step than the grid has cells, a value that is
+// not finite), naming the file, the dataset and the cause (the size found and
+// the cell count; the record); and when one of the run's own output files
+// cannot be read or belongs to another grid.
 void READ_HOTSTART(Model& m);
 
 // Completes a hot start after READ_HOTSTART: the statistics gathered so far
@@ -41,6 +50,15 @@ void HOTSTART_INIT(Model& m);
 // several sizes, a varying d50 or a tracer). The flow start-up calls it after
 // its bed shear and eddy viscosity; it does nothing otherwise.
 void HOTSTART_EQUILIBRIUM(Model& m);
+
+// A hot-start write goes through the temporary file "<hsfile>.tmp" beside the
+// hot-start file; a run stopped in the middle of one leaves it behind. At the
+// next start it is removed, with a warning naming it (console and diagnostics
+// file): this run's own "<hsfile>.tmp" and, at a hot start, "<icfile>.tmp"
+// beside the initial-condition file (most often the hot-start file of the run
+// that was cut short). One that is an input of the run is kept, with a
+// warning. A removal that fails stops the run naming the file and the cause.
+void remove_hot_start_leftover(Model& m);
 
 // True when a hot-start file is due at the clock `now` (h), the previous offer
 // being at `prev`: HOT_START_TIME when prev < hstime <= now, the interval when a

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/data_file_access.h"
 #include "core/run_inputs.h"
@@ -98,6 +99,34 @@ void refuse_foreign_file(Model& m, const std::string& name) {
 
 }  // namespace
 
+// The temporary file of a hot-start write: "<hsfile>.tmp", beside the file.
+std::string hot_start_temporary(const OutputState& o) { return std::string(fw::rtrim(o.hsfile)) + ".tmp"; }
+
+// Reads: hsfile, coldstart, icfile, the run's inputs. Writes: removes the
+// leftover temporary files; the console and the diagnostics file.
+void remove_hot_start_leftover(Model& m) {
+  // This run's own, and at a hot start that of the initial-condition file,
+  // which is most often the hot-start file of the run that was cut short.
+  std::vector<std::string> temps{hot_start_temporary(m.out)};
+  if (!m.out.coldstart) {
+    const std::string ictemp = std::string(fw::rtrim(m.out.icfile)) + ".tmp";
+    if (ictemp != temps.front()) temps.push_back(ictemp);
+  }
+  for (const std::string& temp : temps) {
+    if (!file_exists(temp)) continue;
+    if (is_run_input(m, temp)) {
+      m.io.say_both("WARNING: The temporary hot start file " + temp + " is an input of this run; it is not removed");
+      continue;
+    }
+    std::string why;
+    if (!remove_file(temp, &why))
+      fatal(m.io, "ERROR: Could not remove the temporary hot start file " + temp + " left by an earlier run: " + why,
+            temp);
+    m.io.say_both("WARNING: Removed the temporary hot start file " + temp +
+                  " left by a hot-start write that was cut short");
+  }
+}
+
 bool hot_start_due(const OutputState& o, double prev, double now) {
   bool due = false;
   // HOT_START_TIME: once, at the step that reaches it.
@@ -133,7 +162,7 @@ void WRITE_HOTSTART(Model& m) {
   refuse_foreign_file(m, name);
   // The temporary file lies beside the hot-start file, so the rename replaces
   // the old file in one step: a reader never finds it half written.
-  const std::string temp = name + ".tmp";
+  const std::string temp = hot_start_temporary(o);
   if (is_run_input(m, temp))
     fatal(m.io, "ERROR: The temporary hot start file " + temp + " is an input of this run; it is not overwritten",
           temp);

@@ -43,6 +43,15 @@ void initial_condition_file(Model& m, const std::string& file) {
   m.out.icfile = in_card_folder(m, file);
 }
 
+// The hours of HOT_START_TIME or AUTO_HOT_START_INTERVAL: a negative value is
+// refused; 0, with which no file is ever written, draws a warning saying so.
+float hot_start_hours(Model& m, std::string_view card, std::string_view at_zero) {
+  const float hours = card_real(m, card);
+  if (hours < 0.0f) card_refuse(m, card, "must not be negative (it is " + card_number(hours) + ")");
+  if (hours == 0.0f) card_doubt(m, card, "is 0: " + std::string(at_zero));
+  return hours;
+}
+
 const TopicCard hotstart_cards[] = {
     {{"INITIAL_STARTUP_FILE"}, [](Model& m, std::string_view c) { initial_condition_file(m, card_text(m, c)); }},
     {{"INITIAL_CONDITION_FILE"},
@@ -56,13 +65,13 @@ const TopicCard hotstart_cards[] = {
      [](Model& m, std::string_view c) { m.out.hsfile = in_card_folder(m, card_text(m, c)); }},
     {{"HOT_START_TIME"},
      [](Model& m, std::string_view c) {
-       m.out.hstime = card_real(m, c);
+       m.out.hstime = hot_start_hours(m, c, "a hot start file is never written at the start of a run");
        m.out.lhstime = true;
        m.out.lhotstart = true;
      }},
     {{"AUTO_HOT_START_INTERVAL"},
      [](Model& m, std::string_view c) {
-       m.out.hsinterval = card_real(m, c);
+       m.out.hsinterval = hot_start_hours(m, c, "no hot start file is written at intervals");
        m.out.lhsinterval = true;
        m.out.lhotstart = true;
      }},

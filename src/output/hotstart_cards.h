@@ -20,7 +20,9 @@ void HOTSTART_DEFAULTS(Model& m);
 // value DEFAULT or NONE (any case) on an initial-condition card means a cold
 // start; any other file a hot start from it. Bare file names lie in the card
 // file's folder. HOT_START_TIME and AUTO_HOT_START_INTERVAL switch the
-// hot-start output on, the output file card alone does not.
+// hot-start output on, the output file card alone does not; a negative value
+// of either stops the run naming card, line and file, and 0 (with which no
+// hot-start file is ever written) draws a warning that says so.
 void READ_HOTSTART_CARDS(Model& m, std::string& cardname, bool& foundcard);
 
 }  // namespace hov

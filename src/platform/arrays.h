@@ -314,12 +314,16 @@ class Array3 {
 
  public:
   Array3() = default;
-  Array3(std::ptrdiff_t n1, std::ptrdiff_t n2, std::ptrdiff_t n3, T init = T{}) { assign(n1, n2, n3, init); }
+  Array3(std::ptrdiff_t n1, std::ptrdiff_t n2, std::ptrdiff_t n3, T init = T{}, std::ptrdiff_t lb3 = 1) {
+    assign(n1, n2, n3, init, lb3);
+  }
 
-  void assign(std::ptrdiff_t n1, std::ptrdiff_t n2, std::ptrdiff_t n3, T init = T{}) {
+  // n3 elements along the third index from lb3 (a count slot 0 before the entries, for example).
+  void assign(std::ptrdiff_t n1, std::ptrdiff_t n2, std::ptrdiff_t n3, T init = T{}, std::ptrdiff_t lb3 = 1) {
     n1_ = n1 > 0 ? n1 : 0;
     n2_ = n2 > 0 ? n2 : 0;
     n3_ = n3 > 0 ? n3 : 0;
+    lb3_ = lb3;
     v_.assign(static_cast<std::size_t>(n1_ * n2_ * n3_), init);
   }
   void clear() {
@@ -332,19 +336,20 @@ class Array3 {
   T& operator()(std::ptrdiff_t i, std::ptrdiff_t j, std::ptrdiff_t k) {
     HOV_CHECK_INDEX(i, 1, n1_, 1);
     HOV_CHECK_INDEX(j, 1, n2_, 2);
-    HOV_CHECK_INDEX(k, 1, n3_, 3);
-    const std::ptrdiff_t at = ((k - 1) * n2_ + (j - 1)) * n1_ + (i - 1);
+    HOV_CHECK_INDEX(k, lb3_, n3_, 3);
+    const std::ptrdiff_t at = ((k - lb3_) * n2_ + (j - 1)) * n1_ + (i - 1);
     return v_[static_cast<std::size_t>(at)];
   }
   const T& operator()(std::ptrdiff_t i, std::ptrdiff_t j, std::ptrdiff_t k) const {
     HOV_CHECK_INDEX(i, 1, n1_, 1);
     HOV_CHECK_INDEX(j, 1, n2_, 2);
-    HOV_CHECK_INDEX(k, 1, n3_, 3);
-    const std::ptrdiff_t at = ((k - 1) * n2_ + (j - 1)) * n1_ + (i - 1);
+    HOV_CHECK_INDEX(k, lb3_, n3_, 3);
+    const std::ptrdiff_t at = ((k - lb3_) * n2_ + (j - 1)) * n1_ + (i - 1);
     return v_[static_cast<std::size_t>(at)];
   }
 
   std::ptrdiff_t extent(int dim) const { return dim == 1 ? n1_ : dim == 2 ? n2_ : n3_; }
+  std::ptrdiff_t lbound(int dim) const { return dim == 3 ? lb3_ : 1; }
   std::ptrdiff_t size() const { return n1_ * n2_ * n3_; }
   bool empty() const { return v_.empty(); }
   T* data() { return v_.data(); }
@@ -353,6 +358,7 @@ class Array3 {
  private:
   ArrayStorage<T> v_;
   std::ptrdiff_t n1_ = 0, n2_ = 0, n3_ = 0;
+  std::ptrdiff_t lb3_ = 1;
 };
 
 }  // namespace hov

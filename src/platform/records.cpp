@@ -8,8 +8,11 @@
 
 namespace hov {
 
-std::vector<std::string> split_items(std::string_view rec) {
+std::vector<std::string> split_items(std::string_view rec) { return split_items(rec, nullptr); }
+
+std::vector<std::string> split_items(std::string_view rec, std::size_t* unclosed) {
   std::vector<std::string> items;
+  if (unclosed != nullptr) *unclosed = std::string::npos;
   std::size_t i = 0;
   const std::size_t n = rec.size();
   auto is_blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
@@ -23,6 +26,7 @@ std::vector<std::string> split_items(std::string_view rec) {
     std::string item;
     if (rec[i] == '\'' || rec[i] == '"') {
       const char q = rec[i++];
+      bool closed = false;
       while (i < n) {
         if (rec[i] == q) {
           if (i + 1 < n && rec[i + 1] == q) {
@@ -31,10 +35,12 @@ std::vector<std::string> split_items(std::string_view rec) {
             continue;
           }
           ++i;
+          closed = true;
           break;
         }
         item += rec[i++];
       }
+      if (!closed && unclosed != nullptr) *unclosed = items.size();
     } else {
       while (i < n && !is_blank(rec[i]) && rec[i] != ',') item += rec[i++];
     }
@@ -109,12 +115,13 @@ bool RecordReader::next_record() {
   line_.clear();
   items_.clear();
   pos_ = 0;
+  unclosed_ = std::string::npos;
   if (in_ == nullptr || !std::getline(*in_, line_)) return false;
   if (!line_.empty() && line_.back() == '\r') line_.pop_back();
   // A UTF-8 byte-order mark before the first record is no part of it.
   if (recno_ == 0 && line_.starts_with("\xEF\xBB\xBF")) line_.erase(0, 3);
   ++recno_;
-  items_ = split_items(line_);
+  items_ = split_items(line_, &unclosed_);
   return true;
 }
 

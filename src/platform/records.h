@@ -18,8 +18,11 @@
 
 namespace hov {
 
-// Splits one record into its items.
+// Splits one record into its items. With `unclosed`, *unclosed becomes the index
+// of an item whose quote is never closed (it runs to the end of the record), or
+// npos when every quote is closed.
 std::vector<std::string> split_items(std::string_view record);
+std::vector<std::string> split_items(std::string_view record, std::size_t* unclosed);
 
 // Parses a list-directed number; nullopt when the text is not one. Reals accept
 // Fortran forms such as "1.5", "1.", ".5", "1e3", "1.5D-2" and "6"; a value
@@ -73,6 +76,9 @@ class RecordReader {
   const std::string& record() const { return line_; }
   const std::vector<std::string>& items() const { return items_; }
   std::size_t items_left() const { return items_.size() - pos_; }
+  // True when the item just taken (next_item, next_integer, next_real) opened a
+  // quote that its record never closes.
+  bool last_item_unclosed() const { return pos_ > 0 && pos_ - 1 == unclosed_; }
 
   // The next item of the current record; nullopt when the record has no more.
   std::optional<std::string> next_item();
@@ -87,6 +93,7 @@ class RecordReader {
   std::string line_;
   std::vector<std::string> items_;
   std::size_t pos_ = 0;
+  std::size_t unclosed_ = std::string::npos;  // the item whose quote is not closed
   long recno_ = 0;
   bool backed_ = false;
 };

@@ -64,11 +64,15 @@ void READ_CARDS(Model& m) {
 
   // Blank lines are passed over and not counted; remark lines count.
   run.iline = 0;
+  bool ended = false;
   while (run.cards->next_nonblank_record()) {
     require_text_line(m);
     ++run.iline;
     std::string word = run.cards->items().front();
-    if (word.starts_with("END_PARAMETERS")) break;
+    if (word.starts_with("END_PARAMETERS")) {
+      ended = true;
+      break;
+    }
     if (word.starts_with('!') || word.starts_with('#')) continue;
     if (IS_STEERING_CARD(word)) continue;
     bool found = false;
@@ -79,6 +83,11 @@ void READ_CARDS(Model& m) {
     if (!found) m.io.say_both(fw::pad(word, 34) + " not found");
   }
   run.cards.reset();
+  // A file cut short and a file that was never closed by its end line look the
+  // same: the cards read are used, and the user hears that the end line is missing.
+  if (!ended)
+    m.io.say_both("WARNING: The card file " + run.cardfile +
+                  " has no END_PARAMETERS line; every card up to the end of the file is used");
 
   for (const CardTopic& t : topics)
     if (t.after_cards != nullptr) t.after_cards(m);

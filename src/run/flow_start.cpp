@@ -8,6 +8,7 @@
 #include "output/observation_cells.h"
 #include "output/output_steps.h"
 #include "output/tecplot_files.h"
+#include "platform/format.h"
 #include "platform/paths.h"
 #include "run/old_output.h"
 
@@ -43,6 +44,26 @@ void fill_bottom_friction(Model& m) {
   int ierr = 0;
   READ_SCALAR_DSET(m, f.fricfile, f.fricpath, *target, ierr);
   if (ierr < 0) fatal(m.io, friction_read_failure(f.fricfile, f.fricpath), f.fricfile);
+  // Every active cell's value must be a friction: not negative, and below a bound
+  // no bed has reached (the roughest floodplains have a Manning's n near 0.2 and a
+  // drag coefficient near 0.05; a roughness height of 100 m exceeds any depth the
+  // flow model runs in).
+  const char* what = "a Manning's n";
+  float bound = 1.0f;
+  if (f.ifrictype == FrictionType::drag) what = "a drag coefficient";
+  if (f.ifrictype == FrictionType::roughness) {
+    what = "a roughness height (m)";
+    bound = 100.0f;
+  }
+  for (int i = 1; i <= m.grid.ncells; ++i) {
+    const float v = (*target)(i);
+    if (v >= 0.0f && v <= bound) continue;
+    const int record = m.grid.mapid(i);
+    fatal(m.io,
+          "ERROR: Record " + std::to_string(record) + " of the bottom friction dataset \"" + f.fricpath + "\" in " +
+              f.fricfile + " is " + fw::G(v) + ": " + what + " lies within 0 to " + fw::G(bound),
+          f.fricfile, record);
+  }
   // A roughness height dataset holds the grain roughness: z0 is 1/30 of it.
   if (f.ifrictype == FrictionType::roughness)
     for (float& z : f.z0) z /= 30.0f;

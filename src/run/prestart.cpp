@@ -80,6 +80,7 @@ void PRESTART(Model& m) {
   STATS_INIT(m);
   STATS_SUMMARY(m);
   HOTSTART_SUMMARY(m);
+  remove_hot_start_leftover(m);
 
   if (o.coldstart) {
     remove_old_output(m);

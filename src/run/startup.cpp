@@ -1,6 +1,7 @@
 #include "run/startup.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "core/card_values.h"
@@ -33,10 +34,14 @@ std::string read_answer(Model& m) {
 }
 
 // The first item of an argument or answer read as a number of hours, or a stop.
+// A steering interval is positive (as on the STEERING_INTERVAL card): a value
+// that is not would otherwise be taken for "not given".
 float read_hours(Model& m, const std::string& text) {
   const auto items = split_items(text);
   const auto v = items.empty() ? std::nullopt : parse_real(items.front());
   if (!v) stop_after_wait(m.io, {"ERROR: Could not read the steering interval in hours from: " + text});
+  if (!(*v > 0.0) || !std::isfinite(static_cast<float>(*v * 3600.0)))
+    stop_after_wait(m.io, {"ERROR: The steering interval must be a positive number of hours, not: " + text});
   return static_cast<float>(*v);
 }
 

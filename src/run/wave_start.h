@@ -25,15 +25,19 @@ void wave_levels_after_first_run(Model& m);
 // Run mode 4: creates the wave forcing fields (ALLOC_WAVE_FORCING) and reads
 // time step ncycle of the wave datasets (grid file, paths of the wave dataset
 // cards) as level 1 and the next step as level 2: height, period, direction
-// (turned into unit vectors in the flow grid's frame), dissipation and the
-// radiation-stress forcing (a vector dataset). The dataset times are converted
-// from their time units (hours in the files the system writes) to seconds. A
-// dataset whose card is not given is not read (its fields stay 0). A dataset of
-// level 1 that cannot be read stops the run naming file and path; when the
-// height has no further step, level 2 is a copy of level 1 (constant forcing);
-// when it has, a level-2 dataset that cannot be read stops the run as well.
+// (read into the work array wavedir and turned into unit vectors in the flow
+// grid's frame), dissipation and the radiation-stress forcing (a vector
+// dataset). The dataset times are converted from their time units (hours in the
+// files the system writes) to seconds; level 2 takes the height dataset's time.
+// A dataset whose card is not given is not read (its fields stay at their start
+// values). A dataset of level 1 that cannot be read stops the run naming file and
+// path; when the height has no further step (or no card), level 2 is a copy of
+// level 1 (constant forcing, and the driver reads no further step); when it has, a
+// level-2 dataset that cannot be read stops the run as well. The current fields
+// take level 1 with the ramp, waveangle in radians.
 // Reads m.run (gridfile, timesec, rampdur), m.steer.wvdsetpath, m.grid.anglefl;
-// writes m.run (timehrs, ramp) and m.steer (ncycle, tswave1, tswave2, fields).
+// writes m.run (timehrs, ramp) and m.steer (ncycle, tswave1, tswave2, fields,
+// wvdsetend).
 void wave_dataset_start(Model& m);
 
 }  // namespace hov

@@ -142,8 +142,9 @@ void read_inflow_bc(Model& m, std::string_view card) {
 }
 
 // ADAPTATION_LENGTH_TOTAL: -1 selects MAX_BED_SUSP_LENGTH, -2 or below
-// WGHT_AVG_BED_SUSP_LENGTH (the negative value is kept); anything else a
-// constant length of at least 0.1 m.
+// WGHT_AVG_BED_SUSP_LENGTH (the negative value is kept); a positive value is a
+// constant length of at least 0.1 m. Any other value (0, -0.5, -1.5) is neither a
+// selector nor a length and is refused.
 void read_adapt_length_total(Model& m, std::string_view card) {
   auto& s = m.sed;
   const float len = card_real(m, card);
@@ -153,6 +154,10 @@ void read_adapt_length_total(Model& m, std::string_view card) {
   } else if (len < -1.9f) {
     s.iadapttot = 6;
   } else {
+    if (!(len > 0.0f))
+      card_refuse(m, card,
+                  "must be a positive length, or -1 or -2 (or below) to choose a method (it is " + card_number(len) +
+                      ")");
     s.iadapttot = 1;
     s.adaptlent = std::max(len, 0.1f);
   }
@@ -278,6 +283,15 @@ void read_real(Model& m, std::string_view card) {
   m.sed.*member = card_real(m, card);
 }
 
+// A card whose one real value is the setting and must not be negative (a scale
+// factor: a negative one turns the transport or the bed change around).
+template <float SedimentSettings::*member>
+void read_not_negative(Model& m, std::string_view card) {
+  const float v = card_real(m, card);
+  if (v < 0.0f) card_refuse(m, card, "must not be negative (it is " + card_number(v) + ")");
+  m.sed.*member = v;
+}
+
 // The sediment cards of transport, formulas, adaptation, waves, avalanching,
 // inflow and numerics. Card names are compared exactly (case-sensitive, at full length).
 const TopicCard sed_cards[] = {
@@ -289,9 +303,9 @@ const TopicCard sed_cards[] = {
     {{"CONCENTRATION_PROFILE"}, read_profile},
     {{"TOTAL_LOAD_CORR_FACTOR_CONSTANT"}, read_correction_constant},
     {{"SED_TRAN_CALC_INTERVAL", "MORPH_UPDATE_INTERVAL"}, read_interval, kCardRepeats},  // no value kept
-    {{"BED_LOAD_SCALE_FACTOR"}, read_real<&SedimentSettings::bedscale>},
-    {{"SUSP_LOAD_SCALE_FACTOR"}, read_real<&SedimentSettings::suspscale>},
-    {{"MORPH_ACCEL_FACTOR"}, read_real<&SedimentSettings::morfac>},
+    {{"BED_LOAD_SCALE_FACTOR"}, read_not_negative<&SedimentSettings::bedscale>},
+    {{"SUSP_LOAD_SCALE_FACTOR"}, read_not_negative<&SedimentSettings::suspscale>},
+    {{"MORPH_ACCEL_FACTOR"}, read_not_negative<&SedimentSettings::morfac>},
     {{"CALC_MORPH_DURING_RAMP"}, [](Model& m, std::string_view c) { switch_prefix(m, c, m.sed.lmorphramp); }},
     {{"GLOBAL_SEDIMENT_BUDGET", "GLOBAL_SEDIMENT_BALANCE"},
      [](Model& m, std::string_view c) { switch_prefix(m, c, m.sed.lsedbal); }},
@@ -379,7 +393,9 @@ const TopicCard sed_cards[] = {
     {{"ADAPTATION_DEPO_LENGTH_SUSPENDED"}, read_real<&SedimentSettings::adaptdepos>},
     {{"ADAPTATION_TIME_TOTAL"},
      [](Model& m, std::string_view c) {
-       m.sed.adapttimet = card_real(m, c);
+       const float t = card_real(m, c);
+       if (!(t > 0.0f)) card_refuse(m, c, "must be a positive time in seconds (it is " + card_number(t) + ")");
+       m.sed.adapttimet = t;
        m.sed.iadapttot = 2;
      }},
     {{"ADAPTATION_TIME_BED"}, read_real<&SedimentSettings::adapttimeb>},

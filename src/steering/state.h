@@ -39,10 +39,18 @@ struct SteeringState {
   // Dataset paths inside the grid file of the wave dataset cards (run mode 4), by WaveDatasetSlot.
   std::array<std::string, kWaveDsetCount> wvdsetpath;
 
-  // The two wave forcing levels: their times (s, on the model clock) and the
-  // water levels of the water-level boundary at those times (m).
+  // The two wave forcing levels: their times (s, on the model clock; 64-bit as the
+  // clock) and the mean boundary water levels (TIDE_LEVEL, m): tide1 at the latest
+  // wave step, tide2 at tswave2.
   double tswave1 = 0.0, tswave2 = 0.0;
   float tide1 = 0.0f, tide2 = 0.0f;
+  // Run mode 4: seconds per time unit of each wave dataset (by WaveDatasetSlot; 0
+  // until its units are read), and the end of the datasets' steps (then reported once,
+  // and the forcing holds the last step without reading again).
+  std::array<double, kWaveDsetCount> wvdsetsec{};
+  bool wvdsetend = false;
+  // The warning that the wave time lags the flow time has been given.
+  bool lagwarned = false;
 
   // Wave forcing on the flow grid, ncellsD each (ALLOC_WAVE_FORCING): the current
   // values and levels 1 and 2. Height (m), period (s), radiation-stress forcing x
@@ -55,14 +63,15 @@ struct SteeringState {
   Array1<float> wunity, wunity1, wunity2;
   Array1<float> wbrk, wbrk1, wbrk2;
   Array1<float> wavediss, wavediss1, wavediss2;
-  // Wave direction in the flow grid's frame, radians from its x axis (atan2 of the
-  // unit direction vector, as the bed shear and sediment formulas read it). After a
-  // read of the direction dataset (start-up or wave step of run mode 4) it holds the
-  // dataset's degrees until the time interpolation sets it to atan2(wunity, wunitx).
+  // Wave direction in the flow grid's frame, radians from its x axis, -pi..pi
+  // (atan2(wunity, wunitx), as the bed shear and sediment formulas read it).
   Array1<float> waveangle;
+  // Run mode 4: the direction dataset's values as read, degrees in the frame of the
+  // grid's orientation anglefl (a work array; the unit vectors are formed from it).
+  Array1<float> wavedir;
   // Derived wave fields on the flow grid: bottom orbital velocity (m/s) and wave
   // length (m), set also by the sediment start-up for constant waves, and the
-  // roller field.
+  // roller energy on the flow cells.
   Array1<float> waveob, wlen, rollflow;
 
   // 1 where the cell has been wet at some flow step since the last wave run, else
@@ -88,8 +97,13 @@ struct SteeringState {
   // forcing along the wave grid's axes.
   Array2<float> hgtwav, perwav, wunitxwav, wunitywav, brkwav, disswav, strxwav, strywav;
 
-  // Wave-to-flow map: iwavfl(c, 1..2) the base wave node (i, j) of flow cell c,
-  // wwavfl(c, 1..4) the weights of the nodes (i, j), (i+1, j), (i+1, j+1), (i, j+1).
+  // Flow-to-wave stencils (niw, njw): iflwav(i, j, 0) the number of flow cells of
+  // node (i, j), iflwav(i, j, 1..4) the cells, wflwav(i, j, 1..4) their weights.
+  Array3<int> iflwav;
+  Array3<float> wflwav;
+  // Wave-to-flow map: iwavfl(c, 1..2) the base wave node (i, j) of flow cell c
+  // (0 where none), wwavfl(c, 1..4) the weights of the nodes (i, j), (i+1, j),
+  // (i+1, j+1), (i, j+1).
   Array2<int> iwavfl;
   Array2<float> wwavfl;
   // The two interpolation cache files.
@@ -107,6 +121,9 @@ struct SteeringState {
   // by the two neighbours and the distance to the next one.
   Array2<float> rollwav;
   Array1<float> dxspanwav, dyspanwav, dxnextwav, dynextwav;
+  // True once the roller has written to the wave data file in this run (its first
+  // write removes an old file that the wave model did not already replace).
+  bool rollxmdf = false;
 };
 
 }  // namespace hov

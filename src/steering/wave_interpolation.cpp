@@ -1,8 +1,98 @@
 #include "steering/wave_interpolation.h"
 
+#include "model.h"
+#include "platform/format.h"
+#include "steering/grid_transfers.h"
+#include "steering/tide_level.h"
+#include "steering/wave_datasets.h"
+#include "steering/wave_forcing.h"
+#include "wave/wave_model.h"
+
 namespace hov {
 
-// Placeholder: replaced by the steering subsystem.
-void WAVEINTERPOL(Model& /*m*/) {}
+namespace {
+
+// Lines to the console and then the diagnostics file, each exactly as given.
+void both(Model& m, std::initializer_list<std::string_view> lines) {
+  for (std::string_view l : lines) m.io.con.line(l);
+  m.io.diag.append(lines);
+}
+
+// One wave step per call: when the flow time still lies beyond the new wave time the
+// wave forcing lags the flow, which the run says once.
+void warn_if_lagging(Model& m) {
+  SteeringState& s = m.steer;
+  if (s.lagwarned || !(m.run.timesec > s.tswave2)) return;
+  s.lagwarned = true;
+  if (m.run.irunmode == RunMode::flow_with_waves) {
+    m.io.say_both("WARNING: The flow time step is longer than the steering interval: one wave run is made per flow "
+                  "step, so the wave forcing lags the flow time");
+  } else {
+    m.io.say_both("WARNING: The wave datasets' time steps are closer than the flow time step: one dataset step is "
+                  "read per flow step, so the wave forcing lags the flow time");
+  }
+}
+
+}  // namespace
+
+void steered_wave_step(Model& m) {
+  SteeringState& s = m.steer;
+  const RunState& r = m.run;
+  m.io.con.line("");
+  m.io.con.line("*** HOV-Flow run succesful ***");
+  m.io.diag.append({"", "*** HOV-Flow run succesful ***"});
+  s.ncycle += 1;
+  s.tswave1 = s.tswave2;
+  TIDE_LEVEL(m, r.timesec, s.tide1);
+  wave_level1_from_level2(m);
+  s.tswave2 = s.tswave2 + static_cast<double>(r.dtsteer);
+  TIDE_LEVEL(m, s.tswave2, s.tide2);
+  FLOW_TO_WAVE(m);
+  both(m, {"*** Starting HOV-Wave run ***", ""});
+  HOV_WAVE(m);
+  both(m, {"", "*** HOV-Wave run succesful ***", ""});
+  GETWAVE(m);
+  if (m.sed.lsediment) s.wetwav.fill(0.0f);
+  both(m, {"", "*** Starting HOV-Flow Run ***"});
+  if (s.tswave2 < s.tswave1) {
+    const std::string line = "Wave boundary input time series is wrong at " + std::to_string(s.ncycle);
+    m.io.con.say(line);
+    m.io.diag.append({" " + line, ""});
+    throw RunStop(line);
+  }
+}
+
+void dataset_wave_step(Model& m) {
+  SteeringState& s = m.steer;
+  // Without a height dataset (the start-up then made the forcing constant) nothing is read.
+  if (s.wvdsetend || s.wvdsetpath[kWaveHeightDset].empty()) return;
+  s.tswave1 = s.tswave2;
+  wave_level1_from_level2(m);
+  s.ncycle += 1;
+  WaveDatasets wave(m);
+  if (!wave.scalar(kWaveHeightDset, s.ncycle, s.waveh2, s.tswave2)) {
+    s.wvdsetend = true;
+    m.io.say_both("The wave datasets end at time step " + std::to_string(s.ncycle - 1) + " (" +
+                  fw::G(s.tswave2 / 3600.0) + " h): the wave forcing holds that step from here on");
+    return;
+  }
+  double time = 0.0;
+  wave.rest_of_step(s.ncycle, wave_level(s, 2), time);
+}
+
+void WAVEINTERPOL(Model& m) {
+  const RunMode mode = m.run.irunmode;
+  if (mode != RunMode::flow_with_waves && mode != RunMode::flow_with_wave_datasets) return;
+  if (m.run.timesec > m.steer.tswave2) {
+    if (mode == RunMode::flow_with_waves) {
+      steered_wave_step(m);
+    } else {
+      dataset_wave_step(m);
+    }
+    if (!m.steer.wvdsetend) warn_if_lagging(m);
+  }
+  wave_time_interpolation(m);
+  wave_forcing_step(m);
+}
 
 }  // namespace hov

@@ -1,13 +1,36 @@
-// The steering update of the wave forcing on the flow grid.
+// The steering driver: the wave clock, the two wave levels and the wave forcing
+// on the flow grid at every flow step.
 #pragma once
 
 namespace hov {
 
 struct Model;
 
-// When the flow time has passed the next wave time: runs the wave model (run mode 3)
-// or reads the next wave datasets (run mode 4); then interpolates the wave forcing
-// in time to the current flow time. Called by the flow step through its hook.
+// Called by the flow step through its hook, once per (re)start of a step while the
+// waves are on; acts only in run modes 3 and 4:
+// 1. when timesec > tswave2, one wave step: run mode 3 steered_wave_step, run mode 4
+//    dataset_wave_step (one per call, even when timesec still lies beyond tswave2; the
+//    run then warns once that the wave time lags the flow time);
+// 2. wave_time_interpolation; 3. wave_forcing_step.
+// Reads and writes m.steer, m.wave (through the wave run), m.flow (us, vs).
 void WAVEINTERPOL(Model& m);
+
+// The wave step of run mode 3: the messages around it; ncycle + 1; tswave1 :=
+// tswave2; tide1 := TIDE_LEVEL(timesec); level 1 := level 2; tswave2 += dtsteer;
+// tide2 := TIDE_LEVEL(tswave2); FLOW_TO_WAVE; HOV_WAVE; GETWAVE (level 2); wetwav :=
+// 0 with sediment transport. A wave time that went back (tswave2 < tswave1, a
+// negative steering interval) stops the run with "Wave boundary input time series is
+// wrong at " and ncycle.
+void steered_wave_step(Model& m);
+
+// The wave step of run mode 4: tswave1 := tswave2; level 1 := level 2; ncycle + 1;
+// the height dataset's step ncycle into waveh2, its time (converted from the
+// dataset's time units to seconds) into tswave2; then the period, direction,
+// dissipation and stress datasets of that step into level 2 and the unit vectors
+// from the direction (wbrk2 keeps its value). When the height dataset has no such
+// step (or cannot be read), level 2 and tswave2 keep their values and the forcing
+// holds that last step: the end is reported once and no later step reads again.
+// Another dataset that cannot be read at a step the height has stops the run.
+void dataset_wave_step(Model& m);
 
 }  // namespace hov

@@ -194,6 +194,8 @@ float FWD_REFL_COEF(const Model& m, int i, int j) {
 //   Cth+- = G [(dsig/dh / k)(sin th DxD/Dx - cos th DyD/Dy) + sin th cos th DxU/Dx + sin^2 th DxV/Dx
 //             - sin th cos th DyV/Dy - cos^2 th DyU/Dy] / Dth  at th = th_d +- Dth/2,
 //   Dc = kappa cos^2(th_d) / (4 pi f Dy^2), CC = (cS cgS + cN cgN)/2.
+// The direction terms are first-order upwind: energy turns at the speed of its bin edge nearer
+// the normal, which makes the mean direction lag behind Snell's law near the shore (docs/wave.md).
 void WAVE_SOURCES(Model& m, ColumnWork& cw, int i, int js, int je, int& N, float f, float df, int n, int icdeep) {
   N = (m.wave.jd2 - m.wave.jd1 + 1) * (je - js + 1);
   wave_sources_rows(m, cw, i, js, je, js, je, f, df, n, icdeep);

@@ -15,6 +15,12 @@
 namespace hov {
 namespace {
 
+// The deepest trench is about 11 km deep: a depth beyond 20 km is no sea's.
+constexpr double kMaxWaveDepth = 20000.0;
+
+// A cell size must be a positive number that a 32-bit real holds.
+bool usable_size(double v) { return v > 0.0 && std::isfinite(static_cast<float>(v)); }
+
 // Missing levels are marked by a magnitude of 900 or more.
 bool missing_level(float v) { return std::fabs(v) >= 900.0f; }
 
@@ -83,6 +89,14 @@ void WAVE_DEPTH_GRID(Model& m, RecordReader& dep) {
   if (items.size() > 3) {
     if (const auto v = parse_real(items[3])) dy = *v;
   }
+  auto bad_size = [&](const std::string& what, double v, long record) {
+    fatal(m.io,
+          "ERROR: The cell size " + what + " = " + free_num(v) + " on record " + std::to_string(record) +
+              " of the depth file " + file + " must be a positive number of metres",
+          file, record);
+  };
+  if (!usable_size(dx)) bad_size("dx", dx, 1);
+  if (dy != 0.0 && dy != 999.0 && !usable_size(dy)) bad_size("dy", dy, 1);
   if (ni > kMaxWaveGrid || nj > kMaxWaveGrid) {
     const std::string stars(52, '*');
     wave_stop(m,
@@ -116,6 +130,15 @@ void WAVE_DEPTH_GRID(Model& m, RecordReader& dep) {
             "ERROR: Could not read depth row j = " + std::to_string(j) + " of the depth file " + file + " (record " +
                 std::to_string(dep.record_number()) + ")",
             file, dep.record_number());
+    for (int i = 1; i <= w.ni; ++i) {
+      const double d = row[static_cast<std::size_t>(i - 1)];
+      if (d > kMaxWaveDepth)
+        fatal(m.io,
+              "ERROR: The depth " + free_num(d) + " m of cell (" + std::to_string(i) + ", " + std::to_string(j) +
+                  ") in the depth file " + file + " (row read up to record " + std::to_string(dep.record_number()) +
+                  ") is deeper than any sea: at most " + free_num(kMaxWaveDepth) + " m",
+              file, dep.record_number());
+    }
     const float d1 = static_cast<float>(row[0]);
     w.dmax1 = std::max(w.dmax1, d1);
     w.dmin1 = std::min(w.dmin1, d1);
@@ -157,7 +180,14 @@ void WAVE_DEPTH_GRID(Model& m, RecordReader& dep) {
   if (dy == 999.0) {
     wave_console(m, "");
     std::vector<double> dxs(static_cast<std::size_t>(w.ni)), dys(static_cast<std::size_t>(w.nj));
-    if (dep.read_reals(dxs).ok() && dep.read_reals(dys).ok()) {
+    // Each list's widths are checked where the list ends (the record named).
+    auto widths = [&](std::vector<double>& v, const char* name) {
+      if (!dep.read_reals(v).ok()) return false;
+      for (std::size_t k = 0; k < v.size(); ++k)
+        if (!usable_size(v[k])) bad_size(std::string(name) + "(" + std::to_string(k + 1) + ")", v[k], dep.record_number());
+      return true;
+    };
+    if (widths(dxs, "dx") && widths(dys, "dy")) {
       for (int i = 1; i <= w.ni; ++i) w.dxa(i) = static_cast<float>(dxs[static_cast<std::size_t>(i - 1)]);
       for (int j = 1; j <= w.nj; ++j) w.dya(j) = static_cast<float>(dys[static_cast<std::size_t>(j - 1)]);
       m.io.con.say("*** Variable dx and dy arrays ***");

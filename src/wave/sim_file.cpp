@@ -113,7 +113,8 @@ void READ_SIM_FILE(Model& m, const std::string& simname) {
       const std::string& rec = sim.record();
       if (rec.find_first_not_of(" \t") == std::string::npos) continue;  // a blank line is no key line
       const std::string key = rec.substr(0, std::min<std::size_t>(6, rec.size()));
-      const std::string name = rec.size() > 6 ? trim(rec.substr(6, 180)) : std::string();
+      // The name is the rest of the line, whatever its length (names are never cut).
+      const std::string name = rec.size() > 6 ? trim(rec.substr(6)) : std::string();
       any_key_line = true;
       lastname = name;
       for (std::size_t k = 0; k < kSimKeys.size(); ++k) {

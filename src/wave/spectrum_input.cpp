@@ -17,6 +17,13 @@
 namespace hov {
 namespace {
 
+// The strongest gust measured at the surface is about 113 m/s: a wind beyond 150 m/s
+// blows on no sea.
+constexpr double kMaxWindSpeed = 150.0;
+// A density of 1e6 m2/(Hz rad) in one bin of 0.01 Hz by 5 degrees alone makes a wave
+// of 117 m: no sea holds more.
+constexpr double kMaxEnergyDensity = 1.0e6;
+
 [[noreturn]] void unreadable(Model& m, const RecordReader& in, const std::string& what) {
   fatal(m.io, "ERROR: Could not read " + what + " on record " + std::to_string(in.record_number()) + " of " + in.name(),
         in.name(), in.record_number());
@@ -158,6 +165,15 @@ void WAVE_SPECTRUM_HEADER(Model& m) {
   w.readbuf.assign(static_cast<std::size_t>(kMaxWaveBins * kMaxWaveBins), 0.0);
   std::span<double> f(w.readbuf.data(), static_cast<std::size_t>(w.nfreq));
   if (!in.read_reals(f).ok()) unreadable(m, in, "the frequencies");
+  for (std::size_t k = 0; k < f.size(); ++k) {
+    const bool rising = k == 0 || f[k] > f[k - 1];
+    if (f[k] > 0.0 && std::isfinite(static_cast<float>(f[k])) && rising) continue;
+    fatal(m.io,
+          "ERROR: Frequency " + std::to_string(k + 1) + " (" + free_num(f[k]) + " Hz) on record " +
+              std::to_string(in.record_number()) + " of " + in.name() +
+              ": the frequencies must be positive and increase",
+          in.name(), in.record_number());
+  }
   w.freq.fill(0.0f);
   for (int k = 1; k <= w.nfreq; ++k) w.freq(k) = static_cast<float>(f[static_cast<std::size_t>(k - 1)]);
   // (The header of "spec.out" is written where the output files are opened.)
@@ -295,6 +311,76 @@ SpectrumRead nested_record(Model& m) {
 }
 
 }  // namespace
+
+namespace {
+
+// The next value of a list-directed read: `fresh` starts it on a new record. Blank
+// records are passed over; nullopt at the end of the file or at an item that is no
+// number.
+std::optional<double> next_listed(RecordReader& in, bool& fresh) {
+  if (fresh) {
+    fresh = false;
+    if (!in.next_record()) return std::nullopt;
+  }
+  while (in.items_left() == 0)
+    if (!in.next_record()) return std::nullopt;
+  return in.next_real();
+}
+
+}  // namespace
+
+void wave_check_spectrum_records(Model& m) {
+  const WaveState& w = m.wave;
+  RecordReader in(w.specin->name());
+  if (!in.ok()) return;
+  const std::string& file = in.name();
+  auto refuse = [&](const std::string& what, long record) {
+    fatal(m.io, "ERROR: " + what + " on record " + std::to_string(record) + " of " + file, file, record);
+  };
+  auto check_wind = [&](double speed, long record) {
+    if (std::fabs(speed) > kMaxWindSpeed)
+      refuse("The wind speed " + free_num(speed) + " m/s is beyond any wind (at most " + free_num(kMaxWindSpeed) +
+                 " m/s)",
+             record);
+  };
+
+  // The two leading records, as the header read them.
+  std::array<long long, 3> counts{};
+  std::span<long long> c(counts.data(), w.ibnd != 0 ? 3u : 2u);
+  std::array<double, 1> az{};
+  std::vector<double> freqs(static_cast<std::size_t>(w.nfreq));
+  if (!in.read_integers(c).ok() || (w.ibnd != 0 && !in.read_reals(az, true).ok()) || !in.read_reals(freqs).ok())
+    return;
+
+  const int points = w.ibnd != 0 ? w.nnest : 1;
+  while (true) {
+    for (int p = 1; p <= points; ++p) {
+      // The header line: istamp, wspd, ... (with nested input read as text).
+      if (w.ibnd != 0) {
+        if (!in.next_record()) return;
+        const auto items = split_items(in.record().substr(0, std::min<std::size_t>(150, in.record().size())));
+        const auto speed = items.size() > 1 && parse_integer(items[0]) ? parse_real(items[1]) : std::nullopt;
+        if (speed) check_wind(*speed, in.record_number());
+      } else {
+        std::array<long long, 1> stamp{};
+        std::array<double, 4> head{};
+        if (!in.read_integers(stamp).ok() || !in.read_reals(head, true).ok()) return;
+        check_wind(head[0], in.record_number());
+      }
+      // The matrix, frequency by frequency.
+      bool fresh = true;
+      for (int f = 1; f <= w.nfreq; ++f)
+        for (int d = 1; d <= w.ndir; ++d) {
+          const auto e = next_listed(in, fresh);
+          if (!e) return;
+          if (!(*e >= 0.0 && *e <= kMaxEnergyDensity))
+            refuse("The energy density " + free_num(*e) + " of frequency " + std::to_string(f) + ", direction " +
+                       std::to_string(d) + " lies outside 0 to " + free_num(kMaxEnergyDensity) + " m2/(Hz rad)",
+                   in.record_number());
+        }
+    }
+  }
+}
 
 SpectrumRead WAVE_READ_SPECTRUM(Model& m) {
   WaveState& w = m.wave;

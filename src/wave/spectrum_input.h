@@ -16,9 +16,17 @@ enum class SpectrumRead {
 
 // Reads the spectrum file's header from m.wave.specin: nfreq and ndir (with nested
 // input also nnest and aznest), then the nfreq frequencies. nfreq or ndir outside
-// 1..50 and an unreadable header stop the run naming file and record.
-// Writes m.wave.nfreq, ndir, nnest, aznest, freq.
+// 1..50, frequencies that are not positive and increasing, and an unreadable header
+// stop the run naming file and record. Writes m.wave.nfreq, ndir, nnest, aznest, freq.
 void WAVE_SPECTRUM_HEADER(Model& m);
+
+// Looks through every record of the spectrum file once, before the first step, with
+// a reader of its own (the step reads are not moved): a wind speed or an energy
+// density that no sea has stops the run naming file, record and value. The scan ends
+// quietly where the step reads would end or fail (end of file, an item that is not a
+// number), which they report themselves. Reads m.wave (specin's name, ibnd, nnest,
+// nfreq, ndir).
+void wave_check_spectrum_records(Model& m);
 
 // Reads the next record of the pass: the header line (istamp, wspd, wdir, fpk, wlev)
 // and the nfreq x ndir energy matrix into spec, and writes "Wave Input Index =".

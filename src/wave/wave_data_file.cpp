@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <span>
+#include <utility>
 
 #include "datafile/xmdf.h"
 #include "model.h"
@@ -12,124 +13,127 @@
 #include "wave/wave_step_output.h"
 
 namespace hov {
-namespace {
 
-enum class Kind { scalar, vector };
+WaveDataFile::WaveDataFile(Model& m, std::string name, WaveDatasetStyle style)
+    : m_(m), name_(std::move(name)), style_(style) {}
 
-// The open data file and its "Dataset" group; closed when the owner goes (an error
-// passing through), or by close(), which stops the run when a close fails.
-class WaveDataFile {
- public:
-  WaveDataFile(Model& m, const std::string& name) : m_(m), name_(name) {}
-  ~WaveDataFile() {
-    XfStatus st = 0;
-    if (group_ >= 0) XF_CLOSE_GROUP(group_, st);
-    if (file_ >= 0) XF_CLOSE_FILE(file_, st);
-  }
-  WaveDataFile(const WaveDataFile&) = delete;
-  WaveDataFile& operator=(const WaveDataFile&) = delete;
+WaveDataFile::~WaveDataFile() {
+  XfStatus st = 0;
+  if (group_ >= 0) XF_CLOSE_GROUP(group_, st);
+  if (file_ >= 0) XF_CLOSE_FILE(file_, st);
+}
 
-  // Opens the file for writing, or creates it (never replacing a file).
-  void open() {
-    XfStatus st = 0;
-    XF_OPEN_FILE(native_path(name_), false, file_, st);
-    if (st >= 0) return;
+void WaveDataFile::open() {
+  XfStatus st = 0;
+  XF_OPEN_FILE(native_path(name_), false, file_, st);
+  if (st >= 0) return;
+  file_ = -1;
+  if (file_exists(native_path(name_)))
+    stop({" ERROR: Could not open the wave data file " + name_ + " for writing; it is not replaced"});
+  XF_CREATE_FILE(native_path(name_), false, file_, st);
+  m_.io.con.line(" ");
+  if (st < 0) {
     file_ = -1;
-    if (file_exists(native_path(name_)))
-      stop({" ERROR: Could not open the wave data file " + name_ + " for writing; it is not replaced"});
-    XF_CREATE_FILE(native_path(name_), false, file_, st);
-    m_.io.con.line(" ");
-    if (st < 0) {
-      file_ = -1;
-      stop({" ERROR CREATING XMDF FILE " + name_});
-    }
-    m_.io.con.say("BINARY FILE CREATED: " + name_);
+    stop({" ERROR CREATING XMDF FILE " + name_});
   }
-  void open_dataset_group() {
-    XfStatus st = 0;
-    XF_OPEN_GROUP(file_, "Dataset", group_, st);
-    if (st >= 0) return;
-    XF_CREATE_GENERIC_GROUP(file_, "Dataset", group_, st);
-    if (st < 0) {
-      group_ = -1;
-      stop({" COULD NOT CREATE DATASET - Dataset"});
-    }
-  }
-  // Appends one time step to the dataset, created when absent.
-  void append(const std::string& name, Kind kind, double time, std::span<const float> values, int n) {
-    XfStatus st = 0;
-    hid_t d = -1;
-    XF_OPEN_GROUP(group_, name, d, st);
-    if (st < 0) {
-      d = -1;
-      if (kind == Kind::scalar)
-        XF_CREATE_SCALAR_DATASET(group_, name, "none", "Hours", 0, d, st);
-      else
-        XF_CREATE_VECTOR_DATASET(group_, name, "none", "Hours", 0, d, st);
-      if (st <= 0) stop({" COULD NOT CREATE DATASET - " + name});
-      m_.io.con.say("CREATED DATASET - " + name);
-      if (kind == Kind::scalar)
-        XF_SCALAR_DATA_LOCATION(d, 0, st);
-      else
-        XF_VECTOR_2D_DATA_LOCS(d, 0, 4, st);
-      if (st < 0) fail(d, " ERROR: Could not write the data location of dataset Dataset/" + name);
-    }
-    if (steered(m_)) {
-      // The library keeps the first reference time a dataset gets (the run's, the
-      // same on every step): it is written when the dataset has none yet.
-      bool have = false;
-      XF_DATASET_REFTIME_EXISTS(d, have, st);
-      if (st >= 0 && !have) XF_WRITE_REFTIME(d, m_.flow.reftime, st);
-      if (st < 0) fail(d, " ERROR: Could not write the reference time of dataset Dataset/" + name);
-    }
-    if (kind == Kind::scalar)
-      XF_WRITE_SCALAR_TIMESTEP(d, time, n, values, st);
-    else
-      XF_WRITE_VECTOR_TIMESTEP(d, time, n, 2, values, st);
-    if (st < 0) fail(d, " ERROR: Could not write the time step of dataset Dataset/" + name);
-    XF_CLOSE_GROUP(d, st);
-    if (st < 0) stop({" ERROR: Could not close dataset Dataset/" + name});
-  }
-  void close() {
-    XfStatus st = 0;
-    const hid_t g = group_, f = file_;
-    group_ = file_ = -1;
-    XF_CLOSE_GROUP(g, st);
-    XfStatus st2 = 0;
-    XF_CLOSE_FILE(f, st2);
-    if (st < 0 || st2 < 0) stop({" ERROR: Could not close the wave data file " + name_});
-  }
+  m_.io.con.say("BINARY FILE CREATED: " + name_);
+}
 
- private:
-  [[noreturn]] void fail(hid_t d, const std::string& message) {
-    XfStatus st = 0;
-    XF_CLOSE_GROUP(d, st);
-    stop({message});
+void WaveDataFile::open_dataset_group() {
+  XfStatus st = 0;
+  XF_OPEN_GROUP(file_, "Dataset", group_, st);
+  if (st >= 0) return;
+  XF_CREATE_GENERIC_GROUP(file_, "Dataset", group_, st);
+  if (st < 0) {
+    group_ = -1;
+    stop({" COULD NOT CREATE DATASET - Dataset"});
   }
-  [[noreturn]] void stop(const std::vector<std::string>& lines) {
-    std::vector<std::string> all = lines;
-    all.push_back("       File: " + name_);
-    wave_stop(m_, all, name_);
+}
+
+void WaveDataFile::append(const std::string& dataset, WaveDatasetKind kind, double time, std::span<const float> values,
+                          int n) {
+  using Reftime = WaveDatasetStyle::Reftime;
+  XfStatus st = 0;
+  hid_t d = -1;
+  bool created = false;
+  XF_OPEN_GROUP(group_, dataset, d, st);
+  if (st < 0) {
+    d = -1;
+    if (kind == WaveDatasetKind::scalar)
+      XF_CREATE_SCALAR_DATASET(group_, dataset, "none", "Hours", 0, d, st);
+    else
+      XF_CREATE_VECTOR_DATASET(group_, dataset, "none", "Hours", 0, d, st);
+    if (st <= 0) stop({" COULD NOT CREATE DATASET - " + dataset});
+    created = true;
+    m_.io.con.say("CREATED DATASET - " + dataset);
+    if (kind == WaveDatasetKind::scalar)
+      XF_SCALAR_DATA_LOCATION(d, 0, st);
+    else
+      XF_VECTOR_2D_DATA_LOCS(d, style_.vecloc_x, style_.vecloc_y, st);
+    if (st < 0) fail(d, " ERROR: Could not write the data location of dataset Dataset/" + dataset);
   }
-  Model& m_;
-  std::string name_;
-  hid_t file_ = -1, group_ = -1;
-};
+  // The library keeps the first reference time a dataset gets (the run's, the same on
+  // every step): with if_missing it is written when the dataset has none yet.
+  bool write = style_.reftime == Reftime::on_create && created;
+  if (style_.reftime == Reftime::if_missing) {
+    bool have = false;
+    XF_DATASET_REFTIME_EXISTS(d, have, st);
+    if (st < 0) fail(d, " ERROR: Could not write the reference time of dataset Dataset/" + dataset);
+    write = !have;
+  }
+  if (write) {
+    XF_WRITE_REFTIME(d, m_.flow.reftime, st);
+    if (st < 0) fail(d, " ERROR: Could not write the reference time of dataset Dataset/" + dataset);
+  }
+  if (kind == WaveDatasetKind::scalar)
+    XF_WRITE_SCALAR_TIMESTEP(d, time, n, values, st);
+  else
+    XF_WRITE_VECTOR_TIMESTEP(d, time, n, 2, values, st);
+  if (st < 0) fail(d, " ERROR: Could not write the time step of dataset Dataset/" + dataset);
+  XF_CLOSE_GROUP(d, st);
+  if (st < 0) stop({" ERROR: Could not close dataset Dataset/" + dataset});
+}
+
+void WaveDataFile::close() {
+  XfStatus st = 0;
+  const hid_t g = group_, f = file_;
+  group_ = file_ = -1;
+  XF_CLOSE_GROUP(g, st);
+  XfStatus st2 = 0;
+  XF_CLOSE_FILE(f, st2);
+  if (st < 0 || st2 < 0) stop({" ERROR: Could not close the wave data file " + name_});
+}
+
+void WaveDataFile::fail(hid_t d, const std::string& message) {
+  XfStatus st = 0;
+  XF_CLOSE_GROUP(d, st);
+  stop({message});
+}
+
+void WaveDataFile::stop(const std::vector<std::string>& lines) {
+  std::vector<std::string> all = lines;
+  all.push_back("       File: " + name_);
+  wave_stop(m_, all, name_);
+}
+
+namespace {
 
 // The run's input files: the old data file must not be one of them.
 bool is_run_input(const Model& m, const std::string& name) {
   const WaveState& w = m.wave;
   const WaveFileNames& n = w.names;
-  for (const std::string* in : {&n.optsfile, &n.depfile, &n.curfile, &n.specfile, &n.strucfile, &n.etafile,
-                                &n.mudfile, &n.fricfile, &n.freffile, &n.breffile, &n.wavwndfile, &w.simname})
+  for (const std::string* in : {&n.optsfile, &n.depfile, &n.curfile, &n.specfile, &n.strucfile, &n.etafile, &n.mudfile,
+                                &n.fricfile, &n.freffile, &n.breffile, &n.wavwndfile, &w.simname})
     if (same_file(native_path(name), native_path(*in))) return true;
   for (const char* fixed : {"std.dat", "nest.dat", "wave.spc", "block.dat", "simgrid.dat"})
     if (same_file(native_path(name), native_path(wave_work_name(m, fixed)))) return true;
   return false;
 }
 
+}  // namespace
+
 // Step 1: an old file of the name is removed, unless it is one of the run's inputs.
-void remove_old_file(Model& m, const std::string& name) {
+void wave_data_file_remove_old(Model& m, const std::string& name) {
   if (!file_exists(native_path(name))) return;
   if (is_run_input(m, name))
     wave_stop(m,
@@ -138,12 +142,11 @@ void remove_old_file(Model& m, const std::string& name) {
               name);
   std::string why;
   if (!remove_file(native_path(name), &why))
-    wave_stop(m, {"ERROR: Could not access: " + name, " ERROR: Could not remove the old wave data file: " + why,
-                  "       File: " + name},
+    wave_stop(m,
+              {"ERROR: Could not access: " + name, " ERROR: Could not remove the old wave data file: " + why,
+               "       File: " + name},
               name);
 }
-
-}  // namespace
 
 float wave_wrap_direction(float t) {
   while (t < 0.0f) t += 360.0f;
@@ -151,11 +154,13 @@ float wave_wrap_direction(float t) {
   return t;
 }
 
+double wave_steered_step_time(const Model& m) {
+  const float t = static_cast<float>(m.steer.ncycle - 1) * m.run.dtsteer / 3600.0f;
+  return static_cast<double>(t);
+}
+
 double wave_data_file_time(const Model& m) {
-  if (steered(m)) {
-    const float t = static_cast<float>(m.steer.ncycle - 1) * m.run.dtsteer / 3600.0f;
-    return static_cast<double>(t);
-  }
+  if (steered(m)) return wave_steered_step_time(m);
   return static_cast<double>(m.wave.istamp);
 }
 
@@ -179,8 +184,9 @@ void WAVE_XMDF_OUT(Model& m) {
   XfStatus st = 0;
   XF_INITIALIZE(st);
   const std::string& name = w.names.xmdfname;
-  if (w.itms == 1) remove_old_file(m, name);
-  WaveDataFile f(m, name);
+  if (w.itms == 1) wave_data_file_remove_old(m, name);
+  using Reftime = WaveDatasetStyle::Reftime;
+  WaveDataFile f(m, name, {.vecloc_x = 0, .vecloc_y = 4, .reftime = steered(m) ? Reftime::if_missing : Reftime::none});
   f.open();
   f.open_dataset_group();
 
@@ -208,7 +214,7 @@ void WAVE_XMDF_OUT(Model& m) {
     const float h = w.wheight(q.i, q.j), t = direction(i, j) * rad;
     return std::pair{h * std::cos(t), h * std::sin(t)};
   });
-  f.append("Wave", Kind::vector, time, two, n);
+  f.append("Wave", WaveDatasetKind::vector, time, two, n);
   if (w.irs > 0) {
     const float a = (w.azimuth + 90.0f * static_cast<float>(w.imod)) * rad;
     const float sa = std::sin(a), ca = std::cos(a);
@@ -217,33 +223,33 @@ void WAVE_XMDF_OUT(Model& m) {
       const float fx = w.rsgx(q.i, q.j), fy = w.rsgy(q.i, q.j);
       return std::pair{ca * fx - sa * fy, sa * fx + ca * fy};
     });
-    f.append("RadStress", Kind::vector, time, two, n);
+    f.append("RadStress", WaveDatasetKind::vector, time, two, n);
   }
   scalar([&](int i, int j) { return w.wheight(march(i, j).i, march(i, j).j); });
-  f.append("Height", Kind::scalar, time, one, n);
+  f.append("Height", WaveDatasetKind::scalar, time, one, n);
   scalar([&](int i, int j) { return w.wperiod(march(i, j).i, march(i, j).j); });
-  f.append("Period", Kind::scalar, time, one, n);
+  f.append("Period", WaveDatasetKind::scalar, time, one, n);
   scalar(direction);
-  f.append("Direction", Kind::scalar, time, one, n);
+  f.append("Direction", WaveDatasetKind::scalar, time, one, n);
   if (w.ibk > 0) {
     scalar([&](int i, int j) {
       const WaveCellIndex q = march(i, j);
       return w.ibk == 1 ? static_cast<float>(w.ibr(q.i, q.j)) : w.wdiss(q.i, q.j);
     });
-    f.append("Breaking-Dissipation", Kind::scalar, time, one, n);
+    f.append("Breaking-Dissipation", WaveDatasetKind::scalar, time, one, n);
   }
   if (steered(m)) {
     if (m.sed.lsediment) {
       scalar([&](int i, int j) { return w.depin(i, j); });
-      f.append("Depth", Kind::scalar, time, one, n);
+      f.append("Depth", WaveDatasetKind::scalar, time, one, n);
     }
     scalar([&](int i, int j) { return w.etain(i, j); });
-    f.append("Surge", Kind::scalar, time, one, n);
+    f.append("Surge", WaveDatasetKind::scalar, time, one, n);
     vector([&](int i, int j) {
       const float u = w.uin(i, j), v = w.vin(i, j);
       return std::pair{c * u - s * v, s * u + c * v};
     });
-    f.append("Currents", Kind::vector, time, two, n);
+    f.append("Currents", WaveDatasetKind::vector, time, two, n);
   }
   f.close();
 }

@@ -22,8 +22,10 @@
 namespace hov {
 namespace {
 
-// Opens an input file that must exist, or stops naming it.
+// Opens an input file that must exist, or stops naming it (a folder opens, but
+// holds no records).
 std::unique_ptr<RecordReader> open_old(Model& m, const std::string& name, const char* what) {
+  if (is_folder(name)) fatal(m.io, std::string("ERROR: The wave ") + what + " file " + name + " is a folder, not a file", name);
   auto in = std::make_unique<RecordReader>(native_path(name));
   if (!in->ok()) fatal(m.io, std::string("ERROR: Could not open the wave ") + what + " file " + name, name);
   return in;
@@ -119,6 +121,7 @@ std::unique_ptr<RecordReader> full_setup(Model& m) {
   wave_open_field_outputs(m);
   nested_input(m);
   WAVE_SPECTRUM_HEADER(m);
+  wave_check_spectrum_records(m);
   wave_output_headers(m);
 
   w.itms = 0;

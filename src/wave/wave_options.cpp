@@ -23,7 +23,7 @@ struct WaveOption {
 };
 
 // The 24 options in file order (the order of the one-line record, of "std.dat" and of the echo).
-const std::array<WaveOption, 24> kWaveOptions{{
+constexpr std::array<WaveOption, 24> kWaveOptions{{
     {"!iprp", &WaveState::iprp},   {"!icur", &WaveState::icur},     {"!ibre", &WaveState::ibk},
     {"!irs", &WaveState::irs},     {"!kout", &WaveState::kout},     {"!ibnd", &WaveState::ibnd},
     {"!iwet", &WaveState::iwet},   {"!ibf", &WaveState::ibf},       {"!iark", &WaveState::iark},
@@ -33,6 +33,20 @@ const std::array<WaveOption, 24> kWaveOptions{{
     {"!imud", &WaveState::imud},   {"!iwnd", &WaveState::iwnd},     {"!isolv", &WaveState::isolv},
     {"!ixmdf", &WaveState::ixmdf}, {"!iproc", &WaveState::iproc},   {"!iview", &WaveState::iview},
 }};
+
+// Where each option was last given (file and record; an empty file: the default).
+struct OptionPlace {
+  std::string file;
+  long record = 0;
+};
+using OptionPlaces = std::array<OptionPlace, 24>;
+
+// The position of an option in the table, by its tag.
+constexpr std::size_t option_index(std::string_view tag) {
+  for (std::size_t k = 0; k < 24; ++k)
+    if (kWaveOptions[k].tag == tag) return k;
+  return 24;
+}
 
 void set_defaults(WaveState& w) {
   w.iprp = 1;
@@ -61,12 +75,15 @@ bool read_option(WaveState& w, std::size_t k, const std::string& item, bool stor
   return true;
 }
 
-// Reads options from the items of one record, in table order from option `first`,
-// until an item cannot be read or the items end. Options before `keep_from` are read
-// and discarded.
-void read_option_list(WaveState& w, const std::vector<std::string>& items, std::size_t keep_from) {
-  for (std::size_t k = 0; k < kWaveOptions.size() && k < items.size(); ++k)
+// Reads options from the items of one record (record `at` of its file), in table
+// order from option `first`, until an item cannot be read or the items end. Options
+// before `keep_from` are read and discarded.
+void read_option_list(WaveState& w, const std::vector<std::string>& items, std::size_t keep_from,
+                      OptionPlaces& places, const OptionPlace& at) {
+  for (std::size_t k = 0; k < kWaveOptions.size() && k < items.size(); ++k) {
     if (!read_option(w, k, items[k], k >= keep_from)) return;
+    if (k >= keep_from) places[k] = at;
+  }
 }
 
 // The tag that starts at column c (0-based) of the text, or -1. "!iark" and "!ark"
@@ -83,7 +100,7 @@ int tag_at(std::string_view text, std::size_t c) {
 }
 
 // The tagged form: up to 80 records of 80 characters, each holding its value ahead of its tag.
-void read_tagged(Model& m, RecordReader& opts) {
+void read_tagged(Model& m, RecordReader& opts, OptionPlaces& places) {
   WaveState& w = m.wave;
   for (int n = 0; n < 80 && opts.next_record(); ++n) {
     const std::string text = opts.record().substr(0, std::min<std::size_t>(80, opts.record().size()));
@@ -109,7 +126,20 @@ void read_tagged(Model& m, RecordReader& opts) {
             "ERROR: Could not read the value of " + std::string(kWaveOptions[static_cast<std::size_t>(found)].tag) +
                 " on record " + std::to_string(opts.record_number()) + " of " + opts.name(),
             opts.name(), opts.record_number());
+    places[static_cast<std::size_t>(found)] = {opts.name(), opts.record_number()};
   }
+}
+
+// Stops the run: option k cannot work. The message names the file and record that
+// gave it.
+[[noreturn]] void refuse_option(Model& m, const OptionPlaces& places, std::size_t k, const std::string& value,
+                                const std::string& rule) {
+  const OptionPlace& at = places[k];
+  const std::string name(kWaveOptions[k].tag.substr(1));
+  fatal(m.io,
+        "ERROR: The wave option " + name + " = " + value + " on record " + std::to_string(at.record) + " of " +
+            at.file + " " + rule,
+        at.file, at.record);
 }
 
 std::string int3(int v) { return fw::I(v, 3) + "     "; }
@@ -129,16 +159,17 @@ int WAVE_THREAD_COUNT() {
 void WAVE_OPTIONS(Model& m, RecordReader& opts) {
   WaveState& w = m.wave;
   set_defaults(w);
+  OptionPlaces places;
 
   // One-line or tagged form, told apart by a "!" in the first 80 characters.
   if (!opts.next_record())
     fatal(m.io, "ERROR: The wave options file " + opts.name() + " is empty", opts.name(), 1);
   const std::string first = opts.record().substr(0, std::min<std::size_t>(150, opts.record().size()));
   if (first.substr(0, std::min<std::size_t>(80, first.size())).find('!') == std::string::npos) {
-    read_option_list(w, split_items(first), 0);
+    read_option_list(w, split_items(first), 0, places, {opts.name(), opts.record_number()});
   } else {
     opts.back_one_record();
-    read_tagged(m, opts);
+    read_tagged(m, opts, places);
   }
 
   // Overrides of options 7 to 24.
@@ -148,8 +179,17 @@ void WAVE_OPTIONS(Model& m, RecordReader& opts) {
     if (!sd.ok() || !sd.next_record())
       fatal(m.io, "ERROR: Could not read the first record of " + stdname, stdname, 1);
     const std::string text = sd.record().substr(0, std::min<std::size_t>(150, sd.record().size()));
-    read_option_list(w, split_items(text), 6);
+    read_option_list(w, split_items(text), 6, places, {stdname, 1});
   }
+
+  // Values no run can use (the defaults all can).
+  constexpr std::size_t kIsolv = option_index("!isolv"), kBf = option_index("!bf");
+  if (w.isolv < 0 || w.isolv > 2)
+    refuse_option(m, places, kIsolv, std::to_string(w.isolv), "must be 0 (GSR), 1 (ADI) or 2 (GSM)");
+  if (w.ibf != 0 && w.bf < 0.0f)
+    refuse_option(m, places, kBf, free_num(w.bf),
+                  "must not be negative: with bottom friction on (ibf " + std::to_string(w.ibf) +
+                      ") it would feed the waves");
 
   // Thread count of the column solver.
   if (w.iproc == 0) w.iproc = 1;

@@ -7,11 +7,21 @@
 #include "core/data_file_access.h"
 #include "datafile/xmdf_properties.h"
 #include "model.h"
+#include "platform/format.h"
 #include "platform/paths.h"
 
 namespace hov {
 
 namespace {
+
+// Bounds beyond which no wind or air has ever been: the strongest gust measured at
+// the surface is about 113 m/s; sea-level pressure has stayed within 870 to
+// 1,084 hPa, and no water lies where the air is below 300 hPa (Everest's summit
+// has 330 hPa); a direction beyond two turns either way is no compass direction.
+constexpr float kMaxWindSpeed = 150.0f;     // m/s
+constexpr float kMinPressure = 300.0f;      // hPa
+constexpr float kMaxPressure = 1500.0f;     // hPa
+constexpr float kMaxDirection = 720.0f;     // degrees
 
 [[noreturn]] void wind_curve_error(Model& m, const std::string& what) {
   fatal(m.io,
@@ -31,6 +41,15 @@ template <class Times>
 int first_not_increasing(const Times& time, int n) {
   for (int k = 2; k <= n; ++k)
     if (!(time(k) > time(k - 1))) return k;
+  return 0;
+}
+
+// The index of the first time that is not a number (an infinity, a NaN), 0 when
+// all are numbers.
+template <class Times>
+int first_not_finite(const Times& time, int n) {
+  for (int k = 1; k <= n; ++k)
+    if (!std::isfinite(time(k))) return k;
   return 0;
 }
 
@@ -71,6 +90,16 @@ void READ_WIND_CURVE(Model& m) {
   read_curve_dataset(m, group, "Direction", n, dir);
   (void)f.close();
   if (n < 2) wind_curve_error(m, "has " + std::to_string(n) + " point(s); a curve needs two at least");
+  for (std::size_t i = 0; i < times.size(); ++i) {
+    const std::string point = " at point " + std::to_string(i + 1);
+    if (!(speed[i] >= 0.0f && speed[i] <= kMaxWindSpeed))
+      wind_curve_error(m, "has the speed " + fw::G(speed[i]) + " m/s in \"Magnitude\"" + point +
+                              ": a wind speed lies within 0 to " + fw::G(kMaxWindSpeed) + " m/s");
+    if (!(std::fabs(dir[i]) <= kMaxDirection))
+      wind_curve_error(m, "has the direction " + fw::G(dir[i]) + " degrees in \"Direction\"" + point +
+                              ": a direction lies within " + fw::G(-kMaxDirection) + " to " + fw::G(kMaxDirection) +
+                              " degrees");
+  }
 
   w.nwcurve = n;
   w.iwcurve = 1;
@@ -84,6 +113,8 @@ void READ_WIND_CURVE(Model& m) {
     w.wcurvevel(1, k) = factor * speed[i] * std::sin(theta);
     w.wcurvevel(2, k) = factor * speed[i] * std::cos(theta);
   }
+  if (const int k = first_not_finite(w.wcurvetime, n))
+    wind_curve_error(m, "has a time that is not a number at point " + std::to_string(k));
   if (const int k = first_not_increasing(w.wcurvetime, n))
     wind_curve_error(m, "has times that do not increase at point " + std::to_string(k));
 }
@@ -126,8 +157,17 @@ void READ_PRES_CURVE(Model& m) {
   for (int k = 1; k <= n; ++k) {
     read(2);
     w.pcurvetime(k) = real(0);
-    w.pcurvehead(k) = (w.patmamb - real(1)) * tohead;
+    const float p = real(1);
+    if (!(p >= kMinPressure && p <= kMaxPressure))
+      pressure_curve_error(m,
+                           "has the pressure " + fw::G(p) + " hPa (an air pressure lies within " +
+                               fw::G(kMinPressure) + " to " + fw::G(kMaxPressure) + " hPa) at point " +
+                               std::to_string(k),
+                           r.record_number());
+    w.pcurvehead(k) = (w.patmamb - p) * tohead;
   }
+  if (const int k = first_not_finite(w.pcurvetime, n))
+    pressure_curve_error(m, "has a time that is not a number at point " + std::to_string(k), 0);
   if (const int k = first_not_increasing(w.pcurvetime, n))
     pressure_curve_error(m, "has times that do not increase at point " + std::to_string(k), 0);
 }

@@ -148,6 +148,52 @@ TEST(TideCards, LineWithoutAmplitudeOrPhaseStopsNamingTheLine) {
   }
 }
 
+TEST(TideCards, ABlockWithoutItsEndOrWithValuesNoTideHasStopsNamingTheLine) {
+  struct Case {
+    std::vector<std::string> lines;
+    long record;          // the line the stop names
+    std::string message;  // after "ERROR: "
+  };
+  const std::string block = "The tidal constituent block that begins on line 1 of ";
+  const Case cases[] = {
+      {{"TIDAL_CONSTITUENTS_BEGIN", "TIDAL_CONSTITUENT_M2 0.5 0", "! remark", "TIDAL_CELLSTRING bay_mp.h5 Tide"},
+       4,
+       block + "{file} has no TIDAL_CONSTITUENTS_END: line 4 holds card TIDAL_CELLSTRING"},
+      {{"TIDAL_CONSTITUENTS_BEGIN", "TIDAL_CONSTITUENT_M2 1e308 0", "TIDAL_CONSTITUENTS_END"},
+       2,
+       "The value of card TIDAL_CONSTITUENT_M2 on line 2 of {file} is beyond any tidal amplitude: 1e+308 m (at most "
+       "100 m)"},
+      {{"TIDAL_CONSTITUENTS_BEGIN", "TIDAL_CONSTITUENT_S2 0.1 -1e300", "TIDAL_CONSTITUENTS_END"},
+       2,
+       "The value of card TIDAL_CONSTITUENT_S2 on line 2 of {file} is beyond any tidal phase: -1e+300 degrees (at "
+       "most 1e+06 either way)"},
+  };
+  for (const Case& c : cases) {
+    BoundaryModel t;
+    const RunStop s = expect_stop([&] { t.read_cards(c.lines); });
+    std::string message = "ERROR: " + c.message;
+    message.replace(message.find("{file}"), 6, t.m.run.cardfile);
+    EXPECT_NE(t.console().find(message), std::string::npos) << t.console();
+    EXPECT_NE(t.diag().find(message), std::string::npos);
+    EXPECT_EQ(s.record(), c.record);
+  }
+
+  // Remarks inside the block are passed over; the end of the file inside the block
+  // keeps the constituents read and warns.
+  BoundaryModel remark;
+  remark.m.flow.iyr = 2010;
+  remark.read_cards({"TIDAL_CONSTITUENTS_BEGIN", "! from the 2010 analysis", "TIDAL_CONSTITUENT_M2 0.5 0",
+                     "TIDAL_CONSTITUENTS_END"});
+  EXPECT_EQ(remark.m.bnd.ntide, 1);
+  EXPECT_EQ(remark.console(), "");
+  BoundaryModel cut;
+  cut.m.flow.iyr = 2010;
+  cut.read_cards({"TIDAL_CONSTITUENTS_BEGIN", "TIDAL_CONSTITUENT_M2 0.5 0"});
+  EXPECT_EQ(cut.m.bnd.ntide, 1);
+  EXPECT_EQ(cut.console(), " WARNING: " + block + cut.m.run.cardfile +
+                               " has no TIDAL_CONSTITUENTS_END; its constituents up to the end of the file are used\n");
+}
+
 // Prepares one constituent read from the cards for a start on the given year,
 // day of the year and hour.
 void prepare_one(BoundaryModel& t, const std::string& line, int year, int yday, int hour, bool corrections = true) {

@@ -55,6 +55,63 @@ TEST(TimeList, RowsAreMergedAscendingWithoutNearDuplicates) {
   for (const auto& c : cases) EXPECT_EQ(time_list(c.card), c.times) << c.card;
 }
 
+// (end - start)/increment in 64 bits falls just below a whole number in these
+// rows (0.3/0.1 is 2.9999999999999996): each row still ends on its end time.
+TEST(TimeList, RowsWhoseQuotientFallsJustBelowAWholeNumberKeepTheirEndTime) {
+  struct Case {
+    double start, end, increment;
+  };
+  const Case cases[] = {{0.0, 0.3, 0.1}, {0.0, 2.3, 0.025}, {0.1, 0.7, 0.2}, {0.0, 0.7, 0.1}, {0.2, 0.8, 0.2}};
+  for (const Case& c : cases) {
+    const double whole = std::round((c.end - c.start) / c.increment);
+    std::ostringstream card;
+    card.precision(17);
+    card << "TIME_LIST_2 1 " << c.start << " " << c.end << " " << c.increment;
+    const std::vector<double> times = time_list(card.str());
+    ASSERT_EQ(times.size(), static_cast<std::size_t>(whole) + 1) << card.str();
+    EXPECT_EQ(times.front(), c.start) << card.str();
+    EXPECT_EQ(times.back(), c.end) << card.str();  // the end time itself, not start + n increment
+    for (std::size_t j = 1; j + 1 < times.size(); ++j)
+      EXPECT_EQ(times[j], c.start + static_cast<double>(j) * c.increment) << card.str() << " time " << j;
+  }
+  // Further below a whole number the count is the truncated quotient plus 1.
+  EXPECT_EQ(time_list("TIME_LIST_2 1 0 0.2999999 0.1"), (std::vector<double>{0.0, 0.1, 0.2}));
+  EXPECT_EQ(time_list("TIME_LIST_2 1 0 0.3 0.1000001").size(), 3u);
+}
+
+// A row whose increment is not positive gives its start alone; when its end
+// lies after its start that is hardly what was meant, and a warning names it.
+TEST(TimeList, RowWithoutAPositiveIncrementButALaterEndWarnsNamingTheRow) {
+  struct Case {
+    std::string card;
+    std::vector<double> times;
+    std::string warning;  // empty: none
+  };
+  const std::string w = " WARNING: The value of card TIME_LIST_2 on line ";
+  const Case cases[] = {
+      {"TIME_LIST_2 2 0 6 3 10 20 0", {0, 3, 6, 10},
+       w + "1 of test.hvcards has row 2 (10 20 0) whose increment is not positive: the row gives its start time 10 h "
+           "alone\n"},
+      {"TIME_LIST_2 1\n 1.5 4 -0.5", {1.5},
+       w + "2 of test.hvcards has row 1 (1.5 4 -0.5) whose increment is not positive: the row gives its start time "
+           "1.5 h alone\n"},
+      {"TIME_LIST_2 1 5 5 0", {5}, ""},      // a single time asked for
+      {"TIME_LIST_2 1 10 0 -1", {10}, ""},   // end before start
+  };
+  for (const Case& c : cases) {
+    CardModel m(c.card);
+    READ_TIME_LIST(m.m, 2);
+    const OutputTimeList& l = m.m.out.timelist(2);
+    EXPECT_EQ(std::vector<double>(l.times.begin(), l.times.end()), c.times) << c.card;
+    if (c.warning.empty()) {
+      EXPECT_EQ(m.console().find("WARNING"), std::string::npos) << m.console();
+    } else {
+      EXPECT_NE(m.console().find(c.warning), std::string::npos) << m.console();
+      EXPECT_NE(m.diag().find(c.warning), std::string::npos) << m.diag();
+    }
+  }
+}
+
 TEST(TimeList, SecondCardReplacesTheList) {
   CardModel c("TIME_LIST_1 1 0 24 6\nTIME_LIST_1 1 1 2 1\n");
   READ_TIME_LIST(c.m, 1);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <tuple>
 
+#include "output/hot_start_fixture.h"
 #include "output/output_schedule.h"
 #include "output_fixture.h"
 #include "support/h5_inspect.h"
@@ -288,6 +289,60 @@ TEST(GroupOutput, WindFieldCurveAndPressure) {
     EXPECT_FLOAT_EQ(static_cast<float>(test::h5_read_doubles(raw.id(), "Simulation/Atm_Pressure/Values")[5]), 1013.25f);
     EXPECT_FALSE(test::h5_exists(raw.id(), "Simulation/Wind_Velocity"));
   }
+}
+
+// A hot start finds each stored dataset's group by its name: with every
+// process and option on and every group in a file of its own, each dataset
+// written names the group of the file it is in (the wave-detail group's
+// solution-file datasets name that group and the solution file).
+TEST(GroupOutput, EveryDatasetWrittenNamesItsGroup) {
+  GlobalFixture f;
+  sediment_fields(f.m, 2);
+  SedimentState& s = f.m.sed;
+  s.wavesed = true;
+  s.qwk.assign(12, 1, 0.01f);
+  s.ibedcomp = 6;
+  for (int p : kPercentiles) s.pctdataset(percentile_entry(p)).pcdset = true;
+  f.m.sal.lsalinity = true;
+  f.m.sal.sal = field(30.0f, 0.0f);
+  f.m.run.waveon = true;
+  f.m.out.lwavdet = true;
+  f.m.flow.iwavflux = 1;
+  f.m.steer.calcroller = true;
+  WindState& w = f.m.wind;
+  w.lwindfld = w.lprescurve = true;
+  for (auto* a : {&w.wndx, &w.wndy, &w.tauwindx, &w.tauwindy}) *a = field(1.0f, 0.0f);
+  w.pressatm = field(101325.0f, 0.0f);
+  f.m.out.ldebug = true;
+  std::vector<int> groups;
+  for (int g = 1; g <= kOutputGroups; ++g) {
+    if (g == kTransGroup) continue;  // never written itself
+    groups.push_back(g);
+    f.m.out.outgroup(g).file = "group" + std::to_string(g) + ".h5";
+    f.m.out.outgroup(g).set_list(1, "");
+  }
+  OUTPUT_LISTS_SETUP(f.m);
+  GLOBAL_OUTPUT(f.m);
+  for (int g : groups) {
+    SCOPED_TRACE(g);
+    const std::vector<std::string> names = test::group_members(f.m.out.outgroup(g).file, "Simulation");
+    EXPECT_FALSE(names.empty());
+    for (const std::string& name : names) {
+      const OutputDatasetHome home = output_dataset_home(name);
+      EXPECT_EQ(home.group, g) << name;
+      EXPECT_FALSE(home.solfile) << name;
+    }
+  }
+  const std::vector<std::string> sol = test::group_members(f.m.run.solfile, "Simulation");
+  EXPECT_EQ(sol.size(), 3u);
+  for (const std::string& name : sol) {
+    const OutputDatasetHome home = output_dataset_home(name);
+    EXPECT_EQ(home.group, kWaveadvGroup) << name;
+    EXPECT_TRUE(home.solfile) << name;
+  }
+  for (const char* name : {"Old_Output", "Concentration_", "Capacity_x", "Thickness 1", "Thickness (1", "Fraction_01",
+                           "Fraction_01 ()", "D5", "D050", "Water_Elevation_Debug", ""})
+    EXPECT_EQ(output_dataset_home(name).group, 0) << name;
 }
 
 TEST(GroupOutput, SalinityBlanksDryCells) {

@@ -12,6 +12,7 @@
 
 #include "core/cartesian_grid.h"
 #include "core/face_geometry.h"
+#include "datafile/xmdf.h"
 #include "model.h"
 #include "output/hotstart_cards.h"
 #include "output/output_cards.h"
@@ -98,6 +99,27 @@ inline std::vector<std::string> group_members(const std::string& file, const std
 inline std::vector<double> dataset_times(const std::string& file, const std::string& dataset) {
   RawH5File f(file);
   return f.ok() ? h5_read_doubles(f.id(), dataset + "/Times") : std::vector<double>{};
+}
+
+// The times of a dataset of a file as the data-file library shows them: the
+// steps hidden by "NumTimes" left out. Empty when the dataset cannot be read.
+inline std::vector<double> visible_times(const std::string& file, const std::string& dataset) {
+  hid_t f = -1, g = -1;
+  XfStatus err = 0;
+  std::vector<double> times;
+  XF_OPEN_FILE(file, true, f, err);
+  if (err < 0) return times;
+  XF_OPEN_GROUP(f, dataset, g, err);
+  int n = 0;
+  if (err >= 0) XF_GET_DATASET_NUM_TIMES(g, n, err);
+  if (err >= 0 && n > 0) {
+    times.assign(static_cast<std::size_t>(n), 0.0);
+    XF_READ_DATASET_TIMES(g, n, times, err);
+    if (err < 0) times.clear();
+  }
+  if (g >= 0) XF_CLOSE_GROUP(g, err);
+  XF_CLOSE_FILE(f, err);
+  return times;
 }
 
 // Removes an object (a dataset group) from a file.

@@ -3,14 +3,20 @@
 
 #include <bit>
 #include <cmath>
+#include <filesystem>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "core/dataset_readers.h"
+#include "datafile/xmdf.h"
 #include "model.h"
 #include "output/dataset_writers.h"
 #include "output/hot_start.h"
 #include "output/hot_start_fixture.h"
 #include "output/output_steps.h"
+#include "platform/format.h"
 #include "platform/paths.h"
 #include "sediment/grain_sizes.h"
 #include "support/expect_stop.h"
@@ -49,6 +55,16 @@ std::vector<std::string> write_once(HotStartModel& t, double hours) {
 
 bool same_bits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
 
+// Puts an output group on a list from `first` to `last` hours every `step`
+// hours, writing into the solution file, as the output set-up leaves it.
+void output_list(HotStartModel& t, int group, double first, double last, double step) {
+  OutputGroup& g = t.m.out.outgroup(group);
+  g.active = true;
+  g.times.assign(0);
+  for (double h = first; h <= last + 1e-9; h += step) g.times.push_back(h);
+  g.ntimes = static_cast<int>(g.times.size());
+}
+
 TEST(HotStartWriter, FlowOnlyFileHoldsPressureAndVelocityAndReadsBackBitEqual) {
   HotStartModel w;
   running_state(w);
@@ -83,6 +99,9 @@ TEST(HotStartWriter, FlowOnlyFileHoldsPressureAndVelocityAndReadsBackBitEqual) {
             std::string::npos)
       << c;
   EXPECT_NE(r.diag().find(" *** Reading Hot Start File ***"), std::string::npos);
+  // The names a hot-start file does not hold (Water_Elevation, eta) are passed over without a word.
+  EXPECT_EQ(c.find("Invalid dataset path"), std::string::npos) << c;
+  EXPECT_EQ(c.find("WARNING"), std::string::npos) << c;
 }
 
 TEST(HotStartWriter, SedimentAndSalinityDatasetsInTheirOrder) {
@@ -245,7 +264,7 @@ TEST(InitialCondition, SolutionFileGivesItsLastStepAndKeepsCellsItDidNotHold) {
       << r.console();
 }
 
-TEST(InitialCondition, RootDatasetsAndStillWater) {
+TEST(InitialCondition, RootDatasetsServeWithABlankGroupPath) {
   HotStartModel w;
   const std::string file = w.dir.file("root.h5");
   w.fill(w.m.flow.eta, 0.2f, 0.0f);
@@ -266,23 +285,91 @@ TEST(InitialCondition, RootDatasetsAndStillWater) {
   EXPECT_NE(r.console().find("   Read water level: /eta\n"), std::string::npos) << r.console();
   EXPECT_NE(r.console().find("   Read current velocity level: /v\n"), std::string::npos) << r.console();
 
-  // A data file without any of the datasets: still water at zero level.
-  HotStartModel e;
-  e.m.out.icfile = e.dir.file("empty.h5");
-  WRITE_SCALAR_DSET(e.m, e.m.out.icfile, "Other/", "Depth", e.m.flow.zb, "m", 0.0, kAllCells);
-  e.m.flow.p.fill(3.0f);
-  e.m.flow.u.fill(1.0f);
-  READ_HOTSTART(e.m);
-  for (int i = 1; i <= e.m.grid.ncellsD; ++i) {
-    EXPECT_EQ(e.m.flow.eta(i), 0.0f);
-    EXPECT_EQ(e.m.flow.p(i), 0.0f);
-    EXPECT_EQ(e.m.flow.u(i), 0.0f);
+  EXPECT_EQ(r.console().find("Invalid dataset path"), std::string::npos) << r.console();
+}
+
+// A file that cannot give the state a hot start asks for stops the run, naming
+// the file and what is wrong, with a non-zero status: never a start from still
+// water under the name of a hot start.
+TEST(InitialCondition, AFileThatCannotGiveTheStateStopsNamingFileAndCause) {
+  struct Case {
+    const char* what;
+    std::function<void(HotStartModel& w, const std::string& file)> make;  // writes the file
+    std::string message;  // <f> stands for the file
+    int ni = 4;           // the reading run's grid: ni x 3 cells
+  };
+  // A hot-start file of the 4 x 3 grid at 1 h, whose pressure or velocity
+  // holds a value that is not finite at cell 5.
+  const auto hot_start = [](float p5, float u5) {
+    return [p5, u5](HotStartModel& w, const std::string& file) {
+      running_state(w);
+      w.m.flow.p(5) = p5;
+      w.m.flow.u(5) = u5;
+      write_once(w, 1.0);
+      std::filesystem::rename(w.m.out.hsfile, file);
+    };
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  const Case cases[] = {
+      {"empty file", [](HotStartModel&, const std::string& f) { test::write_text(f, ""); },
+       "ERROR: The initial-condition file <f> is empty (0 bytes)"},
+      {"text file", [](HotStartModel&, const std::string& f) { test::write_text(f, "eta 0.5\n"); },
+       "ERROR: The initial-condition file <f> is not an HDF5 file"},
+      {"truncated file",
+       [&](HotStartModel& w, const std::string& f) {
+         hot_start(1.0f, 0.0f)(w, f);
+         std::filesystem::resize_file(f, std::filesystem::file_size(f) / 2);
+       },
+       "ERROR: The initial-condition file <f> is truncated: it holds "},
+      {"no water level and no group",
+       [](HotStartModel& w, const std::string& f) {
+         WRITE_SCALAR_DSET(w.m, f, "Other/", "Depth", w.m.flow.zb, "m", 0.0, kAllCells);
+       },
+       "ERROR: The initial-condition file <f> holds no initial water level: it has no group \"Datasets\" (nor a "
+       "dataset /eta)"},
+      {"currents alone",
+       [](HotStartModel& w, const std::string& f) {
+         WRITE_VECTOR_DSET(w.m, f, "Datasets/", "Current_Velocity", w.m.flow.u, w.m.flow.v, "m/s", 1.0, kAllCells);
+       },
+       "ERROR: The initial-condition file <f> holds no initial water level: none of the datasets "
+       "Datasets/Water_Elevation, /eta and Datasets/Water_Pressure is there"},
+      {"dataset without a step",
+       [](HotStartModel&, const std::string& f) {
+         hid_t file = -1, dset = -1;
+         XfStatus err = 0;
+         XF_CREATE_FILE(f, true, file, err);
+         XF_CREATE_SCALAR_DATASET(file, "Datasets/Water_Pressure", "m^2/s^2", "Hours", -1, dset, err);
+         XF_CLOSE_GROUP(dset, err);
+         XF_CLOSE_FILE(file, err);
+       },
+       "ERROR: Dataset Datasets/Water_Pressure of the initial-condition file <f> holds no time step"},
+      {"another grid", hot_start(1.0f, 0.0f),
+       "ERROR: Dataset Datasets/Water_Pressure of the initial-condition file <f> holds 12 values per time step, but "
+       "the grid has 15 cells",
+       5},
+      {"level not a number", hot_start(nan, 0.0f),
+       "ERROR: Dataset Datasets/Water_Pressure of the initial-condition file <f> holds a value that is not finite "
+       "(nan) at record 5 of its last time step"},
+      {"infinite current", hot_start(1.0f, inf),
+       "ERROR: Dataset Datasets/Current_Velocity of the initial-condition file <f> holds a value that is not "
+       "finite (inf) at record 5 of its last time step"},
+  };
+  for (const Case& c : cases) {
+    HotStartModel w;
+    const std::string file = w.dir.file("ic.h5");
+    c.make(w, file);
+    HotStartModel r(c.ni, 3);
+    r.m.out.icfile = file;
+    r.m.out.coldstart = false;
+    const RunStop stop = test::expect_stop([&] { READ_HOTSTART(r.m); });
+    EXPECT_NE(stop.status(), 0) << c.what;
+    EXPECT_EQ(stop.file(), file) << c.what;
+    std::string message = c.message;
+    message.replace(message.find("<f>"), 3, file);
+    EXPECT_NE(r.console().find(message), std::string::npos) << c.what << "\n" << r.console();
+    EXPECT_NE(r.diag().find(message), std::string::npos) << c.what;
+    EXPECT_EQ(r.console().find("Hot Start Initialization Complete"), std::string::npos) << c.what;
   }
-  EXPECT_NE(e.diag().find(" WARNING: Unable to find initial water level/pressure\n    Setting water level to zero\n"),
-            std::string::npos)
-      << e.diag();
-  EXPECT_NE(e.diag().find(" WARNING: Unable to find current velocities\n    Setting current velocities to zero\n"),
-            std::string::npos);
 }
 
 TEST(InitialCondition, MissingFileStopsWithoutWaiting) {
@@ -305,6 +392,9 @@ TEST(InitialCondition, ClockFromTheCardOrTheLastOutputTime) {
   for (const Case c : {Case{0.0, 8.0, true}, Case{5.0, 5.0, false}}) {
     HotStartModel t;
     solution_file(t, t.m.run.solfile, "Simulation", {4.0, 8.0});  // this run's own output up to 8 h
+    // Statistics and debug datasets follow no output list: their times do not count.
+    WRITE_SCALAR_DSET(t.m, t.m.run.solfile, "Simulation/Stats/", "Max_WSE", t.m.flow.eta, "m", 2.0, kAllCells);
+    WRITE_SCALAR_DSET(t.m, t.m.run.solfile, "Simulation/", "eta_Debug", t.m.flow.eta, "m", 1.0, kAllCells);
     HotStartModel w;
     write_once(w, 3.0);
     t.m.out.icfile = w.m.out.hsfile;
@@ -492,6 +582,249 @@ TEST(InitialCondition, SingleClassRestoresBedAndConcentration) {
     EXPECT_EQ(r.m.sed.Ctk(i, 1), w.m.sed.Ctk(i, 1));
   }
   EXPECT_EQ(r.m.flow.zb(r.m.grid.ncells + 1), ghost_bed);  // no record: no sign change
+}
+
+// A run stopped while writing its output at 4 h left Water_Elevation with that
+// time and Current_Velocity without it. The restart takes the last time both
+// hold, hides the later step with the trailing-step operation, says so naming
+// the dataset, and its writes of that time take the hidden step's place. Steps
+// before the restart's own start time stay: it cannot write them again.
+TEST(InitialCondition, OutputCutShortIsWrittenAgainFromTheLastTimeEveryDatasetHolds) {
+  struct Case {
+    const char* what;
+    std::vector<double> wse, vel;  // stored hours
+    double start;                  // hot-start time, h
+    double hottime;
+    std::size_t wse_kept;  // visible steps of Water_Elevation after the start-up
+  };
+  const Case cases[] = {
+      {"hot start before the cut", {1, 2, 3, 4}, {1, 2, 3}, 2.0, 3.0, 3},
+      {"hot start at the cut", {1, 2, 3, 4}, {1, 2, 3}, 4.0, 3.0, 3},
+      {"steps before the start stay", {1, 2, 3, 4, 5}, {1, 2, 3}, 5.0, 3.0, 4},
+      {"nothing cut", {1, 2, 3, 4}, {1, 2, 3, 4}, 2.0, 4.0, 4},
+  };
+  for (const Case& c : cases) {
+    HotStartModel t;
+    const std::string sol = t.m.run.solfile, wse = "Simulation/Water_Elevation", vel = "Simulation/Current_Velocity";
+    for (double h : c.wse)
+      WRITE_SCALAR_DSET(t.m, sol, "Simulation/", "Water_Elevation", t.m.flow.eta, "m", h, kAllCells);
+    for (double h : c.vel)
+      WRITE_VECTOR_DSET(t.m, sol, "Simulation/", "Current_Velocity", t.m.flow.u, t.m.flow.v, "m/s", h, kAllCells);
+    HotStartModel w;
+    write_once(w, c.start);
+    t.m.out.icfile = w.m.out.hsfile;
+    output_list(t, kWseGroup, 0.0, 10.0, 1.0);
+    output_list(t, kVelGroup, 0.0, 10.0, 1.0);
+    READ_HOTSTART(t.m);
+    EXPECT_EQ(t.m.out.hottime, c.hottime) << c.what;
+    EXPECT_EQ(t.m.run.timehrs, c.start) << c.what;
+    std::vector<double> kept(c.wse.begin(), c.wse.begin() + static_cast<std::ptrdiff_t>(c.wse_kept));
+    EXPECT_EQ(test::visible_times(sol, wse), kept) << c.what;
+    EXPECT_EQ(test::visible_times(sol, vel), c.vel) << c.what;
+    const std::string warning =
+        " WARNING: The output datasets do not end at one time (a run stopped while writing its output?).\n"
+        "   Every dataset holds each of its output times up to " + fw::F(c.hottime, 0, 4) +
+        " hrs; these datasets hide their later steps, which this run writes again:\n"
+        "     Simulation/Water_Elevation in " + sol + ": 1 step from " + fw::F(c.wse.back(), 0, 4) + " hrs\n";
+    if (c.wse_kept < c.wse.size()) {
+      EXPECT_NE(t.console().find(warning), std::string::npos) << c.what << "\n" << t.console();
+      EXPECT_NE(t.diag().find(warning), std::string::npos) << c.what;
+    } else {
+      EXPECT_EQ(t.console().find("WARNING"), std::string::npos) << c.what << "\n" << t.console();
+    }
+
+    // The run's next write of each dataset: the later hours once each, the new values in the hidden step's place.
+    t.m.flow.eta.fill(7.5f);
+    for (double h = c.hottime + 1.0; h <= c.wse.back() + 1.0; h += 1.0) {
+      if (h < c.start) continue;
+      WRITE_SCALAR_DSET(t.m, sol, "Simulation/", "Water_Elevation", t.m.flow.eta, "m", h, kAllCells);
+      WRITE_VECTOR_DSET(t.m, sol, "Simulation/", "Current_Velocity", t.m.flow.u, t.m.flow.v, "m/s", h, kAllCells);
+    }
+    const std::vector<double> times = test::visible_times(sol, wse);
+    ASSERT_FALSE(times.empty()) << c.what;
+    for (std::size_t k = 1; k < times.size(); ++k) EXPECT_LT(times[k - 1], times[k]) << c.what;
+    EXPECT_EQ(times.back(), c.wse.back() + 1.0) << c.what;
+    if (c.start <= c.hottime + 1.0) {
+      EXPECT_EQ(test::visible_times(sol, vel), times) << c.what;
+    }
+    // The first step written again lies in the row after the steps kept, with its new values.
+    Array1<float> row(t.m.grid.ncellsD, 0.0f);
+    int ierr = 0;
+    float at = 0.0f;
+    READ_SCALAR_DSET_STEP(t.m, sol, wse, static_cast<int>(c.wse_kept) + 1, row, at, ierr);
+    ASSERT_GE(ierr, 0) << c.what;
+    EXPECT_EQ(row(5), 7.5f) << c.what;
+    EXPECT_EQ(at, static_cast<float>(times[c.wse_kept])) << c.what;
+  }
+}
+
+// Output groups on their own lists: a dataset is behind only when it lacks a
+// time of its own group's list up to the latest time any dataset holds. Only
+// then are later steps hidden (those after the last time up to which every
+// dataset holds its times) and a warning given. A dataset that this run does
+// not write is never behind, and none of its steps is hidden; a name no output
+// group writes is taken to be due whenever another dataset holds a time.
+TEST(InitialCondition, EachDatasetIsBehindOnlyOnItsOwnGroupsList) {
+  struct Dataset {
+    const char* name;
+    std::vector<double> stored, visible;  // hours before and after the start-up
+  };
+  struct Case {
+    const char* what;
+    double wse_step, vel_step;  // hours between the groups' output times; 0: the group is off
+    std::vector<Dataset> datasets;
+    double hottime;
+    std::vector<std::string> hidden;  // the warning's dataset lines, <f> the solution file
+  };
+  const std::vector<double> half{6, 6.5, 7, 7.5, 8, 8.5}, hours{6, 7, 8};
+  const Case cases[] = {
+      {"run ended cleanly, water level every half hour",
+       0.5,
+       1.0,
+       {{"Water_Elevation", half, half}, {"Current_Velocity", hours, hours}},
+       8.5,
+       {}},
+      {"cut at 9 h, a time of both lists",
+       0.5,
+       1.0,
+       {{"Water_Elevation", {6, 6.5, 7, 7.5, 8, 8.5, 9}, half},
+        {"Current_Magnitude", {6, 7, 8, 9}, hours},
+        {"Current_Velocity", hours, hours}},
+       8.5,
+       {"Simulation/Current_Magnitude in <f>: 1 step from 9.0000 hrs",
+        "Simulation/Water_Elevation in <f>: 1 step from 9.0000 hrs"}},
+      {"cut at 8.5 h, a time of the half-hour list alone",
+       0.5,
+       1.0,
+       {{"Water_Elevation", half, {6, 6.5, 7, 7.5, 8}},
+        {"Pres_Norm_Res", {6, 6.5, 7, 7.5, 8}, {6, 6.5, 7, 7.5, 8}},
+        {"Current_Velocity", hours, hours}},
+       8.0,
+       {"Simulation/Water_Elevation in <f>: 1 step from 8.5000 hrs"}},
+      {"currents not written by this run",
+       1.0,
+       0.0,
+       {{"Water_Elevation", hours, hours}, {"Current_Velocity", {6, 7}, {6, 7}}},
+       8.0,
+       {}},
+      {"a name no group writes",
+       1.0,
+       1.0,
+       {{"Water_Elevation", hours, {6, 7}}, {"Current_Velocity", hours, {6, 7}}, {"Old_Output", {6, 7}, {6, 7}}},
+       7.0,
+       {"Simulation/Current_Velocity in <f>: 1 step from 8.0000 hrs",
+        "Simulation/Water_Elevation in <f>: 1 step from 8.0000 hrs"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HotStartModel t;
+    const std::string sol = t.m.run.solfile;
+    for (const Dataset& d : c.datasets)
+      for (double h : d.stored) WRITE_SCALAR_DSET(t.m, sol, "Simulation/", d.name, t.m.flow.eta, "m", h, kAllCells);
+    output_list(t, kWseGroup, 0.0, 12.0, c.wse_step);
+    if (c.vel_step > 0.0) output_list(t, kVelGroup, 0.0, 12.0, c.vel_step);
+    HotStartModel w;
+    write_once(w, 6.0);
+    t.m.out.icfile = w.m.out.hsfile;
+    READ_HOTSTART(t.m);
+    EXPECT_EQ(t.m.out.hottime, c.hottime);
+    EXPECT_EQ(t.m.run.timehrs, 6.0);
+    for (const Dataset& d : c.datasets)
+      EXPECT_EQ(test::visible_times(sol, std::string("Simulation/") + d.name), d.visible) << d.name;
+    if (c.hidden.empty()) {
+      EXPECT_EQ(t.console().find("WARNING"), std::string::npos) << t.console();
+      continue;
+    }
+    std::string warning =
+        " WARNING: The output datasets do not end at one time (a run stopped while writing its output?).\n"
+        "   Every dataset holds each of its output times up to " + fw::F(c.hottime, 0, 4) +
+        " hrs; these datasets hide their later steps, which this run writes again:\n";
+    for (std::string line : c.hidden) warning += "     " + line.replace(line.find("<f>"), 3, sol) + "\n";
+    EXPECT_NE(t.console().find(warning), std::string::npos) << t.console();
+    EXPECT_NE(t.diag().find(warning), std::string::npos);
+  }
+}
+
+// One of the run's own output files that exists but cannot be read, or belongs
+// to another grid, stops a hot start naming it and the cause, never calling it
+// missing: the run would add its output to that file.
+TEST(InitialCondition, AnOutputFileThatCannotTakeTheRunsOutputStopsTheHotStart) {
+  struct Case {
+    const char* what;
+    std::function<void(HotStartModel& t, const std::string& sol)> make;
+    std::string message;  // <f> stands for the file
+  };
+  const Case cases[] = {
+      {"empty solution file", [](HotStartModel&, const std::string& f) { test::write_text(f, ""); },
+       "ERROR: The solution file <f> is empty (0 bytes); a hot start adds its output to it"},
+      {"truncated solution file",
+       [](HotStartModel& t, const std::string& f) {
+         solution_file(t, f, "Simulation", {1.0, 2.0});
+         std::filesystem::resize_file(f, std::filesystem::file_size(f) * 3 / 4);
+       },
+       "ERROR: The solution file <f> is truncated: it holds "},
+      {"solution file of another grid",
+       [](HotStartModel&, const std::string& f) {
+         HotStartModel other(5, 3);
+         solution_file(other, f, "Simulation", {1.0, 2.0});
+       },
+       "ERROR: Dataset Simulation/Current_Velocity of the solution file <f> holds 15 values per time step, but the "
+       "grid has 12 cells: the file belongs to another grid, and a hot start cannot add its output to it"},
+  };
+  for (const Case& c : cases) {
+    HotStartModel t;
+    c.make(t, t.m.run.solfile);
+    HotStartModel w;
+    write_once(w, 1.0);
+    t.m.out.icfile = w.m.out.hsfile;
+    const RunStop stop = test::expect_stop([&] { READ_HOTSTART(t.m); });
+    EXPECT_NE(stop.status(), 0) << c.what;
+    std::string message = c.message;
+    message.replace(message.find("<f>"), 3, t.m.run.solfile);
+    EXPECT_NE(t.console().find(message), std::string::npos) << c.what << "\n" << t.console();
+    EXPECT_NE(t.diag().find(message), std::string::npos) << c.what;
+    EXPECT_EQ(t.console().find("missing"), std::string::npos) << c.what;
+  }
+}
+
+// A run stopped during a hot-start write leaves "<hsfile>.tmp"; the next start
+// removes it and says so, and never removes one that is an input of the run.
+TEST(HotStartWriter, ATemporaryFileLeftByACutWriteIsRemovedAtTheNextStart) {
+  HotStartModel t;
+  const std::string temp = t.m.out.hsfile + ".tmp";
+  test::write_text(temp, "half a hot start file");
+  remove_hot_start_leftover(t.m);
+  EXPECT_FALSE(file_exists(temp));
+  const std::string warning =
+      " WARNING: Removed the temporary hot start file " + temp + " left by a hot-start write that was cut short\n";
+  EXPECT_NE(t.console().find(warning), std::string::npos) << t.console();
+  EXPECT_NE(t.diag().find(warning), std::string::npos);
+
+  HotStartModel hot;  // at a hot start also the one beside the initial-condition file
+  hot.m.out.coldstart = false;
+  hot.m.out.icfile = hot.dir.file("earlier_hs.h5");
+  test::write_text(hot.m.out.icfile + ".tmp", "half a hot start file");
+  remove_hot_start_leftover(hot.m);
+  EXPECT_FALSE(file_exists(hot.m.out.icfile + ".tmp"));
+  EXPECT_NE(hot.console().find(" WARNING: Removed the temporary hot start file " + hot.m.out.icfile + ".tmp"),
+            std::string::npos)
+      << hot.console();
+
+  HotStartModel quiet;  // nothing left: nothing said
+  remove_hot_start_leftover(quiet.m);
+  EXPECT_EQ(quiet.console(), "");
+
+  HotStartModel input;  // the temporary name is the run's initial condition
+  const std::string kept = input.m.out.hsfile + ".tmp";
+  test::write_text(kept, "an input");
+  input.m.out.icfile = kept;
+  input.m.out.coldstart = false;
+  remove_hot_start_leftover(input.m);
+  EXPECT_EQ(test::read_text(kept), "an input");
+  EXPECT_NE(input.console().find(" WARNING: The temporary hot start file " + kept +
+                                 " is an input of this run; it is not removed\n"),
+            std::string::npos)
+      << input.console();
 }
 
 }  // namespace

@@ -35,6 +35,13 @@ TEST(Arrays, OneBasedColumnMajorLayout) {
   EXPECT_EQ(c.data()[c.size() - 1], 9.0);
   Array1<int> neg(-5);
   EXPECT_EQ(neg.size(), 0);
+  // A third index from 0 (a count slot before the entries): slot 0 comes first.
+  Array3<int> s(2, 3, 5, 0, 0);
+  s(2, 3, 0) = 4;
+  s(1, 1, 4) = 8;
+  EXPECT_EQ(s.lbound(3), 0);
+  EXPECT_EQ(s.data()[(3 - 1) * 2 + (2 - 1)], 4);
+  EXPECT_EQ(s.data()[s.size() - 6], 8);
 }
 
 #ifdef HOV_BOUNDS_CHECK
@@ -44,6 +51,9 @@ TEST(Arrays, IndexOutsideTheBoundsIsAnInternalError) {
   EXPECT_THROW(a(1, 7), InternalError);
   Array1<int> b(2);
   EXPECT_THROW(b(3), InternalError);
+  Array3<int> s(2, 2, 5, 0, 0);
+  EXPECT_THROW(s(1, 1, 5), InternalError);
+  EXPECT_NO_THROW(s(1, 1, 0));
 }
 #endif
 

@@ -26,6 +26,34 @@ TEST(ListDirected, SplitsItems) {
   for (const auto& [rec, want] : cases) EXPECT_EQ(split_items(rec), want) << rec;
 }
 
+TEST(ListDirected, MarksTheItemWhoseQuoteIsNotClosed) {
+  const std::pair<std::string, std::size_t> cases[] = {
+      {"LABEL 'Inlet", 1},
+      {"A \"b c\" \"d e", 2},
+      {"A 'it''s' B", std::string::npos},
+      {"A 'closed' B ! it's a remark", std::string::npos},  // a quote inside an item is a character
+      {"A 'closed' B ! 'tis a remark", 4},
+      {"A B", std::string::npos},
+  };
+  for (const auto& [rec, want] : cases) {
+    std::size_t unclosed = 0;
+    (void)split_items(rec, &unclosed);
+    EXPECT_EQ(unclosed, want) << rec;
+  }
+  // The reader tells it of the item just taken, and forgets it at the next record.
+  std::istringstream in("LABEL \"Inlet bay\nLABEL \"Inlet\" 'x\n");
+  RecordReader r(in, "cards");
+  ASSERT_TRUE(r.next_record());
+  EXPECT_EQ(*r.next_item(), "LABEL");
+  EXPECT_FALSE(r.last_item_unclosed());
+  EXPECT_EQ(*r.next_item(), "Inlet bay");
+  EXPECT_TRUE(r.last_item_unclosed());
+  ASSERT_TRUE(r.next_record());
+  (void)r.next_item();
+  EXPECT_EQ(*r.next_item(), "Inlet");
+  EXPECT_FALSE(r.last_item_unclosed());
+}
+
 TEST(ListDirected, ParsesNumbers) {
   EXPECT_EQ(parse_integer("10032"), 10032);
   EXPECT_EQ(parse_integer("-3"), -3);

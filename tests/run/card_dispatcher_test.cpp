@@ -401,7 +401,7 @@ TEST(CardDispatcher, ReadsTheFileAsItsLinesSay) {
 TEST(CardDispatcher, DerivedNamesAndTheTelescopingGrid) {
   CardRun run;
   test::write_text(run.dir.file("bay.tel"), "");
-  run.read("");  // no END_PARAMETERS, no card
+  run.read_as_is("");  // no END_PARAMETERS, no card
   const RunState& r = run.m.run;
   const std::string fp = run.folder + "bay";
   EXPECT_EQ(r.cardfile, fp + ".hvcards");
@@ -414,6 +414,9 @@ TEST(CardDispatcher, DerivedNamesAndTheTelescopingGrid) {
   EXPECT_EQ(r.sedfile, fp + "_sed.h5");
   EXPECT_EQ(r.bedfile, fp + "_bed.h5");
   EXPECT_TRUE(r.ltelgrid);  // the project's .tel file exists
+  // The file was read to its end, and the user hears that its end line is missing.
+  EXPECT_EQ(run.out.str(), " WARNING: The card file " + fp +
+                               ".hvcards has no END_PARAMETERS line; every card up to the end of the file is used\n");
 
   CardRun other;
   test::write_text(other.dir.file("inlet.tel"), "");
@@ -430,7 +433,7 @@ TEST(CardDispatcher, NoLimitOnTheNumberOfCards) {
   run.read(cards);
   EXPECT_FLOAT_EQ(run.m.flow.gridangle, 340.0f);
   EXPECT_EQ(run.m.flow.ifrictype, FrictionType::linear);
-  EXPECT_EQ(run.m.run.iline, 1502);
+  EXPECT_EQ(run.m.run.iline, 1503);  // 1502 lines, then END_PARAMETERS
 }
 
 TEST(CardDispatcher, MissingCardFileStopsTheRun) {

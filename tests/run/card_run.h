@@ -31,8 +31,17 @@ struct CardRun : TestModel {
     m.run.projname = "bay";
     m.run.cardfile = "bay.hvcards";
   }
+  // Reads the cards as a whole card file: END_PARAMETERS follows them unless a
+  // line of theirs begins with it.
   void read(const std::string& cards) {
-    test::write_text(dir.file("bay.hvcards"), cards);
+    const bool ended = cards.starts_with("END_PARAMETERS") || cards.find("\nEND_PARAMETERS") != std::string::npos;
+    std::string text = cards;
+    if (!ended) text += (text.empty() || text.ends_with('\n') ? "" : "\n") + std::string("END_PARAMETERS\n");
+    read_as_is(text);
+  }
+  // Reads a card file holding exactly the given text.
+  void read_as_is(const std::string& text) {
+    test::write_text(dir.file("bay.hvcards"), text);
     READ_CARDS(m);
   }
 };

@@ -274,5 +274,20 @@ TEST(FlowStartup, SolutionOutputAtTheListedTimes) {
   EXPECT_NE(read_text(run.proj + "/bay_sol.xy").find("IXY     12\n12 "), std::string::npos);
 }
 
+// A list whose last time is the run's duration: in 64 bits (0.3 - 0)/0.1 is
+// 2.9999999999999996, yet the run writes its last output at 0.3 h.
+TEST(FlowStartup, ListEndingAtTheDurationWritesTheLastOutputThere) {
+  ProjectRun run;
+  test::write_cartesian_project(run.proj, "bay", test::channel(4, 3, 10.0),
+                                {"HYDRO_TIMESTEP 60.0", "DURATION_RUN 0.3", "MANNINGS_N_CONSTANT 0.03",
+                                 "TIME_LIST_1 1 0.0 0.3 0.1", "WSE_OUT_TIMES_LIST 1", "VEL_OUT_TIMES_LIST 1"});
+  const auto r = run.hov();
+  expect_normal_end(r);
+  EXPECT_NE(r.out.find(" WRITING GLOBAL OUTPUT -     0.3000 hrs."), std::string::npos) << r.out;
+  test::RawH5File raw(run.proj + "/bay_sol.h5");
+  for (const char* dataset : {"Simulation/Water_Elevation/Times", "Simulation/Current_Velocity/Times"})
+    EXPECT_EQ(test::h5_read_doubles(raw.id(), dataset), (std::vector<double>{0.0, 0.1, 0.2, 0.3})) << dataset;
+}
+
 }  // namespace
 }  // namespace hov

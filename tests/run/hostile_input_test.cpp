@@ -18,6 +18,7 @@
 #include "support/checksums.h"
 #include "support/file_lock.h"
 #include "support/grid_files.h"
+#include "support/params_files.h"
 #include "support/projects.h"
 #include "support/run_hov.h"
 #include "support/temp_dir.h"
@@ -129,9 +130,31 @@ TEST(HostileInput, CardValuesThatCannotWorkAreRefusedNamingCardLineAndFile) {
        v + "VELOCITY_RELAXATION on line 7" + kCards + "must lie above 0 and at most 1 (it is 1.5)"},
       {"diverging SOR factor", cards({"SOR_CONSTANT 2"}),
        v + "SOR_CONSTANT on line 7" + kCards + "must lie between 0 and 2 (it is 2)"},
+      // Hot-start output at a time that never comes.
+      {"negative hot-start time", cards({"HOT_START_TIME -2"}),
+       v + "HOT_START_TIME on line 7" + kCards + "must not be negative (it is -2)"},
       // Steering cards, read at start-up.
       {"negative steering interval", cards({"STEERING_INTERVAL -1"}),
        v + "STEERING_INTERVAL on line 7" + kCards + "must be positive (it is -1)", Seen::console},
+      // Cards whose value no run can use (the sediment cards need no transport to be read).
+      {"negative morphological factor", cards({"MORPH_ACCEL_FACTOR -20"}),
+       v + "MORPH_ACCEL_FACTOR on line 7" + kCards + "must not be negative (it is -20)"},
+      {"tidal amplitude beyond any tide",
+       cards({"TIDAL_CONSTITUENTS_BEGIN", "TIDAL_CONSTITUENT_M2 1e308 0", "TIDAL_CONSTITUENTS_END"}),
+       v + "TIDAL_CONSTITUENT_M2 on line 8" + kCards + "is beyond any tidal amplitude: 1e+308 m (at most 100 m)"},
+      // The solution datasets' group.
+      {"empty simulation label", cards({"SIMULATION_LABEL \"  \""}),
+       v + "SIMULATION_LABEL on line 7" + kCards + "is empty: it names the group of the solution datasets"},
+      {"simulation label that nests groups", cards({"SIMULATION_LABEL run/one"}),
+       v + "SIMULATION_LABEL on line 7" + kCards + "holds a \"/\" (it is run/one): it names one group of the "
+           "solution datasets"},
+      // Lines that are not what they seem.
+      {"quote that is not closed", cards({"SIMULATION_LABEL \"Bay run"}),
+       v + "SIMULATION_LABEL on line 7" + kCards + "opens a quote that is not closed"},
+      {"constituent block without its end",
+       cards({"TIDAL_CONSTITUENTS_BEGIN", "TIDAL_CONSTITUENT_M2 0.5 0", "! the block ends here", "DURATION_RAMP 0"}),
+       "ERROR: The tidal constituent block that begins on line 7 of proj/bay.hvcards has no TIDAL_CONSTITUENTS_END: "
+       "line 10 holds card DURATION_RAMP"},
       {"water-level method 7",
        [](Project& run) {
          write_text(run.file("waves.sim"), "wave simulation\n");
@@ -143,30 +166,44 @@ TEST(HostileInput, CardValuesThatCannotWorkAreRefusedNamingCardLineAndFile) {
 
 TEST(HostileInput, OddButUsableValuesWarnAndTheRunGoesOn) {
   struct Case {
-    std::vector<std::string> extra;
+    std::function<void(Project&)> make;
     std::string warning;
   };
   const std::string w = " WARNING: The value of card ";
   const Case cases[] = {
-      {{"WATER_TEMPERATURE 100"},
+      {cards({"WATER_TEMPERATURE 100"}),
        w + "WATER_TEMPERATURE on line 7" + kCards +
            "lies outside 0 to 40 degrees C (it is 100); the viscosity of water is extrapolated\n"},
-      {{"DURATION_RAMP 1"},
+      {cards({"DURATION_RAMP 1"}),
        w + "DURATION_RAMP on line 7" + kCards +
            "is longer than the run (1 days against 1 h): the forcing never reaches its full strength\n"},
-      {{"SPIN_UP_ITERATIONS -2"}, w + "SPIN_UP_ITERATIONS on line 7" + kCards + "is negative; the run has no spin-up steps\n"},
+      {cards({"SPIN_UP_ITERATIONS -2"}), w + "SPIN_UP_ITERATIONS on line 7" + kCards + "is negative; the run has no spin-up steps\n"},
+      {cards({"AUTO_HOT_START_INTERVAL 0"}),
+       w + "AUTO_HOT_START_INTERVAL on line 7" + kCards + "is 0: no hot start file is written at intervals\n"},
+      {cards({"TIME_LIST_1 2 0 1 0.5", " 0.2 1 0"}),
+       w + "TIME_LIST_1 on line 8" + kCards +
+           "has row 2 (0.2 1 0) whose increment is not positive: the row gives its start time 0.2 h alone\n"},
       // A single-valued card given twice: the later line counts.
-      {{"GRID_ANGLE 10", "MANNINGS_N_CONSTANT 0.025"},
+      {cards({"GRID_ANGLE 10", "MANNINGS_N_CONSTANT 0.025"}),
        " WARNING: Card MANNINGS_N_CONSTANT on line 8 of proj/bay.hvcards repeats card MANNINGS_N_CONSTANT on line 6; "
        "the later value is used\n"},
-      {{"ROUGHNESS_HEIGHT_CONSTANT 0.002"},
+      {cards({"ROUGHNESS_HEIGHT_CONSTANT 0.002"}),
        " WARNING: Card ROUGHNESS_HEIGHT_CONSTANT on line 7 of proj/bay.hvcards repeats card MANNINGS_N_CONSTANT on "
        "line 6; the later value is used\n"},
+      // A card file that ends without its end line: every card is used.
+      {[](Project& run) {
+         run.project({"DURATION_RUN 0.5"});
+         std::string text = read_text(run.file("bay.hvcards"));
+         text.erase(text.find("END_PARAMETERS"));
+         write_text(run.file("bay.hvcards"), text);
+       },
+       " WARNING: The card file proj/bay.hvcards has no END_PARAMETERS line; every card up to the end of the file is "
+       "used\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.warning);
     Project run;
-    run.project(c.extra);
+    c.make(run);
     const auto before = test::checksums(run.proj);
     const auto r = run.hov();
     EXPECT_EQ(r.signal, 0);
@@ -362,6 +399,64 @@ TEST(HostileInput, TelescopingFilesThatDescribeNoGridAreRefusedNamingRecordAndLi
        head + "Record 5 (line 7): record 6 in neighbour slot 1 does not border the north side of the cell"},
       {"two records with one centre", tel([](auto& r) { r[11].x = r[10].x; }),
        head + "Record 12 (line 14): its centre 25, 25 is that of record 11 (line 13)"},
+      {"two records with one id", tel([](auto& r) { r[8].id = 3; }),
+       head + "Record 9 (line 11): its id 3 is that of record 3 (line 5)"},
+  });
+}
+
+TEST(HostileInput, SeriesAndDatasetsThatNoSeaHoldsAreRefusedNamingFileDatasetAndRecord) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  // A river of two cells (records 4 and 8, the east column) with the given series.
+  auto river = [](std::vector<float> times, std::vector<float> flows) {
+    return [times, flows](Project& run) {
+      run.project({"QDRIVER_CELLSTRING bay_mp.h5 River"});
+      test::write_cell_string(run.file("bay_mp.h5"), "River", test::flux_string({4, 8}, times, flows));
+    };
+  };
+  const std::string in_river = "\n        in group \"River\" of the model parameters file proj/bay_mp.h5";
+  // Manning's n from a dataset of the grid file, with record 5 replaced.
+  auto manning = [](float n5) {
+    return [n5](Project& run) {
+      run.project({"MANNINGS_N_DATASET bay_grid.h5 Grid/Datasets/N"});
+      std::vector<float> n(12, 0.03f);
+      n[4] = n5;
+      test::write_scalar_dataset(run.file("bay_grid.h5"), "Grid/Datasets/N", {0.0}, {n});
+    };
+  };
+  const std::string friction = "ERROR: Record 5 of the bottom friction dataset \"Grid/Datasets/N\" in proj/bay_grid.h5 is ";
+  auto wind = [](float speed) {
+    return [speed](Project& run) {
+      run.project({"WIND_INPUT_CURVE CURVE Wind"});
+      test::write_property_floats(run.file("bay_mp.h5"), "Wind", "Times", {0, 1, 2});
+      test::write_property_floats(run.file("bay_mp.h5"), "Wind", "Magnitude", {5, speed, 5});
+      test::write_property_floats(run.file("bay_mp.h5"), "Wind", "Direction", {0, 0, 0});
+    };
+  };
+  const std::string wind_curve = "ERROR: The wind curve Wind of card WIND_INPUT_CURVE in proj/bay_mp.h5 has the speed ";
+  expect_refused({
+      {"river times that go back", river({0, 2, 1}, {1, 1, 1}),
+       "ERROR: Value 3 (1 h) does not follow value 2 (2 h): the times must increase in dataset \"Times\"" + in_river},
+      {"river time that is infinite", river({0, 1, inf}, {1, 1, 1}),
+       "ERROR: Value 3 (inf h) is not a number: dataset \"Times\"" + in_river},
+      {"river discharge that is not a number", river({0, 1, 2}, {1, nan, 1}),
+       "ERROR: Value 2 (nan m3/s) is not a number: dataset \"Flow\"" + in_river},
+      {"river discharge beyond any river", river({0, 1, 2}, {1, 1e30f, 1}),
+       "ERROR: Value 2 (1e+30 m3/s) lies beyond any boundary's (at most 1e+07 m3/s either way): dataset \"Flow\"" +
+           in_river},
+      {"negative Manning's n", manning(-0.03f), friction + "-0.03: a Manning's n lies within 0 to 1"},
+      {"Manning's n that is not a number", manning(nan), friction + "nan: a Manning's n lies within 0 to 1"},
+      {"wind speed that is not a number", wind(nan),
+       wind_curve + "nan m/s in \"Magnitude\" at point 2: a wind speed lies within 0 to 150 m/s"},
+      {"wind speed beyond any wind", wind(1e30f),
+       wind_curve + "1e+30 m/s in \"Magnitude\" at point 2: a wind speed lies within 0 to 150 m/s"},
+      {"air pressure beyond any air",
+       [](Project& run) {
+         run.project({"ATM_PRESSURE_INPUT_CURVE CURVE air.txt"});
+         write_text(run.file("air.txt"), "CURVE 1 3\n0 1010\n1 1e30\n2 1010\n");
+       },
+       "ERROR: The pressure curve file proj/air.txt of card ATM_PRESSURE_INPUT_CURVE has the pressure 1e+30 hPa (an "
+       "air pressure lies within 300 to 1500 hPa) at point 2 on line 3"},
   });
 }
 

@@ -196,9 +196,11 @@ TEST(OutputCards, ObservationBlockKeepsAThousandCellsWithAWarning) {
 
 TEST(OutputCards, ObservationBlockAtTheEndOfTheFile) {
   CardRun run;
-  run.read("BED_OBS_CELLS_BEGIN\n4\n");
+  run.read_as_is("BED_OBS_CELLS_BEGIN\n4\n");
   EXPECT_EQ(run.m.out.obsgroup(4).ncells, 1);
-  EXPECT_EQ(run.out.str(), " WARNING: The card file ends inside the observation block of BED_OBS_CELLS_BEGIN\n");
+  EXPECT_EQ(run.out.str(), " WARNING: The card file ends inside the observation block of BED_OBS_CELLS_BEGIN\n"
+                           " WARNING: The card file " + run.folder +
+                               "bay.hvcards has no END_PARAMETERS line; every card up to the end of the file is used\n");
 }
 
 TEST(OutputCards, Defaults) {

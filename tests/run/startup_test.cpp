@@ -51,7 +51,6 @@ TEST(Startup, ArgumentsFixRunModeIntervalAndMethod) {
       {{p("waves.sim"), p("flow.hvcards")}, {RunMode::flow_with_waves, 10800.0f, 3}},
       {{p("datasets.hvcards"), p("waves.sim")}, {RunMode::flow_with_waves, 10800.0f, 3}},
       {{p("flow.hvcards"), p("waves.sim"), "1.5"}, {RunMode::flow_with_waves, 5400.0f, 3}},
-      {{p("flow.hvcards"), p("waves.sim"), "-1"}, {RunMode::flow_with_waves, 10800.0f, 3}},
       {{p("flow.hvcards"), p("waves.sim"), "1.5", "2"}, {RunMode::flow_with_waves, 5400.0f, 2}},
       {{p("flow.hvcards"), p("waves.sim"), "1.5", "7"}, {RunMode::flow_with_waves, 5400.0f, 3}},  // held within 1..3
       {{p("flow.hvcards"), p("waves.sim"), "1.5", "0"}, {RunMode::flow_with_waves, 5400.0f, 1}},
@@ -176,6 +175,12 @@ TEST(Startup, RefusedNamesAndUnreadableAnswersStopTheRun) {
       {{p("flow.hvcards"), p("waves.sim"), "three"},
        "",
        "ERROR: Could not read the steering interval in hours from: three"},
+      // A steering interval is positive, on the command line and at the console alike.
+      {{p("flow.hvcards"), p("waves.sim"), "-5"},
+       "",
+       "ERROR: The steering interval must be a positive number of hours, not: -5"},
+      {{}, p("flow.hvcards") + "\n" + p("waves.sim") + "\n0\n",
+       "ERROR: The steering interval must be a positive number of hours, not: 0"},
       {{p("flow.hvcards"), p("waves.sim"), "3", "2.5"},
        "",
        "ERROR: Could not read the flow-to-wave water level method from: 2.5"},

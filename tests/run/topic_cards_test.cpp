@@ -144,6 +144,41 @@ TEST(HotStartCards, AnOutputFileThatIsAnInputStopsTheRun) {
   EXPECT_TRUE(run.m.out.coldstart);
 }
 
+// A hot-start time or interval with which no file is ever written: a negative
+// one is refused, 0 draws a warning; each names card, line and file.
+TEST(HotStartCards, TimesWithWhichNoFileIsWrittenAreRefusedOrWarned) {
+  struct Case {
+    const char* card;
+    bool stops;
+    std::string text;  // after "The value of card <card> on line 2 of <file> "
+  };
+  const Case cases[] = {
+      {"HOT_START_TIME -1", true, "must not be negative (it is -1)"},
+      {"AUTO_HOT_START_INTERVAL -0.5", true, "must not be negative (it is -0.5)"},
+      {"HOT_START_TIME 0", false, "is 0: a hot start file is never written at the start of a run"},
+      {"AUTO_HOT_START_INTERVAL 0", false, "is 0: no hot start file is written at intervals"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.card);
+    CardRun run;
+    const std::string cards = std::string("GRID_ANGLE 3\n") + c.card + "\n";
+    const std::string word = std::string(c.card).substr(0, std::string(c.card).find(' '));
+    const std::string message = std::string(c.stops ? " ERROR" : " WARNING") + ": The value of card " + word +
+                                " on line 2 of " + run.folder + "bay.hvcards " + c.text + "\n";
+    if (c.stops) {
+      test::write_text(run.dir.file("bay.hvcards"), cards);
+      const RunStop stop = test::expect_stop([&] { READ_CARDS(run.m); });
+      EXPECT_NE(stop.status(), 0);
+      EXPECT_EQ(stop.record(), 2);
+    } else {
+      run.read(cards);
+      EXPECT_TRUE(run.m.out.lhotstart);
+    }
+    EXPECT_NE(run.out.str().find(message), std::string::npos) << run.out.str();
+    EXPECT_NE(run.diag().find(message), std::string::npos) << run.diag();
+  }
+}
+
 TEST(StatisticsCards, EveryCardSetsItsWindowInSeconds) {
   auto window = [](const StatsWindow& w, float t0, float t1) {
     EXPECT_TRUE(w.on);

@@ -351,11 +351,6 @@ TEST(SedimentCards, EveryCardAndSynonymSetsWhatItsRowSays) {
          EXPECT_EQ(m.sed.iadapttot, 6);
          EXPECT_EQ(m.sed.adaptlent, -2.0f);
        }},
-      {"ADAPTATION_METHOD_TOTAL CONSTANT_TIME\nADAPTATION_LENGTH_TOTAL -1.5",
-       [](const Model& m, auto&) {
-         EXPECT_EQ(m.sed.iadapttot, 1);
-         EXPECT_FLOAT_EQ(m.sed.adaptlent, 0.1f);
-       }},
       {"ADAPTATION_LENGTH_TOTAL 0.05",
        [](const Model& m, auto&) {
          EXPECT_EQ(m.sed.iadapttot, 1);
@@ -558,6 +553,15 @@ TEST(SedimentCards, RefusedAndUnreadableValuesStopNamingCardLineAndFile) {
       {"SEDIMENT_MAX_ITERATIONS -3", "card SEDIMENT_MAX_ITERATIONS on line 1 of "},
       {"AVALANCHE_MAX_ITERATIONS 0", "card AVALANCHE_MAX_ITERATIONS on line 1 of "},
       {"AVALANCHE_MAXIMUM_ITERATIONS 0", "card AVALANCHE_MAXIMUM_ITERATIONS on line 1 of "},
+      // Values that would turn the transport or the bed change around, or adapt at once.
+      {"MORPH_ACCEL_FACTOR -20", "ERROR: The value of card MORPH_ACCEL_FACTOR on line 1 of "},
+      {"BED_LOAD_SCALE_FACTOR -1", "card BED_LOAD_SCALE_FACTOR on line 1 of "},
+      {"SUSP_LOAD_SCALE_FACTOR -0.5", "card SUSP_LOAD_SCALE_FACTOR on line 1 of "},
+      {"ADAPTATION_TIME_TOTAL 0", "card ADAPTATION_TIME_TOTAL on line 1 of "},
+      {"ADAPTATION_TIME_TOTAL -5", "card ADAPTATION_TIME_TOTAL on line 1 of "},
+      {"ADAPTATION_LENGTH_TOTAL 0", "card ADAPTATION_LENGTH_TOTAL on line 1 of "},
+      {"ADAPTATION_METHOD_TOTAL CONSTANT_TIME\nADAPTATION_LENGTH_TOTAL -1.5",
+       "card ADAPTATION_LENGTH_TOTAL on line 2 of "},
       // Missing or unreadable values.
       {"! remark\nMORPH_ACCEL_FACTOR ten",
        "ERROR: Could not read the value(s) of card MORPH_ACCEL_FACTOR on line 2 of "},

@@ -1,0 +1,204 @@
+#include "output/restart_output.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/data_file_access.h"
+#include "datafile/xmdf.h"
+#include "model.h"
+#include "output/global_output.h"
+#include "platform/format.h"
+#include "platform/paths.h"
+
+namespace hov {
+
+namespace {
+
+// Times closer than this (h) are one time.
+constexpr double kSameTime = 1e-6;
+
+// "solution file" for the run's solution file, "output file" for the file of
+// an output group.
+std::string kind_of(const Model& m, const std::string& file) {
+  return file == std::string(fw::rtrim(m.run.solfile)) ? "solution file" : "output file";
+}
+
+[[noreturn]] void cannot_add(Model& m, const std::string& file, const std::string& cause) {
+  fatal(m.io, "ERROR: The " + kind_of(m, file) + " " + file + " " + cause + "; a hot start adds its output to it",
+        file);
+}
+
+// The run's output files: the solution file, then the file of each active
+// output group, each once.
+std::vector<std::string> output_files(const Model& m) {
+  std::vector<std::string> files{std::string(fw::rtrim(m.run.solfile))};
+  for (int k = 1; k <= m.out.outgroup.size(); ++k) {
+    const OutputGroup& g = m.out.outgroup(k);
+    const std::string file(fw::rtrim(g.file));
+    if (g.active && !file.empty() && std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
+  }
+  return files;
+}
+
+// The names of the scalar and vector dataset groups directly in the group
+// (the statistics of its subgroup "Stats" and the debug datasets left out).
+std::vector<std::string> output_dataset_names(Model& m, const std::string& file, hid_t group) {
+  std::vector<std::string> names;
+  const auto collect = [&](auto count_groups, auto group_paths) {
+    int count = 0, length = 0;
+    XfStatus err = 0;
+    count_groups(group, count, length, err);
+    std::vector<std::string> paths;
+    if (err >= 0 && count > 0) group_paths(group, count, length, paths, err);
+    if (err < 0) cannot_add(m, file, "cannot be read: its datasets cannot be listed");
+    for (const std::string& p : paths)
+      if (p.find('/') == std::string::npos && !p.ends_with("_Debug")) names.push_back(p);
+  };
+  collect(XF_COUNT_SCALAR_DATASET_GROUPS, XF_GET_SCALAR_DATASET_GROUP_PATHS);
+  collect(XF_COUNT_VECTOR_DATASET_GROUPS, XF_GET_VECTOR_DATASET_GROUP_PATHS);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// How this run writes the dataset `name` of the output file `file`: on the
+// list of the active group that writes a dataset of that name into this file.
+void set_schedule(const Model& m, const std::string& file, const std::string& name, StoredDataset& d) {
+  const OutputDatasetHome home = output_dataset_home(name);
+  if (home.group == 0) return;  // a name no group writes: unknown
+  const OutputGroup& g = m.out.outgroup(home.group);
+  const std::string target(fw::rtrim(home.solfile ? m.run.solfile : g.file));
+  d.schedule = StoredDataset::Schedule::none;
+  if (!g.active || target != file) return;
+  d.schedule = StoredDataset::Schedule::list;
+  for (int k = 1; k <= g.ntimes; ++k) d.list.push_back(g.times(k));
+}
+
+}  // namespace
+
+double StoredOutput::latest_time() const {
+  double t = -1.0;
+  for (const StoredDataset& d : datasets)
+    if (!d.times.empty()) t = std::max(t, d.times.back());
+  return t;
+}
+
+double StoredOutput::last_output_time() const {
+  const double latest = latest_time();
+  // The earliest time a dataset is due at after its last step, up to latest.
+  std::optional<double> cut;
+  const auto due = [&](const StoredDataset& d, double at) {
+    if (at > d.times.back() + kSameTime && at <= latest + kSameTime && (!cut || at < *cut)) cut = at;
+  };
+  for (const StoredDataset& d : datasets) {
+    if (d.times.empty()) continue;
+    if (d.schedule == StoredDataset::Schedule::list) {
+      for (double at : d.list) due(d, at);
+    } else if (d.schedule == StoredDataset::Schedule::unknown) {
+      for (const StoredDataset& other : datasets)
+        for (double at : other.times) due(d, at);
+    }
+  }
+  if (!cut) return latest;
+  // The latest time any dataset holds before the cut.
+  double last = -1.0;
+  for (const StoredDataset& d : datasets)
+    for (double at : d.times)
+      if (at < *cut - kSameTime) last = std::max(last, at);
+  return last;
+}
+
+// Reads: solfile, outgroup, simlabel, ncellsfull, the output files.
+StoredOutput read_stored_output(Model& m) {
+  StoredOutput out;
+  const std::string label(fw::rtrim(m.flow.simlabel));
+  const int nrec = m.grid.ncellsfull;
+  for (const std::string& file : output_files(m)) {
+    if (is_folder(file)) cannot_add(m, file, "is a folder, not a file");
+    if (!file_exists(file)) continue;
+    out.any_file = true;
+    ReadOnlyDataFile data(file);
+    if (!data.ok()) cannot_add(m, file, open_failure_cause(file, data.status()));
+    hid_t group = -1;
+    if (data.open_group(label, group) < 0) continue;  // no output of this simulation yet
+    for (const std::string& name : output_dataset_names(m, file, group)) {
+      StoredDataset d;
+      d.file = file;
+      d.path = label + "/" + name;
+      set_schedule(m, file, name, d);
+      hid_t id = -1;
+      if (data.open_group(d.path, id) < 0)
+        cannot_add(m, file, "cannot be read: dataset " + d.path + " cannot be opened");
+      XfStatus err = 0;
+      int n = 0, nvalues = 0;
+      XF_GET_DATASET_NUM_TIMES(id, n, err);
+      if (err < 0 || n < 1) {  // created, but its first step was never written
+        out.datasets.push_back(std::move(d));
+        continue;
+      }
+      XF_GET_DATASET_NUM_VALUES(id, nvalues, err);
+      if (err < 0) cannot_add(m, file, "cannot be read: the values of dataset " + d.path + " cannot be read");
+      if (nvalues != nrec)
+        fatal(m.io,
+              "ERROR: Dataset " + d.path + " of the " + kind_of(m, file) + " " + file + " holds " +
+                  std::to_string(nvalues) + " values per time step, but the grid has " + std::to_string(nrec) +
+                  " cells: the file belongs to another grid, and a hot start cannot add its output to it",
+              file);
+      d.times.assign(static_cast<std::size_t>(n), 0.0);
+      XF_READ_DATASET_TIMES(id, n, d.times, err);
+      if (err < 0) cannot_add(m, file, "cannot be read: the times of dataset " + d.path + " cannot be read");
+      out.datasets.push_back(std::move(d));
+    }
+  }
+  return out;
+}
+
+// Reads: the output files. Writes: "NumTimes" of the datasets whose later steps
+// are hidden; the console and the diagnostics file.
+void hide_unfinished_output(Model& m, const StoredOutput& output, double hottime, double clock) {
+  struct Hidden {
+    const StoredDataset* dataset;
+    int keep;  // steps that stay visible
+  };
+  std::vector<Hidden> hidden;
+  for (const StoredDataset& d : output.datasets) {
+    if (d.schedule == StoredDataset::Schedule::none) continue;  // this run cannot write it again
+    const auto first = std::find_if(d.times.begin(), d.times.end(),
+                                    [&](double t) { return t > hottime + kSameTime && t >= clock - kSameTime; });
+    if (first != d.times.end()) hidden.push_back({&d, static_cast<int>(first - d.times.begin())});
+  }
+  if (hidden.empty()) return;
+
+  m.io.say_both("WARNING: The output datasets do not end at one time (a run stopped while writing its output?).");
+  m.io.say_both("  Every dataset holds each of its output times up to " + fw::F(hottime, 0, 4) +
+                " hrs; these datasets hide their later steps, which this run writes again:");
+  for (const Hidden& h : hidden) {
+    const StoredDataset& d = *h.dataset;
+    const std::size_t nhide = d.times.size() - static_cast<std::size_t>(h.keep);
+    m.io.say_both("    " + d.path + " in " + d.file + ": " + std::to_string(nhide) + (nhide == 1 ? " step" : " steps") +
+                  " from " + fw::F(d.times[static_cast<std::size_t>(h.keep)], 0, 4) + " hrs");
+  }
+  for (const Hidden& h : hidden) {
+    const StoredDataset& d = *h.dataset;
+    hid_t fileId = -1, id = -1;
+    XfStatus status = 0, err = 0;
+    XF_OPEN_FILE(native_path(d.file), false, fileId, status);
+    if (status >= 0) {
+      XF_OPEN_GROUP(fileId, d.path, id, err);
+      if (err >= 0) {
+        XF_SET_DATASET_NUM_TIMES(id, h.keep, err);
+        XfStatus closed = 0;
+        XF_CLOSE_GROUP(id, closed);
+        if (err >= 0) err = closed;
+      }
+      XfStatus closed = 0;
+      XF_CLOSE_FILE(fileId, closed);
+      if (err >= 0) err = closed;
+    }
+    if (status < 0 || err < 0)
+      fatal(m.io, "ERROR: Could not hide the later time steps of dataset " + d.path + " in " + d.file, d.file);
+  }
+}
+
+}  // namespace hov

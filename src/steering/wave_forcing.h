@@ -1,0 +1,38 @@
+// The wave forcing on the flow grid at every flow step: the two wave levels
+// interpolated in time into the current fields, and the forcing derived from them.
+#pragma once
+
+namespace hov {
+
+struct Model;
+
+// Wave level 1 := wave level 2, all eight fields, every cell 1..ncellsD.
+void wave_level1_from_level2(Model& m);
+
+// The eight current wave fields (waveh, wavet, wavestrx, wavestry, wavediss, wbrk,
+// wunitx, wunity) at the clock timesec, every cell 1..ncellsD:
+//   timesec <= tswave1: level 1;  timesec >= tswave2: level 2;
+//   between: f = f1 + w (f2 - f1), w = (timesec - tswave1) / (tswave2 - tswave1 + tiny),
+//   then (wunitx, wunity) /= max(|(wunitx, wunity)|, 1e-5);
+// and in every case waveangle = atan2(wunity, wunitx) (radians).
+// Reads m.run.timesec, m.steer (levels, tswave1, tswave2), m.flow.tiny; writes m.steer.
+void wave_time_interpolation(Model& m);
+
+// The forcing step after the time interpolation, s = sqrt(ramp), d = idry:
+// 1. roller energy on the flow cells (roller and wave mass flux on, run mode 3):
+//    rollflow(c) = w1 F(i, j) + w2 F(ip, j) + w3 F(ip, jp) + w4 F(i, jp) with the
+//    wave-to-flow map and F = rollwav; 0 where the map has no node;
+// 2. wavet >= 1 s in every cell;
+// 3. every active cell: H = min(waveh, 1.5 h); (k, c) of DISPERSION_CURRENT(waveangle,
+//    max(h, 0.01), u, v, 2 pi / wavet); wlen = 2 pi / k; waveob = Uorb(h, H, wavet,
+//    wlen) s d (0 in a dry cell); wavestrx, wavestry *= ramp d; waveh = H s d;
+//    (us, vs) = (wunitx, wunity) g H^2 / (16 h c) with the new height when the wave
+//    mass flux is on and the cell wet, else 0;
+// 4. with sediment transport, every active cell: wetwav = max(wetwav, idry).
+// Ghost cells keep the interpolated values (period floor aside).
+// Reads m.flow (h, u, v, idry, grav, twopi, iwavflux), m.run (ramp, irunmode),
+// m.sed.lsediment, m.grid; writes m.steer (current fields, wlen, waveob, rollflow,
+// wetwav) and m.flow (us, vs).
+void wave_forcing_step(Model& m);
+
+}  // namespace hov

@@ -1,0 +1,160 @@
+// Run mode 4 end to end: the hov binary, standard input closed, on a closed basin
+// forced by wave datasets stored in its grid file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "support/grid_files.h"
+#include "support/projects.h"
+#include "support/run_hov.h"
+#include "support/solution_files.h"
+
+namespace hov {
+namespace {
+
+constexpr int kNi = 20, kNj = 3;       // cells of 100 m: a basin 2 km long
+constexpr double kDx = 100.0, kDepth = 5.0;
+constexpr double kStress = 1e-3;       // wave forcing along the basin, m2/s2
+constexpr double kAngle = 30.0;        // the flow grid's orientation, degrees
+constexpr int kRecords = kNi * kNj;
+
+// The basin with three wave-dataset steps at 0, 1 and 2 h (stored in hours):
+// heights 1, 2, 3 m, periods 5, 6, 7 s, directions 10, 70, 130 degrees, dissipation
+// 1, 2, 3 and a uniform stress (kStress, 0). A 3-h run with a 1.5-h ramp, 5-min
+// steps and output every half hour, on the given number of threads.
+void write_project(test::RunProject& p, int threads) {
+  const test::CartesianLayout c = test::strip(kNi, kNj, kDx, kDx, [](double) { return kDepth; });
+  const std::string wave_cards[] = {"WAVE_HEIGHT_DATASET", "WAVE_PERIOD_DATASET", "WAVE_DIRECTION_DATASET",
+                                    "WAVE_DISS_DATASET", "WAVE_RSTRESS_DATASET"};
+  const std::string paths[] = {"Waves/Height", "Waves/Period", "Waves/Direction", "Waves/Dissipation",
+                               "Waves/Stress"};
+  std::vector<std::string> cards{"HYDRO_TIMESTEP 300.0",
+                                 "DURATION_RUN 3.0",
+                                 "DURATION_RAMP 0.0625",
+                                 "WATER_PONDING ON",
+                                 "MANNINGS_N_CONSTANT 0.025",
+                                 "GRID_ANGLE " + std::to_string(360.0 - kAngle),
+                                 "NUM_THREADS " + std::to_string(threads),
+                                 "TIME_LIST_1 1 0.0 3.0 0.5",
+                                 "WSE_OUT_TIMES_LIST 1",
+                                 "VEL_OUT_TIMES_LIST 1",
+                                 "WAVE_OUT_TIMES_LIST 1",
+                                 "WAVE_DETAILS_OUT_TIMES_LIST 1",
+                                 "OUTPUT_WAVE_DETAILS ON",
+                                 "SIMULATION_LABEL Run"};
+  for (int k = 0; k < 5; ++k) cards.push_back(wave_cards[k] + " run_grid.h5 " + paths[k]);
+  test::write_cartesian_project(p.proj, "run", c, cards);
+
+  const std::string grid = p.proj + "/run_grid.h5";
+  const std::vector<double> hours{0.0, 1.0, 2.0};
+  const auto scalar = [&](const std::string& path, float first, float step) {
+    std::vector<std::vector<float>> steps;
+    for (int t = 0; t < 3; ++t) steps.emplace_back(kRecords, first + step * static_cast<float>(t));
+    test::write_scalar_dataset(grid, path, hours, steps);
+  };
+  scalar("Waves/Height", 1.0f, 1.0f);
+  scalar("Waves/Period", 5.0f, 1.0f);
+  scalar("Waves/Direction", 10.0f, 60.0f);
+  scalar("Waves/Dissipation", 1.0f, 1.0f);
+  std::vector<std::vector<float>> stress(3);
+  for (auto& s : stress) {
+    for (int k = 0; k < kRecords; ++k) {
+      s.push_back(static_cast<float>(kStress));
+      s.push_back(0.0f);
+    }
+  }
+  test::write_vector_dataset(grid, "Waves/Stress", hours, stress);
+}
+
+// The output at time t (h) of a series.
+const std::vector<double>& at(const test::SolutionSeries& s, double t) {
+  for (std::size_t k = 0; k < s.times.size(); ++k)
+    if (std::abs(s.times[k] - t) < 1e-4) return s.values[k];
+  ADD_FAILURE() << "no output at " << t << " h";
+  static const std::vector<double> none(2 * kRecords, 0.0);
+  return none;
+}
+
+TEST(WaveDatasetRun, ForcesTheFlowAndHoldsTheLastStep) {
+  test::RunProject p;
+  write_project(p, 2);
+  const auto r = p.hov();
+  ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+  const auto height = p.solution("Wave_Height");
+  const auto vec = p.solution("Wave_Height_Vec");
+  const auto period = p.solution("Wave_Period");
+  const auto force = p.solution("Wave_Rad_Str");
+  const auto eta = p.solution("Water_Elevation");
+  const auto vel = p.solution("Current_Velocity");
+  ASSERT_FALSE(height.empty() || vec.empty() || period.empty() || force.empty() || eta.empty() || vel.empty());
+
+  const double deg = std::numbers::pi / 180.0;
+  // At 0.5 h: halfway between 1 and 2 m, times sqrt(ramp), ramp = 0.5 - 0.5 cos(pi 0.5 / 1.5)
+  // = 0.25; the direction halfway between 10 and 70 degrees, 40, in the grid turned by 30;
+  // the forcing times the ramp.
+  const double ramp = 0.5 - 0.5 * std::cos(std::numbers::pi / 3.0);
+  const double h05 = 1.5 * std::sqrt(ramp);
+  for (int k = 0; k < kRecords; ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    EXPECT_NEAR(at(height, 0.5)[i], h05, 1e-5 * h05) << "record " << k + 1;
+    EXPECT_NEAR(at(vec, 0.5)[2 * i], h05 * std::cos((40.0 - kAngle) * deg), 1e-5);
+    EXPECT_NEAR(at(vec, 0.5)[2 * i + 1], h05 * std::sin((40.0 - kAngle) * deg), 1e-5);
+    EXPECT_NEAR(at(period, 0.5)[i], 5.5, 1e-5);
+    EXPECT_NEAR(at(force, 0.5)[2 * i], kStress * ramp, 1e-5 * kStress);
+    // After the last step (2 h) the forcing holds it: 3 m at 130 degrees, period 7 s.
+    for (const double t : {2.0, 2.5, 3.0}) {
+      EXPECT_NEAR(at(height, t)[i], 3.0, 1e-5) << t << " h";
+      EXPECT_NEAR(at(vec, t)[2 * i], 3.0 * std::cos((130.0 - kAngle) * deg), 1e-5) << t << " h";
+      EXPECT_NEAR(at(vec, t)[2 * i + 1], 3.0 * std::sin((130.0 - kAngle) * deg), 1e-5) << t << " h";
+      EXPECT_NEAR(at(period, t)[i], 7.0, 1e-5) << t << " h";
+      EXPECT_NEAR(at(force, t)[2 * i], kStress, 1e-5 * kStress) << t << " h";
+    }
+  }
+
+  // At rest the surface slope balances the wave forcing of the momentum equation,
+  // g h d eta / dx = F: between the end cells' centres eta rises by F (L - dx) / (g h).
+  const double rise = kStress * (kNi - 1) * kDx / (9.81 * kDepth);
+  const test::CartesianLayout c = test::strip(kNi, kNj, kDx, kDx, [](double) { return kDepth; });
+  const std::vector<double>& last = at(eta, 3.0);
+  for (int j = 1; j <= kNj; ++j) {
+    const double west = last[static_cast<std::size_t>(c.record(1, j) - 1)];
+    const double east = last[static_cast<std::size_t>(c.record(kNi, j) - 1)];
+    EXPECT_NEAR(east - west, rise, 0.03 * rise) << "row " << j;
+  }
+  for (double u : at(vel, 3.0)) EXPECT_LT(std::abs(u), 1e-3);
+
+  // The end of the datasets is reported once.
+  const std::string end = "The wave datasets end at time step 3 (2 h)";
+  const std::string diag = p.diag();
+  ASSERT_NE(diag.find(end), std::string::npos) << diag;
+  EXPECT_EQ(diag.find(end), diag.rfind(end));
+  EXPECT_EQ(diag.find("WARNING"), std::string::npos) << diag;
+}
+
+TEST(WaveDatasetRun, OneAndEightThreadsGiveTheSameFields) {
+  test::RunProject one, eight;
+  write_project(one, 1);
+  write_project(eight, 8);
+  for (test::RunProject* p : {&one, &eight}) {
+    const auto r = p->hov();
+    ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+  }
+  for (const char* name : {"Water_Elevation", "Current_Velocity", "Wave_Height", "Wave_Height_Vec", "Wave_Period",
+                           "Wave_Rad_Str", "Wave_Bot_Orb_Vel", "Wave_Length"}) {
+    const auto a = one.solution(name), b = eight.solution(name);
+    ASSERT_FALSE(a.empty()) << name;
+    ASSERT_EQ(a.times, b.times) << name;
+    for (std::size_t t = 0; t < a.times.size(); ++t) {
+      ASSERT_EQ(a.values[t].size(), b.values[t].size());
+      double largest = 0.0;
+      for (double v : a.values[t]) largest = std::max(largest, std::abs(v));
+      for (std::size_t k = 0; k < a.values[t].size(); ++k)
+        EXPECT_NEAR(b.values[t][k], a.values[t][k], 1e-5 * largest) << name << " at " << a.times[t] << " h, " << k;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace hov

@@ -1,0 +1,295 @@
+// The steering driver: the wave clock of run modes 3 and 4, its messages and its
+// errors, with the wave model run in process or the wave datasets read from a
+// grid file.
+#include "steering/wave_interpolation.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "core/telescoping_grid.h"
+#include "model.h"
+#include "run/wave_start.h"
+#include "support/expect_stop.h"
+#include "support/grid_files.h"
+#include "support/projects.h"
+#include "support/test_model.h"
+#include "support/wave_projects.h"
+
+namespace hov {
+namespace {
+
+// Occurrences of a text in another.
+int count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// A 3 x 2 channel of 10 m cells read as a telescoping grid, 5 m deep and wet, with
+// the ramp at 1 after the start.
+struct FlowModel : test::TestModel {
+  FlowModel() {
+    m.run.flowpath = dir.path() + "/";
+    m.run.telfile = dir.file("bay.tel");
+    test::write_tel_file(m.run.telfile, test::tel_from_cartesian(test::channel(3, 2, 10.0)));
+    READ_TELGRID(m);
+    const int nd = m.grid.ncellsD;
+    m.flow.zb.fill(-5.0f);
+    m.flow.h.fill(5.0f);
+    m.flow.us.assign(nd, 0.0f);
+    m.flow.vs.assign(nd, 0.0f);
+    m.run.rampdur = 1.0f;
+  }
+  // One flow step's call of the driver at time t (s).
+  void step(double t) {
+    m.run.timesec = t;
+    m.run.timehrs = t / 3600.0;
+    WAVEINTERPOL(m);
+  }
+};
+
+// Run mode 3 with the wave model in process on a 4 x 3 wave grid (six spectra),
+// started as the flow start-up does at time 0 with the given steering interval.
+struct SteeredRun : FlowModel {
+  explicit SteeredRun(float interval_s) {
+    m.run.irunmode = RunMode::flow_with_waves;
+    m.run.waveon = true;
+    m.run.simdir = dir.path() + "/";
+    m.run.wavsimfile = "case.sim";
+    m.wave.workdir = dir.path() + "/";
+    m.run.dtsteer = interval_s;
+    test::write_wave_project(dir.path(), test::WaveProject().spectrum_file(test::wave_spectrum_text(2, 3, 6)));
+    steering_start(m);
+    m.run.ramp = 1.0f;
+    set_level2(1);
+    m.steer.waveh1 = m.steer.waveh2;
+    m.steer.wavet1 = m.steer.wavet2;
+    m.steer.wavestrx1 = m.steer.wavestrx2;
+    m.steer.wavediss1 = m.steer.wavediss2;
+    m.steer.wunitx1 = m.steer.wunitx2;
+    m.steer.wunity1 = m.steer.wunity2;
+  }
+  // Level 2 as a wave run n would leave it (the grid transfer stands in here).
+  void set_level2(int n) {
+    SteeringState& s = m.steer;
+    for (int i = 1; i <= m.grid.ncellsD; ++i) {
+      s.waveh2(i) = 0.5f + 0.3f * static_cast<float>(n) + 0.01f * static_cast<float>(i);
+      s.wavet2(i) = 5.0f + static_cast<float>(n);
+      s.wavestrx2(i) = 0.01f * static_cast<float>(n);
+      s.wavediss2(i) = static_cast<float>(n);
+      s.wunitx2(i) = std::cos(0.2f * static_cast<float>(n));
+      s.wunity2(i) = std::sin(0.2f * static_cast<float>(n));
+    }
+  }
+};
+
+TEST(SteeringClock, WaveRunsAtTheStepsAfterEachWaveTimeAndInterpolationBetween) {
+  // A one-hour interval and ten-minute flow steps for 3.5 h: wave run n (n >= 2) at
+  // the first step after (n - 2) h, for the wave time (n - 1) h; a step exactly at a
+  // wave time makes no run.
+  SteeredRun r(3600.0f);
+  Model& m = r.m;
+  const SteeringState& s = m.steer;
+  EXPECT_EQ(s.ncycle, 1);
+  std::vector<int> run_steps;
+  for (int k = 1; k <= 21; ++k) {
+    const double t = 600.0 * k;
+    const int before = s.ncycle;
+    const float h1 = s.waveh2(1), t1 = s.wavet2(1);
+    r.step(t);
+    if (s.ncycle != before) {
+      run_steps.push_back(k);
+      EXPECT_EQ(s.ncycle, before + 1);
+      EXPECT_EQ(s.tswave2, 3600.0 * (s.ncycle - 1)) << "step " << k;
+      EXPECT_EQ(s.tswave1, s.tswave2 - 3600.0);
+      // Level 1 took the previous level 2 (the stand-in transfer leaves level 2 as it was).
+      EXPECT_EQ(s.waveh1(1), h1);
+      EXPECT_EQ(s.waveh(1), h1);
+      r.set_level2(s.ncycle);
+      continue;
+    }
+    const double w = (t - s.tswave1) / (s.tswave2 - s.tswave1);
+    ASSERT_GE(w, 0.0);
+    ASSERT_LE(w, 1.0);
+    for (int i = 1; i <= m.grid.ncells; ++i) {
+      const auto near = [&](float cur, float f1, float f2, const char* name) {
+        const double want = f1 + w * (f2 - f1);
+        EXPECT_NEAR(cur, want, 1e-6 * std::abs(want)) << name << " at step " << k << " cell " << i;
+      };
+      near(s.waveh(i), s.waveh1(i), s.waveh2(i), "waveh");
+      near(s.wavet(i), s.wavet1(i), s.wavet2(i), "wavet");
+      near(s.wavestrx(i), s.wavestrx1(i), s.wavestrx2(i), "wavestrx");
+      near(s.wavediss(i), s.wavediss1(i), s.wavediss2(i), "wavediss");
+      const double x = s.wunitx1(i) + w * (s.wunitx2(i) - s.wunitx1(i));
+      const double y = s.wunity1(i) + w * (s.wunity2(i) - s.wunity1(i));
+      EXPECT_NEAR(s.waveangle(i), std::atan2(y, x), 1e-6);
+    }
+    (void)t1;
+  }
+  EXPECT_EQ(run_steps, (std::vector<int>{1, 7, 13, 19}));
+  EXPECT_EQ(m.wave.itms, 5);  // the start's run and four more
+
+  const std::string before_run = "\n*** HOV-Flow run succesful ***\n*** Starting HOV-Wave run ***\n\n";
+  const std::string after_run = "\n*** HOV-Wave run succesful ***\n\n\n*** Starting HOV-Flow Run ***\n";
+  EXPECT_EQ(count(r.console(), before_run), 4) << r.console();
+  EXPECT_EQ(count(r.console(), after_run), 4);
+  EXPECT_EQ(count(r.diag(), before_run), 4) << r.diag();
+  EXPECT_EQ(count(r.diag(), after_run), 4);
+  EXPECT_EQ(count(r.console(), "WARNING"), 0);
+}
+
+TEST(SteeringClock, ANegativeIntervalStopsAfterTheWaveRunNamingTheCycle) {
+  SteeredRun r(-3600.0f);
+  const RunStop stop = test::expect_stop([&] { r.step(600.0); });
+  EXPECT_NE(stop.status(), 0);
+  EXPECT_EQ(r.m.wave.itms, 2);
+  const std::string line = " Wave boundary input time series is wrong at 2\n";
+  EXPECT_TRUE(r.console().ends_with("*** Starting HOV-Flow Run ***\n" + line)) << r.console();
+  EXPECT_TRUE(r.diag().ends_with("*** Starting HOV-Flow Run ***\n" + line + "\n")) << r.diag();
+}
+
+TEST(SteeringClock, AZeroIntervalRunsTheWavesAtEveryStepAndTakesLevelTwo) {
+  SteeredRun r(0.0f);
+  const SteeringState& s = r.m.steer;
+  for (int k = 1; k <= 3; ++k) {
+    r.set_level2(10 + k);  // as each run leaves it, before the next
+    const float h2 = s.waveh2(2);
+    r.step(600.0 * k);
+    EXPECT_EQ(s.ncycle, 1 + k);
+    EXPECT_EQ(s.tswave1, 0.0);
+    EXPECT_EQ(s.tswave2, 0.0);
+    EXPECT_EQ(s.waveh(2), h2);  // level 2, exactly
+    EXPECT_TRUE(std::isfinite(s.waveangle(2)));
+  }
+  // The wave time stays behind the flow time, which the run says once.
+  EXPECT_EQ(count(r.console(), "WARNING: The flow time step is longer than the steering interval"), 1) << r.console();
+  EXPECT_EQ(count(r.diag(), "WARNING: The flow time step is longer than the steering interval"), 1);
+}
+
+TEST(SteeringClock, OtherRunModesLeaveTheWaveFieldsAlone) {
+  for (const RunMode mode : {RunMode::wave_alone, RunMode::flow_alone}) {
+    FlowModel f;
+    f.m.run.irunmode = mode;
+    f.m.steer.waveh.assign(f.m.grid.ncellsD, 1.25f);  // constant waves of run mode 2
+    f.step(600.0);
+    EXPECT_EQ(f.m.steer.waveh(1), 1.25f);
+    EXPECT_EQ(f.m.steer.ncycle, 0);
+  }
+}
+
+// Run mode 4: the datasets of the 6 records of the grid in the file of m.run.gridfile.
+struct DatasetRun : FlowModel {
+  DatasetRun() {
+    m.run.irunmode = RunMode::flow_with_wave_datasets;
+    m.run.waveon = true;
+    m.run.gridfile = dir.file("bay_grid.h5");
+    m.grid.anglefl = 30.0f;
+    auto& p = m.steer.wvdsetpath;
+    p[kWaveHeightDset] = "Waves/Height";
+    p[kWavePeriodDset] = "Waves/Period";
+    p[kWaveDirectionDset] = "Waves/Direction";
+    p[kWaveDissDset] = "Waves/Dissipation";
+    p[kWaveRstressDset] = "Waves/Stress";
+  }
+  // Dataset step t (from 0) holds first + t * step in every record.
+  void scalar(const std::string& path, const std::vector<double>& times, float first, float step,
+              const std::string& units) {
+    std::vector<std::vector<float>> steps;
+    for (std::size_t t = 0; t < times.size(); ++t) steps.emplace_back(6, first + step * static_cast<float>(t));
+    test::write_scalar_dataset(m.run.gridfile, path, times, steps, units);
+  }
+  // Heights 1, 2, 3, ... m, periods 5, 6, ... s, directions 10, 70, 130, ...
+  // degrees, dissipation 100, 110, ..., a uniform stress (0.01, -0.02).
+  void datasets(const std::vector<double>& times, const std::string& units = "Hours") {
+    scalar("Waves/Height", times, 1.0f, 1.0f, units);
+    scalar("Waves/Period", times, 5.0f, 1.0f, units);
+    scalar("Waves/Direction", times, 10.0f, 60.0f, units);
+    scalar("Waves/Dissipation", times, 100.0f, 10.0f, units);
+    std::vector<std::vector<float>> steps;
+    for (std::size_t t = 0; t < times.size(); ++t) {
+      std::vector<float> v;
+      for (int k = 0; k < 6; ++k) {
+        v.push_back(0.01f);
+        v.push_back(-0.02f);
+      }
+      steps.push_back(v);
+    }
+    test::write_vector_dataset(m.run.gridfile, "Waves/Stress", times, steps, units);
+  }
+};
+
+TEST(DatasetClock, StepsThroughTheDatasetsAndHoldsTheLastStepReportedOnce) {
+  DatasetRun r;
+  r.datasets({0.0, 1.0, 2.0});
+  wave_dataset_start(r.m);
+  r.m.run.ramp = 1.0f;
+  const SteeringState& s = r.m.steer;
+  const double deg = std::numbers::pi / 180.0;
+  struct Step {
+    double t;
+    int ncycle;
+    double ts1, ts2;
+    float height, period;  // current values in every active cell
+    float dir1, dir2, w;   // the directions (degrees) of the two levels and the weight
+  };
+  const Step steps[] = {
+      {1800.0, 2, 0.0, 3600.0, 1.5f, 5.5f, 10.0f, 70.0f, 0.5f},
+      {4200.0, 3, 3600.0, 7200.0, 2.0f + 1.0f / 6.0f, 6.0f + 1.0f / 6.0f, 70.0f, 130.0f, 1.0f / 6.0f},
+      {7200.0, 3, 3600.0, 7200.0, 3.0f, 7.0f, 70.0f, 130.0f, 1.0f},
+      {7800.0, 4, 7200.0, 7200.0, 3.0f, 7.0f, 130.0f, 130.0f, 1.0f},
+      {8400.0, 4, 7200.0, 7200.0, 3.0f, 7.0f, 130.0f, 130.0f, 1.0f},
+      {10800.0, 4, 7200.0, 7200.0, 3.0f, 7.0f, 130.0f, 130.0f, 1.0f},
+  };
+  for (const Step& st : steps) {
+    r.step(st.t);
+    EXPECT_EQ(s.ncycle, st.ncycle) << st.t;
+    EXPECT_EQ(s.tswave1, st.ts1) << st.t;
+    EXPECT_EQ(s.tswave2, st.ts2) << st.t;
+    // Radians from the flow grid's x axis (turned by 30 degrees), never the dataset's degrees.
+    const double a1 = (st.dir1 - 30.0) * deg, a2 = (st.dir2 - 30.0) * deg;
+    const double angle = std::atan2((1.0 - st.w) * std::sin(a1) + st.w * std::sin(a2),
+                                    (1.0 - st.w) * std::cos(a1) + st.w * std::cos(a2));
+    for (int i = 1; i <= r.m.grid.ncells; ++i) {
+      EXPECT_NEAR(s.waveh(i), st.height, 1e-5f) << st.t;
+      EXPECT_NEAR(s.wavet(i), st.period, 1e-5f) << st.t;
+      EXPECT_NEAR(s.waveangle(i), angle, 1e-5) << st.t;
+      EXPECT_NEAR(s.wavestrx(i), 0.01f, 1e-9f);
+      EXPECT_NEAR(s.wavestry(i), -0.02f, 1e-9f);
+      EXPECT_EQ(s.wbrk(i), 0.0f);  // no dataset feeds it
+    }
+  }
+  EXPECT_EQ(r.console(), " The wave datasets end at time step 3 (2 h): the wave forcing holds that step from here on\n");
+  EXPECT_EQ(r.diag(), r.console());
+}
+
+TEST(DatasetClock, DatasetStepsCloserThanTheFlowStepLagAndSayItOnce) {
+  DatasetRun r;
+  r.datasets({0.0, 600.0, 1200.0, 1800.0, 2400.0, 3000.0}, "Seconds");
+  wave_dataset_start(r.m);
+  r.m.run.ramp = 1.0f;
+  r.step(1800.0);  // one dataset step per call: level 2 is the step at 1200 s
+  EXPECT_EQ(r.m.steer.tswave2, 1200.0);
+  EXPECT_NEAR(r.m.steer.waveh(1), 3.0f, 1e-5f);
+  r.step(3600.0);
+  EXPECT_EQ(r.m.steer.tswave2, 1800.0);
+  EXPECT_EQ(count(r.console(), "WARNING: The wave datasets' time steps are closer than the flow time step"), 1)
+      << r.console();
+}
+
+TEST(DatasetClock, ADatasetWithoutAStepTheHeightHasStopsTheRun) {
+  DatasetRun r;
+  r.datasets({0.0, 1.0, 2.0});
+  r.scalar("Waves/Period", {0.0, 1.0}, 5.0f, 1.0f, "Hours");
+  wave_dataset_start(r.m);
+  r.step(1800.0);
+  const RunStop stop = test::expect_stop([&] { r.step(4200.0); });
+  EXPECT_NE(stop.status(), 0);
+  EXPECT_EQ(stop.file(), r.m.run.gridfile);
+  EXPECT_NE(r.console().find("time step 3 of the wave period dataset \"Waves/Period\""), std::string::npos)
+      << r.console();
+}
+
+}  // namespace
+}  // namespace hov
