@@ -303,35 +303,45 @@ void shuffle_numbering(Model& m, Array1<float>& ap) {
   for (int i = 1; i <= n; ++i) ap(to(i)) = ap0(i);
 }
 
+// A matrix of the factorisation tests: fill (nsolv), an irregular numbering, and a
+// weak diagonal in every third row (from the first row, or from the middle on) that
+// makes ILUTP exchange pivots.
+struct FactorCase {
+  const char* what;
+  int nsolv;
+  bool shuffle, weak_diagonal;
+};
+
+// The convection-diffusion matrix of an ni x nj grid for case c, factored by ILUTP.
+void factor_case(Model& m, const FactorCase& c, int ni, int nj, bool weak_from_middle) {
+  test::make_cartesian_grid(m, ni, nj);
+  Array1<float> phi;
+  test::assemble_convection_diffusion(m, phi);
+  Array1<float> ap = test::plain_diagonal(m);
+  const int n = m.grid.ncells;
+  if (c.weak_diagonal)
+    for (int i = weak_from_middle ? n / 2 : 1; i <= n; i += 3) ap(i) = 0.05f;
+  if (c.shuffle) shuffle_numbering(m, ap);
+  m.flow.nsolv = static_cast<MatrixSolver>(c.nsolv);
+  CSR_ALLOC(m);
+  CSR_BUILD(m);
+  CSR_FILL_VALUES(m, ap);
+  int ierr = 0;
+  ILUTP(m, n, ierr);
+}
+
 // LU_SOLVE runs rows of several grid rows interleaved; every value must still be the
 // one of the in-order substitution, for each fill, a pivoting matrix and an
 // irregular cell numbering.
 TEST(CsrMatrix, LuSolveEqualsInOrderSubstitution) {
-  struct Case {
-    const char* what;
-    int nsolv;
-    bool shuffle, weak_diagonal;
-  };
-  const Case cases[] = {{"fill 8", 4, false, false},
-                        {"fill 35", 3, false, false},
-                        {"pivoting", 3, false, true},
-                        {"shuffled numbering", 4, true, false}};
-  for (const Case& c : cases) {
+  const FactorCase cases[] = {{"fill 8", 4, false, false},
+                              {"fill 35", 3, false, false},
+                              {"pivoting", 3, false, true},
+                              {"shuffled numbering", 4, true, false}};
+  for (const FactorCase& c : cases) {
     SCOPED_TRACE(c.what);
     Model m;
-    test::make_cartesian_grid(m, 23, 17);
-    Array1<float> phi;
-    test::assemble_convection_diffusion(m, phi);
-    Array1<float> ap = test::plain_diagonal(m);
-    if (c.weak_diagonal)
-      for (int i = 1; i <= m.grid.ncells; i += 3) ap(i) = 0.05f;
-    if (c.shuffle) shuffle_numbering(m, ap);
-    m.flow.nsolv = static_cast<MatrixSolver>(c.nsolv);
-    CSR_ALLOC(m);
-    CSR_BUILD(m);
-    CSR_FILL_VALUES(m, ap);
-    int ierr = 0;
-    ILUTP(m, m.grid.ncells, ierr);
+    factor_case(m, c, 23, 17, false);
     EXPECT_EQ(m.solver.csr.permuted, c.weak_diagonal);
     const int n = m.grid.ncells;
     Array1<float> rhs(n), x(n);
@@ -348,42 +358,25 @@ TEST(CsrMatrix, LuSolveEqualsInOrderSubstitution) {
 // either fill, an irregular numbering, and pivots first exchanged in the middle of
 // the matrix (from there the rows are formed in order).
 TEST(CsrMatrix, FactorsAndSolutionAreTheSameOnEveryThreadCount) {
-  struct Case {
-    const char* what;
-    int nsolv;
-    bool shuffle, weak_diagonal;
-  };
-  const Case cases[] = {{"fill 8", 4, false, false},
-                        {"fill 35", 3, false, false},
-                        {"shuffled numbering", 4, true, false},
-                        {"pivots from the middle on", 4, false, true}};
+  const FactorCase cases[] = {{"fill 8", 4, false, false},
+                              {"fill 35", 3, false, false},
+                              {"shuffled numbering", 4, true, false},
+                              {"pivots from the middle on", 4, false, true}};
   struct Result {
     std::vector<double> values;
     std::vector<int> columns;
     std::vector<float> x;
     bool permuted;
   };
-  for (const Case& c : cases) {
+  for (const FactorCase& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<Result> results;
     for (int nt : {1, 3, 8}) {
       SCOPED_TRACE(nt);
       threads::set_count(nt);
       Model m;
-      test::make_cartesian_grid(m, 61, 37);
-      Array1<float> phi;
-      test::assemble_convection_diffusion(m, phi);
-      Array1<float> ap = test::plain_diagonal(m);
+      factor_case(m, c, 61, 37, true);
       const int n = m.grid.ncells;
-      if (c.weak_diagonal)
-        for (int i = n / 2; i <= n; i += 3) ap(i) = 0.05f;
-      if (c.shuffle) shuffle_numbering(m, ap);
-      m.flow.nsolv = static_cast<MatrixSolver>(c.nsolv);
-      CSR_ALLOC(m);
-      CSR_BUILD(m);
-      CSR_FILL_VALUES(m, ap);
-      int ierr = 0;
-      ILUTP(m, n, ierr);
       const CsrMatrix& A = m.solver.csr;
       Result r;
       r.permuted = A.permuted;
