@@ -40,13 +40,21 @@ void water_level_card(Model& m, std::string_view card) {
   m.run.iwsemeth = method;
 }
 
+// FLOW_EXTRAPOLATION_DISTANCE or WAVE_EXTRAPOLATION_DISTANCE metres: how far a grid
+// transfer reaches beyond the other grid (0: not at all).
+float extrapolation_distance(Model& m, std::string_view card) {
+  const float d = card_real(m, card);
+  if (d < 0.0f) card_refuse(m, card, "must not be negative (it is " + card_number(d) + ")");
+  return d;
+}
+
 void flow_extrapolation_card(Model& m, std::string_view card) {
-  m.steer.extrapfl = card_real(m, card);
+  m.steer.extrapfl = extrapolation_distance(m, card);
   m.steer.iextrapfl = 1;
 }
 
 void wave_extrapolation_card(Model& m, std::string_view card) {
-  m.steer.extrapwv = card_real(m, card);
+  m.steer.extrapwv = extrapolation_distance(m, card);
   m.steer.iextrapwv = 1;
 }
 
