@@ -369,13 +369,11 @@ const HydroCard hydro_cards[] = {
      }},
     {{"PRESSURE_ITERATIONS"},
      [](Model& m, std::string_view c) {
-       m.solver.itlim(1) = count_of_at_least_one(m, c);  // pressure correction (equation 1)
-       m.flow.itlim0(1) = m.solver.itlim(1);
+       m.flow.itlim0(1) = count_of_at_least_one(m, c);  // pressure correction (equation 1)
      }},
     {{"VELOCITY_ITERATIONS"},
      [](Model& m, std::string_view c) {
        const int n = count_of_at_least_one(m, c);  // U and V momentum (equations 2 and 3)
-       m.solver.itlim(2) = m.solver.itlim(3) = n;
        m.flow.itlim0(2) = m.flow.itlim0(3) = n;
      }},
     {{"OPENMP_THREADS", "NUM_THREADS"}, read_threads},

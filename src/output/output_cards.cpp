@@ -29,12 +29,14 @@ constexpr int kMaxObsCells = 1000;
 
 }  // namespace
 
-// Writes: the output switches, the thirteen output groups (inactive, named,
+// Writes: the output switches (the debug switch in m.run, where the flow step reads
+// it), the thirteen output groups (inactive, named,
 // next 1, file projname + "_sol.h5"); list numbers, time lists and observation
 // groups keep their start values.
 void OUTPUT_DEFAULTS(Model& m) {
   OutputState& o = m.out;
-  o.lobscells = o.lsuper = o.lwrtascii = o.ltecplot = o.lwavdet = o.ldebug = false;
+  o.lobscells = o.lsuper = o.lwrtascii = o.ltecplot = o.lwavdet = false;
+  m.run.ldebug = false;
   o.xfcompress = 0;
   m.flow.imake1d = 0;
   for (int g = 1; g <= kOutputGroups; ++g) {
@@ -185,7 +187,7 @@ const TopicCard output_cards[] = {
     {{"GLOBAL_SUPER_FILES", "GLOBAL_SUPER_ASCII"}, switch_card<&OutputState::lsuper>},
     {{"WRITE_ASCII_INPUT_FILES"}, switch_card<&OutputState::lwrtascii>},
     {{"OUTPUT_WAVE_DETAILS", "WAVE_OUTPUT_DETAILS"}, switch_card<&OutputState::lwavdet>},
-    {{"DEBUG_MODE"}, switch_card<&OutputState::ldebug>},
+    {{"DEBUG_MODE"}, [](Model& m, std::string_view c) { on_off(m, c, m.run.ldebug); }},
     {{"TIME_SERIES_INCREMENT"}, obs_increment<1>},
     {{"FLOW_RATE_INCREMENT"}, obs_increment<2>},
     {{"Q_TRANS_RATE_INCREMENT"}, obs_increment<3>},
