@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/face_geometry.h"
 #include "model.h"
 
 namespace hov {
@@ -338,6 +339,35 @@ void ZERO_BND_COEF(Model& m, const Array1<float>& hardzb) {
         acoef(n, g.idjface(c, k)) = 0.0f;
       }
     }
+  }
+}
+
+// Reads: m.bnd's open lists, m.grid, m.flow cdflux, idry, icellmask, zb, m.run.dtime.
+// Writes: conc of the boundary ghosts, m.flow acoef, su, sp.
+void CONC_UPWIND_ASSEMBLY(Model& m, Array2<float>& conc, const Array2<float>& conc1, const Array1<float>& hardzb) {
+  const BoundaryState& b = m.bnd;
+  const GridState& g = m.grid;
+  FlowState& f = m.flow;
+  const std::ptrdiff_t nsed = conc.extent(2);
+  const auto ghosts = [&](const Array1<int>& cell, const Array1<int>& face, int entries) {
+    for (int e = 1; e <= entries; ++e) {
+      const int c = cell(e), ghost = g.cell2cell(c, face(e));
+      for (std::ptrdiff_t ks = 1; ks <= nsed; ++ks) conc(ghost, ks) = conc(c, ks);
+    }
+  };
+  ghosts(b.iqbnd_cell, b.iqbnd_face, list_entries(b.iqbnd_ptr, b.nqbnd));
+  ghosts(b.iwsebnd_cell, b.iwsebnd_face, list_entries(b.iwsebnd_ptr, b.nwsebnd));
+  ghosts(b.icsbnd_cell, b.icsbnd_face, list_entries(b.icsbnd_ptr, b.ncsbnd));
+  upwind_face_lengths(g, f.cdflux, f.acoef);
+  ZERO_BND_COEF(m, hardzb);
+  // The storage term class by class: su and sp hold one equation, so what stays is
+  // the last class's.
+  if (nsed < 1) return;
+  const float dtime = m.run.dtime;
+  for (int c = 1; c <= g.ncells; ++c) {
+    const float At = static_cast<float>(f.idry(c) * f.icellmask(c)) * g.area(c) / dtime;
+    f.sp(c) = -At;
+    f.su(c) = At * conc1(c, nsed);
   }
 }
 

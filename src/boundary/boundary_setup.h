@@ -30,4 +30,20 @@ void BND_SERIES_TABLE(Model& m);
 // hardzb may be empty (no hard bottom).
 void ZERO_BND_COEF(Model& m, const Array1<float>& hardzb);
 
+// The older first-order upwind assembly of the sediment concentration equation of
+// the size classes (nothing in a run calls it; the sediment step assembles with
+// COEFF*_SOURCE_C), on the concentrations conc (cell, class) and their old values
+// conc1:
+//   1. the ghost cell of every flux, water-level and cross-shore entry takes the
+//      entry cell's conc, every class;
+//   2. acoef(i,k) = max(0, −sign(cdflux(i,k))·sign(idirface(i,k))·ds(i,k)): the face
+//      length on an inflow face, else 0 (a face without flux carries nothing);
+//   3. ZERO_BND_COEF(hardzb);
+//   4. class by class, per active cell, with At = idry·icellmask·area/dtime:
+//      sp = −At, su = At·conc1(·, class) (the storage term; su and sp hold one
+//      equation, so the last class's remains).
+// Reads m.grid, m.flow cdflux, idry, icellmask, zb, m.run.dtime, m.bnd's lists.
+// Writes conc of the boundary ghost cells, m.flow acoef, su, sp.
+void CONC_UPWIND_ASSEMBLY(Model& m, Array2<float>& conc, const Array2<float>& conc1, const Array1<float>& hardzb);
+
 }  // namespace hov

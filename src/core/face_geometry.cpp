@@ -125,4 +125,16 @@ void FACEGEOM_SETUP(Model& m) {
   }
 }
 
+void upwind_face_lengths(const GridState& g, const Array2<float>& cdflux, Array2<float>& acoef) {
+  const int n = g.ncells;
+#pragma omp parallel for schedule(static)
+  for (int c = 1; c <= n; ++c) {
+    const int nf = g.ncface(c);
+    for (int k = 1; k <= nf; ++k) {
+      const float F = FaceDirTable::sign(g.idirface(c, k)) * cdflux(c, k);
+      acoef(c, k) = F < 0.0f ? g.ds(c, k) : 0.0f;
+    }
+  }
+}
+
 }  // namespace hov

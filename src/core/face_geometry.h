@@ -1,9 +1,12 @@
 // Geometry of the cell faces.
 #pragma once
 
+#include "platform/arrays.h"
+
 namespace hov {
 
 struct Model;
+struct GridState;
 
 // Derives, once per run, the cell areas, their mean over the active cells and,
 // for every face k of every active cell i with neighbour n = cell2cell(i,k):
@@ -26,5 +29,10 @@ struct Model;
 // idjface at" or "problem in deriving ds at", the cell and the slot, when a
 // neighbour does not list the cell back or a face has no positive length.
 void FACEGEOM_SETUP(Model& m);
+
+// First-order upwind face lengths: for every face k of every active cell c,
+// acoef(c,k) = ds(c,k) where the face carries inflow (sign(idirface)·cdflux < 0),
+// else 0 (a face without flux carries nothing). Reads g ncface, idirface, ds.
+void upwind_face_lengths(const GridState& g, const Array2<float>& cdflux, Array2<float>& acoef);
 
 }  // namespace hov

@@ -67,6 +67,13 @@ int xfpGetParallelRank() { return state().parallelRank; }
 std::int64_t xfpGetMaxReadValues() { return state().maxReadValues; }
 void xfpSetMaxReadValues(std::int64_t n) { state().maxReadValues = n; }
 
+int xfpDebugLine(const std::string& source, int line) {
+  std::FILE* f = std::fopen(kXfDebugFile, "a");
+  if (f == nullptr) return -1;
+  const bool written = std::fprintf(f, "%s:%d\n", source.c_str(), line) >= 0;
+  return std::fclose(f) == 0 && written ? 0 : -1;
+}
+
 void XF_INITIALIZE(XfStatus& err) {
   (void)H5open();
   xfpSetFileFloatTypes();

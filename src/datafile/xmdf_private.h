@@ -57,6 +57,13 @@ int xfpGetParallelRank();
 std::int64_t xfpGetMaxReadValues();
 void xfpSetMaxReadValues(std::int64_t n);
 
+// A debugging aid of the library that nothing calls: appends the line
+// "<source>:<line>\n" ("%s:%d\n") to the text file kXfDebugFile of the working
+// folder, creating it when absent. 0, or -1 when the file cannot be opened or
+// written.
+inline constexpr const char* kXfDebugFile = "xmdf_debug.txt";
+[[nodiscard]] int xfpDebugLine(const std::string& source, int line);
+
 // ---------------------------------------------------------------------------
 // Error stack (xmdf_library.cpp): up to 256 messages of at most 255 characters.
 

@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <span>
+#include <string>
 
 #include "core/friction.h"
 #include "hydro/cell_passes.h"
 #include "model.h"
+#include "platform/io.h"
+#include "platform/records.h"
 #include "platform/simd.h"
 
 namespace hov {
@@ -365,6 +370,24 @@ void UV_BEDSHEAR(Model& m) {
     f.taub(c) = r.taub;
     f.ustar(c) = r.ustar;
   }
+}
+
+// Reads: unit7. Writes: m.grid ncells, ncellsD.
+void READ_CELL_COUNTS(Model& m, RecordReader& unit7) {
+  const auto count = [&](const char* what, long long lowest) {
+    long long v = 0;
+    const ListRead r = unit7.read_integers(std::span(&v, 1));
+    if (!r.ok() || v < lowest || v > std::numeric_limits<int>::max())
+      fatal(m.io,
+            "ERROR: Could not read " + std::string(what) + " from line " + std::to_string(unit7.record_number()) +
+                " of the cell table " + unit7.name(),
+            unit7.name(), unit7.record_number());
+    return static_cast<int>(v);
+  };
+  const int ncells = count("the number of active cells", 0);
+  const int ncellsD = count("the number of cells", ncells);
+  m.grid.ncells = ncells;
+  m.grid.ncellsD = ncellsD;
 }
 
 }  // namespace hov

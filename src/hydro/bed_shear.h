@@ -6,6 +6,7 @@
 namespace hov {
 
 struct Model;
+class RecordReader;
 
 // Result of a per-cell stress law: speed uv, near-bed velocity uelwc (m/s), mean
 // bed shear stress taub (Pa) and friction velocity ustar (m/s, set by CSTRESS and
@@ -63,5 +64,13 @@ float WCSTRESS_CDTABLE(const WcFit& fit, float h, float z0);
 float WCSTRESS_MEANFACTOR(const WcFit& fit, float tc, float tw, float cd, float fw, float angle);
 // Maximum bed shear stress of the fit, Pa: (1 + a·x^m·(1 − x)^n)·(tc + tw).
 float WCSTRESS_MAX(const WcFit& fit, float tc, float tw, float cd, float fw, float angle);
+
+// The cell counts of a legacy cell table (nothing in a run calls it): two
+// list-directed reads from unit 7 (the ".geo" file that ASCII_FILE_NAMES opens, passed
+// in as `unit7`), ncells from the first value of the next line, then ncellsD from the
+// first value of the line after it. A value that is not a whole number, an early end,
+// a negative ncells or an ncellsD below ncells stops the run naming file and line.
+// Writes m.grid ncells, ncellsD.
+void READ_CELL_COUNTS(Model& m, RecordReader& unit7);
 
 }  // namespace hov

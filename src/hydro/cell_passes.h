@@ -1,27 +1,18 @@
-// Parallel passes over the active cells for kernels that walk each cell's face
-// slots.
+// Parallel passes over the active cells, and the views their kernels index: for
+// kernels that walk each cell's face slots and for blocks of cells.
 #pragma once
 
 #include <algorithm>
-#include <bit>
 #include <cstddef>
-#include <cstdint>
 #include <limits>
 #include <type_traits>
 
 #include "core/grid_state.h"
 #include "platform/arrays.h"
 #include "platform/simd.h"
+#include "platform/threads.h"
 
 namespace hov {
-
-// a where take, else b, blended bit by bit: every case of a rule is formed before
-// one is picked (a conditional expression lets the compiler form only the taken
-// case behind a branch, which keeps a loop from vectorising).
-inline float pick(bool take, float a, float b) {
-  const std::uint32_t mask = 0u - static_cast<std::uint32_t>(take);
-  return std::bit_cast<float>((std::bit_cast<std::uint32_t>(a) & mask) | (std::bit_cast<std::uint32_t>(b) & ~mask));
-}
 
 // Faces of a cell with one neighbour on each side, the common case of both grids.
 inline constexpr int kSides = 4;
@@ -38,6 +29,76 @@ void for_cell_chunks(int n, Body&& body) {
     body(c0, std::min(n, c0 + Chunk - 1));
   }
 }
+
+// The largest of body(c0, c1) over the cells 1..n cut into blocks c0..c1 of at most
+// Block consecutive cells: each thread goes through its static share of the cells
+// (threads::static_block) block by block, so that its blocks follow each other in
+// memory and every column a block reads is one stream; the threads' maxima are
+// combined in thread order (threads::ordered_blocks), `lowest` when n < 1. Starts its
+// own parallel region; the body must not throw.
+template <int Block, class T, class Body>
+T max_over_cell_blocks(int n, T lowest, Body&& body) {
+  return threads::ordered_blocks(
+      1, n, lowest,
+      [&body, lowest](std::ptrdiff_t b, std::ptrdiff_t e, T& part) {
+        T largest = lowest;  // a local, so that the threads' results share no cache line until the end
+        for (std::ptrdiff_t c0 = b; c0 < e; c0 += Block)
+          largest = std::max(largest, body(static_cast<int>(c0), static_cast<int>(std::min(e, c0 + Block) - 1)));
+        part = largest;
+      },
+      [](T& total, const T& part) { total = std::max(total, part); });
+}
+
+// Calls body(c0, c1) on the blocks of max_over_cell_blocks.
+template <int Block, class Body>
+void for_cell_blocks(int n, Body&& body) {
+  max_over_cell_blocks<Block>(n, 0, [&body](int c0, int c1) {
+    body(c0, c1);
+    return 0;
+  });
+}
+
+// Column k of a table whose first index is the cell: cell c at position c.
+template <class T>
+Vec<T> column_of(Array2<T>& a, int k) {
+  return Vec<T>(a.column(k), a.extent(1));
+}
+template <class T>
+Vec<const T> column_of(const Array2<T>& a, int k) {
+  return Vec<const T>(a.column(k), a.extent(1));
+}
+// Column (k, l) of a table whose first index is the cell (class k of layer l).
+template <class T>
+Vec<T> column_of(Array3<T>& a, int k, int l) {
+  return Vec<T>(&a(1, k, l), a.extent(1));
+}
+template <class T>
+Vec<const T> column_of(const Array3<T>& a, int k, int l) {
+  return Vec<const T>(&a(1, k, l), a.extent(1));
+}
+
+// The values of the cells c0 .. c0 + n - 1 of one block kept in a scratch (a local
+// array, a thread's piece of a work array), indexed by the cell's number like the
+// cell columns, and checked like them. It does not own the values.
+template <class T>
+class BlockVec {
+ public:
+  BlockVec(T* first, std::ptrdiff_t c0, std::ptrdiff_t n) : p_(first), c0_(c0), n_(n) {}
+  template <class U>
+  BlockVec(const BlockVec<U>& o) : p_(o.data()), c0_(o.first()), n_(o.size()) {}  // NOLINT: to BlockVec<const T>
+
+  T& operator()(std::ptrdiff_t c) const {
+    HOV_CHECK_INDEX(c, c0_, n_, 1);
+    return p_[c - c0_];
+  }
+  T* data() const { return p_; }
+  std::ptrdiff_t first() const { return c0_; }
+  std::ptrdiff_t size() const { return n_; }
+
+ private:
+  T* p_;
+  std::ptrdiff_t c0_, n_;
+};
 
 // Calls body(c, nf) for every active cell c = 1..n, nf its face count, in chunks
 // of cells under a static schedule. Where every cell of a chunk has kSides faces,

@@ -99,7 +99,9 @@ void pressure_forcing(Model& m) {
 }
 
 // The U (eq = 2) or V (eq = 3) momentum equation by the advection scheme. The
-// word QUADRATIC assembles as HLPA, the bounded quadratic-type scheme.
+// ADVECTION_SCHEME card refuses the word QUADRATIC, so code 5 comes only from the
+// legacy parameters file (".flp"), whose scheme number is taken as read; it
+// assembles as HLPA.
 void assemble_momentum(Model& m, int eq) {
   FlowState& f = m.flow;
   const bool u = eq == 2;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/face_geometry.h"
 #include "hydro/momentum_coefficients.h"
 #include "model.h"
 
@@ -66,24 +67,29 @@ void SOURCE_C(Model& m, int ks) {
   for (int c = 1; c <= ncells; ++c) concentration_cell(t, c);
 }
 
+void SOURCE_C_ADAPT(Model& m, int ks) {
+  const GridState& g = m.grid;
+  FlowState& f = m.flow;
+  const SedimentState& s = m.sed;
+  const float dtime = m.run.dtime, tiny = f.tiny;
+  const bool field = s.adaptlenc.size() == g.ncellsD;
+  const int ncells = g.ncells;
+#pragma omp parallel for schedule(static)
+  for (int c = 1; c <= ncells; ++c) {
+    const float A = static_cast<float>(f.idry(c) * f.icellmask(c)) * g.area(c);
+    const float At = A / dtime;
+    const float L = std::max(field ? s.adaptlenc(c) : s.adaptlent, tiny);
+    f.sp(c) = -At / std::max(s.stofac(c, ks), tiny) - A / L;
+    f.su(c) = s.ctkold(c, ks) * At / std::max(s.stofac1(c, ks), tiny) +
+              f.h(c) * f.uv(c) * (1.0f - s.rsk(c, ks)) * s.Ctkstar(c, ks) * A / L;
+  }
+}
+
 void scalar_wet_dry_faces(Model& m, int c) {
   FlowState& f = m.flow;
   wet_dry_cell_faces(m.grid, f.idry, f.acoef, f.su, f.sp, c);
 }
 
-void COEFFUPWIND(Model& m) {
-  const GridState& g = m.grid;
-  const auto& cdflux = m.flow.cdflux;
-  auto& acoef = m.flow.acoef;
-  const int n = g.ncells;
-#pragma omp parallel for schedule(static)
-  for (int c = 1; c <= n; ++c) {
-    const int nf = g.ncface(c);
-    for (int k = 1; k <= nf; ++k) {
-      const float F = FaceDirTable::sign(g.idirface(c, k)) * cdflux(c, k);
-      acoef(c, k) = F < 0.0f ? g.ds(c, k) : 0.0f;
-    }
-  }
-}
+void COEFFUPWIND(Model& m) { upwind_face_lengths(m.grid, m.flow.cdflux, m.flow.acoef); }
 
 }  // namespace hov

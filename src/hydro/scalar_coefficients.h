@@ -8,6 +8,7 @@
 
 #include "core/grid_state.h"
 #include "platform/arrays.h"
+#include "platform/simd.h"
 
 namespace hov {
 
@@ -55,8 +56,11 @@ void scalar_wet_dry_faces(Model& m, int c);
 
 // The EXPONENTIAL rule of one face (D conductance, F outflow, m³/s):
 //   D·max(0, 1 − P⁵) + max(0, −F),  P = min(|F|/max(D, tiny), 50).
+// The cap, min(r, 50), is a blend (pick), so that loops over faces vectorise: with a
+// conditional expression the compiler forms the capped case apart behind a branch.
 inline float scalar_exponential_coefficient(float D, float F, float tiny) {
-  const float P = std::min(std::abs(F) / std::max(D, tiny), 50.0f);
+  const float r = std::abs(F) / std::max(D, tiny);
+  const float P = pick(50.0f < r, 50.0f, r);
   const float p2 = P * P;
   return D * std::max(0.0f, 1.0f - p2 * p2 * P) + std::max(0.0f, -F);
 }
@@ -148,6 +152,19 @@ inline void concentration_cell(const ConcentrationTerms& t, int c) {
   }
   concentration_wet_dry(t, c);
 }
+
+// The concentration sources of size class ks in adaptation form (nothing in a run
+// calls it). Per active cell c, with A = idry·icellmask·area and At = A/dtime:
+//   sp(c) = −At/Sn − A/L(c)
+//   su(c) = Co·At/So + h·uv·(1 − rsk)·Ctkstar·A/L(c)        (both set, not added)
+// Sn, So, Co are the storage factor, its old value and an old concentration of the
+// class (m.sed stofac, stofac1, ctkold: allocated and cleared at start-up, filled by
+// nothing); L is the total-load adaptation length adaptlenc, or the constant
+// ADAPTATION_LENGTH_TOTAL where the method keeps no field. Divisors are held at tiny
+// or above, so cleared factors give a finite row.
+// Reads m.grid.area, m.flow idry, icellmask, h, uv, tiny, m.run.dtime, m.sed (rsk,
+// Ctkstar, the three storage arrays, adaptlenc, adaptlent). Writes m.flow su, sp.
+void SOURCE_C_ADAPT(Model& m, int ks);
 
 // Upwind face lengths: acoef(c,k) = ds(c,k) where the face carries inflow (F < 0),
 // else 0; su and sp untouched. Reads m.grid ds, idirface, m.flow cdflux.

@@ -122,6 +122,30 @@ void UPDATE(Model& m) {
   if (m.sal.lsalinity) m.sal.sal1 = m.sal.sal;
 }
 
+void RESET_DRY_CELLS(Model& m) {
+  const GridState& g = m.grid;
+  const BoundaryState& b = m.bnd;
+  FlowState& f = m.flow;
+  // A row that returns the cell's bed elevation.
+  const auto fix_row = [&](int c) {
+    for (int k = 1; k <= kMaxFaces; ++k) f.acoef(c, k) = 0.0f;
+    f.sp(c) = -1.0f;
+    f.su(c) = f.zb(c);
+  };
+  for (int c = 1; c <= g.ncells; ++c) {
+    bool fix = f.idry(c) == 0;
+    for (int k = 1; !fix && f.idry(c) == 1 && k <= g.ncface(c); ++k) fix = f.idry(g.cell2cell(c, k)) == 0;
+    if (fix) fix_row(c);
+  }
+  const auto cut = [&](const Array1<int>& cell, const Array1<int>& face, int entries) {
+    for (int e = 1; e <= entries; ++e) f.acoef(cell(e), face(e)) = 0.0f;
+  };
+  cut(b.iqbnd_cell, b.iqbnd_face, list_entries(b.iqbnd_ptr, b.nqbnd));
+  for (int e = 1; e <= b.nwallbnd; ++e) fix_row(b.iwallbnd_cell(e));
+  cut(b.iwsebnd_cell, b.iwsebnd_face, list_entries(b.iwsebnd_ptr, b.nwsebnd));
+  cut(b.icsbnd_cell, b.icsbnd_face, list_entries(b.icsbnd_ptr, b.ncsbnd));
+}
+
 void ROW_AVERAGE_1D(Model& m) {
   const GridState& g = m.grid;
   FlowState& f = m.flow;

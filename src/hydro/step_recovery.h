@@ -26,6 +26,14 @@ void RECALCULATE(Model& m);
 // extents) and zeroes pp, ppk, ppx, ppy; once at the end of every driver step.
 void UPDATE(Model& m);
 
+// Fixes the equations of dry cells and boundary faces (nothing in a run calls it):
+// every active cell that is dry, or wet with a dry neighbour, and the cell of every
+// wall entry get acoef = 0 on all six slots, sp = −1 and su = zb (the row returns the
+// bed elevation); the boundary face of every flux, water-level and cross-shore entry
+// gets acoef = 0. Reads m.grid, m.flow idry, zb, m.bnd's boundary lists. Writes
+// m.flow acoef, sp, su.
+void RESET_DRY_CELLS(Model& m);
+
 // With MAKE_FLOW_1D on a Cartesian grid: u, v and p of every grid row set to their
 // row averages over the row's active cells, uv = sqrt(ū² + v̄²).
 void ROW_AVERAGE_1D(Model& m);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model.h"
+#include "platform/threads.h"
 
 namespace hov {
 
@@ -337,6 +338,24 @@ void DRYWET(Model& m, int imode) {
   if (!m.flow.lponding) dry_disconnected(m);
   shore_flags(m);
   if (imode == 0 && m.flow.turbul == 4) dry_distances(m);
+}
+
+// Reads: x, y, dx, dy, idry. Writes nothing.
+float MINDIST(const Model& m, int c) {
+  const GridState& g = m.grid;
+  const Array1<int>& idry = m.flow.idry;
+  return threads::ordered_blocks(
+      1, g.ncellsD, 1e10f,
+      [&](std::ptrdiff_t b, std::ptrdiff_t e, float& best) {
+        for (std::ptrdiff_t j = b; j < e; ++j)
+          if (idry(j) == 0 && j != c) best = std::min(best, dry_distance(g, c, static_cast<int>(j)));
+      },
+      [](float& total, const float& part) { total = std::min(total, part); });
+}
+
+void DRY_DISCONNECTED(Model& m) {
+  size_work_arrays(m);
+  dry_disconnected(m);
 }
 
 }  // namespace hov

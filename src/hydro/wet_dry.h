@@ -31,6 +31,18 @@ struct BoundaryState;
 // and the work arrays.
 void DRYWET(Model& m, int imode);
 
+// The distance from active cell c to the nearest dry cell: the minimum, from 1e10,
+// over the dry cells j ≠ c among 1..ncellsD of |x(c) − x(j)| − 0.5·min(dx(j), dy(j))
+// (the quantity of DRYWET's step 7 for one cell; nothing in a run calls it).
+// Reads m.grid x, y, dx, dy, m.flow.idry.
+float MINDIST(const Model& m, int c);
+
+// DRYWET's step 5 on its own, whatever WATER_PONDING says (nothing in a run calls it):
+// every wet cell without a path of wet active cells to a wet cell or ghost cell of a
+// flux boundary, water-level segment or cross-shore string is dried.
+// Reads m.grid, m.bnd's open lists; writes m.flow.idry and the work arrays.
+void DRY_DISCONNECTED(Model& m);
+
 // 1 when gate j is open at the model time timehrs (h) and timesec (s), else 0:
 //   scheme 1: q = (timehrs − gatestart(j))/gateperiod(j), open when
 //             (q − floor(q))·gateperiod(j) <= gateopenlen(j) (the schedule repeats

@@ -52,13 +52,14 @@ class WritableDataFile {
   WritableDataFile(const WritableDataFile&) = delete;
   WritableDataFile& operator=(const WritableDataFile&) = delete;
   hid_t id() const { return id_; }
-  // Closes the file now; a failed close stops the run.
-  void close(const std::string& path) {
+  // Closes the file now; a failed close stops the run. The close's status.
+  XfStatus close(const std::string& path) {
     XfStatus status = 0;
     const hid_t id = id_;
     id_ = -1;
     XF_CLOSE_FILE(id, status);
     if (status < 0) write_failure(m_, "ERROR: Could not close the data file after writing dataset " + path, name_);
+    return status;
   }
 
  private:
@@ -135,23 +136,20 @@ int written_cell(const Model& m, int r, int mapflag) {
   return c;
 }
 
-void finish_step(Model& m, WritableDataFile& f, hid_t dset, const std::string& file, const std::string& path,
-                 double time, XfStatus status) {
+// Closes the dataset and the file; the status of the file's close.
+XfStatus finish_step(Model& m, WritableDataFile& f, hid_t dset, const std::string& file, const std::string& path,
+                     double time, XfStatus status) {
   if (status < 0)
     write_failure(m, "ERROR: Could not write the time step at " + fw::F(time, 0, 4) + " h of dataset " + path, file);
   XF_CLOSE_GROUP(dset, status);
   if (status < 0) write_failure(m, "ERROR: Could not close dataset " + path, file);
-  f.close(path);
+  return f.close(path);
 }
 
-}  // namespace
-
-// Reads: ncellsfull, grid2cell, idry, reftime, xfcompress, values. Writes: the
-// data file; m.out.recbuf.
-void WRITE_SCALAR_DSET(Model& m, const std::string& file, const std::string& path, const std::string& name,
-                       const Array1<float>& values, const std::string& units, double time, int mapflag) {
-  const std::string dpath = std::string(fw::rtrim(path)) + std::string(fw::rtrim(name));
-  const std::string fname(fw::rtrim(file));
+// Appends one scalar step to the dataset dpath of the file fname (both trimmed);
+// the status of the last call (the file's close).
+XfStatus append_scalar_step(Model& m, const std::string& fname, const std::string& dpath, const Array1<float>& values,
+                            const std::string& units, double time, int mapflag) {
   WritableDataFile f(m, fname);
   const hid_t dset = dataset_for_append(m, f, fname, dpath, kScalar, units);
   const Vec<float> buf = record_buffer(m, 1);
@@ -160,15 +158,12 @@ void WRITE_SCALAR_DSET(Model& m, const std::string& file, const std::string& pat
     if (const int c = written_cell(m, r, mapflag); c != 0) buf(r) = values(c);
   XfStatus status = 0;
   XF_WRITE_SCALAR_TIMESTEP(dset, time, n, std::span<const float>(buf.data(), static_cast<std::size_t>(n)), status);
-  finish_step(m, f, dset, fname, dpath, time, status);
+  return finish_step(m, f, dset, fname, dpath, time, status);
 }
 
-// Reads: as WRITE_SCALAR_DSET, with the two components. Writes: the data file.
-void WRITE_VECTOR_DSET(Model& m, const std::string& file, const std::string& path, const std::string& name,
-                       const Array1<float>& x, const Array1<float>& y, const std::string& units, double time,
-                       int mapflag) {
-  const std::string dpath = std::string(fw::rtrim(path)) + std::string(fw::rtrim(name));
-  const std::string fname(fw::rtrim(file));
+// The same for a vector step.
+XfStatus append_vector_step(Model& m, const std::string& fname, const std::string& dpath, const Array1<float>& x,
+                            const Array1<float>& y, const std::string& units, double time, int mapflag) {
   WritableDataFile f(m, fname);
   const hid_t dset = dataset_for_append(m, f, fname, dpath, kVector, units);
   const Vec<float> buf = record_buffer(m, 2);
@@ -182,7 +177,54 @@ void WRITE_VECTOR_DSET(Model& m, const std::string& file, const std::string& pat
   XfStatus status = 0;
   XF_WRITE_VECTOR_TIMESTEP(dset, time, n, 2, std::span<const float>(buf.data(), 2 * static_cast<std::size_t>(n)),
                            status);
-  finish_step(m, f, dset, fname, dpath, time, status);
+  return finish_step(m, f, dset, fname, dpath, time, status);
+}
+
+// The older writers keep the file name and the dataset path in fields of 100
+// characters: a longer name is refused (never cut).
+constexpr std::size_t kOldNameField = 100;
+void refuse_long_name(Model& m, const std::string& fname, const std::string& what, const std::string& name) {
+  if (name.size() > kOldNameField)
+    write_failure(m,
+                  "ERROR: The " + what + " " + name + " is longer than " + std::to_string(kOldNameField) +
+                      " characters; the dataset is not written",
+                  fname);
+}
+
+}  // namespace
+
+// Reads: ncellsfull, grid2cell, idry, reftime, xfcompress, values. Writes: the
+// data file; m.out.recbuf.
+void WRITE_SCALAR_DSET(Model& m, const std::string& file, const std::string& path, const std::string& name,
+                       const Array1<float>& values, const std::string& units, double time, int mapflag) {
+  (void)append_scalar_step(m, std::string(fw::rtrim(file)), std::string(fw::rtrim(path)) + std::string(fw::rtrim(name)),
+                           values, units, time, mapflag);
+}
+
+// Reads: as WRITE_SCALAR_DSET, with the two components. Writes: the data file.
+void WRITE_VECTOR_DSET(Model& m, const std::string& file, const std::string& path, const std::string& name,
+                       const Array1<float>& x, const Array1<float>& y, const std::string& units, double time,
+                       int mapflag) {
+  (void)append_vector_step(m, std::string(fw::rtrim(file)), std::string(fw::rtrim(path)) + std::string(fw::rtrim(name)),
+                           x, y, units, time, mapflag);
+}
+
+// Reads and writes as WRITE_SCALAR_DSET.
+void WRITE_SCALAR_DSET_OLD(Model& m, const std::string& file, const std::string& path, double time, bool mapflag,
+                           const Array1<float>& values, XfStatus& status) {
+  const std::string fname(fw::rtrim(file)), dpath(fw::rtrim(path));
+  refuse_long_name(m, fname, "file name", fname);
+  refuse_long_name(m, fname, "dataset path", dpath);
+  status = append_scalar_step(m, fname, dpath, values, "Hours", time, mapflag ? kAllCells : kWetCells);
+}
+
+// Reads and writes as WRITE_VECTOR_DSET.
+void WRITE_VECTOR_DSET_OLD(Model& m, const std::string& file, const std::string& path, double time, bool mapflag,
+                           const Array1<float>& x, const Array1<float>& y, XfStatus& status) {
+  const std::string fname(fw::rtrim(file)), dpath(fw::rtrim(path));
+  refuse_long_name(m, fname, "file name", fname);
+  refuse_long_name(m, fname, "dataset path", dpath);
+  status = append_vector_step(m, fname, dpath, x, y, "Hours", time, mapflag ? kAllCells : kWetCells);
 }
 
 // Reads: reftime, xfcompress. Writes: the dataset's group and records when absent.

@@ -41,6 +41,18 @@ void WRITE_VECTOR_DSET(Model& m, const std::string& file, const std::string& pat
                        const Array1<float>& x, const Array1<float>& y, const std::string& units, double time,
                        int mapflag);
 
+// The older forms of the two writers (nothing in a run calls them): the file name
+// and the whole dataset path (no group path and name) each in a field of 100
+// characters, mapflag a logical (true every active cell, false the wet ones), the
+// dataset units "Hours", and status the library status of the last call (the
+// file's close, 0). They write through the same calls as the writers above, with
+// the same stops; a name longer than its field is refused with a message naming
+// it (never cut), before anything is written.
+void WRITE_SCALAR_DSET_OLD(Model& m, const std::string& file, const std::string& path, double time, bool mapflag,
+                           const Array1<float>& values, XfStatus& status);
+void WRITE_VECTOR_DSET_OLD(Model& m, const std::string& file, const std::string& path, double time, bool mapflag,
+                           const Array1<float>& x, const Array1<float>& y, XfStatus& status);
+
 // Opens the dataset at path in an open data file, creating it as the writers do
 // when absent (kind 1 scalar, 2 vector; any other kind does nothing). status is
 // the library status of the last call (negative on failure); datasetId the

@@ -12,16 +12,23 @@
 // opens the region.
 #pragma once
 
-//
-// HOV_WIDE_VECTOR_CLONES adds a third version for x86-64-v4 (AVX-512, sixteen floats
-// a vector) to a kernel whose time goes into divisions across cells. That instruction
-// set includes fused multiply-add, so a file that uses it is built with
-// -ffp-contract=off: then no version fuses, and all three give the same bits.
+#include <bit>
+#include <cstdint>
 
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(HOV_NO_VECTOR_CLONES)
 #define HOV_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
-#define HOV_WIDE_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #else
 #define HOV_VECTOR_CLONES
-#define HOV_WIDE_VECTOR_CLONES
 #endif
+
+namespace hov {
+
+// a where take, else b, blended bit by bit: every case of a rule is formed before
+// one is picked (a conditional expression lets the compiler form only the taken
+// case behind a branch, which keeps a loop from vectorising).
+inline float pick(bool take, float a, float b) {
+  const std::uint32_t mask = 0u - static_cast<std::uint32_t>(take);
+  return std::bit_cast<float>((std::bit_cast<std::uint32_t>(a) & mask) | (std::bit_cast<std::uint32_t>(b) & ~mask));
+}
+
+}  // namespace hov

@@ -117,6 +117,17 @@ void first_guess(Model& m) {
 // Progress line of the fill: 5X, I10, 4X, E13.4, 1X.
 std::string fill_line(int n, float rnorm) { return "     " + fw::I(n, 10) + "    " + fw::E(rnorm, 13, 4) + " "; }
 
+// The fill's coefficients of every active cell: acoef = dsdn on its faces, su = sp = 0.
+void laplace_coefficients(Model& m) {
+  const GridState& g = m.grid;
+  FlowState& f = m.flow;
+  for (int i = 1; i <= g.ncells; ++i) {
+    for (int k = 1; k <= g.ncface(i); ++k) f.acoef(i, k) = g.dsdn(i, k);
+    f.su(i) = 0.0f;
+    f.sp(i) = 0.0f;
+  }
+}
+
 }  // namespace
 
 // Reads m.sal settings, m.bnd, m.grid, the initial-condition file. Writes m.sal salstr,
@@ -144,6 +155,9 @@ void SAL_INIT(Model& m) {
   s.sal1 = s.sal;
 }
 
+// Reads m.grid (ncface, dsdn). Writes m.flow acoef, su, sp of the active cells.
+void SAL_IC_COEFF(Model& m) { laplace_coefficients(m); }
+
 // Reads m.sal (salscatfile, salmaxiter, saltol, salstr), m.grid, m.flow (idry,
 // gridangle, origin, stime, tiny, relax, solver settings), m.bnd lists. Writes m.sal
 // nsalpts, salpts, salbnd, sal; m.run timesec; the equation arrays; m.flow.rnorm(5).
@@ -165,15 +179,10 @@ void SAL_IC_SCATTER(Model& m) {
 
   m.io.con.say("Salinity Initial Condition");
   m.io.con.say("          itersal  ResidueSal");
-  const GridState& g = m.grid;
   FlowState& f = m.flow;
   const int nmax = 3 * s.salmaxiter;
   for (int n = 1; n <= nmax; ++n) {
-    for (int i = 1; i <= g.ncells; ++i) {
-      for (int k = 1; k <= g.ncface(i); ++k) f.acoef(i, k) = g.dsdn(i, k);
-      f.su(i) = 0.0f;
-      f.sp(i) = 0.0f;
-    }
+    laplace_coefficients(m);
     SAL_IC_FIXED(m);
     SOLVER(m, s.sal, 5);
     if (m.solver.isolvstat == 0)

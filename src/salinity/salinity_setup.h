@@ -22,6 +22,11 @@ void SAL_INIT(Model& m);
 // run.
 void SAL_IC_SCATTER(Model& m);
 
+// The coefficient reset of every fill iteration as an operation of its own (the fill
+// runs the same reset itself; nothing in a run calls this): for every active cell
+// acoef = dsdn on its faces, su = 0, sp = 0.
+void SAL_IC_COEFF(Model& m);
+
 // The fixed rows of the fill, in this order: dry active cells (sal := 0, row fixed
 // at 0); faces of wet cells toward dry cells (coefficient 0); the cells of every
 // salinity string (fixed at salbnd); the cells of every measurement point (fixed at

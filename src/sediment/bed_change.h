@@ -25,15 +25,6 @@ void BEDCHANGE(Model& m);
 // porosity, rhosed, hard bottom), m.flow.idry, m.run.dtime. Writes m.sed (db(.,1), pbkex,
 // dz, dzk, pbk(.,.,1), errpbk, CtstarP; sortwork, per thread the class terms of the
 // block of cells at hand). Parallel over blocks of cells.
-// The columns it only writes (db(.,1), pbkex, dzk) take streaming stores (written
-// without being read first, and not kept in the caches) or plain stores; by size:
-// streaming where one thread's share of a call moves more than kSortStreamBytes (a call
-// moves 4 (7 + 9 nsed) bytes per cell), plain where its arrays may still be in the
-// caches or where many threads share the memory's bandwidth and its write queues (at
-// 208 MB on eight threads streaming was a third slower on one machine and at most a little faster
-// on another). The values are the same.
-enum class SortStores { by_size, plain, streaming };
-inline constexpr double kSortStreamBytes = 128.0e6;
-void BEDCHANGESORT(Model& m, SortStores stores = SortStores::by_size);
+void BEDCHANGESORT(Model& m);
 
 }  // namespace hov

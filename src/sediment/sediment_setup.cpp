@@ -255,7 +255,8 @@ void transport_arrays(Model& m) {
   auto& s = m.sed;
   const int nd = m.grid.ncellsD;
   const int ns = s.nsed;
-  for (Array2<float>* a : {&s.Ctk, &s.Ctk1, &s.Ctkstar, &s.CtstarP, &s.Sb, &s.qbk}) a->assign(nd, ns, 0.0f);
+  for (Array2<float>* a : {&s.Ctk, &s.Ctk1, &s.Ctkstar, &s.CtstarP, &s.Sb, &s.qbk, &s.stofac, &s.stofac1, &s.ctkold})
+    a->assign(nd, ns, 0.0f);
   s.rsk.assign(nd, ns, 1.0f);
   s.varsigma.assign(nd, ns, 1.0f);
   for (Array1<float>* a : {&s.Ct, &s.Ctstar, &s.qtx, &s.qty, &s.dz}) a->assign(nd, 0.0f);
@@ -339,20 +340,16 @@ double wave_number(double omega, double h, double g) {
   return k;
 }
 
-// Constant waves stand in for a wave model in run mode 2: every wave field of
-// the flow grid, both levels alike; direction theta = waveconstdir deg2rad
-// (counter-clockwise from the x axis), unit vector (cos theta, sin theta);
-// from linear theory at the start depth h of each wet cell:
-//   L = 2 pi / k, u_b = pi H / (T sinh(k h)); 0 in dry cells.
+// Constant waves, in every run mode: waveon and every wave field of the flow grid,
+// both levels alike; direction theta = waveconstdir deg2rad (counter-clockwise
+// from the x axis), unit vector (cos theta, sin theta); from linear theory at the
+// start depth h of each wet cell: L = 2 pi / k, u_b = pi H / (T sinh(k h)); 0 in
+// dry cells. They stand in for a wave model in run mode 2; in run modes 3 and 4
+// the steering's start-up (ALLOC_WAVE_FORCING) and its forcing at every step
+// replace them.
 void constant_waves(Model& m) {
   auto& s = m.sed;
   if (!s.lwaveconst) return;
-  if (m.run.irunmode != RunMode::flow_alone) {
-    m.io.say_both(
-        "WARNING: CONSTANT_WAVE_HEIGHT, CONSTANT_WAVE_PERIOD and CONSTANT_WAVE_DIRECTION are ignored: the waves "
-        "come from the wave model");
-    return;
-  }
   auto& w = m.steer;
   const auto& f = m.flow;
   const int nd = m.grid.ncellsD;
@@ -381,9 +378,9 @@ void constant_waves(Model& m) {
 }  // namespace
 
 // Reads: the sediment settings (m.sed), m.grid, m.flow (zb, h, idry, hmin, grav,
-// rhow, viskin, deg2rad, twopi), m.run (cardfile, irunmode, waveon), the
+// rhow, viskin, deg2rad, twopi), m.run (cardfile, waveon), the
 // datasets named on the cards. Writes: every sediment array and derived setting
-// of m.sed; with constant waves in run mode 2 the wave fields of m.steer and m.run.waveon.
+// of m.sed; with constant waves the wave fields of m.steer and m.run.waveon.
 void SED_INIT(Model& m) {
   auto& s = m.sed;
   const int nd = m.grid.ncellsD;

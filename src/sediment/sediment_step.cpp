@@ -4,17 +4,15 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include <omp.h>
-
+#include "hydro/cell_passes.h"
 #include "hydro/momentum_coefficients.h"
 #include "hydro/momentum_sources.h"
 #include "hydro/scalar_coefficients.h"
 #include "model.h"
 #include "platform/format.h"
-#include "platform/simd.h"
-#include "platform/threads.h"
 #include "sediment/adaptation.h"
 #include "sediment/avalanche.h"
 #include "sediment/bed_datasets.h"
@@ -66,156 +64,100 @@ void capacity_and_diffusivity(Model& m, int ks) {
 // Ctkstar, SOURCE_C's storage and exchange terms and its wet/dry part
 // (concentration_wet_dry). Each thread takes its static share of the cells and goes
 // through it in blocks of kAssemblyBlock cells; within a block the slots every cell
-// has run as plain loops over contiguous columns, which the compiler vectorises. Long
+// has run as loops over contiguous columns, which the compiler vectorises. Long
 // blocks keep each column a long stream (with blocks of 512 cells the memory
 // prefetchers restarted every 2 KB and one thread moved a fifth less). The face
 // diffusivity is used where it is formed and not stored (only the HLPA assembly reads
 // sedvisk, and it forms its own).
 constexpr int kAssemblyBlock = 8192;
 
-// The columns of face slot k and what every face of the assembly shares.
-struct FaceSlot {
-  const int* __restrict nb;
-  const int* __restrict dir;
-  const float* __restrict fintp;
-  const float* __restrict dsdn;
-  const float* __restrict fvar6a;
-  const float* __restrict hk;
-  const float* __restrict cdflux;
-  float* __restrict acoef;
-  const float* __restrict rsk;  // of the class, by cell
-  const int* __restrict idry;   // by cell
-  float schmidt, constmix, tiny;
+// What the assembly of one class reads and writes besides the grid and the flow's face
+// columns: the cell columns of the flow and of the class.
+struct ClassAssembly {
+  const GridState& g;
+  FlowState& f;
+  const ConcentrationTerms& t;
+  Vec<const int> idry, icellmask;
+  Vec<const float> area, h, h1, alphat;
+  Vec<const float> rsk, CtstarP, pbk, btk, btk1, Ctk1;  // of the class; pbk of layer 1, empty without layers
+  Vec<float> Ctkstar, su, sp;
+  float schmidt, constmix, tiny, wsfall, dtime;
 };
 
-// The faces of the slot of cells i0 + 1 .. i1, with D = face_diffusivity:
-//   acoef = rule(D hk dsdn, sign cdflux),
-// 0 from a wet cell toward a dry one (the wet/dry rule of a wet cell); drynb(i - base)
-// marks a cell with a dry neighbour. (The columns are taken into local restricted
-// pointers, so that the loop vectorises.)
+// Face slot k of the cells c0..c1, n the neighbour, with D = face_diffusivity and
+// F = sign cdflux:
+//   acoef(i,k) = rule(D hk dsdn, F),  0 from a wet cell toward a dry neighbour;
+// drynb marks a cell with a dry neighbour.
 template <class Rule>
-[[gnu::always_inline]] inline void slot_faces(const FaceSlot f, int i0, int i1, int* __restrict drynb, int base, Rule rule) {
-  const int* __restrict nb = f.nb;
-  const int* __restrict dir = f.dir;
-  const float* __restrict fintp = f.fintp;
-  const float* __restrict dsdn = f.dsdn;
-  const float* __restrict fvar6a = f.fvar6a;
-  const float* __restrict hk = f.hk;
-  const float* __restrict cdflux = f.cdflux;
-  const float* __restrict rsk = f.rsk;
-  const int* __restrict idry = f.idry;
-  float* __restrict acoef = f.acoef;
-  const float schmidt = f.schmidt, constmix = f.constmix, tiny = f.tiny;
-  for (int i = i0; i < i1; ++i) {
-    const float v = face_diffusivity(fintp[i], rsk[i], rsk[nb[i] - 1], fvar6a[i], schmidt, constmix);
-    const float sign = FaceDirTable::sign_of(dir[i]);
-    const float a = rule(v * hk[i] * dsdn[i], sign * cdflux[i], tiny);
-    const int todry = idry[nb[i] - 1] == 0;
-    acoef[i] = idry[i] == 1 && todry ? 0.0f : a;
-    drynb[i - base] |= todry;
+[[gnu::always_inline]] inline void slot_faces(const ClassAssembly& a, int k, int c0, int c1,
+                                              const BlockVec<int>& drynb, Rule rule) {
+  const Vec<const int> nb = column_of(a.g.cell2cell, k), dir = column_of(a.g.idirface, k), idry = a.idry;
+  const Vec<const float> fintp = column_of(a.g.fintp, k), dsdn = column_of(a.g.dsdn, k),
+                         fvar6a = column_of(std::as_const(a.f.fvar6a), k), hk = column_of(std::as_const(a.f.hk), k),
+                         cdflux = column_of(std::as_const(a.f.cdflux), k), rsk = a.rsk;
+  const Vec<float> acoef = column_of(a.f.acoef, k);
+  const float schmidt = a.schmidt, constmix = a.constmix, tiny = a.tiny;
+#pragma omp simd
+  for (int i = c0; i <= c1; ++i) {
+    const float D = face_diffusivity(fintp(i), rsk(i), rsk(nb(i)), fvar6a(i), schmidt, constmix);
+    const float coef = rule(D * hk(i) * dsdn(i), FaceDirTable::sign_of(dir(i)) * cdflux(i), tiny);
+    const int todry = idry(nb(i)) == 0;
+    acoef(i) = idry(i) == 1 && todry ? 0.0f : coef;
+    drynb(i) |= todry;
   }
 }
 
-// The cell columns of the assembly of one class.
-struct CellColumns {
-  const float* __restrict CtstarP;
-  const float* __restrict pbk;  // the class's fraction in the top layer; none: 1
-  const float* __restrict btk;
-  const float* __restrict btk1;
-  const float* __restrict Ctk1;
-  const float* __restrict alphat;
-  const float* __restrict h;
-  const float* __restrict h1;
-  const float* __restrict area;
-  const int* __restrict idry;
-  const int* __restrict icellmask;
-  float* __restrict Ctkstar;
-  float* __restrict su;
-  float* __restrict sp;
-  float wsfall, dtime;
-};
-
-// Cells i0 + 1 .. i1: Ctkstar = CtstarP pbk; with At = idry icellmask area/dtime and
-// Se = area wsfall alphat,
+// Cells c0..c1: Ctkstar = CtstarP pbk (pbk 1 without layers); with
+// At = idry icellmask area/dtime and Se = area wsfall alphat,
 //   sp = −(((1/btk − 1) h + h1) At + Se),  su = Ctk1 h1 At/btk1 + Ctkstar Se
 // (SOURCE_C's terms on su = sp = 0); those of a dry cell (idry 0) are set to 0 by the
 // wet/dry part that follows.
 template <bool Layers>
-[[gnu::always_inline]] inline void cell_terms(const CellColumns c, int i0, int i1) {
-  const float* __restrict CtstarP = c.CtstarP;
-  const float* __restrict pbk = c.pbk;
-  const float* __restrict btk = c.btk;
-  const float* __restrict btk1 = c.btk1;
-  const float* __restrict Ctk1 = c.Ctk1;
-  const float* __restrict alphat = c.alphat;
-  const float* __restrict h = c.h;
-  const float* __restrict h1 = c.h1;
-  const float* __restrict area = c.area;
-  const int* __restrict idry = c.idry;
-  const int* __restrict icellmask = c.icellmask;
-  float* __restrict Ctkstar = c.Ctkstar;
-  float* __restrict su = c.su;
-  float* __restrict sp = c.sp;
-  const float wsfall = c.wsfall, dtime = c.dtime;
-  for (int i = i0; i < i1; ++i) {
-    const float cs = Layers ? CtstarP[i] * pbk[i] : CtstarP[i] * 1.0f;
-    Ctkstar[i] = cs;
-    const float At = static_cast<float>(idry[i] * icellmask[i]) * area[i] / dtime;
-    const float Se = area[i] * wsfall * alphat[i];
-    sp[i] = 0.0f - (((1.0f / btk[i] - 1.0f) * h[i] + h1[i]) * At + Se);
-    su[i] = 0.0f + (Ctk1[i] * h1[i] * At / btk1[i] + cs * Se);
+[[gnu::always_inline]] inline void cell_terms(const ClassAssembly& a, int c0, int c1) {
+  const Vec<const int> idry = a.idry, icellmask = a.icellmask;
+  const Vec<const float> area = a.area, h = a.h, h1 = a.h1, alphat = a.alphat, CtstarP = a.CtstarP, pbk = a.pbk,
+                         btk = a.btk, btk1 = a.btk1, Ctk1 = a.Ctk1;
+  const Vec<float> Ctkstar = a.Ctkstar, su = a.su, sp = a.sp;
+  const float wsfall = a.wsfall, dtime = a.dtime;
+#pragma omp simd
+  for (int i = c0; i <= c1; ++i) {
+    const float cs = Layers ? CtstarP(i) * pbk(i) : CtstarP(i);
+    Ctkstar(i) = cs;
+    const float At = static_cast<float>(idry(i) * icellmask(i)) * area(i) / dtime;
+    const float Se = area(i) * wsfall * alphat(i);
+    sp(i) = 0.0f - (((1.0f / btk(i) - 1.0f) * h(i) + h1(i)) * At + Se);
+    su(i) = 0.0f + (Ctk1(i) * h1(i) * At / btk1(i) + cs * Se);
   }
 }
 
-// What every block of the assembly of one class reads and writes.
-struct AssemblyColumns {
-  const int* __restrict ncface;
-  const int* __restrict idry;
-  const float* __restrict rsk;
-  CellColumns cells;
-  const GridState* g;
-  FlowState* f;
-  float schmidt, constmix, tiny;
-  bool layers;
-};
-
-// The cells first + 1 .. last (a thread's share) in blocks of up to kAssemblyBlock
-// cells: per block the face slots, the cell terms, then the wet/dry part where a cell
-// is not wet or has a dry neighbour. Built for AVX2 and the baseline (each thread
-// calls it on its own share).
+// The cells c0..c1 (at most kAssemblyBlock): the face slots, the cell terms, then the
+// wet/dry part where a cell is not wet or has a dry neighbour.
 template <class Rule>
-HOV_VECTOR_CLONES void assembly_cells(const AssemblyColumns& a, const ConcentrationTerms& t, int first, int last,
-                                      Rule rule) {
-  const GridState& g = *a.g;
-  FlowState& f = *a.f;
-  std::array<int, kAssemblyBlock> drynb;  // the cells of the block with a dry neighbour
-  for (int i0 = first; i0 < last; i0 += kAssemblyBlock) {
-    const int i1 = std::min(last, i0 + kAssemblyBlock);  // cells i0 + 1 .. i1
-    std::fill(drynb.begin(), drynb.begin() + (i1 - i0), 0);
-    int nfmin = kMaxFaces, nfmax = 0;
-    for (int i = i0; i < i1; ++i) {
-      nfmin = std::min(nfmin, a.ncface[i]);
-      nfmax = std::max(nfmax, a.ncface[i]);
-    }
-    for (int k = 1; k <= nfmax; ++k) {
-      const FaceSlot slot{&g.cell2cell(1, k), &g.idirface(1, k), &g.fintp(1, k), &g.dsdn(1, k), &f.fvar6a(1, k),
-                          &f.hk(1, k),        &f.cdflux(1, k),   &f.acoef(1, k), a.rsk,
-                          a.idry,             a.schmidt,         a.constmix,       a.tiny};
-      if (k <= nfmin) {
-        slot_faces(slot, i0, i1, drynb.data(), i0, rule);
-      } else {
-        for (int i = i0; i < i1; ++i)
-          if (k <= a.ncface[i]) slot_faces(slot, i, i + 1, drynb.data(), i0, rule);
-      }
-    }
-    if (a.layers) {
-      cell_terms<true>(a.cells, i0, i1);
-    } else {
-      cell_terms<false>(a.cells, i0, i1);
-    }
-    for (int i = i0; i < i1; ++i)
-      if (a.idry[i] != 1 || drynb[i - i0] != 0) concentration_wet_dry(t, i + 1);
+void assembly_block(const ClassAssembly& a, int c0, int c1, Rule rule) {
+  std::array<int, kAssemblyBlock> flags;
+  const BlockVec<int> drynb(flags.data(), c0, c1 - c0 + 1);  // the cells with a dry neighbour
+  for (int i = c0; i <= c1; ++i) drynb(i) = 0;
+  const Vec<const int> ncface(a.g.ncface);
+  int nfmin = kMaxFaces, nfmax = 0;
+  for (int i = c0; i <= c1; ++i) {
+    nfmin = std::min(nfmin, ncface(i));
+    nfmax = std::max(nfmax, ncface(i));
   }
+  for (int k = 1; k <= nfmax; ++k) {
+    if (k <= nfmin) {
+      slot_faces(a, k, c0, c1, drynb, rule);
+    } else {
+      for (int i = c0; i <= c1; ++i)
+        if (k <= ncface(i)) slot_faces(a, k, i, i, drynb, rule);
+    }
+  }
+  if (a.pbk.size() > 0) {
+    cell_terms<true>(a, c0, c1);
+  } else {
+    cell_terms<false>(a, c0, c1);
+  }
+  for (int i = c0; i <= c1; ++i)
+    if (a.idry(i) != 1 || drynb(i) != 0) concentration_wet_dry(a.t, i);
 }
 
 template <class Rule>
@@ -224,27 +166,30 @@ void concentration_assembly(Model& m, int ks, Rule rule) {
   const auto& g = m.grid;
   auto& f = m.flow;
   const ConcentrationTerms t = concentration_terms(m, ks);
-  const bool layers = !s.pbk.empty();
-  const int ncells = g.ncells;
-  // Column pointers: element c of a cell array is p[c - 1].
-  const AssemblyColumns a{&g.ncface(1),
-                          &f.idry(1),
-                          &s.rsk(1, ks),
-                          {&s.CtstarP(1, ks), layers ? &s.pbk(1, ks, 1) : nullptr, &s.btk(1, ks), &s.btk1(1, ks),
-                           &s.Ctk1(1, ks), &s.alphat(1), &f.h(1), &f.h1(1), &g.area(1), &f.idry(1), &f.icellmask(1),
-                           &s.Ctkstar(1, ks), &f.su(1), &f.sp(1), s.wsfall(ks), m.run.dtime},
-                          &g,
-                          &f,
-                          s.schmidt,
-                          s.constmix,
-                          f.tiny,
-                          layers};
-#pragma omp parallel
-  {
-    std::ptrdiff_t first = 0, last = 0;
-    threads::static_block(0, ncells, omp_get_thread_num(), omp_get_num_threads(), first, last);
-    assembly_cells(a, t, static_cast<int>(first), static_cast<int>(last), rule);
-  }
+  const ClassAssembly a{g,
+                        f,
+                        t,
+                        Vec<const int>(f.idry),
+                        Vec<const int>(f.icellmask),
+                        Vec<const float>(g.area),
+                        Vec<const float>(f.h),
+                        Vec<const float>(f.h1),
+                        Vec<const float>(s.alphat),
+                        column_of(std::as_const(s.rsk), ks),
+                        column_of(std::as_const(s.CtstarP), ks),
+                        s.pbk.empty() ? Vec<const float>(nullptr, 0) : column_of(std::as_const(s.pbk), ks, 1),
+                        column_of(std::as_const(s.btk), ks),
+                        column_of(std::as_const(s.btk1), ks),
+                        column_of(std::as_const(s.Ctk1), ks),
+                        column_of(s.Ctkstar, ks),
+                        Vec<float>(f.su),
+                        Vec<float>(f.sp),
+                        s.schmidt,
+                        s.constmix,
+                        f.tiny,
+                        s.wsfall(ks),
+                        m.run.dtime};
+  for_cell_blocks<kAssemblyBlock>(g.ncells, [&](int c0, int c1) { assembly_block(a, c0, c1, rule); });
 }
 
 // The column of class ks into the work array and back.

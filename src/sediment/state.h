@@ -58,6 +58,10 @@ struct SedimentFields {
   Array1<float> qtx, qty;           // per cell: total transport rate, m2/s
   Array1<float> zb1, zb0;           // per cell: bed at the start of the step and of the run, m
   Array1<float> adaptlenc, adaptlenbc, adaptlensc;  // per cell: total, bed and suspended adaptation lengths, m
+  // The storage factor of the adaptation form of the concentration sources
+  // (SOURCE_C_ADAPT), its old value and an old concentration (kg/m3): allocated
+  // and cleared with the transport arrays; nothing fills them.
+  Array2<float> stofac, stofac1, ctkold;
   Array1<float> hardzb;                             // per cell: hard-bottom elevation, m (-999: none)
   int nhard = 0;                                    // cells with a hard bottom
   Array1<int> idhard;                               // those cells, in grid-record order

@@ -115,4 +115,42 @@ float ORBITAL_VELOCITY(float h, float H, float T, float L) {
   return kPi * H / (std::max(T, 0.1f) * std::sinh(std::min(kTwoPi * h / L, kKhCap)));
 }
 
+void DISPERSION_DOPPLER(float a, float g, float b, float U, float h, int& flag, float& k) {
+  const float omega = 2.0f * a * b;
+  flag = 1;
+  float kk = omega * omega / (g * std::sqrt(std::tanh(omega * omega * h / g)));
+  for (int it = 1; it <= 30; ++it) {
+    const float q = std::min(kk * h, 20.0f);
+    const float t = std::tanh(q), ch = std::cosh(q);
+    const float r = omega - kk * U;
+    const float F = r * r - g * kk * t;
+    const float dF = 2.0f * kk * U * U - 2.0f * omega * U - g * q / (ch * ch) - g * t;
+    if (std::fabs(dF) < 1e-10f) break;
+    float knew = kk - F / dF;
+    if (std::fabs(knew) < 1e-8f) knew = 0.5f * (knew + kk);
+    if (std::fabs((knew - kk) / knew) < 1e-5f) {
+      if (dF > 0.0f) break;
+      flag = 0;
+      k = knew;
+      return;
+    }
+    kk = knew;
+    if (kk <= 0.0f) break;
+  }
+  k = 1.0f;
+}
+
+void CALENDAR_DATE(int n, int& year, int& month, int& day) {
+  // Every division truncates toward zero; 64-bit, so that 4 n cannot overflow for any n.
+  const long long nn = n;
+  const long long b = (4 * nn + 9934352) / 146097;
+  const long long a = nn + 2483588 - (146097 * b + 3) / 4;
+  const long long c = (4000 * a + 4000) / 1461001;
+  const long long d = a - (1461 * c) / 4;
+  const long long e = (80 * d + 2480) / 2447;
+  day = static_cast<int>(d + 31 - (2447 * e) / 80);
+  month = static_cast<int>(e + 2 - 12 * (e / 11));
+  year = static_cast<int>(100 * (b - 49) + c + e / 11);
+}
+
 }  // namespace hov

@@ -42,4 +42,18 @@ float DISPERSION_EXPLICIT(float T, float h);
 // Amplitude of the near-bottom orbital velocity (m/s): pi H / (max(T,0.1) sinh(min(2 pi h / L, 10))).
 float ORBITAL_VELOCITY(float h, float H, float T, float L);
 
+// A second Newton solver of the Doppler-shifted relation (omega − kU)² = g k tanh(kh)
+// that nothing in a run calls: omega = 2ab (a and b are pi and the frequency in Hz,
+// in either order), gravity g, current U along the wave direction, depth h. From
+// k = omega²/(g sqrt(tanh(omega² h/g))), at most 30 steps with kh capped at 20 in the
+// hyperbolic functions; a step below 1e-8 in magnitude is halved toward the last
+// iterate; converged when the relative change is below 1e-5. flag 0 and the root k,
+// or flag 1 and k = 1.0 when the derivative vanishes (below 1e-10), an iterate is not
+// positive, the steps run out, or the root has a positive derivative (blocked waves).
+void DISPERSION_DOPPLER(float a, float g, float b, float U, float h, int& flag, float& k);
+
+// The calendar date of day number n, day 0 being 30 December 1899 (the proleptic
+// Gregorian calendar, integer arithmetic), for n >= 0.
+void CALENDAR_DATE(int n, int& year, int& month, int& day);
+
 }  // namespace hov

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "model.h"
+#include "platform/format.h"
 #include "platform/paths.h"
 #include "platform/records.h"
 
@@ -161,6 +162,29 @@ std::string STEER_WAVE_NAMES(Model& m) {
   const std::string& f = m.run.wavsimfile;
   n.xmdfname = m.run.simdir + (f.size() > 4 ? f.substr(0, f.size() - 4) : std::string()) + "_out.h5";
   return simname;
+}
+
+bool FILE_EXISTS(std::string_view name) { return file_exists(fw::rtrim(name)); }
+
+void PATH_FOLDER(std::string_view path, std::string& out) {
+  const std::size_t sep = last_folder_separator(path);
+  out = sep == std::string_view::npos ? std::string() : std::string(path.substr(0, sep + 1));
+}
+
+void PATH_BASENAME(std::string& path) {
+  const std::string_view p = fw::rtrim(path);
+  const std::size_t sep = last_folder_separator(p);
+  if (sep != std::string_view::npos) {
+    path = std::string(p.substr(sep + 1));
+    return;
+  }
+  const std::size_t first = p.find_first_not_of(" \t");
+  path = first == std::string_view::npos ? std::string() : std::string(p.substr(first));
+}
+
+void PATH_APPEND(std::string_view first, std::string& second) {
+  const std::size_t lead = second.find_first_not_of(' ');
+  second = std::string(fw::rtrim(first)) + (lead == std::string::npos ? std::string() : second.substr(lead));
 }
 
 }  // namespace hov

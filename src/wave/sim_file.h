@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace hov {
 
@@ -27,5 +28,21 @@ void READ_SIM_FILE(Model& m, const std::string& simname);
 // data file after the ".sim" file ("bay.sim" gives "bay_out.h5"). Returns the ".sim"
 // name. Reads m.run; writes m.wave.
 std::string STEER_WAVE_NAMES(Model& m);
+
+// The path routines of the wave model's file names (nothing in a run calls them).
+// "/" and "\" both separate folders; texts keep their full length.
+//
+// True when a file of that name (trailing blanks left off) exists.
+bool FILE_EXISTS(std::string_view name);
+// out = the path up to and including its last folder separator (the rest blank, so
+// left off); empty when it has none.
+void PATH_FOLDER(std::string_view path, std::string& out);
+// The path becomes its text after its last folder separator up to its last
+// non-blank character; without a separator, its text from the first character that
+// is neither blank nor tab to its last non-blank character.
+void PATH_BASENAME(std::string& path);
+// second = first without trailing blanks followed by second without its leading
+// blanks (never cut).
+void PATH_APPEND(std::string_view first, std::string& second);
 
 }  // namespace hov

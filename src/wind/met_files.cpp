@@ -1,12 +1,19 @@
 #include "wind/met_files.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "core/text_and_dates.h"
 #include "model.h"
+#include "platform/format.h"
+#include "platform/paths.h"
 
 namespace hov {
 
@@ -179,6 +186,65 @@ bool oceanweather_grid_size(const char* file, int& rows, int& cols) {
   rows = static_cast<int>(*nr);
   cols = static_cast<int>(*nc);
   return true;
+}
+
+std::string global_wind_file() {
+  char name[40];
+  std::snprintf(name, sizeof name, "global_wind_%04d%02d%02d.bin", 2003, 1, 1);
+  return name;
+}
+
+namespace {
+
+// One record of a sequential binary file: its leading length (bytes), the values
+// of the two arrays, the rest of a longer record passed over, and its trailing
+// length, which must equal the leading one. False when the file holds less than
+// the record says (or than the two arrays need) or the lengths disagree.
+bool read_pair_record(std::ifstream& in, std::uintmax_t size, std::span<float> a, std::span<float> b) {
+  const auto remaining = [&] { return size - static_cast<std::uintmax_t>(in.tellg()); };
+  std::int32_t lead = 0, trail = 0;
+  if (remaining() < 2 * sizeof lead || !in.read(reinterpret_cast<char*>(&lead), sizeof lead)) return false;
+  const std::uintmax_t need = (a.size() + b.size()) * sizeof(float);
+  if (lead < 0 || static_cast<std::uintmax_t>(lead) < need ||
+      remaining() < static_cast<std::uintmax_t>(lead) + sizeof trail)
+    return false;
+  in.read(reinterpret_cast<char*>(a.data()), static_cast<std::streamsize>(a.size_bytes()));
+  in.read(reinterpret_cast<char*>(b.data()), static_cast<std::streamsize>(b.size_bytes()));
+  in.seekg(static_cast<std::streamoff>(static_cast<std::uintmax_t>(lead) - need), std::ios::cur);
+  in.read(reinterpret_cast<char*>(&trail), sizeof trail);
+  return static_cast<bool>(in) && trail == lead;
+}
+
+}  // namespace
+
+// Reads: the file. Writes: g, the console.
+void READ_GLOBAL_WIND(Model& m, GlobalWind& g, const std::string& file) {
+  const std::string name = file.empty() ? global_wind_file() : file;
+  const int im = kGlobalWindLon, jm = kGlobalWindLat;
+  g.xs.assign(im, 0.0f);
+  g.ys.assign(jm, 0.0f);
+  for (int i = 1; i <= im; ++i) g.xs(i) = 0.25f * static_cast<float>(i - 1);
+  for (int j = 1; j <= jm; ++j) g.ys(j) = -89.75f + 0.25f * static_cast<float>(j - 1);
+  m.io.con.say("xs(1,im)= " + fw::G(g.xs(1)) + " " + fw::G(g.xs(im)));
+  m.io.con.say("ys(1,jm)= " + fw::G(g.ys(1)) + " " + fw::G(g.ys(jm)));
+  m.io.con.say("in file = " + name);
+  if (!file_exists(name)) fatal(m.io, "ERROR: Could not find the global wind file " + name, name);
+  std::ifstream in(native_path(name), std::ios::binary);
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(native_path(name), ec);
+  if (!in || ec) fatal(m.io, "ERROR: Could not open the global wind file " + name, name);
+  for (Array2<float>& f : g.fields) f.assign(im, jm, 0.0f);
+  for (int p = 1; p <= 4; ++p) {
+    Array2<float>& a = g.fields[static_cast<std::size_t>(2 * p - 2)];
+    Array2<float>& b = g.fields[static_cast<std::size_t>(2 * p - 1)];
+    if (!read_pair_record(in, size, std::span(a.data(), static_cast<std::size_t>(a.size())),
+                          std::span(b.data(), static_cast<std::size_t>(b.size()))))
+      fatal(m.io,
+            "ERROR: Record " + std::to_string(p) + " of the global wind file " + name +
+                " is short or malformed (each of its four records holds two arrays of 1440 x 719 values)",
+            name, p);
+  }
+  m.io.con.say("done!");
 }
 
 }  // namespace hov

@@ -3,6 +3,7 @@
 #include "core/card_values.h"
 #include "core/file_names.h"
 #include "model.h"
+#include "platform/format.h"
 
 namespace hov {
 
@@ -116,6 +117,11 @@ const TopicCard wind_cards[] = {
 // card, m.out.outgroup(kWindGroup).listno, m.run.inputfiles (files named).
 void READ_WIND_CARDS(Model& m, std::string& cardname, bool& foundcard) {
   read_topic_card(m, wind_cards, cardname, foundcard);
+}
+
+// Reads and writes nothing but foundcard.
+void READ_TPXO_CARD(Model&, std::string& cardname, bool& foundcard) {
+  foundcard = fw::rtrim(cardname) == "TPXO_INPUT_FILE";
 }
 
 }  // namespace hov

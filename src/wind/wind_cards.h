@@ -18,4 +18,9 @@ void WIND_DEFAULTS(Model& m);
 // an input of the run. The last card that sets the field format decides it.
 void READ_WIND_CARDS(Model& m, std::string& cardname, bool& foundcard);
 
+// The reader of the tidal-model input card: knows only TPXO_INPUT_FILE (foundcard
+// true) and reads nothing of its line; any other word gives false. It is not among
+// the topic readers of a run, so there the card is " not found". Writes foundcard.
+void READ_TPXO_CARD(Model& m, std::string& cardname, bool& foundcard);
+
 }  // namespace hov

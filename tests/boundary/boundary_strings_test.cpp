@@ -5,6 +5,7 @@
 #include <cmath>
 #include <set>
 #include <tuple>
+#include <utility>
 
 #include "boundary/boundary_data.h"
 #include "boundary/boundary_setup.h"
@@ -506,6 +507,57 @@ TEST(BoundaryStrings, BoundaryAndHardBottomCoefficientsAreZeroed) {
   EXPECT_EQ(t.m.flow.acoef(46, 4), 0.0f);
   EXPECT_EQ(t.m.flow.acoef(45, 4), 1.0f);  // west: the neighbour lies higher and is erodible
   EXPECT_EQ(t.m.flow.acoef(45, 3), 1.0f);  // south: likewise (zb -2 above -3)
+}
+
+// The older upwind assembly of the concentrations: the ghost cells of the open
+// boundaries take their cells' values of every class, an inflow face carries its
+// length and no other face anything, boundary faces are cut, and the storage term
+// left is the last class's.
+TEST(BoundaryStrings, OlderUpwindConcentrationAssembly) {
+  FullProject t;
+  READ_BND_DATA(t.m);
+  BND_SETUP(t.m);
+  GridState& g = t.m.grid;
+  FlowState& f = t.m.flow;
+  const int nd = g.ncellsD;
+  g.ds.assign(nd, 6, 10.0f);
+  // Flux 2 toward the east on the faces across x, 1 toward the south across y.
+  for (int c = 1; c <= g.ncells; ++c)
+    for (int k = 1; k <= g.ncface(c); ++k) f.cdflux(c, k) = FaceDirTable::along_x(g.idirface(c, k)) ? 2.0f : -1.0f;
+  const int mid = B::cell(10, 5), dry = B::cell(12, 5), gate = B::cell(14, 5);
+  f.cdflux(mid, 4) = 0.0f;  // no flux across its west face
+  f.idry(dry) = 0;
+  f.icellmask(gate) = 0;
+  t.m.run.dtime = 10.0f;
+  Array2<float> conc(nd, 2, 0.0f), conc1(nd, 2, 0.0f);
+  for (int c = 1; c <= g.ncells; ++c) {
+    conc(c, 1) = 1000.0f + c;
+    conc(c, 2) = 2000.0f + c;
+    conc1(c, 1) = 0.1f;
+    conc1(c, 2) = 0.2f;
+  }
+  f.acoef.fill(-1.0f);
+  CONC_UPWIND_ASSEMBLY(t.m, conc, conc1, Array1<float>());
+
+  for (const auto& [c, k] : {std::pair{1, 4}, std::pair{185, 1}, std::pair{183, 1}}) {  // level, flux, cross-shore
+    const int ghost = g.cell2cell(c, k);
+    EXPECT_EQ(conc(ghost, 1), 1000.0f + c) << c;
+    EXPECT_EQ(conc(ghost, 2), 2000.0f + c) << c;
+    EXPECT_EQ(f.acoef(c, k), 0.0f) << c;
+  }
+  EXPECT_EQ(conc(g.cell2cell(1, 3), 1), 0.0f);  // a wall ghost keeps its value
+  const int c = B::cell(10, 6);
+  EXPECT_EQ(f.acoef(c, 4), 10.0f);  // west: inflow
+  EXPECT_EQ(f.acoef(c, 1), 10.0f);  // north: inflow
+  EXPECT_EQ(f.acoef(c, 2), 0.0f);   // east: outflow
+  EXPECT_EQ(f.acoef(c, 3), 0.0f);   // south: outflow
+  EXPECT_EQ(f.acoef(mid, 4), 0.0f);
+  EXPECT_FLOAT_EQ(f.sp(c), -10.0f);  // area 100 / dtime 10
+  EXPECT_FLOAT_EQ(f.su(c), 10.0f * 0.2f);
+  for (int z : {dry, gate}) {
+    EXPECT_EQ(f.sp(z), 0.0f) << z;
+    EXPECT_EQ(f.su(z), 0.0f) << z;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The error stack: messages from HDF5's error records, its limit, its
-// emptying, and probing calls that add nothing.
+// emptying, and probing calls that add nothing; the library's debug lines.
+#include <filesystem>
 #include <regex>
 
 #include "datafile/xmdf_fixture.h"
@@ -116,6 +117,24 @@ TEST_F(XmdfErrors, ProbingForAbsentThingsAddsNothing) {
 
   EXPECT_GE(xfCloseGroup(gid), 0);
   close(fid);
+}
+
+// The debug routine appends "source:line" lines to its fixed file in the working
+// folder, creating it at the first call; a file it cannot open gives -1.
+TEST_F(XmdfErrors, DebugLinesAreAppendedToTheFixedFile) {
+  const auto here = std::filesystem::current_path();
+  std::filesystem::current_path(dir_.path());
+  const int first = xfpDebugLine("xmdf_files.cpp", 42);
+  const int second = xfpDebugLine("a b.cpp", -3);
+  std::filesystem::create_directory("blocked");
+  std::filesystem::current_path("blocked");
+  std::filesystem::create_directory(kXfDebugFile);  // a folder where the file would be
+  const int refused = xfpDebugLine("x.cpp", 1);
+  std::filesystem::current_path(here);
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 0);
+  EXPECT_EQ(refused, -1);
+  EXPECT_EQ(read_text(path(kXfDebugFile)), "xmdf_files.cpp:42\na b.cpp:-3\n");
 }
 
 }  // namespace

@@ -4,10 +4,14 @@
 
 #include <cmath>
 #include <cstring>
+#include <sstream>
+#include <string>
 #include <utility>
 
 #include "core/friction.h"
 #include "hydro_fixtures.h"
+#include "platform/records.h"
+#include "support/expect_stop.h"
 
 namespace hov {
 namespace {
@@ -361,6 +365,33 @@ TEST(BedShear, ChunkedPassGivesTheBitsOfTheCellByCellForm) {
         }
       }
     }
+  }
+}
+
+// Two list-directed reads: ncells from the first line (the rest of it is passed
+// over), ncellsD from the next; a bad count stops the run naming file and line.
+TEST(ReadCellCounts, TwoReadsOfOneLineEach) {
+  {
+    HydroModel t;
+    std::istringstream in("12 99\n  20, 7\n");
+    RecordReader unit7(in, "lake.geo");
+    READ_CELL_COUNTS(t.m, unit7);
+    EXPECT_EQ(t.m.grid.ncells, 12);
+    EXPECT_EQ(t.m.grid.ncellsD, 20);
+  }
+  struct Bad {
+    const char* text;
+    long line;
+  };
+  for (const Bad& b : {Bad{"12\n", 1}, Bad{"12\n11\n", 2}, Bad{"-1\n4\n", 1}, Bad{"3.5\n4\n", 1}}) {
+    HydroModel t;
+    std::istringstream in(b.text);
+    RecordReader unit7(in, "lake.geo");
+    const RunStop stop = test::expect_stop([&] { READ_CELL_COUNTS(t.m, unit7); });
+    EXPECT_NE(stop.status(), 0) << b.text;
+    EXPECT_NE(t.console().find("line " + std::to_string(b.line) + " of the cell table lake.geo"), std::string::npos)
+        << t.console();
+    EXPECT_EQ(t.m.grid.ncells, 0) << b.text;
   }
 }
 

@@ -126,6 +126,39 @@ TEST(SourceC, StorageAndExchangeTerms) {
   EXPECT_FLOAT_EQ((m.flow.su(1) - 1.0f) / -m.flow.sp(1), C);
 }
 
+// The adaptation form sets (does not add) su and sp from the storage arrays and the
+// adaptation length; dry and tidal-gate cells get an empty row.
+TEST(SourceCAdapt, StorageAndAdaptationTerms) {
+  SedModel t(3);
+  Model& m = t.m;
+  SedimentState& s = m.sed;
+  const int nd = m.grid.ncellsD;
+  s.stofac.assign(nd, 1, 2.0f);
+  s.stofac1.assign(nd, 1, 4.0f);
+  s.ctkold.assign(nd, 1, 0.6f);
+  s.rsk.assign(nd, 1, 0.25f);
+  s.Ctkstar(1, 1) = 0.8f;
+  m.flow.uv.fill(0.5f);
+  m.flow.idry(2) = 0;
+  m.flow.icellmask(3) = 0;
+  m.flow.su.fill(7.0f);
+  m.flow.sp.fill(7.0f);
+  const float A = 100.0f, At = A / 10.0f;
+  // Without a length field the constant ADAPTATION_LENGTH_TOTAL (10 m) serves.
+  SOURCE_C_ADAPT(m, 1);
+  EXPECT_FLOAT_EQ(m.flow.sp(1), -At / 2.0f - A / 10.0f);
+  EXPECT_FLOAT_EQ(m.flow.su(1), 0.6f * At / 4.0f + 2.0f * 0.5f * 0.75f * 0.8f * A / 10.0f);
+  for (int c : {2, 3}) {
+    EXPECT_EQ(m.flow.sp(c), 0.0f) << c;
+    EXPECT_EQ(m.flow.su(c), 0.0f) << c;
+  }
+  // With the total-load length field.
+  s.adaptlenc.assign(nd, 20.0f);
+  SOURCE_C_ADAPT(m, 1);
+  EXPECT_FLOAT_EQ(m.flow.sp(1), -At / 2.0f - A / 20.0f);
+  EXPECT_FLOAT_EQ(m.flow.su(1), 0.6f * At / 4.0f + 2.0f * 0.5f * 0.75f * 0.8f * A / 20.0f);
+}
+
 // The solution of a cell's own equation before under-relaxation:
 // φ = (Σ acoef·φnb + su)/(Σ acoef − sp).
 float cell_solution(const Model& m, const Array2<float>& phi, int c) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "hydro/step_recovery.h"
 #include "hydro_fixtures.h"
@@ -220,6 +222,59 @@ TEST(RowAverage1d, EveryRowTakesItsAverages) {
     EXPECT_FLOAT_EQ(f.uv(c), std::sqrt(10.0f));
   }
   for (int c : {2, 4, 6}) EXPECT_EQ(f.u(c), 4.0f);
+}
+
+// The face slot of active cell c toward direction dir (1 N, 2 E, 3 S, 4 W).
+int slot(const Model& m, int c, int dir) {
+  for (int k = 1; k <= m.grid.ncface(c); ++k)
+    if (m.grid.idirface(c, k) == dir) return k;
+  return 0;
+}
+
+// A 4 x 3 grid whose cell 6 (column 2, row 2) is dry: that cell, its four wet
+// neighbours and the cell of the one wall entry return their bed elevation; the
+// face of each flux, water-level and cross-shore entry is cut; nothing else changes.
+TEST(ResetDryCells, DryRowsAndBoundaryFaces) {
+  HydroModel t;
+  Model& m = t.m;
+  test::build_grid(m, test::cartesian_cells(4, 3, 10.0));
+  FlowState& f = m.flow;
+  BoundaryState& b = m.bnd;
+  const int n = m.grid.ncells;
+  f.idry.fill(1);
+  f.idry(6) = 0;
+  for (int c = 1; c <= m.grid.ncellsD; ++c) f.zb(c) = -static_cast<float>(c);
+  f.acoef.fill(5.0f);
+  f.sp.fill(3.0f);
+  f.su.fill(2.0f);
+  const auto one_entry = [](Array1<int>& ptr, Array1<int>& cell, Array1<int>& face, int c, int k) {
+    ptr.assign(2, 0, 0);
+    ptr(1) = 1;
+    cell.assign(1, c);
+    face.assign(1, k);
+  };
+  b.nqbnd = b.nwsebnd = b.ncsbnd = 1;
+  one_entry(b.iqbnd_ptr, b.iqbnd_cell, b.iqbnd_face, 4, slot(m, 4, 2));
+  one_entry(b.iwsebnd_ptr, b.iwsebnd_cell, b.iwsebnd_face, 1, slot(m, 1, 3));
+  one_entry(b.icsbnd_ptr, b.icsbnd_cell, b.icsbnd_face, 12, slot(m, 12, 2));
+  b.nwallbnd = 1;
+  b.iwallbnd_cell.assign(1, 9);
+  b.iwallbnd_face.assign(1, slot(m, 9, 4));
+
+  RESET_DRY_CELLS(m);
+
+  const std::vector<int> fixed = {2, 5, 6, 7, 9, 10};
+  for (int c = 1; c <= n; ++c) {
+    const bool is_fixed = std::find(fixed.begin(), fixed.end(), c) != fixed.end();
+    EXPECT_EQ(f.sp(c), is_fixed ? -1.0f : 3.0f) << c;
+    EXPECT_EQ(f.su(c), is_fixed ? -static_cast<float>(c) : 2.0f) << c;
+    for (int k = 1; k <= kMaxFaces; ++k) {
+      const bool cut = is_fixed || (c == 4 && k == slot(m, 4, 2)) || (c == 1 && k == slot(m, 1, 3)) ||
+                       (c == 12 && k == slot(m, 12, 2));
+      EXPECT_EQ(f.acoef(c, k), cut ? 0.0f : 5.0f) << c << " " << k;
+    }
+  }
+  for (int c = n + 1; c <= m.grid.ncellsD; ++c) EXPECT_EQ(f.sp(c), 3.0f) << "ghost " << c;
 }
 
 }  // namespace

@@ -303,6 +303,42 @@ TEST(WetDry, DistanceToDryCellsMatchesTheFullSearch) {
   }
 }
 
+// MINDIST gives one cell the distance that DRYWET's step 7 gives every cell, on any
+// thread count, and 1e10 (not step 7's 1e9) when there is no dry cell.
+TEST(WetDry, MinDistOfOneCell) {
+  HydroModel t;
+  Model& m = t.m;
+  basin(m, {"##....", "......", "...#.."}, true);
+  m.flow.turbul = 4;
+  m.flow.lonecell = true;  // only the land cells and the wall ghosts are dry
+  DRYWET(m, 0);
+  // Cell 9 (column 3, row 2) to the land cells of columns 4 and 2 a row below and
+  // above: the diagonal of 10 m cells less half a side.
+  EXPECT_FLOAT_EQ(MINDIST(m, 9), std::sqrt(200.0f) - 5.0f);
+  for (int nt : {1, 4}) {
+    threads::set_count(nt);
+    for (int l = 1; l <= m.grid.ncells; ++l) EXPECT_EQ(MINDIST(m, l), m.flow.drydist(l)) << nt << " cell " << l;
+  }
+  HydroModel wet;
+  basin(wet.m, {"...", "..."});
+  wet.m.flow.lponding = true;
+  wet.m.bnd.nwallbnd = 0;
+  DRYWET(wet.m, 0);
+  EXPECT_EQ(MINDIST(wet.m, 2), 1e10f);
+}
+
+// The connectivity step on its own dries a lake behind a dyke even with ponding on.
+TEST(WetDry, DryDisconnectedWhateverPonding) {
+  HydroModel t;
+  const Picture bay_lake = {"#########", "....#...#", "....#...#", "....#...#", "#########"};
+  basin(t.m, bay_lake, true);
+  t.m.flow.lponding = true;
+  DRYWET(t.m, 0);
+  EXPECT_EQ(wet_picture(t.m, 9, 5), bay_lake);
+  DRY_DISCONNECTED(t.m);
+  EXPECT_EQ(wet_picture(t.m, 9, 5), Picture({"#########", "....#####", "....#####", "....#####", "#########"}));
+}
+
 // A gate schedule as the cards give it: scheme 1 with (start, period, open time) per
 // gate, or scheme 2 with the openings (start, duration) of one gate.
 BoundaryState schedule(int scheme, std::vector<float> values) {

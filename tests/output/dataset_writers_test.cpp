@@ -6,6 +6,7 @@
 
 #include "datafile/xmdf.h"
 #include "output_fixture.h"
+#include "platform/paths.h"
 #include "support/expect_stop.h"
 #include "support/h5_inspect.h"
 
@@ -209,6 +210,68 @@ TEST(DatasetWriters, FailuresStopTheRunNamingFileAndDataset) {
     EXPECT_NE(stop.status(), 0);
     EXPECT_NE(f.out.str().find("Simulation/Water_Elevation/Values"), std::string::npos) << f.out.str();
   }
+}
+
+// The older forms: one whole dataset path, a logical map flag and the units "Hours";
+// the file reads back through the library's readers and plain HDF5 as the current
+// writers' files do; a name over its 100-character field is refused, not cut.
+TEST(DatasetWriters, OlderFormsWriteTheSameLayout) {
+  OutputFixture f;
+  const std::string sol = f.file("old_sol.h5");
+  XfStatus status = -1;
+  WRITE_SCALAR_DSET_OLD(f.m, sol, "Simulation/Depth  ", 0.5, false, field(1.0f, 1.0f), status);
+  EXPECT_EQ(status, 0);
+  status = -1;
+  WRITE_SCALAR_DSET_OLD(f.m, sol, "Simulation/Depth", 1.5, true, field(2.0f, 1.0f), status);
+  EXPECT_EQ(status, 0);
+  WRITE_VECTOR_DSET_OLD(f.m, sol, "Simulation/Vel", 0.5, false, field(0.0f, 1.0f), field(0.0f, -1.0f), status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(f.out.str(), "");
+  {
+    ReadFile rf(sol);
+    XfStatus st = 0;
+    const hid_t depth = rf.group("Simulation/Depth");
+    std::vector<double> t(2);
+    XF_READ_DATASET_TIMES(depth, 2, t, st);
+    EXPECT_EQ(t, (std::vector<double>{0.5, 1.5}));
+    for (int step = 1; step <= 2; ++step) {
+      std::vector<float> v(12);
+      XF_READ_SCALAR_VALUES_TIMESTEP(depth, step, 12, v, st);
+      ASSERT_EQ(st, 0);
+      for (int r = 1; r <= 12; ++r)
+        EXPECT_EQ(v[static_cast<std::size_t>(r - 1)], expected(r, static_cast<float>(step), 1.0f, step == 2)) << r;
+    }
+    std::vector<float> v(24);
+    XF_READ_VECTOR_VALUES_TIMESTEP(rf.group("Simulation/Vel"), 1, 12, 2, v, st);
+    ASSERT_EQ(st, 0);
+    EXPECT_EQ(v[2 * 7], 6.0f);  // record 8: cell 6
+    EXPECT_EQ(v[2 * 7 + 1], -6.0f);
+    EXPECT_EQ(v[2 * 5], -999.0f);  // record 6: cell 5, dry
+  }
+  {
+    test::RawH5File raw(sol);
+    EXPECT_EQ(test::h5_attr_info(raw.id(), "Simulation/Depth", "DatasetUnits").text, "Hours");
+    EXPECT_EQ(test::h5_attr_info(raw.id(), "Simulation/Depth", "TimeUnits").text, "Hours");
+    EXPECT_EQ(test::h5_dset_info(raw.id(), "Simulation/Depth/Values").dims, (std::vector<hsize_t>{2, 12}));
+    EXPECT_EQ(test::h5_read_doubles(raw.id(), "Simulation/Depth/PROPERTIES/nullvalue"), (std::vector<double>{-999.0}));
+  }
+
+  // 100 characters fit; 101 are refused before anything is written.
+  const std::string fits = "S/" + std::string(98, 'd');
+  WRITE_SCALAR_DSET_OLD(f.m, sol, fits, 0.0, true, field(0.0f, 1.0f), status);
+  EXPECT_EQ(status, 0);
+  const std::string longer = fits + "x";
+  const RunStop stop =
+      test::expect_stop([&] { WRITE_SCALAR_DSET_OLD(f.m, sol, longer, 0.0, true, field(0.0f, 1.0f), status); });
+  EXPECT_NE(stop.status(), 0);
+  EXPECT_NE(f.out.str().find("ERROR: The dataset path " + longer + " is longer than 100 characters"), std::string::npos)
+      << f.out.str();
+  const std::string long_file = f.file(std::string(101, 'f') + ".h5");
+  test::expect_stop([&] { WRITE_VECTOR_DSET_OLD(f.m, long_file, "S/V", 0.0, true, field(0, 1), field(0, 1), status); });
+  EXPECT_FALSE(file_exists(long_file));
+  test::RawH5File again(sol);
+  EXPECT_TRUE(test::h5_exists(again.id(), fits + "/Values"));
+  EXPECT_FALSE(test::h5_exists(again.id(), longer));
 }
 
 TEST(DatasetWriters, OpenDatasetCreatesOnlyWhenAbsent) {

@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
+#include <utility>
 
 #include "card_run.h"
 #include "model.h"
 #include "support/expect_stop.h"
+#include "wind/wind_cards.h"
 
 namespace hov {
 namespace {
@@ -315,6 +318,26 @@ TEST(WindCards, EveryCardAndSynonym) {
          EXPECT_TRUE(m.wind.lpresfld);
        }},
   });
+}
+
+// The tidal-model input card has a reader of its own that knows only that card and
+// reads nothing of its line; a run does not offer cards to it, so there the card is
+// not found.
+TEST(WindCards, TidalModelInputCardReaderKnowsOnlyItsCard) {
+  CardRun run;
+  const std::pair<std::string, bool> words[] = {{"TPXO_INPUT_FILE", true},
+                                                {"TPXO_INPUT_FILE" + std::string(19, ' '), true},
+                                                {"TPXO_INPUT", false},
+                                                {"WIND_DRAG_COEFFICIENT", false}};
+  for (const auto& [word, known] : words) {
+    std::string w = word;
+    bool found = !known;
+    READ_TPXO_CARD(run.m, w, found);
+    EXPECT_EQ(found, known) << word;
+  }
+  EXPECT_EQ(run.out.str(), "");
+  run.read("TPXO_INPUT_FILE tides.nc\nEND_PARAMETERS\n");
+  EXPECT_EQ(run.out.str(), test::not_found("TPXO_INPUT_FILE"));
 }
 
 TEST(SalinityCards, EveryCardAndSynonym) {

@@ -156,6 +156,26 @@ TEST(SalinityInit, ConstantFillsGhostCellsToo) {
   }
 }
 
+// The coefficient reset of the fill on its own: the geometric weight dsdn on every
+// face of every active cell, empty sources; ghost rows and unused slots untouched.
+TEST(SalinityInit, CoefficientResetOfTheFill) {
+  SalChannel t(5, 3, 10.0f, 2.0f, 1.0f, 0.0f);
+  Model& m = t.m;
+  const GridState& g = m.grid;
+  m.flow.acoef.fill(9.0f);
+  m.flow.su.fill(9.0f);
+  m.flow.sp.fill(9.0f);
+  SAL_IC_COEFF(m);
+  for (int c = 1; c <= g.ncellsD; ++c) {
+    const bool active = c <= g.ncells;
+    EXPECT_EQ(m.flow.su(c), active ? 0.0f : 9.0f) << c;
+    EXPECT_EQ(m.flow.sp(c), active ? 0.0f : 9.0f) << c;
+    for (int k = 1; k <= kMaxFaces; ++k)
+      EXPECT_EQ(m.flow.acoef(c, k), active && k <= g.ncface(c) ? g.dsdn(c, k) : 9.0f) << c << " " << k;
+  }
+  EXPECT_GT(g.dsdn(1, 1), 0.0f);
+}
+
 TEST(SalinityInit, DatasetGivesGhostCellsTheirCellsValues) {
   SalChannel t(4, 2, 10.0f, 2.0f, 1.0f, 0.0f);
   Model& m = t.m;

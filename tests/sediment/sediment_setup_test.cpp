@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/hydro_cards.h"
+#include "hydro/scalar_coefficients.h"
 #include "model.h"
 #include "platform/threads.h"
 #include "sediment/sediment_cards.h"
@@ -84,6 +85,24 @@ TEST(SedimentSetup, ConstantGrainSizeInEveryCell) {
   EXPECT_FLOAT_EQ(s.rsk(5, 1), 1.0f);
   EXPECT_FLOAT_EQ(s.dbmin0(5), 0.01f);
   EXPECT_EQ(s.constmix, 0.0f);
+  // The storage arrays of the adaptation form exist, cleared, and that form then
+  // assembles finite rows on this model.
+  for (const Array2<float>* a : {&s.stofac, &s.stofac1, &s.ctkold}) {
+    ASSERT_EQ(a->extent(1), run.m.grid.ncellsD);
+    ASSERT_EQ(a->extent(2), 1);
+    for (std::ptrdiff_t i = 0; i < a->size(); ++i) EXPECT_EQ(a->data()[i], 0.0f);
+  }
+  auto& f = run.m.flow;
+  const int nd = run.m.grid.ncellsD;
+  f.icellmask.assign(nd, 1);
+  f.h.assign(nd, 2.0f);
+  f.uv.assign(nd, 0.3f);
+  run.m.run.dtime = 5.0f;
+  SOURCE_C_ADAPT(run.m, 1);
+  for (int c = 1; c <= run.m.grid.ncells; ++c) {
+    EXPECT_TRUE(std::isfinite(f.sp(c)) && f.sp(c) < 0.0f) << c;
+    EXPECT_TRUE(std::isfinite(f.su(c))) << c;
+  }
 }
 
 TEST(SedimentSetup, SchemesWithoutAConcentrationFormWarnThatTheyAssembleAsExponential) {
@@ -365,7 +384,7 @@ TEST(SedimentSetup, StopsNameTheirFilePathOrCard) {
 namespace hov {
 namespace {
 
-TEST(SedimentSetup, ConstantWavesStandInForAWaveModelInRunModeTwo) {
+TEST(SedimentSetup, ConstantWavesInEveryRunMode) {
   InitRun run;
   auto& s = run.m.sed;
   auto& f = run.m.flow;
@@ -401,17 +420,27 @@ TEST(SedimentSetup, ConstantWavesStandInForAWaveModelInRunModeTwo) {
   EXPECT_EQ(w.waveob(4), 0.0f);
   EXPECT_EQ(run.out.str(), "");
 
-  InitRun steered;  // run mode 3: the wave model gives the waves
-  steered.m.sed.diam.assign(1, 0.0002f);
-  steered.m.sed.lwaveconst = true;
-  steered.m.sed.wavesed = true;
-  SED_INIT(steered.m);
-  EXPECT_FALSE(steered.m.run.waveon);
-  EXPECT_FALSE(steered.m.sed.wavesed);  // no waves, no wave-induced transport
-  EXPECT_TRUE(steered.m.steer.waveh.empty());
-  EXPECT_EQ(steered.out.str(),
-            " WARNING: CONSTANT_WAVE_HEIGHT, CONSTANT_WAVE_PERIOD and CONSTANT_WAVE_DIRECTION are ignored: the waves "
-            "come from the wave model\n");
+  // Run modes 3 and 4 set the same fields (the steering's start-up replaces them).
+  for (RunMode mode : {RunMode::flow_with_waves, RunMode::flow_with_wave_datasets}) {
+    InitRun steered;
+    steered.m.sed.diam.assign(1, 0.0002f);
+    steered.m.sed.lwaveconst = true;
+    steered.m.sed.waveconstt = 5.0f;
+    steered.m.run.irunmode = mode;
+    SED_INIT(steered.m);
+    EXPECT_TRUE(steered.m.run.waveon);
+    ASSERT_EQ(steered.m.steer.wavet.size(), steered.m.grid.ncellsD);
+    EXPECT_FLOAT_EQ(steered.m.steer.wavet(1), 5.0f);
+    EXPECT_EQ(steered.out.str(), "");
+  }
+
+  InitRun without;  // no constant waves and no wave model: no wave-induced transport
+  without.m.sed.diam.assign(1, 0.0002f);
+  without.m.sed.wavesed = true;
+  SED_INIT(without.m);
+  EXPECT_FALSE(without.m.run.waveon);
+  EXPECT_FALSE(without.m.sed.wavesed);
+  EXPECT_TRUE(without.m.steer.waveh.empty());
 }
 
 }  // namespace

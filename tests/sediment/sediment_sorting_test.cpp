@@ -348,72 +348,70 @@ void bed_change_sort_cell_by_cell(Model& m) {
   s.errpbk = std::max(s.errpbk, err);
 }
 
-// The blocked routine gives the bits of the cell-by-cell form on 1 and 4 threads, with
-// plain and with streaming stores: a 40 x 20 grid (several blocks), dry cells alone, in
-// runs and at both ends, runs of wet cells longer and shorter than a cache line, that
-// start on and off a line, layer bottoms that rise and sink, runs of cells (in 515 ..
-// 768) whose bottoms all rise, fields that vary by cell and class, 1, 3 and 9 classes.
+// The blocked routine gives the bits of the cell-by-cell form on 1 and 4 threads: a
+// 40 x 20 grid (several blocks), dry cells alone, in runs and at both ends, runs of wet
+// cells longer and shorter than a cache line, that start on and off a line, layer
+// bottoms that rise and sink, runs of cells (in 515 .. 768) whose bottoms all rise,
+// fields that vary by cell and class, 1, 3 and 9 classes.
 TEST(BedChangeSort, BlocksGiveTheBitsOfTheCellByCellForm) {
-  for (const SortStores stores : {SortStores::plain, SortStores::streaming})
-    for (const int nsed : {1, 3, 9})
-      for (const int nt : {1, 4}) {
-        std::vector<float> results[2];
-        int sinking[2] = {0, 0};  // wet cells whose layer bottom sinks (e > 0), before 515 and in 515 .. 768
-        for (const bool reference : {false, true}) {
-          MixRun run(nsed, 3, 40, 20);
-          auto& m = run.m;
-          auto& s = m.sed;
-          const int n = m.grid.ncells;
-          const auto r = [](int i, int p) { return static_cast<float>(i % p) / static_cast<float>(p); };
-          s.morfac = 3.0f;
-          s.dbmin = 0.01f;
-          for (int i = 1; i <= n; ++i) {
-            const bool dry = i == 1 || i == n || i % 37 == 5 || (i >= 300 && i <= 310) || (i >= 511 && i <= 514);
-            m.flow.idry(i) = dry ? 0 : 1;
-            s.db1(i, 1) = 0.02f + 0.08f * r(i, 13);
-            s.dbmin0(i) = 0.03f + 0.05f * r(i, 11);
-            s.dz(i) = (r(i, 17) - 0.5f) * 0.1f;  // some layers thicken past dbmin0, some bottoms sink
-            if (i >= 515 && i <= 768) s.dz(i) = 0.09f + 0.01f * r(i, 7);  // dz + dbmin/2 > dbmin0: e < 0
-            s.alphat(i) = 0.5f + r(i, 7);
-            float total = 0.0f;
-            for (int k = 1; k <= nsed; ++k) total += 0.1f + r(i * k, 19);
-            for (int k = 1; k <= nsed; ++k) {
-              s.pbk(i, k, 1) = (0.1f + r(i * k, 19)) / total;
-              s.pbk(i, k, 2) = 0.05f + r(i + k, 23);
-              s.pbk1(i, k) = 0.05f + r(3 * i + k, 29);
-              s.Ctkstar(i, k) = 0.02f + r(i + 5 * k, 31);
-              s.Ctk(i, k) = 0.01f + r(2 * i + k, 41);
-              s.Sb(i, k) = (r(i * k + 3, 43) - 0.5f) * 1e-3f;
-              s.pbkex(i, k) = -2.0f;  // kept by dry cells
-            }
-            if (i % 53 == 0) s.pbk(i, 1, 1) = 0.0f;  // the floor of P's divisor
-            const float e = std::max(s.dbmin0(i), s.dz(i) + 0.5f * s.dbmin) - s.db1(i, 1) - s.dz(i);
-            if (reference && !dry && e > 0.0f && i <= 768) ++sinking[i < 515 ? 0 : 1];
+  for (const int nsed : {1, 3, 9})
+    for (const int nt : {1, 4}) {
+      std::vector<float> results[2];
+      int sinking[2] = {0, 0};  // wet cells whose layer bottom sinks (e > 0), before 515 and in 515 .. 768
+      for (const bool reference : {false, true}) {
+        MixRun run(nsed, 3, 40, 20);
+        auto& m = run.m;
+        auto& s = m.sed;
+        const int n = m.grid.ncells;
+        const auto r = [](int i, int p) { return static_cast<float>(i % p) / static_cast<float>(p); };
+        s.morfac = 3.0f;
+        s.dbmin = 0.01f;
+        for (int i = 1; i <= n; ++i) {
+          const bool dry = i == 1 || i == n || i % 37 == 5 || (i >= 300 && i <= 310) || (i >= 511 && i <= 514);
+          m.flow.idry(i) = dry ? 0 : 1;
+          s.db1(i, 1) = 0.02f + 0.08f * r(i, 13);
+          s.dbmin0(i) = 0.03f + 0.05f * r(i, 11);
+          s.dz(i) = (r(i, 17) - 0.5f) * 0.1f;  // some layers thicken past dbmin0, some bottoms sink
+          if (i >= 515 && i <= 768) s.dz(i) = 0.09f + 0.01f * r(i, 7);  // dz + dbmin/2 > dbmin0: e < 0
+          s.alphat(i) = 0.5f + r(i, 7);
+          float total = 0.0f;
+          for (int k = 1; k <= nsed; ++k) total += 0.1f + r(i * k, 19);
+          for (int k = 1; k <= nsed; ++k) {
+            s.pbk(i, k, 1) = (0.1f + r(i * k, 19)) / total;
+            s.pbk(i, k, 2) = 0.05f + r(i + k, 23);
+            s.pbk1(i, k) = 0.05f + r(3 * i + k, 29);
+            s.Ctkstar(i, k) = 0.02f + r(i + 5 * k, 31);
+            s.Ctk(i, k) = 0.01f + r(2 * i + k, 41);
+            s.Sb(i, k) = (r(i * k + 3, 43) - 0.5f) * 1e-3f;
+            s.pbkex(i, k) = -2.0f;  // kept by dry cells
           }
-          s.errpbk = 0.125f;
-          threads::set_count(nt);
-          if (reference) {
-            bed_change_sort_cell_by_cell(m);
-          } else {
-            BEDCHANGESORT(m, stores);
-          }
-          threads::set_count(1);
-          std::vector<float>& out = results[reference ? 1 : 0];
-          for (const Array2<float>* a : {&s.dzk, &s.pbkex, &s.db})
-            out.insert(out.end(), a->data(), a->data() + a->size());
-          out.insert(out.end(), s.pbk.data(), s.pbk.data() + s.pbk.size());
-          out.insert(out.end(), s.dz.data(), s.dz.data() + s.dz.size());
-          out.push_back(s.errpbk);
+          if (i % 53 == 0) s.pbk(i, 1, 1) = 0.0f;  // the floor of P's divisor
+          const float e = std::max(s.dbmin0(i), s.dz(i) + 0.5f * s.dbmin) - s.db1(i, 1) - s.dz(i);
+          if (reference && !dry && e > 0.0f && i <= 768) ++sinking[i < 515 ? 0 : 1];
         }
-        ASSERT_EQ(results[0].size(), results[1].size());
-        EXPECT_EQ(std::memcmp(results[0].data(), results[1].data(), results[0].size() * sizeof(float)), 0)
-            << nsed << " classes, " << nt << " threads, " << (stores == SortStores::plain ? "plain" : "streaming")
-            << " stores";
-        EXPECT_GT(results[1].back(), 0.125f);  // the fractions moved
-        // Runs with sinking bottoms (pex from layer 2) and a whole run without any.
-        EXPECT_GT(sinking[0], 0);
-        EXPECT_EQ(sinking[1], 0);
+        s.errpbk = 0.125f;
+        threads::set_count(nt);
+        if (reference) {
+          bed_change_sort_cell_by_cell(m);
+        } else {
+          BEDCHANGESORT(m);
+        }
+        threads::set_count(1);
+        std::vector<float>& out = results[reference ? 1 : 0];
+        for (const Array2<float>* a : {&s.dzk, &s.pbkex, &s.db})
+          out.insert(out.end(), a->data(), a->data() + a->size());
+        out.insert(out.end(), s.pbk.data(), s.pbk.data() + s.pbk.size());
+        out.insert(out.end(), s.dz.data(), s.dz.data() + s.dz.size());
+        out.push_back(s.errpbk);
       }
+      ASSERT_EQ(results[0].size(), results[1].size());
+      EXPECT_EQ(std::memcmp(results[0].data(), results[1].data(), results[0].size() * sizeof(float)), 0)
+          << nsed << " classes, " << nt << " threads";
+      EXPECT_GT(results[1].back(), 0.125f);  // the fractions moved
+      // Runs with sinking bottoms (pex from layer 2) and a whole run without any.
+      EXPECT_GT(sinking[0], 0);
+      EXPECT_EQ(sinking[1], 0);
+    }
 }
 
 // Inventory sum over layers 2..n of pbk db, per class.

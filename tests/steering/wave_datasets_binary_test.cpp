@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <vector>
 
 #include "support/grid_files.h"
 #include "support/projects.h"
@@ -24,7 +26,7 @@ constexpr int kRecords = kNi * kNj;
 // heights 1, 2, 3 m, periods 5, 6, 7 s, directions 10, 70, 130 degrees, dissipation
 // 1, 2, 3 and a uniform stress (kStress, 0). A 3-h run with a 1.5-h ramp, 5-min
 // steps and output every half hour, on the given number of threads.
-void write_project(test::RunProject& p, int threads) {
+void write_project(test::RunProject& p, int threads, const std::vector<std::string>& more = {}) {
   const test::CartesianLayout c = test::strip(kNi, kNj, kDx, kDx, [](double) { return kDepth; });
   const std::string wave_cards[] = {"WAVE_HEIGHT_DATASET", "WAVE_PERIOD_DATASET", "WAVE_DIRECTION_DATASET",
                                     "WAVE_DISS_DATASET", "WAVE_RSTRESS_DATASET"};
@@ -45,6 +47,7 @@ void write_project(test::RunProject& p, int threads) {
                                  "OUTPUT_WAVE_DETAILS ON",
                                  "SIMULATION_LABEL Run"};
   for (int k = 0; k < 5; ++k) cards.push_back(wave_cards[k] + " run_grid.h5 " + paths[k]);
+  cards.insert(cards.end(), more.begin(), more.end());
   test::write_cartesian_project(p.proj, "run", c, cards);
 
   const std::string grid = p.proj + "/run_grid.h5";
@@ -131,6 +134,28 @@ TEST(WaveDatasetRun, ForcesTheFlowAndHoldsTheLastStep) {
   ASSERT_NE(diag.find(end), std::string::npos) << diag;
   EXPECT_EQ(diag.find(end), diag.rfind(end));
   EXPECT_EQ(diag.find("WARNING"), std::string::npos) << diag;
+}
+
+// Constant waves on the sediment cards are set at start-up in every run mode; with
+// wave datasets the steering's forcing replaces them, so the waves are the datasets'.
+TEST(WaveDatasetRun, DatasetsReplaceConstantWaves) {
+  test::RunProject p;
+  write_project(p, 2,
+                {"CALC_SEDIMENT_TRANSPORT ON", "CONSTANT_GRAIN_SIZE 0.2", "CONSTANT_WAVE_HEIGHT 0.25",
+                 "CONSTANT_WAVE_PERIOD 12.0", "CONSTANT_WAVE_DIRECTION 90.0"});
+  const auto r = p.hov();
+  ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+  const auto height = p.solution("Wave_Height");
+  const auto period = p.solution("Wave_Period");
+  ASSERT_FALSE(height.empty() || period.empty());
+  const double h05 = 1.5 * std::sqrt(0.5 - 0.5 * std::cos(std::numbers::pi / 3.0));
+  for (int k = 0; k < kRecords; ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    EXPECT_NEAR(at(height, 0.5)[i], h05, 1e-5 * h05) << "record " << k + 1;
+    EXPECT_NEAR(at(period, 0.5)[i], 5.5, 1e-5) << "record " << k + 1;
+    EXPECT_NEAR(at(height, 3.0)[i], 3.0, 1e-5) << "record " << k + 1;
+  }
+  EXPECT_EQ(p.diag().find("CONSTANT_WAVE"), std::string::npos) << p.diag();
 }
 
 TEST(WaveDatasetRun, OneAndEightThreadsGiveTheSameFields) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 
 namespace hov {
@@ -125,6 +126,66 @@ TEST(Dispersion, ExplicitLengthAndOrbitalVelocity) {
   EXPECT_NEAR(ORBITAL_VELOCITY(2.0f, 1.0f, 10.0f, 40.0f), M_PI / (10.0 * std::sinh(kTwoPiD * 2.0 / 40.0)), 1e-5);
   EXPECT_NEAR(ORBITAL_VELOCITY(2.0f, 1.0f, 0.0f, 40.0f), M_PI / (0.1 * std::sinh(kTwoPiD * 2.0 / 40.0)), 1e-3);
   EXPECT_NEAR(ORBITAL_VELOCITY(100.0f, 1.0f, 5.0f, 10.0f), M_PI / (5.0 * std::sinh(10.0)), 1e-9);
+}
+
+// Root of (omega − kU)^2 = g k tanh(kh) with omega − kU > 0 for U >= 0, in double
+// precision by bisection.
+double exact_doppler_k(double omega, double g, double U, double h) {
+  double lo = 1e-9, hi = U > 0 ? omega / U : omega * omega / g * 2.0 + 100.0 / h;
+  for (int it = 0; it < 300; ++it) {
+    const double mid = 0.5 * (lo + hi);
+    const double r = omega - mid * U;
+    (r * r - g * mid * std::tanh(mid * h) < 0 ? hi : lo) = mid;
+  }
+  return 0.5 * (lo + hi);
+}
+
+TEST(Dispersion, DopplerSolverRootsAndFailures) {
+  constexpr float pi = 3.14159265f;
+  for (float h : {0.5f, 3.0f, 20.0f})
+    for (float f : {0.05f, 0.125f, 0.3f})
+      for (float U : {0.0f, 0.4f, 1.5f}) {
+        int flag = -1;
+        float k = 0.0f, k2 = 0.0f;
+        DISPERSION_DOPPLER(pi, 9.81f, f, U, h, flag, k);
+        ASSERT_EQ(flag, 0) << h << " " << f << " " << U;
+        const double exact = exact_doppler_k(2.0 * pi * f, 9.81, U, h);
+        EXPECT_NEAR(k, exact, 2e-4 * exact) << h << " " << f << " " << U;
+        DISPERSION_DOPPLER(f, 9.81f, pi, U, h, flag, k2);  // pi and the frequency in either order
+        EXPECT_EQ(flag, 0);
+        EXPECT_EQ(k2, k);
+      }
+  // An opposing current that no wave of 10 s can travel against: failure, k = 1.
+  int flag = 0;
+  float k = 0.0f;
+  DISPERSION_DOPPLER(pi, 9.81f, 0.1f, -5.0f, 10.0f, flag, k);
+  EXPECT_EQ(flag, 1);
+  EXPECT_EQ(k, 1.0f);
+}
+
+TEST(Dispersion, CalendarDateFromTheDayNumber) {
+  struct Case {
+    int n, year, month, day;
+  };
+  for (const Case& c :
+       {Case{0, 1899, 12, 30}, Case{1, 1899, 12, 31}, Case{2, 1900, 1, 1}, Case{60, 1900, 2, 28}, Case{61, 1900, 3, 1},
+        Case{36526, 2000, 1, 1}, Case{36585, 2000, 2, 29}, Case{37622, 2003, 1, 1}}) {
+    int y = 0, mo = 0, d = 0;
+    CALENDAR_DATE(c.n, y, mo, d);
+    EXPECT_EQ(y, c.year) << c.n;
+    EXPECT_EQ(mo, c.month) << c.n;
+    EXPECT_EQ(d, c.day) << c.n;
+  }
+  // Every day of three centuries against the standard library's calendar.
+  const std::chrono::sys_days day0 = std::chrono::year{1899} / 12 / 30;
+  for (int n = 0; n <= 110000; ++n) {
+    const std::chrono::year_month_day ymd{day0 + std::chrono::days{n}};
+    int y = 0, mo = 0, d = 0;
+    CALENDAR_DATE(n, y, mo, d);
+    ASSERT_EQ(y, static_cast<int>(ymd.year())) << n;
+    ASSERT_EQ(mo, static_cast<int>(static_cast<unsigned>(ymd.month()))) << n;
+    ASSERT_EQ(d, static_cast<int>(static_cast<unsigned>(ymd.day()))) << n;
+  }
 }
 
 }  // namespace

@@ -169,5 +169,41 @@ TEST(SimFile, ShortSteeringSimNameGivesBareDataFileName) {
   EXPECT_EQ(f.m.wave.names.xmdfname, f.dir.file("_out.h5"));
 }
 
+// The four path routines, with both folder separators.
+TEST(SimFile, PathRoutines) {
+  struct Case {
+    std::string path, folder, base;
+  };
+  const Case cases[] = {
+      {"C:\\runs\\bay.sim", "C:\\runs\\", "bay.sim"},
+      {"proj/sim/a.sim   ", "proj/sim/", "a.sim"},
+      {"proj\\sim/ a.sim", "proj\\sim/", " a.sim"},  // blanks after the folder stay
+      {" \t bay.sim  ", "", "bay.sim"},              // no folder: leading blanks and tabs go
+      {"runs/", "runs/", ""},
+      {"", "", ""},
+  };
+  for (const Case& c : cases) {
+    std::string folder = "old", base = c.path;
+    PATH_FOLDER(c.path, folder);
+    PATH_BASENAME(base);
+    EXPECT_EQ(folder, c.folder) << c.path;
+    EXPECT_EQ(base, c.base) << c.path;
+  }
+  std::string second = "   bay_out.h5 ";
+  PATH_APPEND("C:\\runs\\  ", second);
+  EXPECT_EQ(second, "C:\\runs\\bay_out.h5 ");
+  const std::string longer(300, 'x');
+  std::string tail = "/end";
+  PATH_APPEND(longer, tail);
+  EXPECT_EQ(tail.size(), 304u);  // never cut
+
+  WaveFixture t;
+  const std::string file = t.dir.file("here.sim");
+  write_text(file, "x\n");
+  EXPECT_TRUE(FILE_EXISTS(file + "   "));
+  EXPECT_FALSE(FILE_EXISTS(t.dir.file("absent.sim")));
+  EXPECT_FALSE(FILE_EXISTS(t.dir.path()));  // a folder is not a file
+}
+
 }  // namespace
 }  // namespace hov

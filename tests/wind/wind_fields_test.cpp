@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <string>
 
 #include "core/text_and_dates.h"
 #include "support/expect_stop.h"
@@ -309,6 +312,77 @@ TEST(WindSetup, UnusableInputsStop) {
     const RunStop stop = test::expect_stop([&] { WIND_SETUP(run.m); });
     EXPECT_NE(stop.status(), 0);
     EXPECT_NE(run.console().find(c.message), std::string::npos) << run.console();
+  }
+}
+
+// The value at (i, j) of array q of pair p of the global wind files below.
+float global_value(int p, int q, int i, int j) {
+  return 1000.0f * static_cast<float>(p) + 100.0f * static_cast<float>(q) + static_cast<float>(i) +
+         static_cast<float>(j) / 1000.0f;
+}
+
+// A sequential binary global wind file: `records` records of two arrays each, with
+// global_value; the last `cut` bytes left out.
+void write_global_wind(const std::string& name, int records, std::size_t cut = 0) {
+  std::string bytes;
+  const auto put = [&](const void* p, std::size_t n) { bytes.append(static_cast<const char*>(p), n); };
+  for (int p = 1; p <= records; ++p) {
+    const std::int32_t len = 2 * kGlobalWindLon * kGlobalWindLat * 4;
+    put(&len, 4);
+    for (int q = 1; q <= 2; ++q)
+      for (int j = 1; j <= kGlobalWindLat; ++j)
+        for (int i = 1; i <= kGlobalWindLon; ++i) {
+          const float v = global_value(p, q, i, j);
+          put(&v, 4);
+        }
+    put(&len, 4);
+  }
+  if (cut > 0) bytes.resize(bytes.size() - cut);
+  test::write_text(name, bytes);
+}
+
+TEST(GlobalWind, FourPairsOfTheGlobalGrid) {
+  WindRun t;
+  const std::string name = t.dir.file("gw.bin");
+  write_global_wind(name, 4);
+  GlobalWind g;
+  READ_GLOBAL_WIND(t.m, g, name);
+  EXPECT_EQ(t.console(), " xs(1,im)= 0 359.75\n ys(1,jm)= -89.75 89.75\n in file = " + name + "\n done!\n");
+  EXPECT_EQ(g.xs.size(), 1440);
+  EXPECT_EQ(g.ys.size(), 719);
+  EXPECT_EQ(g.fields[0](1, 1), global_value(1, 1, 1, 1));
+  EXPECT_EQ(g.fields[3](17, 300), global_value(2, 2, 17, 300));
+  EXPECT_EQ(g.fields[6](1440, 1), global_value(4, 1, 1440, 1));
+  EXPECT_EQ(g.fields[7](1440, 719), global_value(4, 2, 1440, 719));
+}
+
+TEST(GlobalWind, MissingOrShortFilesStopNamingTheFile) {
+  {  // No name given: the fixed name in the working folder, here absent.
+    WindRun t;
+    const auto here = std::filesystem::current_path();
+    std::filesystem::current_path(t.dir.path());
+    GlobalWind g;
+    const RunStop stop = test::expect_stop([&] { READ_GLOBAL_WIND(t.m, g); });
+    std::filesystem::current_path(here);
+    EXPECT_EQ(stop.file(), "global_wind_20030101.bin");
+    EXPECT_NE(t.console().find("ERROR: Could not find the global wind file global_wind_20030101.bin"),
+              std::string::npos);
+  }
+  struct Case {
+    int records;
+    std::size_t cut;
+    long bad;
+  };
+  for (const Case& c : {Case{3, 0, 4}, Case{4, 4, 4}, Case{4, 9, 4}, Case{1, 5000, 1}}) {
+    WindRun t;
+    const std::string name = t.dir.file("gw.bin");
+    write_global_wind(name, c.records, c.cut);
+    GlobalWind g;
+    const RunStop stop = test::expect_stop([&] { READ_GLOBAL_WIND(t.m, g, name); });
+    EXPECT_EQ(stop.file(), name);
+    EXPECT_NE(t.console().find("ERROR: Record " + std::to_string(c.bad) + " of the global wind file " + name),
+              std::string::npos)
+        << t.console();
   }
 }
 
