@@ -1,4 +1,4 @@
-# make demo   installs what is missing, builds, runs the example project
+# make demo   installs what is missing, builds the hov binary, runs the example projects
 # make test   installs what is missing, builds with array checks, runs every test
 # make bench  builds the benchmarks (release) and runs them
 # make sanitize  builds with the address and undefined-behaviour sanitizers and runs every test
@@ -15,16 +15,24 @@ deps:
 
 # The release tree also compiles the benchmarks (without running them), so that
 # `make test` catches a benchmark that no longer builds.
+RELEASE_CONFIG = -DCMAKE_BUILD_TYPE=Release -DHOV_BUILD_TESTS=OFF -DHOV_BUILD_BENCH=ON
 release: deps
-	cmake -S . -B build/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DHOV_BUILD_TESTS=OFF -DHOV_BUILD_BENCH=ON
+	cmake -S . -B build/release $(CMAKE_GEN) $(RELEASE_CONFIG)
 	cmake --build build/release -j $(JOBS)
 
 testbuild: deps
 	cmake -S . -B build/test $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHOV_BOUNDS_CHECK=ON
 	cmake --build build/test -j $(JOBS)
 
-demo: release
-	scripts/run-demo build/release/app/hov
+# The demo builds only what it runs (DEMO_TARGETS) in the release tree, with the
+# build's output in build/logs; scripts/run-demo lists the runs.
+DEMO_TARGETS = hov
+demo: deps
+	@scripts/quiet-build "Configuring build/release" build/logs/demo-configure.log \
+	  cmake -S . -B build/release $(CMAKE_GEN) $(RELEASE_CONFIG)
+	@scripts/quiet-build "Building $(DEMO_TARGETS)" build/logs/demo-build.log \
+	  cmake --build build/release -j $(JOBS) --target $(DEMO_TARGETS)
+	@scripts/run-demo build/release/app/hov
 
 # The release build is built too, so that a warning only the optimiser finds
 # cannot break `make demo` unnoticed.

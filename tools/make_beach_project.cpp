@@ -26,19 +26,6 @@ constexpr int kNdir = 35, kNfreq = 30;
 constexpr double kF0 = 0.05, kDf = 0.01;
 constexpr long long kStamp = 2024061512;
 
-// JONSWAP shape without its scale: f^-5 exp(-5/4 (fp/f)^4) gamma^r.
-double jonswap(double f) {
-  const double fp = 1.0 / kTp, sigma = f <= fp ? 0.07 : 0.09;
-  const double r = std::exp(-(f - fp) * (f - fp) / (2.0 * sigma * sigma * fp * fp));
-  return std::pow(f, -5.0) * std::exp(-1.25 * std::pow(fp / f, 4.0)) * std::pow(kGamma, r);
-}
-
-std::string num(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.6e", v);
-  return buf;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -76,22 +63,16 @@ int main(int argc, char** argv) {
 
     // The spectrum: density per Hz and radian, scaled so that 4 sqrt(m0) = Hs with the
     // model's bin widths (frequencies by central differences, directions 180/36 degrees).
-    std::vector<double> f(kNfreq + 1), df(kNfreq + 1);
-    for (int k = 1; k <= kNfreq; ++k) f[k] = kF0 + kDf * (k - 1);
-    for (int k = 1; k <= kNfreq; ++k) df[k] = kDf;
-    const double dth = M_PI / (kNdir + 1);
-    std::vector<double> spread(kNdir + 1);
-    for (int d = 1; d <= kNdir; ++d) spread[d] = std::pow(std::cos(d * dth - M_PI / 2.0), 2 * kSpread);
-    double m0 = 0.0;
-    for (int k = 1; k <= kNfreq; ++k)
-      for (int d = 1; d <= kNdir; ++d) m0 += jonswap(f[k]) * spread[d] * df[k] * dth;
-    const double scale = kHs * kHs / 16.0 / m0;
-    std::string spec = std::to_string(kNfreq) + " " + std::to_string(kNdir) + "\n";
-    for (int k = 1; k <= kNfreq; ++k) spec += num(f[k]) + (k % 5 == 0 || k == kNfreq ? "\n" : " ");
-    spec += std::to_string(kStamp) + " 0.0 0.0 " + num(1.0 / kTp) + " 0.0\n";
-    for (int k = 1; k <= kNfreq; ++k)
-      for (int d = 1; d <= kNdir; ++d)
-        spec += num(scale * jonswap(f[k]) * spread[d]) + (d % 7 == 0 || d == kNdir ? "\n" : " ");
+    hov::test::Jonswap j;
+    j.nfreq = kNfreq;
+    j.ndir = kNdir;
+    j.f0 = kF0;
+    j.df = kDf;
+    j.hs = kHs;
+    j.tp = kTp;
+    j.gamma = kGamma;
+    j.spread = kSpread;
+    const std::string spec = hov::test::jonswap_spectrum_text(j, {kStamp});
     write_text(dir + "/beach.eng", spec);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "make_beach_project: %s\n", e.what());

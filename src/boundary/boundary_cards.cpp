@@ -115,31 +115,65 @@ void read_gate_schedule(Model& m, std::string_view card) {
   b.igatescheme = scheme;
 }
 
+// The constituent codes of the built-in table, as a constituent line names them.
+std::vector<std::string> tide_codes() {
+  std::vector<std::string> codes;
+  for (const Constituent& c : constituent_table()) codes.emplace_back(c.code);
+  return codes;
+}
+
 // The boundary cards in the order in which the reader tests them.
 const TopicCard bnd_cards[] = {
     {{"HDRIVER_CELLSTRING"},
-     [](Model& m, std::string_view c) { add_cell_string(m, c, m.bnd.wsestrname, m.bnd.nwsestr); }},
-    {{"QDRIVER_CELLSTRING"}, [](Model& m, std::string_view c) { add_cell_string(m, c, m.bnd.qstrname, m.bnd.nqstr); }},
+     [](Model& m, std::string_view c) { add_cell_string(m, c, m.bnd.wsestrname, m.bnd.nwsestr); },
+     {"file (not used), path", "none",
+      "A water-level boundary: the group of a cell string in the model parameters file with one water-level series for "
+      "the whole string. Repeat the card for more strings."}, kCardRepeats},
+    {{"QDRIVER_CELLSTRING"}, [](Model& m, std::string_view c) { add_cell_string(m, c, m.bnd.qstrname, m.bnd.nqstr); },
+     {"file (not used), path", "none",
+      "A flux boundary: a cell string with one discharge series (m^3/s) spread over its cells. Repeat the card for "
+      "more strings."}, kCardRepeats},
     {{"CROSS-SHORE_CELLSTRING"},
-     [](Model& m, std::string_view c) { add_cell_string(m, c, m.bnd.csstrname, m.bnd.ncsstr); }},
+     [](Model& m, std::string_view c) { add_cell_string(m, c, m.bnd.csstrname, m.bnd.ncsstr); },
+     {"file (not used), path", "none",
+      "A cross-shore boundary: a cell string (cells only) across the shore from a water-level boundary. Repeat the "
+      "card for more strings."}, kCardRepeats},
     {{"MULTI_HDRIVER_CELLSTRING"},
-     [](Model& m, std::string_view c) { add_cell_string(m, c, m.bnd.mwsestrname, m.bnd.nmwsestr); }},
+     [](Model& m, std::string_view c) { add_cell_string(m, c, m.bnd.mwsestrname, m.bnd.nmwsestr); },
+     {"file (not used), path", "none",
+      "A water-level boundary with one water-level series per cell. Repeat the card for more strings."}, kCardRepeats},
     {{"MULTI_VDRIVER_CELLSTRING"},
-     [](Model& m, std::string_view c) { add_cell_string(m, c, m.bnd.mvelstrname, m.bnd.nmvelstr); }},
+     [](Model& m, std::string_view c) { add_cell_string(m, c, m.bnd.mvelstrname, m.bnd.nmvelstr); },
+     {"file (not used), path", "none",
+      "A velocity boundary with velocity and water-level series per cell. Repeat the card for more strings."}, kCardRepeats},
     {{"TIDAL_CONSTITUENTS_BEGIN"},
      [](Model& m, std::string_view) {
        READ_TIDE_CARDS(m);
        m.bnd.ltidecards = true;
-     }},
-    {{"TIDAL_CONSTITUENTS_END"}, [](Model&, std::string_view) {}},
+     },
+     {"nothing; then one line per constituent, `TIDAL_CONSTITUENT_<code> amplitude phase` (m, degrees), and "
+      "`TIDAL_CONSTITUENTS_END`; codes", "none", "The tidal constituents of the tidal boundary, at most 37 lines.",
+      [](const Model&) { return tide_codes(); }}},
+    {{"TIDAL_CONSTITUENTS_END"}, [](Model&, std::string_view) {},
+     {"nothing", "", "Ends the constituent block."}},
     {{"TIDAL_CELLSTRING"},
      [](Model& m, std::string_view c) {
        m.bnd.tidestrname = read_cell_string(m, c);
        m.bnd.ltidestr = true;
-     }},
-    {{"TIDAL_CORRECTIONS"}, [](Model& m, std::string_view c) { m.bnd.ltidecorr = word_is_on(card_text(m, c)); }},
-    {{"TIDAL_GATE_NUMBER_ID"}, read_gate_card},
-    {{"TIDAL_GATE_OPERATE_SCHEME"}, read_gate_schedule},
+     },
+     {"file (not used), path", "none",
+      "The tidal boundary: the cell string whose water level is the sum of the constituents."}},
+    {{"TIDAL_CORRECTIONS"}, [](Model& m, std::string_view c) { m.bnd.ltidecorr = word_is_on(card_text(m, c)); },
+     {"ON or OFF", [](const Model& m) { return card_shown(m.bnd.ltidecorr); },
+      "The nodal corrections of the constituents for the start year (`STARTING_JDATE`)."}},
+    {{"TIDAL_GATE_NUMBER_ID"}, read_gate_card,
+     {"n, e1..en, the cells, then per gate: direction, a, b, sill", "none",
+      "Tidal gates: n gates, the cumulative end position of each gate in the cell list, the cell numbers, and per gate "
+      "its face direction (1 north, 2 east, 3 south, 4 west), two discharge coefficients and its sill level (m)."}},
+    {{"TIDAL_GATE_OPERATE_SCHEME"}, read_gate_schedule,
+     {"1, then per gate: start, period, open time; or 2, k1..kn, then per opening: start, duration", "none",
+      "When the gates open, in hours: 1 periodically, 2 at listed openings (k1..kn the cumulative end positions of "
+      "each gate's openings). Follows `TIDAL_GATE_NUMBER_ID`."}},
 };
 
 }  // namespace
@@ -149,6 +183,8 @@ const TopicCard bnd_cards[] = {
 void READ_BND_CARDS(Model& m, std::string& cardname, bool& foundcard) {
   read_topic_card(m, bnd_cards, cardname, foundcard);
 }
+
+std::vector<CardEntry> bnd_card_entries() { return card_entries(bnd_cards); }
 
 // Reads: m.flow.iyr and the constituents. Writes: m.bnd.tidenodef, tideeqarg.
 void finish_bnd_cards(Model& m) { TIDE_YEAR_FACTORS(m); }

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "core/card_help.h"
 
 namespace hov {
 
@@ -23,5 +26,8 @@ void READ_BND_CARDS(Model& m, std::string& cardname, bool& foundcard);
 // After the last card: the nodal factors of the constituents for the start year
 // (which the start-date cards give, wherever they stand in the file).
 void finish_bnd_cards(Model& m);
+
+// The boundary cards as the card reference lists them.
+std::vector<CardEntry> bnd_card_entries();
 
 }  // namespace hov

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "core/card_help.h"
 #include "platform/records.h"
 
 namespace hov {
@@ -108,7 +109,8 @@ void card_option(Model& m, std::string_view card, std::string_view word, std::sp
 }
 
 // A card of a topic's card table: its name and other names (blank entries
-// unused), what it does with its values, and the setting it gives (card_once):
+// unused), what it does with its values, what the card reference says of it
+// (core/card_help.h), and the setting it gives (card_once):
 // blank for the card's own first name, the first name of another card that
 // sets the same value, or kCardRepeats for a card that may be given more than
 // once (a list that grows by one entry per card).
@@ -117,6 +119,7 @@ inline constexpr std::string_view kCardRepeats = "*";
 struct TopicCard {
   std::array<std::string_view, 4> names;
   CardAction read;
+  CardHelp help;
   std::string_view setting = {};
 };
 

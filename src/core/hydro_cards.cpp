@@ -55,12 +55,14 @@ namespace {
 
 using CardRead = void (*)(Model& m, std::string_view card);
 
-// One card with its other names and what it does with its values. `setting`
-// names what the card sets, for the warning of a card given twice: empty for
-// the card's own first name; kNoSetting for cards without effect.
+// One card with its other names, what it does with its values and what the
+// card reference says of it. `setting` names what the card sets, for the
+// warning of a card given twice: empty for the card's own first name;
+// kNoSetting for cards without effect.
 struct HydroCard {
   std::array<std::string_view, 5> names;
   CardRead read;
+  CardHelp help;
   std::string_view setting = {};
 };
 
@@ -173,10 +175,21 @@ void read_simulation_label(Model& m, std::string_view card) {
 // (case-sensitive, at full length).
 const HydroCard hydro_cards[] = {
     // Files, grid and label.
-    {{"HOV_VERSION"}, [](Model& m, std::string_view c) { m.flow.inpversion = card_real(m, c); }},
-    {{"GRID_MODIFICATION_NUMBER"}, [](Model& m, std::string_view c) { m.flow.igridmod = card_int(m, c); }},
-    {{"GRID_FILE"}, [](Model& m, std::string_view c) { m.run.gridfile = read_file_name(m, c); }},
-    {{"PARAMS_FILE"}, [](Model& m, std::string_view c) { m.run.paramsfile = read_file_name(m, c); }},
+    {{"HOV_VERSION"}, [](Model& m, std::string_view c) { m.flow.inpversion = card_real(m, c); },
+     {"real", [](const Model& m) { return card_shown(m.flow.inpversion); },
+      "The version of the card file's input; shown in the run's summary.", nullptr, "Files, grid and label"}},
+    {{"GRID_MODIFICATION_NUMBER"}, [](Model& m, std::string_view c) { m.flow.igridmod = card_int(m, c); },
+     {"integer", [](const Model& m) { return card_shown(m.flow.igridmod); },
+      "A number kept in the headers of the steering's interpolation caches, so that a changed grid does not reuse "
+      "them."}},
+    {{"GRID_FILE"}, [](Model& m, std::string_view c) { m.run.gridfile = read_file_name(m, c); },
+     {"file", "`<project>_grid.h5`",
+      "The grid data file: cell types, depths and coordinates of a Cartesian grid. With a telescoping grid it holds "
+      "only the datasets that cards name by a path alone (hard bottom, wave datasets)."}},
+    {{"PARAMS_FILE"}, [](Model& m, std::string_view c) { m.run.paramsfile = read_file_name(m, c); },
+     {"file", "`<project>_mp.h5`",
+      "The model parameters file: the boundary cell strings with their time series, and the curves that cards name by "
+      "path."}},
     {{"TELESCOPING"},
      [](Model& m, std::string_view c) {
        m.run.telfile = read_file_name(m, c);
@@ -187,34 +200,52 @@ const HydroCard hydro_cards[] = {
        if (!file_exists(m.run.telfile))
          card_refuse(m, c, "names a telescoping grid file that does not exist: " + m.run.telfile);
        m.run.ltelgrid = true;  // the dispatcher sets it again to whether telfile exists
-     }},
+     },
+     {"file", "`<project>.tel` when it exists",
+      "The telescoping grid file, one line per cell; the run stops when it does not exist. A project whose "
+      "`<project>.tel` exists uses it without this card."}},
     {{"BATHYMETRY_DATASET"},
      [](Model& m, std::string_view c) {
        (void)card_text(m, c);  // the file: the depth dataset lies in the grid file
        m.flow.bathypath = card_text(m, c);
-     }},
-    {{"GRID_CELL_TYPES"}, [](Model& m, std::string_view c) { m.flow.celltypespath = card_text(m, c); }},
+     },
+     {"file (not used), path", "none", "The path of the depth dataset inside the grid file (Cartesian grid)."}},
+    {{"GRID_CELL_TYPES"}, [](Model& m, std::string_view c) { m.flow.celltypespath = card_text(m, c); },
+     {"path", "none",
+      "The path of the cell-type dataset inside the grid file (Cartesian grid); its group also holds the cell "
+      "coordinates."}},
     {{"CELL_LATITUDES"},
      [](Model& m, std::string_view c) {
        (void)card_text(m, c);
        m.flow.latpath = card_text(m, c);
-     }},
+     },
+     {"file (not used), path", "none",
+      "The path of a dataset of cell latitudes inside the grid file, for a Coriolis parameter per cell."}},
     {{"CELL_LONGITUDES"},
      [](Model& m, std::string_view c) {
        (void)card_text(m, c);
        m.flow.lonpath = card_text(m, c);
-     }},
-    {{"SIMULATION_LABEL"}, read_simulation_label},
-    {{"GRID_ANGLE"}, [](Model& m, std::string_view c) { m.flow.gridangle = 360.0f - card_real(m, c); }},
-    {{"GRID_ORIGIN_X"}, [](Model& m, std::string_view c) { m.flow.xorigin = card_real(m, c); }},
-    {{"GRID_ORIGIN_Y"}, [](Model& m, std::string_view c) { m.flow.yorigin = card_real(m, c); }},
+     },
+     {"file (not used), path", "none", "The path of a dataset of cell longitudes; kept, not used."}},
+    {{"SIMULATION_LABEL"}, read_simulation_label,
+     {"text", [](const Model& m) { return card_shown(m.flow.simlabel); },
+      "The label of the run: the group of the solution file that holds the run's datasets (not blank, no "
+      "\"/\")."}},
+    {{"GRID_ANGLE"}, [](Model& m, std::string_view c) { m.flow.gridangle = 360.0f - card_real(m, c); },
+     {"real, degrees", "0", "The orientation of the grid's axes in the world."}},
+    {{"GRID_ORIGIN_X"}, [](Model& m, std::string_view c) { m.flow.xorigin = card_real(m, c); },
+     {"real, m", [](const Model& m) { return card_shown(m.flow.xorigin); }, "The world x of the grid's origin."}},
+    {{"GRID_ORIGIN_Y"}, [](Model& m, std::string_view c) { m.flow.yorigin = card_real(m, c); },
+     {"real, m", [](const Model& m) { return card_shown(m.flow.yorigin); }, "The world y of the grid's origin."}},
     {{"AVERAGE_LATITUDE"},
      [](Model& m, std::string_view c) {
        const float lat = card_real(m, c);
        if (!(lat >= -90.0f && lat <= 90.0f))
          card_refuse(m, c, "must lie within -90 to 90 degrees (it is " + card_number(lat) + ")");
        m.flow.avglat = lat;
-     }},
+     },
+     {"real, degrees", [](const Model& m) { return card_shown(m.flow.avglat); },
+      "The latitude of the Coriolis parameter (-90 to 90)."}},
 
     // Time, start date and run length.
     {{"HYDRO_TIMESTEP"},
@@ -223,7 +254,10 @@ const HydroCard hydro_cards[] = {
        if (!(dt > 0.0f)) card_error(m, c, "The time step must be positive");
        m.run.dtime = dt;
        m.run.dtcard = dt;
-     }},
+     },
+     {"real, s", "required",
+      "The time step of the flow, which sediment, bed change and salinity share. A step that fails is recomputed with "
+      "half the step.", nullptr, "Time, start date and run length"}},
     {{"DURATION_RUN"},
      [](Model& m, std::string_view c) {
        const float d = positive_real(m, c);
@@ -231,25 +265,39 @@ const HydroCard hydro_cards[] = {
        if (!std::isfinite(3600.0f * d)) card_refuse(m, c, "is too large: the end time does not fit a 32-bit real");
        m.run.durrun = d;
        m.run.stimet = 3600.0f * d;
-     }},
+     },
+     {"real, hours", [](const Model& m) { return card_shown(m.run.durrun); }, "The length of the run in model hours."}},
     {{"DURATION_RAMP"},
      [](Model& m, std::string_view c) {
        const float d = non_negative_real(m, c);
        if (!std::isfinite(24.0f * d)) card_refuse(m, c, "is too large: the ramp in hours does not fit a 32-bit real");
        m.run.rampdur = 24.0f * d;  // days to hours
-     }},
+     },
+     {"real, days", [](const Model& m) { return card_shown(m.run.rampdur / 24.0f); },
+      "The start-up ramp: boundary and surface forcing rise smoothly from zero to full strength over this time."}},
     {{"SPIN_UP_ITERATIONS", "SPINUP_ITERATIONS"},
      [](Model& m, std::string_view c) {
        const int n = card_int(m, c);
        if (n < 0) card_doubt(m, c, "is negative; the run has no spin-up steps");
        m.run.nspinup = std::max(n, 0);
-     }},
-    {{"STARTING_JDATE"}, read_start_date},
-    {{"STARTING_JDATE_HOUR"}, read_start_hour},
-    {{"ADAPTIVE_TIMESTEP"}, [](Model& m, std::string_view c) { read_switch(m, c, m.flow.ladapt); }},
+     },
+     {"integer", [](const Model& m) { return card_shown(m.run.nspinup); },
+      "Steps at the start with the clock held at the start time and the time step growing to the card's."}},
+    {{"STARTING_JDATE"}, read_start_date,
+     {"YYDDD", "none",
+      "The start date: a two-digit year (00-69 are 2000-2069, 70-99 1970-1999) and the day of the year. The reference "
+      "time of the output datasets, and the year of the tidal nodal corrections."}},
+    {{"STARTING_JDATE_HOUR"}, read_start_hour,
+     {"real, hours", [](const Model& m) { return card_shown(m.flow.starthour); },
+      "The hour of the start date (needs `STARTING_JDATE`)."}},
+    {{"ADAPTIVE_TIMESTEP"}, [](Model& m, std::string_view c) { read_switch(m, c, m.flow.ladapt); },
+     {"ON or OFF", [](const Model& m) { return card_shown(m.flow.ladapt); },
+      "Shown in the summary; the time step is not adapted (a warning says so)."}},
 
     // Water, drying and walls.
-    {{"WATER_DENSITY"}, [](Model& m, std::string_view c) { m.flow.rhow = positive_real(m, c); }},
+    {{"WATER_DENSITY"}, [](Model& m, std::string_view c) { m.flow.rhow = positive_real(m, c); },
+     {"real, kg/m^3", [](const Model& m) { return card_shown(m.flow.rhow); }, "The density of the water.", nullptr,
+      "Water, drying and walls"}},
     {{"WATER_TEMPERATURE"},
      [](Model& m, std::string_view c) {
        m.flow.watertemp = card_real(m, c);
@@ -258,101 +306,180 @@ const HydroCard hydro_cards[] = {
          card_doubt(m, c, "lies outside 0 to 40 degrees C (it is " + card_number(m.flow.watertemp) +
                               "); the viscosity of water is extrapolated");
        m.flow.viskin = KINVISC(m.flow.watertemp);
-     }},
+     },
+     {"real, degrees C", [](const Model& m) { return "not given: viscosity " + card_shown(m.flow.viskin) + " m^2/s"; },
+      "The water temperature, which sets the kinematic viscosity of the water."}},
     {{"DRYING_DEPTH"},
      [](Model& m, std::string_view c) {
        const float h = card_real(m, c);
        if (!(h > 0.0f)) card_error(m, c, "The drying depth must be positive");
        m.flow.hmin = h;
-     }},
-    {{"WATER_PONDING"}, [](Model& m, std::string_view c) { read_switch(m, c, m.flow.lponding); }},
-    {{"ONE_CELL_WIDE_CHANNELS"}, [](Model& m, std::string_view c) { read_switch(m, c, m.flow.lonecell); }},
-    {{"USE_WALL_FRICTION_TERMS"}, [](Model& m, std::string_view c) { read_switch(m, c, m.flow.lwallfric); }},
+     },
+     {"real, m", [](const Model& m) { return card_shown(m.flow.hmin); },
+      "A cell whose depth falls below this is dry; it floods again when the water rises above it."}},
+    {{"WATER_PONDING"}, [](Model& m, std::string_view c) { read_switch(m, c, m.flow.lponding); },
+     {"ON or OFF", [](const Model& m) { return card_shown(m.flow.lponding); },
+      "Ponds: wet areas cut off from the open boundaries keep their water (without it they are dried). On by itself "
+      "when every cell starts dry."}},
+    {{"ONE_CELL_WIDE_CHANNELS"}, [](Model& m, std::string_view c) { read_switch(m, c, m.flow.lonecell); },
+     {"ON or OFF", [](const Model& m) { return card_shown(m.flow.lonecell); },
+      "A wet cell stays wet while any face is wet, so channels one cell wide do not dry."}},
+    {{"USE_WALL_FRICTION_TERMS"}, [](Model& m, std::string_view c) { read_switch(m, c, m.flow.lwallfric); },
+     {"ON or OFF", [](const Model& m) { return card_shown(m.flow.lwallfric); },
+      "Friction along walls (closed sides of wet cells)."}},
 
     // Bottom friction: 1 drag coefficient, 2 Manning's n, 3 roughness height, 4 linear.
     {{"BOTTOM_FRICTION_COEF_DATASET", "BOTTOM_FRICTION_DATASET"},
-     [](Model& m, std::string_view c) { friction_dataset(m, c, FrictionType::drag); }, kFriction},
-    {{"MANNINGS_N_DATASET"}, [](Model& m, std::string_view c) { friction_dataset(m, c, FrictionType::manning); }, kFriction},
+     [](Model& m, std::string_view c) { friction_dataset(m, c, FrictionType::drag); },
+     {"file, path", "none", "Bottom friction as a drag coefficient per cell, from a dataset.", nullptr,
+      "Bottom friction (the last friction card counts)"}, kFriction},
+    {{"MANNINGS_N_DATASET"}, [](Model& m, std::string_view c) { friction_dataset(m, c, FrictionType::manning); },
+     {"file, path", "none", "Bottom friction as Manning's n per cell, from a dataset."}, kFriction},
     {{"ROUGHNESS_HEIGHT_DATASET", "ROUGHNESS_DATASET"},
-     [](Model& m, std::string_view c) { friction_dataset(m, c, FrictionType::roughness); }, kFriction},
+     [](Model& m, std::string_view c) { friction_dataset(m, c, FrictionType::roughness); },
+     {"file, path", "none", "Bottom friction as a roughness height per cell (m), from a dataset."}, kFriction},
     {{"BOTTOM_FRICTION_COEF_CONSTANT", "BOTTOM_FRICTION_CONSTANT"},
-     [](Model& m, std::string_view c) { friction_constant(m, c, FrictionType::drag); }, kFriction},
-    {{"MANNINGS_N_CONSTANT"}, [](Model& m, std::string_view c) { friction_constant(m, c, FrictionType::manning); }, kFriction},
+     [](Model& m, std::string_view c) { friction_constant(m, c, FrictionType::drag); },
+     {"real", "none", "Bottom friction as one drag coefficient for every cell."}, kFriction},
+    {{"MANNINGS_N_CONSTANT"}, [](Model& m, std::string_view c) { friction_constant(m, c, FrictionType::manning); },
+     {"real", "none", "Bottom friction as one Manning's n for every cell."}, kFriction},
     {{"ROUGHNESS_HEIGHT_CONSTANT", "ROUGHNESS_CONSTANT"},
-     [](Model& m, std::string_view c) { friction_constant(m, c, FrictionType::roughness); }, kFriction},
+     [](Model& m, std::string_view c) { friction_constant(m, c, FrictionType::roughness); },
+     {"real, m", "none", "Bottom friction as one roughness height for every cell."}, kFriction},
     {{"LINEAR_BOTTOM_FRICTION_COEF_CONSTANT", "LINEAR_FRICTION_COEF_CONSTANT"},
-     [](Model& m, std::string_view c) { friction_constant(m, c, FrictionType::linear); }, kFriction},
+     [](Model& m, std::string_view c) { friction_constant(m, c, FrictionType::linear); },
+     {"real", "none", "Linear bottom friction with one coefficient for every cell."}, kFriction},
     {{"BED_FRICTION_COEF"},
      [](Model& m, std::string_view c) {
        const int type = card_int(m, c);
        if (type < 1 || type > 4) card_error(m, c, "The friction input type must be 1 to 4");
        m.flow.ifrictype = static_cast<FrictionType>(type);
-     }},
+     },
+     {"integer 1 to 4", "none",
+      "The kind of the friction values: 1 drag coefficient, 2 Manning's n, 3 roughness height, 4 linear."}},
     {{"BOTTOM_FRICTION_INPUT"},
-     [](Model& m, std::string_view c) { card_option(m, c, card_text(m, c), m.flow.fricname, m.flow.ifrictype); }},
-    {{"BED_SLOPE_FRICTION_FACTOR"}, [](Model& m, std::string_view c) { read_switch(m, c, m.flow.lbedslope); }},
+     [](Model& m, std::string_view c) { card_option(m, c, card_text(m, c), m.flow.fricname, m.flow.ifrictype); },
+     {"word", "none", "The kind of the friction values, as a word.",
+      [](const Model& m) { return card_words(m.flow.fricname); }}},
+    {{"BED_SLOPE_FRICTION_FACTOR"}, [](Model& m, std::string_view c) { read_switch(m, c, m.flow.lbedslope); },
+     {"ON or OFF", [](const Model& m) { return card_shown(m.flow.lbedslope); },
+      "Raises the bed friction on a sloping bed."}},
 
     // Eddy viscosity and the advection and mixing switches (they act only on OFF).
     {{"USE_ADVECTION_TERMS"},
      [](Model& m, std::string_view c) {
        if (word_begins(card_text(m, c), "OFF")) m.flow.ndsch = 0;
-     }},
+     },
+     {"OFF", "ON", "OFF leaves out the advection terms (as `ADVECTION_SCHEME NONE`); any other word changes nothing.",
+      nullptr, "Advection and eddy viscosity"}},
     {{"USE_MIXING_TERMS"},
      [](Model& m, std::string_view c) {
        if (word_begins(card_text(m, c), "OFF")) m.flow.turbul = 0;
-     }},
+     },
+     {"OFF", "ON",
+      "OFF makes the eddy viscosity constant (as `TURBULENCE_MODEL CONSTANT`); any other word changes nothing."}},
     {{"TURBULENCE_MODEL"},
-     [](Model& m, std::string_view c) { card_option(m, c, card_text(m, c), m.flow.turbname, m.flow.turbul); }},
-    {{"EDDY_VISCOSITY_CONSTANT"}, [](Model& m, std::string_view c) { m.flow.visconst = card_real(m, c); }},
-    {{"EDDY_VISCOSITY_BOTTOM"}, [](Model& m, std::string_view c) { m.flow.cvisbot = card_real(m, c); }},
+     [](Model& m, std::string_view c) { card_option(m, c, card_text(m, c), m.flow.turbname, m.flow.turbul); },
+     {"word", [](const Model& m) { return card_shown_word(m.flow.turbname, m.flow.turbul); },
+      "The eddy viscosity model.", [](const Model& m) { return card_words(m.flow.turbname); }}},
+    {{"EDDY_VISCOSITY_CONSTANT"}, [](Model& m, std::string_view c) { m.flow.visconst = card_real(m, c); },
+     {"real, m^2/s", [](const Model& m) { return card_shown(m.flow.visconst); },
+      "The constant part of the eddy viscosity (all of it with the CONSTANT model)."}},
+    {{"EDDY_VISCOSITY_BOTTOM"}, [](Model& m, std::string_view c) { m.flow.cvisbot = card_real(m, c); },
+     {"real", [](const Model& m) { return card_shown(m.flow.cvisbot); },
+      "The coefficient of the eddy viscosity from the bottom shear."}},
     {{"EDDY_VISCOSITY_HORIZ", "EDDY_VISCOSITY_HORIZONTAL"},
-     [](Model& m, std::string_view c) { m.flow.cvishor = card_real(m, c); }},
-    {{"EDDY_VISCOSITY_WAVE"}, [](Model& m, std::string_view c) { m.flow.cviswav = card_real(m, c); }},
-    {{"EDDY_VISCOSITY_BREAKING"}, [](Model& m, std::string_view c) { m.flow.cvisbrk = card_real(m, c); }},
+     [](Model& m, std::string_view c) { m.flow.cvishor = card_real(m, c); },
+     {"real", [](const Model& m) { return card_shown(m.flow.cvishor); },
+      "The coefficient of the eddy viscosity from the horizontal shear."}},
+    {{"EDDY_VISCOSITY_WAVE"}, [](Model& m, std::string_view c) { m.flow.cviswav = card_real(m, c); },
+     {"real", [](const Model& m) { return card_shown(m.flow.cviswav); },
+      "The coefficient of the eddy viscosity from waves."}},
+    {{"EDDY_VISCOSITY_BREAKING"}, [](Model& m, std::string_view c) { m.flow.cvisbrk = card_real(m, c); },
+     {"real", [](const Model& m) { return card_shown(m.flow.cvisbrk); },
+      "The coefficient of the eddy viscosity from wave breaking."}},
     {{"VISCOSITY_COEF_WAVE_BREAKING", "EDDY_VISCOSITY_RADIATION"},
      [](Model& m, std::string_view c) {
        m.flow.cviswav = card_real(m, c);
        m.flow.cvisbrk = card_real(m, c);
-     }},
-    {{"EDDY_VISCOSITY_MAX_LIMIT"}, [](Model& m, std::string_view c) { m.flow.vismax = card_real(m, c); }},
+     },
+     {"real, real", "as the two cards above",
+      "The wave and the wave-breaking coefficients of the eddy viscosity together."}},
+    {{"EDDY_VISCOSITY_MAX_LIMIT"}, [](Model& m, std::string_view c) { m.flow.vismax = card_real(m, c); },
+     {"real, m^2/s", [](const Model& m) { return card_shown(m.flow.vismax); }, "The largest eddy viscosity."}},
 
     // Waves and currents.
     {{"WAVE_BOTTOM_FRICTION_COEF", "WAVE_BOTTOM_FRICTION_COEFFICIENT"},
-     [](Model& m, std::string_view c) { m.flow.cwfric = card_real(m, c); }},
+     [](Model& m, std::string_view c) { m.flow.cwfric = card_real(m, c); },
+     {"real", [](const Model& m) { return card_shown(m.flow.cwfric); },
+      "The wave bottom-friction coefficient of the W09 wave-current stress.", nullptr, "Waves and currents"}},
     {{"WAVE-CURRENT_MEAN_STRESS", "WAVE_CURRENT_MEAN_STRESS"},
      [](Model& m, std::string_view c) {
        card_option(m, c, card_text(m, c), m.flow.wcstressname, m.flow.iwcstress);
-     }},
+     },
+     {"word", [](const Model& m) { return card_shown_word(m.flow.wcstressname, m.flow.iwcstress); },
+      "The model of the mean bottom stress under waves and current.",
+      [](const Model& m) { return card_words(m.flow.wcstressname); }}},
     {{"WAVE_BREAKING_SMOOTHING_ITERATIONS"},
-     [](Model& m, std::string_view c) { m.flow.nsmoothbrk = smoothing_passes(m, c); }},
+     [](Model& m, std::string_view c) { m.flow.nsmoothbrk = smoothing_passes(m, c); },
+     {"integer 0 to 10", [](const Model& m) { return card_shown(m.flow.nsmoothbrk); },
+      "Smoothing passes over the wave-breaking dissipation after each wave run."}},
     {{"WAVE_STRESSES_SMOOTHING_ITERATIONS"},
-     [](Model& m, std::string_view c) { m.flow.nsmoothstr = smoothing_passes(m, c); }},
+     [](Model& m, std::string_view c) { m.flow.nsmoothstr = smoothing_passes(m, c); },
+     {"integer 0 to 10", [](const Model& m) { return card_shown(m.flow.nsmoothstr); },
+      "Smoothing passes over the wave stresses after each wave run."}},
     {{"WAVE_PERIOD_SMOOTHING_ITERATIONS"},
-     [](Model& m, std::string_view c) { m.flow.nsmoothper = smoothing_passes(m, c); }},
+     [](Model& m, std::string_view c) { m.flow.nsmoothper = smoothing_passes(m, c); },
+     {"integer 0 to 10", [](const Model& m) { return card_shown(m.flow.nsmoothper); },
+      "Smoothing passes over the wave period after each wave run."}},
     // Any word beginning with ON switches the wave mass flux on; ROLLER_FLUX needs ON itself.
     {{"WAVE_MASS_FLUX", "STOKES_DRIFT", "STOKES_VELOCITY", "STOKES_VELOCITIES", "USE_STOKES_VELOCITIES"},
-     [](Model& m, std::string_view c) { m.flow.iwavflux = word_begins(card_text(m, c), "ON") ? 1 : 0; }},
-    {{"ROLLER_FLUX"}, [](Model& m, std::string_view c) { m.flow.iwavflux = word_is_on(card_text(m, c)) ? 1 : 0; }},
+     [](Model& m, std::string_view c) { m.flow.iwavflux = word_begins(card_text(m, c), "ON") ? 1 : 0; },
+     {"ON or OFF", [](const Model& m) { return card_shown(m.flow.iwavflux == 1); },
+      "The wave mass flux (Stokes velocities) in the flow; any word beginning with ON switches it on."}},
+    {{"ROLLER_FLUX"}, [](Model& m, std::string_view c) { m.flow.iwavflux = word_is_on(card_text(m, c)) ? 1 : 0; },
+     {"ON or OFF", [](const Model& m) { return card_shown(m.flow.iwavflux == 1); },
+      "The same switch as `WAVE_MASS_FLUX`, on only for the word ON."}},
 
     // Numerical scheme, solver and iterations.
-    {{"ADVECTION_SCHEME"}, read_advection_scheme},
+    {{"ADVECTION_SCHEME"}, read_advection_scheme,
+     {"word", [](const Model& m) { return card_shown_word(m.flow.advname, m.flow.ndsch); },
+      "The scheme of the advection terms (QUADRATIC is refused).",
+      [](const Model& m) { return card_words(m.flow.advname); }, "Scheme, solver and iterations"}},
     {{"IMPLICIT_SCHEME"},
-     [](Model& m, std::string_view c) { m.flow.iimplicit = fw::rtrim(card_text(m, c)) == "THREE-LEVEL" ? 2 : 1; }},
-    {{"SOLUTION_SCHEME"}, read_solution_scheme},
+     [](Model& m, std::string_view c) { m.flow.iimplicit = fw::rtrim(card_text(m, c)) == "THREE-LEVEL" ? 2 : 1; },
+     {"word", "TWO-LEVEL",
+      "THREE-LEVEL is shown in the summary as a three-level scheme; the flow step is two-level either way."}},
+    {{"SOLUTION_SCHEME"}, read_solution_scheme,
+     {"word", "IMPLICIT",
+      "Only the implicit scheme is built: a word beginning with EXP draws a warning; nothing changes."}},
     {{"RIEMANN_SOLVER"},
-     [](Model& m, std::string_view c) { card_option(m, c, card_text(m, c), m.flow.riemannname, m.flow.iriemann); }},
+     [](Model& m, std::string_view c) { card_option(m, c, card_text(m, c), m.flow.riemannname, m.flow.iriemann); },
+     {"word", [](const Model& m) { return card_shown_word(m.flow.riemannname, m.flow.iriemann); },
+      "A setting of the explicit scheme; kept, not used.",
+      [](const Model& m) { return card_words(m.flow.riemannname); }}},
     {{"SLOPE_LIMITER"},
-     [](Model& m, std::string_view c) { card_option(m, c, card_text(m, c), m.flow.limitername, m.flow.ilimiter); }},
-    {{"EXPLICIT_ORDER"}, [](Model& m, std::string_view c) { m.flow.iexplorder = std::clamp(card_int(m, c), 1, 2); }},
+     [](Model& m, std::string_view c) { card_option(m, c, card_text(m, c), m.flow.limitername, m.flow.ilimiter); },
+     {"word", [](const Model& m) { return card_shown_word(m.flow.limitername, m.flow.ilimiter); },
+      "A setting of the explicit scheme; kept, not used.",
+      [](const Model& m) { return card_words(m.flow.limitername); }}},
+    {{"EXPLICIT_ORDER"}, [](Model& m, std::string_view c) { m.flow.iexplorder = std::clamp(card_int(m, c), 1, 2); },
+     {"integer 1 or 2", [](const Model& m) { return card_shown(m.flow.iexplorder); },
+      "A setting of the explicit scheme; kept, not used."}},
     {{"MATRIX_SOLVER", "SOLVER_TYPE"},
-     [](Model& m, std::string_view c) { card_option(m, c, card_text(m, c), m.flow.solvername, m.flow.nsolv); }},
+     [](Model& m, std::string_view c) { card_option(m, c, card_text(m, c), m.flow.solvername, m.flow.nsolv); },
+     {"word", [](const Model& m) { return card_shown_word(m.flow.solvername, static_cast<int>(m.flow.nsolv)); },
+      "The solver of the flow equations (HYBRID: GMRES for the pressure correction early and near convergence, "
+      "Gauss-Seidel otherwise).", [](const Model& m) { return card_words(m.flow.solvername); }}},
     {{"SUCCESSIVE_OVER_RELAXATION_CONSTANT", "SOR_CONSTANT"},
      [](Model& m, std::string_view c) {
        // Over-relaxed Gauss-Seidel converges only for factors between 0 and 2.
        const float w = card_real(m, c);
        if (!(w > 0.0f && w < 2.0f)) card_refuse(m, c, "must lie between 0 and 2 (it is " + card_number(w) + ")");
        m.flow.wsor = w;
-     }},
+     },
+     {"real, 0 to 2", [](const Model& m) { return card_shown(m.flow.wsor); },
+      "The over-relaxation factor of GAUSS-SEIDEL-SOR and HYBRID."}},
     {{"VELOCITY_RELAXATION"},
      [](Model& m, std::string_view c) {
        // An under-relaxation factor: the solver divides by it.
@@ -361,28 +488,42 @@ const HydroCard hydro_cards[] = {
          card_refuse(m, c, "must lie above 0 and at most 1 (it is " + card_number(w) + ")");
        m.flow.relax(2) = w;  // U momentum (equation 2)
        m.flow.relax(3) = w;  // V momentum (equation 3)
-     }},
+     },
+     {"real, above 0 and at most 1", [](const Model& m) { return card_shown(m.flow.relax(2)); },
+      "The under-relaxation factor of the two momentum equations."}},
     {{"HYDRO_MAX_ITER", "HYDRO_MAX_ITERATIONS", "SOLVER_MAX_ITER"},
      [](Model& m, std::string_view c) {
        m.flow.maxit = count_of_at_least_one(m, c);
        m.flow.maxit0 = m.flow.maxit;
-     }},
+     },
+     {"integer", "by solver and cells",
+      "The most outer iterations of a flow step (the summary shows the limit a run uses)."}},
     {{"PRESSURE_ITERATIONS"},
      [](Model& m, std::string_view c) {
        m.flow.itlim0(1) = count_of_at_least_one(m, c);  // pressure correction (equation 1)
-     }},
+     },
+     {"integer", "by solver",
+      "The most iterations of a pressure-correction solve (the summary shows the limit a run uses)."}},
     {{"VELOCITY_ITERATIONS"},
      [](Model& m, std::string_view c) {
        const int n = count_of_at_least_one(m, c);  // U and V momentum (equations 2 and 3)
        m.flow.itlim0(2) = m.flow.itlim0(3) = n;
-     }},
-    {{"OPENMP_THREADS", "NUM_THREADS"}, read_threads},
-    {{"MAKE_FLOW_1D"}, [](Model& m, std::string_view c) { m.flow.imake1d = card_int(m, c); }},
+     },
+     {"integer", "by solver", "The most iterations of a momentum solve (the summary shows the limit a run uses)."}},
+    {{"OPENMP_THREADS", "NUM_THREADS"}, read_threads,
+     {"integer", [](const Model& m) { return card_shown(m.flow.nthreads); },
+      "The threads of the flow run, at most what the machine offers; 0 leaves the number to OpenMP (`OMP_NUM_THREADS`, "
+      "else every core)."}},
+    {{"MAKE_FLOW_1D"}, [](Model& m, std::string_view c) { m.flow.imake1d = card_int(m, c); },
+     {"integer", [](const Model& m) { return card_shown(m.flow.imake1d); }, "Kept; no step of a run reads it."}},
 
     // Accepted without effect.
-    {{"2D_MODE", "AVERAGE_LONGITUDE", "HORIZONTAL_PROJECTION", "VERTICAL_PROJECTION"}, read_nothing, kNoSetting},
-    {{"PRESSURE_MAX_RESIDUAL", "PRESSURE_MIN_RESIDUAL", "PRESSURE_TARGET_RESIDUAL"}, read_nothing, kNoSetting},
-    {{"VELOCITY_MAX_RESIDUAL", "VELOCITY_MIN_RESIDUAL", "VELOCITY_TARGET_RESIDUAL"}, read_nothing, kNoSetting},
+    {{"2D_MODE", "AVERAGE_LONGITUDE", "HORIZONTAL_PROJECTION", "VERTICAL_PROJECTION"}, read_nothing,
+     {"anything", "", "Accepted without effect.", nullptr, "Accepted without effect"}, kNoSetting},
+    {{"PRESSURE_MAX_RESIDUAL", "PRESSURE_MIN_RESIDUAL", "PRESSURE_TARGET_RESIDUAL"}, read_nothing,
+     {"anything", "", "Accepted without effect: the convergence test has its own tolerances."}, kNoSetting},
+    {{"VELOCITY_MAX_RESIDUAL", "VELOCITY_MIN_RESIDUAL", "VELOCITY_TARGET_RESIDUAL"}, read_nothing,
+     {"anything", "", "Accepted without effect: the convergence test has its own tolerances."}, kNoSetting},
 };
 
 const HydroCard* find_hydro_card(std::string_view word) {
@@ -452,5 +593,7 @@ void finish_hydro_cards(Model& m) {
   f.jhour0 = f.ihour + 24 * JULIAN_DAY(f.iyr, f.imonth, f.iday);
   f.jhouryear = 24 * JULIAN_DAY(f.iyr, 1, 1);
 }
+
+std::vector<CardEntry> hydro_card_entries() { return card_entries(hydro_cards); }
 
 }  // namespace hov

@@ -4,7 +4,9 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
+#include "core/card_help.h"
 #include "platform/arrays.h"
 
 namespace hov {
@@ -39,5 +41,8 @@ void YDAY_TO_JULIAN(int& year, int& month, int& day, int hour, FixedArray1<int, 
 // and whether a year is a leap year.
 int full_year(int yy);
 bool is_leap_year(int year);
+
+// The general and hydrodynamic cards as the card reference lists them.
+std::vector<CardEntry> hydro_card_entries();
 
 }  // namespace hov

@@ -34,10 +34,16 @@ const TopicCard veg_cards[] = {
      [](Model& m, std::string_view c) {
        if (card_text(m, c) == "ON") m.hydro.lveg = true;
      },
+     {"ON", [](const Model& m) { return card_shown(m.hydro.lveg); },
+      "The drag of vegetation stems on the flow; only the word ON acts."},
      kCardRepeats},
-    {{"VEGETATION_STEM_DENSITY"}, stem_density},
-    {{"VEGETATION_DIAMETER"}, [](Model& m, std::string_view c) { m.hydro.stemdiam = card_real(m, c); }},
-    {{"VEGETATION_HEIGHT"}, [](Model& m, std::string_view c) { m.hydro.vegheight = card_real(m, c); }},
+    {{"VEGETATION_STEM_DENSITY"}, stem_density,
+     {"file, path", "none", "The stems per square metre of each cell, from a dataset."}},
+    {{"VEGETATION_DIAMETER"}, [](Model& m, std::string_view c) { m.hydro.stemdiam = card_real(m, c); },
+     {"real, m", [](const Model& m) { return card_shown(m.hydro.stemdiam); }, "The diameter of a stem."}},
+    {{"VEGETATION_HEIGHT"}, [](Model& m, std::string_view c) { m.hydro.vegheight = card_real(m, c); },
+     {"real, m", [](const Model& m) { return card_shown(m.hydro.vegheight); },
+      "The height of the vegetation above the bed."}},
 };
 
 }  // namespace
@@ -47,5 +53,7 @@ const TopicCard veg_cards[] = {
 void VEG_CARDS(Model& m, std::string& cardname, bool& foundcard) {
   read_topic_card(m, veg_cards, cardname, foundcard);
 }
+
+std::vector<CardEntry> veg_card_entries() { return card_entries(veg_cards); }
 
 }  // namespace hov

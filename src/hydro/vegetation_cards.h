@@ -2,6 +2,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "core/card_help.h"
 
 namespace hov {
 
@@ -13,5 +16,8 @@ void VEG_DEFAULTS(Model& m);
 // Topic reader of the vegetation cards: foundcard true when the word is one of them (its
 // values are then read from its line of the card file), else false.
 void VEG_CARDS(Model& m, std::string& cardname, bool& foundcard);
+
+// The vegetation cards as the card reference lists them.
+std::vector<CardEntry> veg_card_entries();
 
 }  // namespace hov

@@ -53,28 +53,39 @@ float hot_start_hours(Model& m, std::string_view card, std::string_view at_zero)
 }
 
 const TopicCard hotstart_cards[] = {
-    {{"INITIAL_STARTUP_FILE"}, [](Model& m, std::string_view c) { initial_condition_file(m, card_text(m, c)); }},
+    {{"INITIAL_STARTUP_FILE"}, [](Model& m, std::string_view c) { initial_condition_file(m, card_text(m, c)); },
+     {"file", "none (a cold start)",
+      "A hot start from this initial-condition file (a data file of an earlier run's state); DEFAULT or NONE (any "
+      "case) is a cold start."}},
     {{"INITIAL_CONDITION_FILE"},
      [](Model& m, std::string_view c) {
        const std::string file = card_text(m, c);
        if (card_has_value(m)) m.out.icpath = card_text(m, c);  // "DEFAULT" and "NONE" need no group
        initial_condition_file(m, file);
-     }},
-    {{"INITIAL_CONDITION_TIME"}, [](Model& m, std::string_view c) { m.out.ictime = card_double(m, c); }},
+     },
+     {"file, group path", [](const Model& m) { return "none (a cold start); group " + card_shown(m.out.icpath); },
+      "As `INITIAL_STARTUP_FILE`, with the group of the datasets inside the file."}},
+    {{"INITIAL_CONDITION_TIME"}, [](Model& m, std::string_view c) { m.out.ictime = card_double(m, c); },
+     {"real, hours", "the file's time", "The model time at which the run starts from the initial condition."}},
     {{"HOT_START_OUTPUT_FILE"},
-     [](Model& m, std::string_view c) { m.out.hsfile = in_card_folder(m, card_text(m, c)); }},
+     [](Model& m, std::string_view c) { m.out.hsfile = in_card_folder(m, card_text(m, c)); },
+     {"file", [](const Model& m) { return card_shown(m.out.hsfile); },
+      "The hot-start file the run writes (with `HOT_START_TIME` or `AUTO_HOT_START_INTERVAL`); the default lies in "
+      "the folder the run starts in."}},
     {{"HOT_START_TIME"},
      [](Model& m, std::string_view c) {
        m.out.hstime = hot_start_hours(m, c, "a hot start file is never written at the start of a run");
        m.out.lhstime = true;
        m.out.lhotstart = true;
-     }},
+     },
+     {"real, hours", "none", "Writes the hot-start file once, at this model time."}},
     {{"AUTO_HOT_START_INTERVAL"},
      [](Model& m, std::string_view c) {
        m.out.hsinterval = hot_start_hours(m, c, "no hot start file is written at intervals");
        m.out.lhsinterval = true;
        m.out.lhotstart = true;
-     }},
+     },
+     {"real, hours", "none", "Writes the hot-start file again every so many model hours."}},
 };
 
 }  // namespace
@@ -83,5 +94,7 @@ const TopicCard hotstart_cards[] = {
 void READ_HOTSTART_CARDS(Model& m, std::string& cardname, bool& foundcard) {
   read_topic_card(m, hotstart_cards, cardname, foundcard);
 }
+
+std::vector<CardEntry> hotstart_card_entries() { return card_entries(hotstart_cards); }
 
 }  // namespace hov

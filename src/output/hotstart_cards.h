@@ -2,6 +2,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "core/card_help.h"
 
 namespace hov {
 
@@ -24,5 +27,8 @@ void HOTSTART_DEFAULTS(Model& m);
 // of either stops the run naming card, line and file, and 0 (with which no
 // hot-start file is ever written) draws a warning that says so.
 void READ_HOTSTART_CARDS(Model& m, std::string& cardname, bool& foundcard);
+
+// The hot-start cards as the card reference lists them.
+std::vector<CardEntry> hotstart_card_entries();
 
 }  // namespace hov

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "core/card_help.h"
 
 namespace hov {
 
@@ -24,5 +27,8 @@ void READ_OUTPUT_CARDS(Model& m, std::string& cardname, bool& foundcard);
 // Reads the cell-id lines of observation group k (1..4) after its begin card,
 // at most 1000 ids.
 void READ_OBS_CELLS(Model& m, int k);
+
+// The output cards as the card reference lists them.
+std::vector<CardEntry> output_card_entries();
 
 }  // namespace hov

@@ -34,10 +34,17 @@ void read_window(Model& m, std::string_view card) {
 }
 
 const TopicCard stats_cards[] = {
-    {{"GLOBAL_STATISTICS"}, read_window<&OutputState::statglobal>},
-    {{"SEDIMENT_STATISTICS"}, read_window<&OutputState::statsed>},
-    {{"HYDRO_STATISTICS", "FLOW_STATISTICS"}, read_window<&OutputState::statflow>},
-    {{"SALINITY_STATISTICS"}, read_window<&OutputState::statsal>},
+    {{"GLOBAL_STATISTICS"}, read_window<&OutputState::statglobal>,
+     {"start, end (hours)", "off",
+      "Statistics of flow, and of sediment and salinity where they are on, over this window; a kind with a card of its "
+      "own keeps its own window."}},
+    {{"SEDIMENT_STATISTICS"}, read_window<&OutputState::statsed>,
+     {"start, end (hours)", "off", "Statistics of sediment transport over this window."}},
+    {{"HYDRO_STATISTICS", "FLOW_STATISTICS"}, read_window<&OutputState::statflow>,
+     {"start, end (hours)", "off",
+      "Statistics of the flow over this window: current and level extremes, residual current, hydroperiod."}},
+    {{"SALINITY_STATISTICS"}, read_window<&OutputState::statsal>,
+     {"start, end (hours)", "off", "The mean salinity over this window."}},
 };
 
 }  // namespace
@@ -46,5 +53,7 @@ const TopicCard stats_cards[] = {
 void READ_STATS_CARDS(Model& m, std::string& cardname, bool& foundcard) {
   read_topic_card(m, stats_cards, cardname, foundcard);
 }
+
+std::vector<CardEntry> stats_card_entries() { return card_entries(stats_cards); }
 
 }  // namespace hov

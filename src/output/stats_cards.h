@@ -2,6 +2,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "core/card_help.h"
 
 namespace hov {
 
@@ -17,5 +20,8 @@ void STATS_DEFAULTS(Model& m);
 // and the end of its window in hours: foundcard true when the word is one of
 // them (the window is then read, switched on and kept in seconds), else false.
 void READ_STATS_CARDS(Model& m, std::string& cardname, bool& foundcard);
+
+// The statistics cards as the card reference lists them.
+std::vector<CardEntry> stats_card_entries();
 
 }  // namespace hov

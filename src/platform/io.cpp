@@ -12,6 +12,12 @@ void Io::line_both(std::string_view text) {
   diag.append(text);
 }
 
+void Io::line_framed(std::string_view text) {
+  line_both("");
+  line_both(text);
+  line_both("");
+}
+
 void fatal(Io& io, const std::string& message, std::string file, long record, int status) {
   io.con.say(message);
   io.diag.say(message);

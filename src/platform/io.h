@@ -19,6 +19,8 @@ struct Io {
   void say_both(std::string_view text);
   // A line exactly as given to the console, then the diagnostics file.
   void line_both(std::string_view text);
+  // The same line between two empty lines.
+  void line_framed(std::string_view text);
 };
 
 // Writes the message (free format) to the console and the diagnostics file and

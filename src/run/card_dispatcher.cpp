@@ -24,16 +24,28 @@ namespace hov {
 namespace {
 
 constexpr CardTopic topics[] = {
-    {"hydrodynamics", HYDRO_DEFAULTS, READ_HYDRO_CARD, finish_hydro_cards},
-    {"boundary conditions", BND_DEFAULTS, READ_BND_CARDS, finish_bnd_cards},
-    {"hot start", HOTSTART_DEFAULTS, READ_HOTSTART_CARDS, refuse_hot_start_over_input},
-    {"sediment", SED_DEFAULTS, SED_CARDS, finish_sed_cards},
-    {"salinity", SAL_DEFAULTS, READ_SAL_CARDS, nullptr},
-    {"wind", WIND_DEFAULTS, READ_WIND_CARDS, nullptr},
-    {"vegetation", VEG_DEFAULTS, VEG_CARDS, nullptr},
-    {"roller", ROLLER_DEFAULTS, ROLLER_CARDS, nullptr},
-    {"output", OUTPUT_DEFAULTS, READ_OUTPUT_CARDS, nullptr},
-    {"statistics", STATS_DEFAULTS, READ_STATS_CARDS, nullptr},
+    {"hydrodynamics", HYDRO_DEFAULTS, READ_HYDRO_CARD, finish_hydro_cards, hydro_card_entries,
+     "The files, the grid's place, time and run length, water, friction, eddy viscosity, scheme, solver and threads."},
+    {"boundary conditions", BND_DEFAULTS, READ_BND_CARDS, finish_bnd_cards, bnd_card_entries,
+     "Boundary cell strings, tides and tidal gates. A cell string is a group of the model parameters file (its "
+     "cells and time series); the file named on the card is not read."},
+    {"hot start", HOTSTART_DEFAULTS, READ_HOTSTART_CARDS, refuse_hot_start_over_input, hotstart_card_entries,
+     "Starting from an earlier run's state, and writing such a state for a later run."},
+    {"sediment", SED_DEFAULTS, SED_CARDS, finish_sed_cards, sed_card_entries,
+     "Sediment transport and bed change (on with `CALC_SEDIMENT_TRANSPORT`): formulas, grain sizes, bed "
+     "composition and bed layers."},
+    {"salinity", SAL_DEFAULTS, READ_SAL_CARDS, nullptr, sal_card_entries,
+     "Salinity transport (on with `CALC_SALINITY`)."},
+    {"wind", WIND_DEFAULTS, READ_WIND_CARDS, nullptr, wind_card_entries,
+     "Wind and atmospheric pressure: curves that act on every cell alike, or fields on a grid of their own."},
+    {"vegetation", VEG_DEFAULTS, VEG_CARDS, nullptr, veg_card_entries, "The drag of vegetation on the flow."},
+    {"roller", ROLLER_DEFAULTS, ROLLER_CARDS, nullptr, roller_card_entries,
+     "The surface roller of breaking waves, in runs coupled to the wave model."},
+    {"output", OUTPUT_DEFAULTS, READ_OUTPUT_CARDS, nullptr, output_card_entries,
+     "Output times, the data files of the solution output, output switches and observation cells. A group of the "
+     "solution output is written at the times of the time list its card names."},
+    {"statistics", STATS_DEFAULTS, READ_STATS_CARDS, nullptr, stats_card_entries,
+     "Statistics over a window of model time, written to the solution file at the window's end."},
 };
 
 }  // namespace

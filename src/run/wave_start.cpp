@@ -4,12 +4,14 @@
 #include <cmath>
 
 #include "model.h"
-#include "steering/grid_transfers.h"
+#include "steering/flow_to_wave_coefficients.h"
 #include "steering/roller.h"
 #include "steering/steering_setup.h"
 #include "steering/tide_level.h"
 #include "steering/wave_datasets.h"
 #include "steering/wave_forcing.h"
+#include "steering/wave_to_flow.h"
+#include "steering/wave_to_flow_coefficients.h"
 #include "wave/wave_model.h"
 
 namespace hov {

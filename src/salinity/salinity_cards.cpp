@@ -26,19 +26,27 @@ void points_ic(Model& m, std::string_view card) {
 
 const TopicCard sal_cards[] = {
     {{"SALT_OUT_TIMES_LIST"},
-     [](Model& m, std::string_view c) { m.out.outgroup(kSaltGroup).set_list(card_int(m, c), c); }},
-    {{"CALC_SALINITY"}, [](Model& m, std::string_view c) { m.sal.lsalinity = word_begins(card_text(m, c), "ON"); }},
+     [](Model& m, std::string_view c) { m.out.outgroup(kSaltGroup).set_list(card_int(m, c), c); },
+     {"integer 1 to 4", "0 (none)", "The time list of the salinity output."}},
+    {{"CALC_SALINITY"}, [](Model& m, std::string_view c) { m.sal.lsalinity = word_begins(card_text(m, c), "ON"); },
+     {"ON or OFF", [](const Model& m) { return card_shown(m.sal.lsalinity); },
+      "Salinity transport; any word beginning with ON switches it on, any other off."}},
     {{"SALINITY_MAX_ITER", "SALINITY_MAX_ITERATIONS"},
-     [](Model& m, std::string_view c) { m.sal.salmaxiter = card_int(m, c); }},
-    {{"SALINITY_IC", "SALINITY_IC_CONSTANT"}, constant_ic},
+     [](Model& m, std::string_view c) { m.sal.salmaxiter = card_int(m, c); },
+     {"integer", [](const Model& m) { return card_shown(m.sal.salmaxiter); }, "The most iterations of a salinity step."}},
+    {{"SALINITY_IC", "SALINITY_IC_CONSTANT"}, constant_ic,
+     {"real, ppt", [](const Model& m) { return card_shown(m.sal.salic); }, "A constant initial salinity."}},
     {{"SALINITY_IC_DATASET"},
      [](Model& m, std::string_view) {
        READ_DATASET_CARD(m, m.sal.salicfile, m.sal.salicpath);
        m.sal.salictype = kSalicDataset;
-     }},
-    {{"SALINITY_IC_ASCII", "SALINITY_IC_SCATTERSET"}, points_ic},
+     },
+     {"file, path; or a path in the grid file", "none", "The initial salinity from a dataset."}},
+    {{"SALINITY_IC_ASCII", "SALINITY_IC_SCATTERSET"}, points_ic,
+     {"file", "none", "The initial salinity from measurement points in a text file, filled in between."}},
     {{"SALINITY_CELLSTRING"},
      [](Model& m, std::string_view c) { m.sal.salstrname.push_back(card_text(m, c)); },
+     {"text", "none", "Kept, not used: the salinity boundary series belong to the boundary cell strings."},
      kCardRepeats},
 };
 
@@ -49,5 +57,7 @@ const TopicCard sal_cards[] = {
 void READ_SAL_CARDS(Model& m, std::string& cardname, bool& foundcard) {
   read_topic_card(m, sal_cards, cardname, foundcard);
 }
+
+std::vector<CardEntry> sal_card_entries() { return card_entries(sal_cards); }
 
 }  // namespace hov

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "core/card_help.h"
 
 namespace hov {
 
@@ -18,5 +21,8 @@ void SAL_DEFAULTS(Model& m);
 // case); the last initial-condition card (constant, dataset or points file)
 // decides the initial condition.
 void READ_SAL_CARDS(Model& m, std::string& cardname, bool& foundcard);
+
+// The salinity cards as the card reference lists them.
+std::vector<CardEntry> sal_card_entries();
 
 }  // namespace hov

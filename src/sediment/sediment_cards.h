@@ -9,6 +9,8 @@
 
 #include "core/card_values.h"
 
+#include "core/card_help.h"
+
 namespace hov {
 
 struct Model;
@@ -50,5 +52,8 @@ void sed_word_ignored(Model& m, std::string_view card, std::string_view word);
 // The grain-size, size-class, fall-velocity, bed-composition and bed-layer cards
 // (bed_cards.cpp), offered after the other sediment cards.
 std::span<const TopicCard> sediment_bed_cards();
+
+// The sediment cards (both tables) as the card reference lists them.
+std::vector<CardEntry> sed_card_entries();
 
 }  // namespace hov

@@ -40,13 +40,21 @@ void water_level_card(Model& m, std::string_view card) {
   m.run.iwsemeth = method;
 }
 
+// FLOW_EXTRAPOLATION_DISTANCE or WAVE_EXTRAPOLATION_DISTANCE metres: how far a grid
+// transfer reaches beyond the other grid (0: not at all).
+float extrapolation_distance(Model& m, std::string_view card) {
+  const float d = card_real(m, card);
+  if (d < 0.0f) card_refuse(m, card, "must not be negative (it is " + card_number(d) + ")");
+  return d;
+}
+
 void flow_extrapolation_card(Model& m, std::string_view card) {
-  m.steer.extrapfl = card_real(m, card);
+  m.steer.extrapfl = extrapolation_distance(m, card);
   m.steer.iextrapfl = 1;
 }
 
 void wave_extrapolation_card(Model& m, std::string_view card) {
-  m.steer.extrapwv = card_real(m, card);
+  m.steer.extrapwv = extrapolation_distance(m, card);
   m.steer.iextrapwv = 1;
 }
 
@@ -64,21 +72,40 @@ struct SteeringCard {
   std::string_view name;
   void (*read)(Model&, std::string_view card);
   std::string_view setting;  // what the card sets (the warning of a card given twice)
+  CardHelp help;             // what the card reference says of it
 };
 
 // The steering cards in the order they are compared.
 constexpr SteeringCard kSteeringCards[] = {
-    {"HOV-WAVE_SIM_FILE", sim_file_card, "HOV-WAVE_SIM_FILE"},
-    {"STEERING_INTERVAL", interval_card, "STEERING_INTERVAL"},
-    {"FLOW-TO-WAVE_WATER_LEVEL", water_level_card, "WAVE_WATER_LEVEL"},
-    {"WAVE_WATER_LEVEL", water_level_card, "WAVE_WATER_LEVEL"},
-    {"FLOW_EXTRAPOLATION_DISTANCE", flow_extrapolation_card, "FLOW_EXTRAPOLATION_DISTANCE"},
-    {"WAVE_EXTRAPOLATION_DISTANCE", wave_extrapolation_card, "WAVE_EXTRAPOLATION_DISTANCE"},
-    {"WAVE_RSTRESS_DATASET", wave_dataset_card<kWaveRstressDset>, "WAVE_RSTRESS_DATASET"},
-    {"WAVE_HEIGHT_DATASET", wave_dataset_card<kWaveHeightDset>, "WAVE_HEIGHT_DATASET"},
-    {"WAVE_PERIOD_DATASET", wave_dataset_card<kWavePeriodDset>, "WAVE_PERIOD_DATASET"},
-    {"WAVE_DIRECTION_DATASET", wave_dataset_card<kWaveDirectionDset>, "WAVE_DIRECTION_DATASET"},
-    {"WAVE_DISS_DATASET", wave_dataset_card<kWaveDissDset>, "WAVE_DISS_DATASET"},
+    {"HOV-WAVE_SIM_FILE", sim_file_card, "HOV-WAVE_SIM_FILE",
+     {"file", "none",
+      "Couples the wave model to the flow (run mode 3): the wave model's simulation file, run every steering interval."}},
+    {"STEERING_INTERVAL", interval_card, "STEERING_INTERVAL",
+     {"real, hours", "3 (asked when hov starts without names)",
+      "The flow time between two wave runs of a coupled run; the command line's third argument overrides it."}},
+    {"FLOW-TO-WAVE_WATER_LEVEL", water_level_card, "WAVE_WATER_LEVEL",
+     {"integer 1 to 3", "3 (asked when hov starts without names)",
+      "The water level the wave model gets: 1 the flow's level, 2 the tide at the next wave time, 3 that tide plus the "
+      "flow's departure from the tide now; the command line's fourth argument overrides it."}},
+    {"WAVE_WATER_LEVEL", water_level_card, "WAVE_WATER_LEVEL",
+     {"integer 1 to 3", "as above", "The same as `FLOW-TO-WAVE_WATER_LEVEL`."}},
+    {"FLOW_EXTRAPOLATION_DISTANCE", flow_extrapolation_card, "FLOW_EXTRAPOLATION_DISTANCE",
+     {"real, m", "automatic", "How far flow values are carried beyond the flow grid onto the wave grid."}},
+    {"WAVE_EXTRAPOLATION_DISTANCE", wave_extrapolation_card, "WAVE_EXTRAPOLATION_DISTANCE",
+     {"real, m", "automatic", "How far wave values are carried beyond the wave grid onto the flow grid."}},
+    {"WAVE_RSTRESS_DATASET", wave_dataset_card<kWaveRstressDset>, "WAVE_RSTRESS_DATASET",
+     {"file (not used), path in the grid file", "none",
+      "Forces the flow with stored waves (run mode 4): the wave forcing, a vector dataset in the grid's axes."}},
+    {"WAVE_HEIGHT_DATASET", wave_dataset_card<kWaveHeightDset>, "WAVE_HEIGHT_DATASET",
+     {"file (not used), path in the grid file", "none",
+      "Stored waves (run mode 4): the wave height (m); its time steps set the clock of the wave forcing."}},
+    {"WAVE_PERIOD_DATASET", wave_dataset_card<kWavePeriodDset>, "WAVE_PERIOD_DATASET",
+     {"file (not used), path in the grid file", "none", "Stored waves (run mode 4): the wave period (s)."}},
+    {"WAVE_DIRECTION_DATASET", wave_dataset_card<kWaveDirectionDset>, "WAVE_DIRECTION_DATASET",
+     {"file (not used), path in the grid file", "none",
+      "Stored waves (run mode 4): the wave direction, degrees counter-clockwise from the world's x axis."}},
+    {"WAVE_DISS_DATASET", wave_dataset_card<kWaveDissDset>, "WAVE_DISS_DATASET",
+     {"file (not used), path in the grid file", "none", "Stored waves (run mode 4): the wave-breaking dissipation."}},
 };
 
 // The card-file dispatcher passes over exactly the cards read here.
@@ -116,5 +143,7 @@ void STEERING_CARDS(Model& m, std::string_view word) {
     return;
   }
 }
+
+std::vector<CardEntry> steering_card_entries() { return card_entries(kSteeringCards); }
 
 }  // namespace hov

@@ -6,6 +6,9 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
+
+#include "core/card_help.h"
 
 namespace hov {
 
@@ -24,5 +27,8 @@ void STEERING_DEFAULTS(Model& m);
 // Writes m.run: irunmode, waveon, dtsteer, iwsemeth, simdir, wavsimfile;
 // m.steer: wavprojname, iextrapfl, extrapfl, iextrapwv, extrapwv, wvdsetpath.
 void STEERING_CARDS(Model& m, std::string_view word);
+
+// The steering cards as the card reference lists them.
+std::vector<CardEntry> steering_card_entries();
 
 }  // namespace hov

@@ -27,11 +27,21 @@ void roller_scheme(Model& m, std::string_view card) {
 }
 
 const TopicCard roller_cards[] = {
-    {{"CALC_ROLLER"}, [](Model& m, std::string_view c) { m.steer.calcroller = word_begins(card_text(m, c), "ON"); }},
-    {{"ROLLER_DISSIPATION_COEFFICIENT"}, [](Model& m, std::string_view c) { m.steer.rolldiss = card_real(m, c); }},
-    {{"ROLLER_EFFICIENCY_COEFFICIENT"}, [](Model& m, std::string_view c) { m.steer.rolleff = card_real(m, c); }},
-    {{"ROLLER_NORM_TOLERANCE"}, [](Model& m, std::string_view c) { m.steer.rolltol = card_real(m, c); }},
-    {{"ROLLER_SCHEME"}, roller_scheme},
+    {{"CALC_ROLLER"}, [](Model& m, std::string_view c) { m.steer.calcroller = word_begins(card_text(m, c), "ON"); },
+     {"ON or OFF", [](const Model& m) { return card_shown(m.steer.calcroller); },
+      "The surface roller of breaking waves in a coupled run; any word beginning with ON switches it on, any other "
+      "off."}},
+    {{"ROLLER_DISSIPATION_COEFFICIENT"}, [](Model& m, std::string_view c) { m.steer.rolldiss = card_real(m, c); },
+     {"real", [](const Model& m) { return card_shown(m.steer.rolldiss); }, "The roller's dissipation coefficient."}},
+    {{"ROLLER_EFFICIENCY_COEFFICIENT"}, [](Model& m, std::string_view c) { m.steer.rolleff = card_real(m, c); },
+     {"real", [](const Model& m) { return card_shown(m.steer.rolleff); },
+      "The share of the wave-breaking dissipation that feeds the roller."}},
+    {{"ROLLER_NORM_TOLERANCE"}, [](Model& m, std::string_view c) { m.steer.rolltol = card_real(m, c); },
+     {"real", [](const Model& m) { return card_shown(m.steer.rolltol); }, "The tolerance of the roller iteration."}},
+    {{"ROLLER_SCHEME"}, roller_scheme,
+     {"word", "UPWIND",
+      "The roller's advection scheme: a word beginning with LAX the Lax scheme, with UPWIND2 second-order upwind, any "
+      "other first-order upwind."}},
 };
 
 }  // namespace
@@ -40,5 +50,7 @@ const TopicCard roller_cards[] = {
 void ROLLER_CARDS(Model& m, std::string& cardname, bool& foundcard) {
   read_topic_card(m, roller_cards, cardname, foundcard);
 }
+
+std::vector<CardEntry> roller_card_entries() { return card_entries(roller_cards); }
 
 }  // namespace hov

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "core/card_help.h"
 
 namespace hov {
 
@@ -18,5 +21,8 @@ void ROLLER_DEFAULTS(Model& m);
 // upwind): foundcard true when the word is one of them (its value is then read
 // from its line of the card file), else false.
 void ROLLER_CARDS(Model& m, std::string& cardname, bool& foundcard);
+
+// The roller cards as the card reference lists them.
+std::vector<CardEntry> roller_card_entries();
 
 }  // namespace hov

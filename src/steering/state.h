@@ -97,10 +97,6 @@ struct SteeringState {
   // forcing along the wave grid's axes.
   Array2<float> hgtwav, perwav, wunitxwav, wunitywav, brkwav, disswav, strxwav, strywav;
 
-  // Flow-to-wave stencils (niw, njw): iflwav(i, j, 0) the number of flow cells of
-  // node (i, j), iflwav(i, j, 1..4) the cells, wflwav(i, j, 1..4) their weights.
-  Array3<int> iflwav;
-  Array3<float> wflwav;
   // Wave-to-flow map: iwavfl(c, 1..2) the base wave node (i, j) of flow cell c
   // (0 where none), wwavfl(c, 1..4) the weights of the nodes (i, j), (i+1, j),
   // (i+1, j+1), (i, j+1).
@@ -108,6 +104,19 @@ struct SteeringState {
   Array2<float> wwavfl;
   // The two interpolation cache files.
   std::string wavflfile, flwavfile;
+
+  // The grid transfers (INTPCOEF_FLWAV, FLOW_TO_WAVE, GETWAVE, WAVE_CELERITY).
+  // Flow-to-wave stencils, (niw, njw, 0:4) and (niw, njw, 1..4): iflwav(i, j, 0) the
+  // count n of wave node (i, j)'s stencil (0, 1, 3 or 4), iflwav(i, j, 1..n) its flow
+  // cells and wflwav(i, j, 1..n) their weights; with n = 0, slot 1 holds the nearest
+  // boundary cell (0 when there is none) and its distance taper. Other slots 0.
+  Array3<int> iflwav;
+  Array3<float> wflwav;
+  // Work fields on the wave grid, (niw, njw), sized at their first use: the wetted
+  // share of each node's stencil (FLOW_TO_WAVE), the smoothed breaking index and a
+  // smoothed copy of a field (GETWAVE), the energy flux and the three Stokes-drift
+  // momentum fluxes (WAVE_CELERITY).
+  Array2<float> covwav, brksmooth, smoothwork, fluxwav, mxxwav, mxywav, myywav;
 
   // Surface roller settings (ROLLER_DEFAULTS and the roller cards).
   bool calcroller = false;           // roller model on

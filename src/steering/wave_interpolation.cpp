@@ -2,10 +2,11 @@
 
 #include "model.h"
 #include "platform/format.h"
-#include "steering/grid_transfers.h"
+#include "steering/flow_to_wave.h"
 #include "steering/tide_level.h"
 #include "steering/wave_datasets.h"
 #include "steering/wave_forcing.h"
+#include "steering/wave_to_flow.h"
 #include "wave/wave_model.h"
 
 namespace hov {

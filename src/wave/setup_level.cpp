@@ -17,10 +17,31 @@
 namespace hov {
 namespace {
 
-// The still-water depths of the depth file again (rows from the top), with the
-// structure depths and the run-up and mound levels laid over them.
+// The structure depths and the run-up and mound levels over depcopy (fni x fnj).
+void lay_listed_depths(WaveState& w, int fni, int fnj) {
+  auto inside = [&](int i, int j) { return i >= 1 && i <= fni && j >= 1 && j <= fnj; };
+  for (int k = 1; k <= w.nstr1; ++k)
+    if (const WaveListCell& c = w.struclist(k); inside(c.i, c.j)) w.depcopy(c.i, c.j) = c.value;
+  for (int k = 1; k <= w.nrunup; ++k)
+    if (const WaveListCell& c = w.runuplist(k); inside(c.i, c.j)) w.depcopy(c.i, c.j) = -c.value;
+  for (int k = 1; k <= w.nstr45; ++k)
+    if (const WaveListCell& c = w.moundlist(k); inside(c.i, c.j)) w.depcopy(c.i, c.j) = -c.value;
+}
+
+// The still-water depths of the depth file again (rows from the top), or, when the
+// steering hands a moving bed in depin, those depths; the structure depths and the
+// run-up and mound levels laid over them.
 void depth_copy(Model& m) {
   WaveState& w = m.wave;
+  if (w.depin_moving && steered(m)) {
+    const int fni = wave_file_ni(w), fnj = wave_file_nj(w);
+    if (w.depcopy.size() != static_cast<std::ptrdiff_t>(fni) * fnj) w.depcopy.assign(fni, fnj, 0.0f);
+    w.depcopy.reshape(fni, fnj);
+    for (int fj = 1; fj <= fnj; ++fj)
+      for (int fi = 1; fi <= fni; ++fi) w.depcopy(fi, fj) = w.depin(fi, fj);
+    lay_listed_depths(w, fni, fnj);
+    return;
+  }
   const std::string& name = w.names.depfile;
   RecordReader in(native_path(name));
   if (!in.ok() || !in.next_record()) wave_stop(m, {" ERROR: Could not read the depth file " + name}, name);
@@ -38,13 +59,7 @@ void depth_copy(Model& m) {
                 in.record_number());
     for (int fi = 1; fi <= fni; ++fi) w.depcopy(fi, fj) = static_cast<float>(row[static_cast<std::size_t>(fi - 1)]);
   }
-  auto inside = [&](int i, int j) { return i >= 1 && i <= fni && j >= 1 && j <= fnj; };
-  for (int k = 1; k <= w.nstr1; ++k)
-    if (const WaveListCell& c = w.struclist(k); inside(c.i, c.j)) w.depcopy(c.i, c.j) = c.value;
-  for (int k = 1; k <= w.nrunup; ++k)
-    if (const WaveListCell& c = w.runuplist(k); inside(c.i, c.j)) w.depcopy(c.i, c.j) = -c.value;
-  for (int k = 1; k <= w.nstr45; ++k)
-    if (const WaveListCell& c = w.moundlist(k); inside(c.i, c.j)) w.depcopy(c.i, c.j) = -c.value;
+  lay_listed_depths(w, fni, fnj);
 }
 
 // Writes one block of "setup.dat": columns nim..1, each a record of rows njm..1.

@@ -99,6 +99,9 @@ struct WaveState {
   Array2<float> depin;     // depth input (set-up copy, or the steering's), file orientation
   Array2<float> etain;     // water-level input, file orientation
   Array2<float> uin, vin;  // current input along the grid's x and y axes, m/s, file orientation
+  // Run mode 3 with a moving bed: the steering hands the present still-water depths in
+  // depin, and the set-up's dry test reads them in place of the depth file's.
+  bool depin_moving = false;
   Array2<float> wsetup;    // water level per cell; later the wave set-up of the march, m
   float dmax = 0.0f, dmin = 0.0f, dmax1 = 0.0f, dmin1 = 0.0f, hcalm = 0.0f, hbmax = 0.0f;
   int nim = 0, njm = 0, nip1 = 0, njp1 = 0;  // march columns and rows of the step, and one more

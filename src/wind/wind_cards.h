@@ -2,6 +2,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "core/card_help.h"
 
 namespace hov {
 
@@ -22,5 +25,8 @@ void READ_WIND_CARDS(Model& m, std::string& cardname, bool& foundcard);
 // true) and reads nothing of its line; any other word gives false. It is not among
 // the topic readers of a run, so there the card is " not found". Writes foundcard.
 void READ_TPXO_CARD(Model& m, std::string& cardname, bool& foundcard);
+
+// The wind and pressure cards as the card reference lists them.
+std::vector<CardEntry> wind_card_entries();
 
 }  // namespace hov

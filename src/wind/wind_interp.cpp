@@ -9,6 +9,7 @@
 
 #include "model.h"
 #include "platform/format.h"
+#include "platform/unformatted.h"
 
 namespace hov {
 
@@ -16,98 +17,34 @@ namespace {
 
 constexpr std::int32_t kCacheVersion = 2;
 
-// FNV-1a over the bytes of a run of values.
-struct Fnv {
-  std::uint64_t h = 14695981039346656037ull;
-  void add(const void* p, std::size_t n) {
-    const auto* b = static_cast<const unsigned char*>(p);
-    for (std::size_t k = 0; k < n; ++k) h = (h ^ b[k]) * 1099511628211ull;
-  }
-  template <class T>
-  void add(const T& v) {
-    add(&v, sizeof v);
-  }
-};
-
 // Twice the area of triangle (a, b, p), without sign:
 // |(ya - yb) xp + (yb - yp) xa + (yp - ya) xb|.
 inline float twice_area(float xa, float ya, float xb, float yb, float xp, float yp) {
   return std::fabs((ya - yb) * xp + (yb - yp) * xa + (yp - ya) * xb);
 }
 
-// A message between blank lines, to the console and the diagnostics file.
-void say_framed(Model& m, std::string_view text) {
-  m.io.line_both("");
-  m.io.line_both(text);
-  m.io.line_both("");
-}
-
-// Little-endian records framed by their byte count.
-void put_i32(std::vector<char>& out, std::int32_t v) {
-  for (int k = 0; k < 4; ++k) out.push_back(static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * k)) & 0xFFu));
-}
-void put_record(std::vector<char>& out, const std::vector<std::int32_t>& words) {
-  const auto bytes = static_cast<std::int32_t>(4 * words.size());
-  put_i32(out, bytes);
-  for (std::int32_t w : words) put_i32(out, w);
-  put_i32(out, bytes);
-}
-std::int32_t float_bits(float f) {
-  std::int32_t b;
-  std::memcpy(&b, &f, 4);
-  return b;
-}
-
-// A reader of the cache's records; any fault leaves ok false.
-struct CacheRecords {
-  std::vector<char> data;
-  std::size_t pos = 0;
-  bool ok = true;
-
-  std::int32_t i32() {
-    if (pos + 4 > data.size()) {
-      ok = false;
-      return 0;
-    }
-    std::uint32_t v = 0;
-    for (int k = 0; k < 4; ++k) v |= static_cast<std::uint32_t>(static_cast<unsigned char>(data[pos + k])) << (8 * k);
-    pos += 4;
-    return static_cast<std::int32_t>(v);
-  }
-  // The words of the next record, which must hold `n` of them.
-  bool record(std::int32_t* words, int n) {
-    if (!ok || i32() != 4 * n) return ok = false;
-    for (int k = 0; k < n; ++k) words[k] = i32();
-    if (!ok || i32() != 4 * n) return ok = false;
-    return true;
-  }
-};
-
 // Reads a usable cache into iwndcell and wndfrac; false when there is none.
 bool read_cache(Model& m) {
   WindState& w = m.wind;
   const GridState& g = m.grid;
-  CacheRecords r;
-  {
-    std::ifstream f(w.intpfile, std::ios::binary);
-    if (!f) return false;
-    r.data.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-  }
+  UnformattedReader r;
+  if (!r.load(w.intpfile)) return false;
   std::int32_t word[4];
-  if (!r.record(word, 1) || word[0] != kCacheVersion) return false;
-  if (!r.record(word, 4) || word[0] != g.ncells || word[1] != g.ncellsD || word[2] != w.nrowwnd ||
+  const std::span<std::int32_t> one(word, 1), two(word, 2), four(word, 4);
+  if (!r.record(one) || word[0] != kCacheVersion) return false;
+  if (!r.record(four) || word[0] != g.ncells || word[1] != g.ncellsD || word[2] != w.nrowwnd ||
       word[3] != w.ncolwnd)
     return false;
   for (int n = 1; n <= g.ncellsD; ++n) {
-    if (!r.record(word, 2)) return false;
+    if (!r.record(two)) return false;
     w.iwndcell(n, 1) = word[0];
     w.iwndcell(n, 2) = word[1];
-    if (!r.record(word, 2)) return false;
-    std::memcpy(&w.wndfrac(n, 1), &word[0], 4);
-    std::memcpy(&w.wndfrac(n, 2), &word[1], 4);
+    if (!r.record(two)) return false;
+    w.wndfrac(n, 1) = word_real(word[0]);
+    w.wndfrac(n, 2) = word_real(word[1]);
   }
   const std::uint64_t fp = wind_grid_fingerprint(m);
-  if (!r.record(word, 2) || r.pos != r.data.size()) return false;
+  if (!r.record(two) || !r.at_end()) return false;
   const std::uint64_t stored = static_cast<std::uint32_t>(word[0]) | (std::uint64_t{static_cast<std::uint32_t>(word[1])} << 32);
   if (stored != fp) return false;
   // A row and column must name a quadrilateral of this grid.
@@ -115,28 +52,25 @@ bool read_cache(Model& m) {
     const int i = w.iwndcell(n, 1), j = w.iwndcell(n, 2);
     if ((i == 0) != (j == 0) || i < 0 || j < 0 || i >= w.nrowwnd || j >= w.ncolwnd) return false;
   }
-  say_framed(m, "Reading wind-to-flow interpolation coefficients");
+  m.io.line_framed("Reading wind-to-flow interpolation coefficients");
   return true;
 }
 
 void write_cache(Model& m) {
   WindState& w = m.wind;
   const GridState& g = m.grid;
-  say_framed(m, " Saving wind-to-flow interpolation coefficients");
-  std::vector<char> out;
+  m.io.line_framed(" Saving wind-to-flow interpolation coefficients");
+  UnformattedWriter out;
   out.reserve(static_cast<std::size_t>(52 + 32 * static_cast<std::size_t>(g.ncellsD)));
-  put_record(out, {kCacheVersion});
-  put_record(out, {g.ncells, g.ncellsD, w.nrowwnd, w.ncolwnd});
+  out.record({kCacheVersion});
+  out.record({g.ncells, g.ncellsD, w.nrowwnd, w.ncolwnd});
   for (int n = 1; n <= g.ncellsD; ++n) {
-    put_record(out, {w.iwndcell(n, 1), w.iwndcell(n, 2)});
-    put_record(out, {float_bits(w.wndfrac(n, 1)), float_bits(w.wndfrac(n, 2))});
+    out.record({w.iwndcell(n, 1), w.iwndcell(n, 2)});
+    out.record({real_word(w.wndfrac(n, 1)), real_word(w.wndfrac(n, 2))});
   }
   const std::uint64_t fp = wind_grid_fingerprint(m);
-  put_record(out, {static_cast<std::int32_t>(fp & 0xFFFFFFFFu), static_cast<std::int32_t>(fp >> 32)});
-  std::ofstream f(w.intpfile, std::ios::binary | std::ios::trunc);
-  if (f) f.write(out.data(), static_cast<std::streamsize>(out.size()));
-  if (f) f.close();
-  if (!f)
+  out.record({static_cast<std::int32_t>(fp & 0xFFFFFFFFu), static_cast<std::int32_t>(fp >> 32)});
+  if (!out.save(w.intpfile))
     m.io.say_both("WARNING: Could not write the wind-to-flow interpolation coefficients to " + w.intpfile +
                   "; the run goes on with the computed coefficients");
 }
@@ -148,7 +82,7 @@ void write_cache(Model& m) {
 void compute_weights(Model& m) {
   WindState& w = m.wind;
   const GridState& g = m.grid;
-  say_framed(m, "Calculating wind-to-flow interpolation coefficients");
+  m.io.line_framed("Calculating wind-to-flow interpolation coefficients");
   w.iwndcell.fill(0);
   w.wndfrac.fill(0.0f);
   const int nr = w.nrowwnd - 1, nc = w.ncolwnd - 1;
@@ -209,13 +143,13 @@ void compute_weights(Model& m) {
 std::uint64_t wind_grid_fingerprint(const Model& m) {
   const WindState& w = m.wind;
   const GridState& g = m.grid;
-  Fnv h;
+  Fnv1a h;
   h.add(w.nrowwnd);
   h.add(w.ncolwnd);
-  h.add(w.xwnd.data(), sizeof(float) * static_cast<std::size_t>(w.xwnd.size()));
-  h.add(w.ywnd.data(), sizeof(float) * static_cast<std::size_t>(w.ywnd.size()));
-  h.add(g.x.data(), sizeof(float) * static_cast<std::size_t>(g.x.size()));
-  h.add(g.y.data(), sizeof(float) * static_cast<std::size_t>(g.y.size()));
+  h.add_values(w.xwnd.data(), w.xwnd.size());
+  h.add_values(w.ywnd.data(), w.ywnd.size());
+  h.add_values(g.x.data(), g.x.size());
+  h.add_values(g.y.data(), g.y.size());
   h.add(m.flow.gridangle);
   h.add(m.flow.xorigin);
   h.add(m.flow.yorigin);

@@ -55,6 +55,10 @@ TEST(BoundaryCards, CellStringCardsKeepTheirPathsInCardOrder) {
   EXPECT_TRUE(b.ltidestr);
   EXPECT_EQ(b.tidestrname.path, "Boundary/Tide2");  // a later card replaces the path
   EXPECT_EQ(unknown, std::vector<std::string>{"GRID_FILE"});
+  // Every cell-string card adds a string: a repeat draws no warning that only
+  // the later one counts, as the second tidal string card does.
+  EXPECT_EQ(t.console().find("Card HDRIVER_CELLSTRING"), std::string::npos) << t.console();
+  EXPECT_NE(t.console().find("Card TIDAL_CELLSTRING on line 9"), std::string::npos) << t.console();
 }
 
 TEST(BoundaryCards, TidalCorrectionsAreOnOnlyForTheWordOn) {

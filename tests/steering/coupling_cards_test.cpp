@@ -84,6 +84,7 @@ TEST(SteeringCards, SetTheCouplingAsTheCardsSay) {
        }},
       {"FLOW-TO-WAVE_WATER_LEVEL 1\nWAVE_WATER_LEVEL 2\n", [](const Model& m) { EXPECT_EQ(m.run.iwsemeth, 2); }},
       {"WAVE_WATER_LEVEL 2\nFLOW-TO-WAVE_WATER_LEVEL 1\n", [](const Model& m) { EXPECT_EQ(m.run.iwsemeth, 1); }},
+      {"FLOW_EXTRAPOLATION_DISTANCE 0\n", [](const Model& m) { EXPECT_EQ(m.steer.extrapfl, 0.0f); }},
       {"FLOW_EXTRAPOLATION_DISTANCE 250.5\nWAVE_EXTRAPOLATION_DISTANCE, 40\n",
        [](const Model& m) {
          EXPECT_EQ(m.steer.iextrapfl, 1);
@@ -141,6 +142,11 @@ TEST(SteeringCards, UnreadableValuesStopTheRunNamingCardLineAndFile) {
        "ERROR: The value of card WAVE_WATER_LEVEL on line 1 of bay.hvcards must be 1, 2 or 3 (it is 7)"},
       {"FLOW-TO-WAVE_WATER_LEVEL 0\n",
        "ERROR: The value of card FLOW-TO-WAVE_WATER_LEVEL on line 1 of bay.hvcards must be 1, 2 or 3 (it is 0)"},
+      {"FLOW_EXTRAPOLATION_DISTANCE -5\n",
+       "ERROR: The value of card FLOW_EXTRAPOLATION_DISTANCE on line 1 of bay.hvcards must not be negative (it is -5)"},
+      {"WAVE_EXTRAPOLATION_DISTANCE -0.5\n",
+       "ERROR: The value of card WAVE_EXTRAPOLATION_DISTANCE on line 1 of bay.hvcards must not be negative (it is "
+       "-0.5)"},
   };
   for (const auto& c : cases) {
     try {

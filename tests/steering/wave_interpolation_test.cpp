@@ -99,16 +99,14 @@ TEST(SteeringClock, WaveRunsAtTheStepsAfterEachWaveTimeAndInterpolationBetween) 
     const int before = s.ncycle;
     const float h1 = s.waveh2(1), t1 = s.wavet2(1);
     r.step(t);
-    if (s.ncycle != before) {
+    const bool wave_run = s.ncycle != before;
+    if (wave_run) {
       run_steps.push_back(k);
       EXPECT_EQ(s.ncycle, before + 1);
       EXPECT_EQ(s.tswave2, 3600.0 * (s.ncycle - 1)) << "step " << k;
       EXPECT_EQ(s.tswave1, s.tswave2 - 3600.0);
-      // Level 1 took the previous level 2 (the stand-in transfer leaves level 2 as it was).
+      // Level 1 took the previous level 2; level 2 is the new wave run's.
       EXPECT_EQ(s.waveh1(1), h1);
-      EXPECT_EQ(s.waveh(1), h1);
-      r.set_level2(s.ncycle);
-      continue;
     }
     const double w = (t - s.tswave1) / (s.tswave2 - s.tswave1);
     ASSERT_GE(w, 0.0);
@@ -126,17 +124,23 @@ TEST(SteeringClock, WaveRunsAtTheStepsAfterEachWaveTimeAndInterpolationBetween) 
       const double y = s.wunity1(i) + w * (s.wunity2(i) - s.wunity1(i));
       EXPECT_NEAR(s.waveangle(i), std::atan2(y, x), 1e-6);
     }
+    // Known values in level 2 from here to the next wave run.
+    if (wave_run) r.set_level2(s.ncycle);
     (void)t1;
   }
   EXPECT_EQ(run_steps, (std::vector<int>{1, 7, 13, 19}));
   EXPECT_EQ(m.wave.itms, 5);  // the start's run and four more
 
-  const std::string before_run = "\n*** HOV-Flow run succesful ***\n*** Starting HOV-Wave run ***\n\n";
-  const std::string after_run = "\n*** HOV-Wave run succesful ***\n\n\n*** Starting HOV-Flow Run ***\n";
-  EXPECT_EQ(count(r.console(), before_run), 4) << r.console();
-  EXPECT_EQ(count(r.console(), after_run), 4);
-  EXPECT_EQ(count(r.diag(), before_run), 4) << r.diag();
-  EXPECT_EQ(count(r.diag(), after_run), 4);
+  // Around each wave run the transfers' lines (console) and the water-level method
+  // (both) stand between the steering's.
+  for (const char* piece : {"\n*** HOV-Flow run succesful ***\n\n Starting flow-to-wave interpolation\n    wse2=wse1\n",
+                            " Flow-to-wave interpolation complete\n\n*** Starting HOV-Wave run ***\n\n",
+                            "\n*** HOV-Wave run succesful ***\n\n Starting wave-to-flow interpolation\n",
+                            " Wave-to-flow interpolation complete\n\n*** Starting HOV-Flow Run ***\n"})
+    EXPECT_EQ(count(r.console(), piece), 4) << piece << r.console();
+  EXPECT_EQ(count(r.diag(), "\n*** HOV-Flow run succesful ***\n    wse2=wse1\n*** Starting HOV-Wave run ***\n\n"), 4)
+      << r.diag();
+  EXPECT_EQ(count(r.diag(), "\n*** HOV-Wave run succesful ***\n\n\n*** Starting HOV-Flow Run ***\n"), 4);
   EXPECT_EQ(count(r.console(), "WARNING"), 0);
 }
 
@@ -154,13 +158,13 @@ TEST(SteeringClock, AZeroIntervalRunsTheWavesAtEveryStepAndTakesLevelTwo) {
   SteeredRun r(0.0f);
   const SteeringState& s = r.m.steer;
   for (int k = 1; k <= 3; ++k) {
-    r.set_level2(10 + k);  // as each run leaves it, before the next
-    const float h2 = s.waveh2(2);
+    r.set_level2(10 + k);  // level 2 before the run, which replaces it
     r.step(600.0 * k);
     EXPECT_EQ(s.ncycle, 1 + k);
     EXPECT_EQ(s.tswave1, 0.0);
     EXPECT_EQ(s.tswave2, 0.0);
-    EXPECT_EQ(s.waveh(2), h2);  // level 2, exactly
+    EXPECT_EQ(s.waveh1(2), 0.5f + 0.3f * static_cast<float>(10 + k) + 0.02f);  // level 1 took level 2
+    EXPECT_EQ(s.waveh(2), s.waveh2(2));  // the new level 2, exactly
     EXPECT_TRUE(std::isfinite(s.waveangle(2)));
   }
   // The wave time stays behind the flow time, which the run says once.

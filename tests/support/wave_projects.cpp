@@ -1,5 +1,6 @@
 #include "support/wave_projects.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "support/temp_dir.h"
@@ -44,6 +45,55 @@ std::string wave_spectrum_text(int nfreq, int ndir, int records, bool short_last
       }
       s += "\n";
     }
+  }
+  return s;
+}
+
+namespace {
+std::string sci(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.6e", v);
+  return buf;
+}
+// A header value: one decimal when that shows it whole, else six significant digits.
+std::string header_num(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, std::round(v * 10.0) == v * 10.0 ? "%.1f" : "%.6g", v);
+  return buf;
+}
+}  // namespace
+
+std::string jonswap_spectrum_text(const Jonswap& j, const std::vector<long long>& stamps) {
+  const double fp = 1.0 / j.tp;
+  const auto shape = [&](double f) {
+    const double sigma = f <= fp ? 0.07 : 0.09;
+    const double r = std::exp(-(f - fp) * (f - fp) / (2.0 * sigma * sigma * fp * fp));
+    return std::pow(f, -5.0) * std::exp(-1.25 * std::pow(fp / f, 4.0)) * std::pow(j.gamma, r);
+  };
+  std::vector<double> f(static_cast<std::size_t>(j.nfreq) + 1), df(f.size());
+  for (int k = 1; k <= j.nfreq; ++k) f[static_cast<std::size_t>(k)] = j.f0 + j.df * (k - 1);
+  for (int k = 1; k <= j.nfreq; ++k) df[static_cast<std::size_t>(k)] = j.df;
+  const double dth = M_PI / (j.ndir + 1);
+  const double mean = j.dir * M_PI / 180.0;
+  std::vector<double> spread(static_cast<std::size_t>(j.ndir) + 1);
+  for (int d = 1; d <= j.ndir; ++d) {
+    const double a = d * dth - M_PI / 2.0 - mean;
+    spread[static_cast<std::size_t>(d)] = std::abs(a) >= M_PI / 2.0 ? 0.0 : std::pow(std::cos(a), 2 * j.spread);
+  }
+  double m0 = 0.0;
+  for (int k = 1; k <= j.nfreq; ++k)
+    for (int d = 1; d <= j.ndir; ++d)
+      m0 += shape(f[static_cast<std::size_t>(k)]) * spread[static_cast<std::size_t>(d)] *
+            df[static_cast<std::size_t>(k)] * dth;
+  const double scale = m0 > 0.0 ? j.hs * j.hs / 16.0 / m0 : 0.0;
+  std::string s = std::to_string(j.nfreq) + " " + std::to_string(j.ndir) + "\n";
+  for (int k = 1; k <= j.nfreq; ++k) s += sci(f[static_cast<std::size_t>(k)]) + (k % 5 == 0 || k == j.nfreq ? "\n" : " ");
+  for (const long long stamp : stamps) {
+    s += std::to_string(stamp) + " " + header_num(j.wspd) + " " + header_num(j.wdir) + " " + sci(fp) + " 0.0\n";
+    for (int k = 1; k <= j.nfreq; ++k)
+      for (int d = 1; d <= j.ndir; ++d)
+        s += sci(scale * shape(f[static_cast<std::size_t>(k)]) * spread[static_cast<std::size_t>(d)]) +
+             (d % 7 == 0 || d == j.ndir ? "\n" : " ");
   }
   return s;
 }

@@ -23,6 +23,23 @@ std::string wave_depth_text(int ni, int nj, double dx, const std::string& dy = {
 // (time stamps 1, 2, ...); with `short_last` the last matrix lacks its final value.
 std::string wave_spectrum_text(int nfreq, int ndir, int records, bool short_last = false);
 
+// A JONSWAP spectrum: frequencies f0 + df (k - 1), k = 1..nfreq, and ndir directions
+// (bin d at d pi/(ndir + 1) - pi/2 from the grid's x axis); density per Hz and radian,
+// f^-5 exp(-5/4 (fp/f)^4) gamma^r times cos^(2 spread) of the direction from `dir`
+// (degrees in the grid's frame; 0 beyond 90 degrees), scaled so that 4 sqrt(m0) = hs
+// with the model's bin widths (df, pi/(ndir + 1)); hs 0 gives a calm record.
+struct Jonswap {
+  int nfreq = 30, ndir = 35;
+  double f0 = 0.05, df = 0.01;
+  double hs = 1.5, tp = 8.0, gamma = 3.3;
+  int spread = 10;
+  double dir = 0.0;
+  double wspd = 0.0, wdir = 0.0;  // the record's wind: speed (m/s), direction (degrees, grid frame)
+};
+// The spectrum file: the frequency line, then one record per stamp (header "stamp wspd
+// wdir fp 0.0", the energies seven to a line).
+std::string jonswap_spectrum_text(const Jonswap& j, const std::vector<long long>& stamps);
+
 // The files of a wave project; a file whose text is nullopt is not written.
 struct WaveProject {
   std::string sim = "case.sim";

@@ -201,6 +201,28 @@ TEST(WaveSetupLevel, KnownAnswers) {
   }
 }
 
+// The dry test of the set-up reads the depth file's still-water depths, or, in a
+// steered run whose bed moves, the present depths the steering hands in depin.
+TEST(WaveSetupLevel, TheDryTestReadsTheMovingBedOfASteeredRun) {
+  for (const bool moving : {false, true}) {
+    OutputFixture f;
+    f.step(0, 3, 3);
+    WaveState& w = f.m.wave;
+    f.m.run.irunmode = RunMode::flow_with_waves;
+    w.depin_moving = moving;
+    w.depin(2, 2) = -1.0f;  // the bed has risen 1 m above the still-water level (the file says 5 m deep)
+    w.irs = 2;
+    w.hsin = 0.1f;
+    w.dwt.fill(0.5f);
+    w.wheight.fill(0.0f);
+    w.wlevel.assign(3, 3, 0.0f);
+    wave_setup_level(f.m);
+    // Dry when wlev + s + depth < 0: then s = dwt - wlev - depth = 0.5 + 1.
+    EXPECT_FLOAT_EQ(w.wsetup(2, 2), moving ? 1.5f : 0.0f);
+    EXPECT_FLOAT_EQ(w.wsetup(1, 2), 0.0f);
+  }
+}
+
 // Spectra at an output cell ("spec.out", ndir 20: 17 + 3 values a line), the 102-column
 // summary ("selhts.out") and the nest records, with the whole stamp in every label.
 TEST(WaveStepOutput, SpectraSummaryAndNestRecords) {
