@@ -1,12 +1,14 @@
 # make demo   installs what is missing, builds the hov binary, runs the example projects
 # make test   installs what is missing, builds with array checks, runs every test
-# make bench  builds the benchmarks (release) and runs them
+# make bench  builds the benchmarks (release) and prints the table of the whole-run
+#             targets (BENCH_RT=1: the alone runs under real-time scheduling, as root)
+# make bench-kernels  builds the benchmarks and runs the kernel benchmarks (diagnostics)
 # make sanitize  builds with the address and undefined-behaviour sanitizers and runs every test
 
 JOBS ?= $(shell nproc)
 CMAKE_GEN = -G Ninja
 
-.PHONY: all deps release testbuild demo test sanitize bench clean
+.PHONY: all deps release testbuild demo test sanitize bench bench-build bench-kernels clean
 
 all: release
 
@@ -46,10 +48,15 @@ sanitize: deps
 	ASAN_OPTIONS=abort_on_error=0:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir build/sanitize --output-on-failure -j $(JOBS) < /dev/null
 
-bench: deps
+bench-build: deps
 	cmake -S . -B build/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DHOV_BUILD_TESTS=OFF -DHOV_BUILD_BENCH=ON
 	cmake --build build/bench -j $(JOBS)
-	scripts/run-bench build/bench
+
+bench: bench-build
+	scripts/run-bench build/bench $(if $(BENCH_RT),--rt)
+
+bench-kernels: bench-build
+	scripts/run-kernel-benches build/bench
 
 clean:
 	rm -rf build

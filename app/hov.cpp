@@ -6,9 +6,11 @@
 
 #include "model.h"
 #include "platform/errors.h"
+#include "platform/wait_policy.h"
 #include "run/program_entry.h"
 
 int main(int argc, char** argv) {
+  hov::threads::use_wait_policy(argv);
   const std::vector<std::string> args(argv + 1, argv + argc);
   try {
     hov::Model m;

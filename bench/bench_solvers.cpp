@@ -197,7 +197,11 @@ void BM_GaussSeidel(benchmark::State& state) {
 }
 
 // Entries stored by the latest factorisation.
-double factor_entries(const hov::CsrMatrix& A) { return A.jlu(A.n + 1) - A.jlu(1); }
+double factor_entries(const hov::CsrMatrix& A) {
+  double e = 0.0;
+  for (int i = 1; i <= A.n; ++i) e += A.jue(i) - A.jlu(i);
+  return e;
+}
 
 // The problem of a factorisation benchmark (cells, fill, threads), factorised once.
 struct Factorised {

@@ -1,43 +1,52 @@
-// One march of the wave model on 441 x 101 cells of 5 m: a plane beach 1:100 from 20 m,
-// a JONSWAP spectrum (Hs 2 m, Tp 10 s, gamma 3.3, cos^10 spreading, normal incidence)
-// of 35 frequencies (0.04 .. 0.38 Hz) x 36 directions, on 1 and 8 threads (GSR's
-// threads and the assembly's). It prints the wall time of WAVE_BOUNDARY_INIT +
-// WAVE_MARCH, the input bins per second (cells x input frequencies x directions), the
-// bins the march uses per second (nim njm nfw (jd2 - jd1 + 1)), and the ratio of the
-// time to a triad a = b + s c over 10^6 floats measured in the same run with the same
-// thread count.
+// The wave model's benchmarks on one beach: 441 x 101 cells of 5 m, a plane beach 1:100
+// from 20 m, a JONSWAP spectrum (Hs 2 m, Tp 10 s, gamma 3.3, cos^10 spreading, normal
+// incidence) of 35 frequencies (0.04 .. 0.38 Hz) x 36 directions.
 //
-// Then one whole step of the wave model (HOV_WAVE in run mode 1) on the same beach written
-// as a project (depth file, one spectrum record of the same JONSWAP, the data file on):
-// set-up, pass preparation with frequency regrouping, march and outputs, with iproc 1
-// and 8; the used bins are those of the march after the regrouping, taken from the
-// regrouping's own console report (the step loop's closing pass, which meets the end of
-// the spectrum file, resets nfw to the input count before HOV_WAVE returns). The
-// regrouping folds the spectrum's weak tails into its peak bin, so the step marches fewer
-// frequency bins than the 35 of the first table; the in-memory march of the step's own
-// regrouped bins (same regrouping, march set-up and breaking selector 2 that HOV_WAVE
-// forces) is timed alongside, so that the whole step can be compared with its march.
+// Usage: bench_wave [--busy N] [--repeats R]
+//        bench_wave --kernels [repeats [threads [isolv [features]]]]
+//        bench_wave --write <folder> [iproc]
 //
-// The march runs with what a real pass gives it: breaking (selector 2), bottom friction
-// from the per-step field (ibf 1, bf 0.02), a 10 m/s wind along the march (whitecapping,
-// wind input and the wind-sea level of the inflow) and a current (0.05 m/s onshore, a
-// longshore current rising to 0.5 m/s at the shore) at the cells and corners.
+// Without --kernels it prints the target: the whole beach step as a user runs it, the hov
+// binary in run mode 1 on the beach written as a project (depth file, one spectrum record,
+// the data file on), with iproc 1 and 8 (the processors the machine has when it has
+// fewer), in turn; the 8-over-1 ratio, the bins the march used per second (cells x the
+// frequency bins the regrouping keeps x directions, from the regrouping's console report)
+// and the peak memory. With --busy N, N processes keep a processor each busy beside the
+// runs (the target: 8 threads no slower than 1); --repeats R keeps the best of R pairs.
 //
-// Usage: bench_wave [repeats [threads [isolv [features]]]]   (default 3 repeats, 1 and 8
-// threads, the GSR column solver; isolv 1 ADI, 2 GSM, in both parts; features of the march:
-// the sum of 1 breaking, 2 friction, 4 wind, 8 currents, 16 column radiation stresses (irs 1),
-// 32 backward reflection at the shoreline (Kr 0.5, the backward sweep after the march; the sum
-// of the reflected heights is printed), default 31; the best and the median time are printed)
+// --write only writes the beach project (beach.sim) into the folder, for a profiler.
+//
+// --kernels, a diagnostic in this process: one march (WAVE_BOUNDARY_INIT + WAVE_MARCH) of
+// all 35 x 36 bins on 1 and 8 threads (GSR's threads and the assembly's), its wall time, the
+// input bins per second (cells x input frequencies x directions), the bins the march uses
+// per second (nim njm nfw (jd2 - jd1 + 1)), and the ratio of the time to a triad
+// a = b + s c over 10^6 floats measured in the same run with the same thread count.
+// Then one whole step of the wave model (HOV_WAVE in run mode 1) on the same project in
+// this process, with the in-memory march of the step's own regrouped bins (same
+// regrouping, march set-up and breaking selector 2 that HOV_WAVE forces) alongside, so
+// that the whole step can be compared with its march.
+//
+// The --kernels march runs with what a real pass gives it: breaking (selector 2), bottom
+// friction from the per-step field (ibf 1, bf 0.02), a 10 m/s wind along the march
+// (whitecapping, wind input and the wind-sea level of the inflow) and a current (0.05 m/s
+// onshore, a longshore current rising to 0.5 m/s at the shore) at the cells and corners.
+// Its arguments: 3 repeats, 1 and 8 threads, the GSR column solver by default; isolv 1 ADI,
+// 2 GSM, in both parts; features of the march: the sum of 1 breaking, 2 friction, 4 wind,
+// 8 currents, 16 column radiation stresses (irs 1), 32 backward reflection at the
+// shoreline (Kr 0.5, the backward sweep after the march; the sum of the reflected heights
+// is printed), default 31; the best and the median time are printed.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <vector>
 
 #include "bench_timing.h"
+#include "whole_runs.h"
 #include "model.h"
 #include "platform/threads.h"
 #include "support/temp_dir.h"
@@ -134,7 +143,8 @@ double sum_of_hs(const hov::WaveState& w) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// The march and whole-step tables of the wave model in this process (--kernels).
+int kernels(int argc, char** argv) {
   // As the hov program does before its threads start: denormals count as zero.
   hov::set_flush_to_zero();
   const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
@@ -281,4 +291,75 @@ int main(int argc, char** argv) {
                 input_bins / best, used_bins / best, best / tri, static_cast<double>(h200), hsum);
   }
   return 0;
+}
+
+namespace {
+
+// The target: the whole beach step through the hov binary, iproc 1 and 8 in turn.
+int targets(int argc, char** argv) {
+  int busy = 0, repeats = 1;
+  for (int k = 0; k < argc; ++k) {
+    const std::string a = argv[k];
+    if (a == "--busy" && k + 1 < argc) busy = std::max(0, std::atoi(argv[++k]));
+    else if (a == "--repeats" && k + 1 < argc) repeats = std::max(1, std::atoi(argv[++k]));
+    else {
+      std::fprintf(stderr, "bench_wave: unknown argument %s\n", a.c_str());
+      return 2;
+    }
+  }
+  const int nt = hov::bench::target_threads();
+  std::printf("Whole wave step (bench_wave), %s, %ld processors, iproc %d against 1, %s, %d busy processes\n",
+              hov::bench::now_text().c_str(), sysconf(_SC_NPROCESSORS_ONLN), nt, hov::bench::scheduling_text().c_str(),
+              busy);
+  std::printf("before: %s\n\n", hov::bench::load_average().c_str());
+  std::fflush(stdout);
+  hov::bench::BusyProcesses others(busy);
+  struct Step {
+    hov::bench::ChildRun run;
+    int nfw = 0;
+  };
+  const auto step = [](int iproc) {
+    hov::test::TempDir dir;
+    write_beach_project(dir.path(), iproc, 0);
+    Step s;
+    s.run = hov::bench::run_child(dir.path(), HOV_BINARY, {"beach.sim"});
+    s.nfw = marched_frequencies(hov::test::read_text(dir.path() + "/console.txt"), 35);
+    return s;
+  };
+  Step one, many;
+  bool failed = false;
+  for (int r = 0; r < repeats; ++r) {
+    const Step a = step(1), b = step(nt);
+    failed = failed || a.run.status != 0 || b.run.status != 0;
+    if (r == 0 || a.run.seconds < one.run.seconds) one = a;
+    if (r == 0 || b.run.seconds < many.run.seconds) many = b;
+  }
+  const double ratio = one.run.seconds / many.run.seconds;
+  const double used = 441.0 * 101.0 * many.nfw * 36.0;
+  const double goal = busy > 0 ? 1.0 : 5.0;
+  std::printf("| run | bins marched | 1 thread s | %d threads s | %d over 1 | used bins/s on %d | processor s on %d | "
+              "KB/cell | target | met |\n",
+              nt, nt, nt, nt);
+  std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---|---|\n");
+  std::printf("| whole beach step, run mode 1, 441 x 101 cells, 35 x 36 input bins | %d x 36 | %.2f | %.2f | %.2fx | "
+              "%.3g | %.1f | %.2f | %s | %s%s |\n",
+              many.nfw, one.run.seconds, many.run.seconds, ratio, used / many.run.seconds, many.run.cpu,
+              static_cast<double>(std::max(one.run.peak_kb, many.run.peak_kb)) / (441.0 * 101.0),
+              busy > 0 ? "no slower than 1" : "8 over 1 >= 5x", ratio >= goal ? "yes" : "no",
+              failed ? " (a run failed)" : "");
+  std::printf("\nafter: %s\n", hov::bench::load_average().c_str());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--kernels") return kernels(argc - 1, argv + 1);
+  if (argc > 2 && std::string(argv[1]) == "--write") {
+    std::filesystem::create_directories(argv[2]);
+    write_beach_project(argv[2], argc > 3 ? std::max(1, std::atoi(argv[3])) : 1, 0);
+    std::printf("wrote %s/beach.sim\n", argv[2]);
+    return 0;
+  }
+  return targets(argc - 1, argv + 1);
 }

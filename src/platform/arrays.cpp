@@ -1,5 +1,7 @@
 #include "platform/arrays.h"
 
+#include <omp.h>
+
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -13,6 +15,9 @@ namespace hov {
 namespace {
 
 std::size_t round_up(std::size_t bytes, std::size_t unit) { return (bytes + unit - 1) / unit * unit; }
+
+// The small page of the kernels the blocks are mapped on (a block's end is rounded to it).
+constexpr std::size_t kSmallPageBytes = 4096;
 
 #if defined(__linux__)
 // Asks for huge pages over [p, p + bytes). The advice is a hint: where the kernel has no
@@ -35,7 +40,7 @@ std::size_t next_offset() {
   return (next_colour.fetch_add(1, std::memory_order_relaxed) % kArrayColours) * kArrayColourStep;
 }
 
-// A block of whole huge pages starting on a huge-page boundary, and its release.
+// A block starting on a huge-page boundary, and its release.
 #if defined(__linux__) && !defined(__SANITIZE_ADDRESS__)
 
 // A private anonymous mapping: one huge page more than needed is mapped and the unaligned
@@ -73,6 +78,19 @@ void unmap_block(void* block, std::size_t length) noexcept {
 
 #endif
 
+// Writes a zero into every page of a new block on the OpenMP run time's threads
+// (outside a parallel region), before the array writes its initial values on the
+// creating thread: the kernel's work of giving a page on its first write (zeroing it,
+// and in a virtual machine a trap to the host) is then shared by the threads. On this
+// kind of machine a first write costs about 6 microseconds a small page on one thread;
+// the 860 MB of a 10^6-cell grid took over 2 s of a run's start on one thread.
+void first_touch(void* block, std::size_t length) {
+  const auto pages = static_cast<std::ptrdiff_t>(length / kSmallPageBytes);
+  volatile char* const c = static_cast<char*>(block);
+#pragma omp parallel for schedule(static) if (pages >= 256 && !omp_in_parallel())
+  for (std::ptrdiff_t k = 0; k < pages; ++k) c[k * static_cast<std::ptrdiff_t>(kSmallPageBytes)] = 0;
+}
+
 }  // namespace
 
 namespace detail {
@@ -82,20 +100,26 @@ void index_out_of_range(std::ptrdiff_t index, std::ptrdiff_t lb, std::ptrdiff_t 
                       " outside " + std::to_string(lb) + ".." + std::to_string(lb + n - 1));
 }
 
-// The storage is placed at its colour's offset in a block of whole huge pages; the pages
-// come zeroed from the kernel, and the arrays write their initial values as for any storage.
+// The storage is placed at its colour's offset in a block that starts on a huge-page
+// boundary and ends at the small page after the storage: the whole huge pages inside it
+// are huge pages, the rest small pages, so that no array takes a huge page of memory for
+// its last few bytes (a face table of a 10^5-cell grid, 2.4 MB, took 4 MB; a cell
+// field of a 10^6-cell grid, 4 MB and a colour's offset, took 6 MB). The pages come
+// zeroed from the kernel, and the arrays write their initial values as for any storage.
 void* allocate_large(std::size_t bytes) {
   const std::size_t offset = next_offset();
-  const std::size_t length = round_up(bytes + offset, kHugePageBytes);
+  const std::size_t length = round_up(bytes + offset, kSmallPageBytes);
   if (length < bytes || length + kHugePageBytes < length) throw std::bad_alloc();
-  return static_cast<char*>(map_block(length)) + offset;
+  void* block = map_block(length);
+  first_touch(block, length);
+  return static_cast<char*>(block) + offset;
 }
 
 // The block starts at the huge-page boundary below p (a colour's offset is less than a
 // huge page).
 void free_large(void* p, std::size_t bytes) noexcept {
   const std::size_t offset = reinterpret_cast<std::uintptr_t>(p) % kHugePageBytes;
-  unmap_block(static_cast<char*>(p) - offset, round_up(bytes + offset, kHugePageBytes));
+  unmap_block(static_cast<char*>(p) - offset, round_up(bytes + offset, kSmallPageBytes));
 }
 
 }  // namespace detail

@@ -7,8 +7,8 @@
 // defined (the test build); the release build indexes without checks.
 //
 // Storage of kLargeArrayBytes or more (the cell fields and face tables of large grids)
-// lies in blocks of whole 2 MB pages that, on Linux, are advised to the kernel as
-// huge-page memory (see ArrayAllocator); smaller storage comes from the ordinary heap.
+// lies in blocks that start on a 2 MB boundary and, on Linux, are advised to the kernel
+// as huge-page memory (see ArrayAllocator); smaller storage comes from the ordinary heap.
 #pragma once
 
 #include <algorithm>
@@ -27,9 +27,10 @@ namespace hov {
 namespace detail {
 [[noreturn]] void index_out_of_range(std::ptrdiff_t index, std::ptrdiff_t lb, std::ptrdiff_t n, int dim);
 
-// Storage of at least `bytes` in a block of whole huge pages, starting at the next
-// colour's offset after the block's kHugePageBytes boundary, advised as huge-page
-// memory where the system has the advice (a refused advice leaves ordinary pages).
+// Storage of at least `bytes` in a block that starts on a kHugePageBytes boundary and
+// ends on the small page after the storage, which starts at the next colour's offset;
+// advised as huge-page memory where the system has the advice (its whole huge pages
+// become huge pages, the rest and a refused advice leave ordinary pages).
 // Throws std::bad_alloc when no memory is left. Released only through free_large(p, bytes).
 void* allocate_large(std::size_t bytes);
 void free_large(void* p, std::size_t bytes) noexcept;
@@ -38,9 +39,8 @@ void free_large(void* p, std::size_t bytes) noexcept;
 // One huge page of the x86-64 and arm64 kernels' transparent huge pages.
 inline constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
 // Arrays whose storage reaches this size are placed on huge-page boundaries. One huge
-// page is the least that can replace 512 small pages in the TLB, and rounding the
-// storage up to whole huge pages costs at most one partly used huge page per array
-// (under 5 % for the 4 and 8 MB fields of a 10^6-cell grid).
+// page is the least that can replace 512 small pages in the TLB; the storage's end,
+// past its last whole huge page, lies on small pages.
 inline constexpr std::size_t kLargeArrayBytes = kHugePageBytes;
 // Large storage starts kArrayColourStep × c bytes after a huge-page boundary, the colour
 // c = 0, 1, ..., kArrayColours - 1 taken in turn, so that the same element of different

@@ -7,9 +7,12 @@
 #pragma once
 
 #include <omp.h>
+#include <sched.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -26,6 +29,34 @@ inline void static_block(std::ptrdiff_t first, std::ptrdiff_t last, int t, int n
   const std::ptrdiff_t q = n / nt, r = n % nt;
   b = first + t * q + std::min<std::ptrdiff_t>(t, r);
   e = b + q + (t < r ? 1 : 0);
+}
+
+// Waits until ready() holds, for a thread that waits on another's result: a short
+// spin (about 50 microseconds), then the processor is given up between looks, so
+// that on a busy machine the thread being waited for can have it.
+template <class Ready>
+void wait_until(const Ready& ready) {
+  for (int k = 0; !ready(); ++k) {
+    if (k < 2048) {
+#if defined(__x86_64__) || defined(__i386__)
+      __builtin_ia32_pause();
+#endif
+    } else {
+      sched_yield();
+    }
+  }
+}
+
+// Marks of items finished by one thread and awaited by others: item i is finished in
+// pass p when mark(i) == p (p counts passes, so the marks are never cleared).
+inline std::uint32_t mark_of(const std::uint32_t& mark) {
+  return std::atomic_ref<std::uint32_t>(const_cast<std::uint32_t&>(mark)).load(std::memory_order_acquire);
+}
+inline void set_mark(std::uint32_t& mark, std::uint32_t pass) {
+  std::atomic_ref<std::uint32_t>(mark).store(pass, std::memory_order_release);
+}
+inline void await_mark(const std::uint32_t& mark, std::uint32_t pass) {
+  if (mark_of(mark) != pass) wait_until([&] { return mark_of(mark) == pass; });
 }
 
 namespace detail {

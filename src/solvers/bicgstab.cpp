@@ -15,8 +15,9 @@ namespace {
 //   repeat: ρ = rh·r;  β = ρα/(ρold·ω + tiny);  p = r + β(p − ωv);  y1 = M⁻¹p;  v = A·y1
 //           α = ρ/(rh·v);  r = r − αv;  y2 = M⁻¹r;  t = A·y2;  ω = (t·r)/(t·t + tiny)
 //           φ = φ + α·y1 + ω·y2;  r = r − ωt;  stop when Σ|r| / ρ0 < 0.001
-// Dot products and norms are added in cell order on the calling thread; the vector
-// updates and products run in parallel (their results do not depend on the threads).
+// Dot products are added in fixed blocks of cells in parallel (the same bits on every
+// thread count); the norms in cell order on the calling thread; the vector updates
+// and products run in parallel (their results do not depend on the threads).
 // With `factor` false the values and factors of the previous call are used as they are.
 void bicgstab(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq, bool factor) {
   solvers::require_csr(m.solver, m.grid);

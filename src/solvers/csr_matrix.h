@@ -1,9 +1,11 @@
 // The compressed-row matrix of the active cells' equations and its incomplete LU
 // factors (m.solver.csr): the preconditioner of BICGSTAB2D and GMRES2D.
 //
-// Every operation runs on the calling thread outside parallel loops except
-// CSR_FILL_VALUES, whose rows are independent. Values and factors are 64-bit;
-// vectors passing through LU_SOLVE are 32-bit like the cell fields.
+// CSR_FILL_VALUES runs its independent rows in parallel. ILUTP and LU_SOLVE keep the
+// order of their rows where it matters: each row waits for the rows it reads, and the
+// threads take runs of rows in order, so the factors and solutions are those of the
+// rows in order, on every thread count. Values and factors are 64-bit; vectors
+// passing through LU_SOLVE are 32-bit like the cell fields.
 #pragma once
 
 #include "core/hydro_settings.h"
@@ -67,10 +69,13 @@ int ilutp_fill(MatrixSolver nsolv);
 // per row, multipliers with |m| <= droptol dropped, U entries with
 // |u| <= droptol·(mean |a| of the row) dropped, a column replaces the diagonal as
 // pivot when permtol·|u| > |diagonal| and |u| beats every earlier candidate.
-void ilutp_factor(CsrMatrix& A, int n, int lfil, float droptol, float permtol);
+// The threads of the run time share the rows (the same factors on every thread
+// count) unless `par` is false.
+void ilutp_factor(CsrMatrix& A, int n, int lfil, float droptol, float permtol, bool par = true);
 
 // LU_SOLVE on views: x(1..n) = (LU)⁻¹·rhs(1..n); rhs and x may be the same memory.
-void lu_solve(CsrMatrix& A, int n, Vec<const float> rhs, Vec<float> x);
+// The threads share the rows (the same values on every thread count) unless `par` is false.
+void lu_solve(CsrMatrix& A, int n, Vec<const float> rhs, Vec<float> x, bool par = true);
 
 // The partial ordering of QUICK_SPLIT on n values and indices from the view start.
 void quick_split(Vec<float> values, Vec<int> index, int n, int ncut);

@@ -21,9 +21,10 @@ constexpr int kKrylov = 3;  // Arnoldi steps per cycle
 //                        earlier Givens rotations on column j, a new one zeroing H(j+1,j);
 //                        stop the steps when |g(j+1)| <= tol
 //          solve H(1..m,1..m)·y = g(1..m);  φ = φ + M⁻¹·Σ_k y(k)·V_k;  stop when |g(m+1)| <= tol
-// The residual, scaling, product, normalisation, assembly and update loops run in
-// parallel when kPar; the residual sum and the dot products are added in cell
-// order, so the verdicts and the result do not depend on the thread count.
+// The residual, scaling, product, normalisation, assembly and update loops and the
+// dot products run in parallel when kPar; the residual sum and the dot products are
+// added in fixed blocks of cells (blocked_total), so the verdicts and the result do
+// not depend on the thread count, and the serial form gives the same bits.
 // With `factor` false the values and factors of the previous call are used as they are.
 template <bool kPar>
 void gmres(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq, bool factor = true) {
@@ -37,8 +38,7 @@ void gmres(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq, bool 
 
   if (factor) {
     CSR_FILL_VALUES(m, ap);
-    int ierr = 0;
-    ILUTP(m, n, ierr);
+    solvers::ilutp_factor(m.solver.csr, n, solvers::ilutp_fill(m.flow.nsolv), 0.001f, 0.5f, kPar);
   }
   CsrMatrix& csr = m.solver.csr;
   const int ncycle = m.solver.itlim(ieq);
@@ -62,12 +62,7 @@ void gmres(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq, bool 
       v1(i) = r;
       return r * r;
     };
-    float rr = 0.0f;
-    if constexpr (kPar) {
-      rr = threads::ordered_sum<float>(1, n, residual);
-    } else {
-      for (int i = 1; i <= n; ++i) rr += residual(i);
-    }
+    const float rr = solvers::blocked_total(n, residual, kPar);
     const float beta = std::sqrt(rr + tiny);
     if (cycle == 1) tol = 0.001f * beta;
     const float scale = 1.0f / (beta + tiny);
@@ -78,16 +73,16 @@ void gmres(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq, bool 
     int mm = 0;
     for (int j = 1; j <= kKrylov; ++j) {
       const Vec<float>& vj1 = vb[j + 1];
-      solvers::lu_solve(csr, n, vb[j], z);
+      solvers::lu_solve(csr, n, vb[j], z, kPar);
       solvers::apply_operator(m.grid, m.flow.acoef, ap, z, vj1, kPar);
       for (int k = 1; k <= j; ++k) {
         const Vec<float>& vk = vb[k];
-        const float hkj = solvers::dot(vj1, vk, n);
+        const float hkj = solvers::dot(vj1, vk, n, kPar);
         h[k][j] = hkj;
 #pragma omp parallel for schedule(static) if (kPar)
         for (int i = 1; i <= n; ++i) vj1(i) = vj1(i) - hkj * vk(i);
       }
-      h[j + 1][j] = std::sqrt(solvers::dot(vj1, vj1, n) + tiny);
+      h[j + 1][j] = std::sqrt(solvers::dot(vj1, vj1, n, kPar) + tiny);
       const float hinv = 1.0f / h[j + 1][j];
 #pragma omp parallel for schedule(static) if (kPar)
       for (int i = 1; i <= n; ++i) vj1(i) = vj1(i) * hinv;
@@ -122,7 +117,7 @@ void gmres(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq, bool 
       for (int k = 1; k <= mm; ++k) s += y[k] * vb[k](i);
       z(i) = s;
     }
-    solvers::lu_solve(csr, n, z, z);
+    solvers::lu_solve(csr, n, z, z, kPar);
 #pragma omp parallel for schedule(static) if (kPar)
     for (int i = 1; i <= n; ++i) phi(i) = phi(i) + z(i);
 

@@ -1,7 +1,11 @@
 // Shared pieces of the Krylov solvers (internal to src/solvers).
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
+
 #include "core/grid_state.h"
+#include "platform/threads.h"
 #include "solvers/cell_equation.h"
 #include "solvers/state.h"
 
@@ -23,11 +27,25 @@ inline void require_csr(const SolverState& s, const GridState& g) {
              "a Krylov solver needs CSR_ALLOC and CSR_BUILD for this grid");
 }
 
-// x·y over 1..n, added in cell order on the calling thread.
-inline float dot(Vec<const float> x, Vec<const float> y, int n) {
-  float s = 0.0f;
-  for (int i = 1; i <= n; ++i) s += x(i) * y(i);
-  return s;
+// Σ f(i) over 1..n in the fixed blocks of threads::block_sum: each block added in
+// index order, the block sums in block order. The blocks run in parallel when `par`;
+// the sum has the same bits either way and on every thread count.
+template <class F>
+inline float blocked_total(int n, const F& f, bool par) {
+  if (par) return threads::blocked_sum<float>(1, n, f);
+  float total = 0.0f;
+  for (std::ptrdiff_t b = 1; b <= n; b += threads::kSumBlock) {
+    const std::ptrdiff_t e = std::min<std::ptrdiff_t>(b + threads::kSumBlock, n + 1);
+    float s = 0.0f;
+    for (std::ptrdiff_t i = b; i < e; ++i) s += f(i);
+    total += s;
+  }
+  return total;
+}
+
+// x·y over 1..n (blocked_total).
+inline float dot(Vec<const float> x, Vec<const float> y, int n, bool par = true) {
+  return blocked_total(n, [x, y](std::ptrdiff_t i) { return x(i) * y(i); }, par);
 }
 
 // out = A·x over the active cells (x holds zeros at the ghost cells).

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/arrays.h"
+#include "platform/reserved_array.h"
 
 namespace hov {
 
@@ -38,9 +39,13 @@ struct LaneGroup {
 //
 // Row layout: the lower neighbours in ascending cell number, the diagonal, the
 // upper active neighbours in ascending cell number.
-// Factor layout (modified sparse row, n rows): alu(i) = 1/pivot of row i;
-// jlu(1) = n+2; row i's L entries are at jlu(i)..ju(i)-1, its U entries at
-// ju(i)..jlu(i+1)-1; jlu(q) of an entry is its column in the pivoted numbering.
+// Factor layout (modified sparse row, n rows): alu(i) = 1/pivot of row i; row i's L
+// entries are at jlu(i)..ju(i)-1, its U entries at ju(i)..jue(i)-1; jlu(q) of an entry
+// is its column in the pivoted numbering. ILUTP stores each run of rows (run_first)
+// from the run's own place, n+2 + (r0−1)·room for a run from row r0 with room =
+// 2·lfil − 1 positions a row (the most the fill limit allows), its rows one after
+// another, so that runs can be factored by different threads; the room a run leaves
+// unused takes no memory (ReservedArray1). ILU0 stores all rows one after another.
 struct CsrMatrix {
   int n = 0;     // rows of the structure (ncells at CSR_ALLOC)
   int nnz = 0;   // stored entries, ia(n+1) - 1
@@ -53,9 +58,10 @@ struct CsrMatrix {
   Array1<int> nlow, nup;                 // entries left and right of the diagonal in each row (n)
   Array2<std::uint8_t> lowface, upface;  // (n, kMaxFaces): face slot of the m-th lower / upper entry
 
-  Array1<double> alu;  // factors: inverse pivots, then off-diagonal entries
-  Array1<int> jlu;     // factor row pointers, then columns
+  ReservedArray1<double> alu;  // factors: inverse pivots, then off-diagonal entries
+  ReservedArray1<int> jlu;     // factor row starts, then columns
   Array1<int> ju;      // start of the U part of each factor row (n)
+  Array1<int> jue;     // one past the end of the U part of each factor row (n)
   int lfil_room = 0;   // fill limit the factor storage is sized for
 
   // Column permutation of the latest factorisation (2n): iperm(k), k <= n, is the
@@ -64,14 +70,33 @@ struct CsrMatrix {
   // was exchanged (iperm is then the identity and LU_SOLVE works in place).
   Array1<int> iperm;
   bool permuted = false;
+  // Runs of rows of the structure: row i starts a run when it is not coupled to row
+  // i − 1 (on a grid numbered row by row, the grid rows). run_first holds the first
+  // row of each run and n + 1 last. The factorisation's threads take runs in order.
+  std::vector<int> run_first;
   // Lane groups of the forward (rows ascending) and backward (rows descending,
-  // counted from the last) substitutions of the latest factors.
+  // counted from the last) substitutions of the latest factors; each starts where a
+  // run starts, so the threads that take groups in order overlap.
   std::vector<LaneGroup> fwd, bwd;
 
-  // Work storage of ILUTP and LU_SOLVE (sized by CSR_ALLOC).
-  Array1<float> w;     // working row (n)
-  Array1<int> jw, jr;  // working row columns (n) and column -> place map (n, 0 = absent)
-  Array1<float> xtmp;  // result in the pivoted numbering before it is mapped back (n)
+  // Rows finished by the threads of a factorisation or substitution: row i is done
+  // when done(i) holds that pass's number `pass` (n; written and read atomically).
+  Array1<std::uint32_t> done;
+  std::uint32_t pass = 0;
+
+  // Work storage of ILUTP, ILU0 and LU_SOLVE (reserved by CSR_ALLOC; it takes memory
+  // only when used: rows factored after a pivot exchange, ILU0, a pivoted solve).
+  ReservedArray1<float> w;     // working row (n)
+  ReservedArray1<int> jw, jr;  // working row columns (n) and column -> place map (n, 0 = absent;
+                               // every entry is 0 again after each row)
+  ReservedArray1<float> xtmp;  // result in the pivoted numbering before it is mapped back (n)
+  // Working rows of the factorisation's threads (one per thread, sized on first use):
+  // without pivoting a row's columns lie within `band` of the row.
+  struct RowWork {
+    Array1<float> w;
+    Array1<int> jw, jr;
+  };
+  std::vector<RowWork> rowwork;
 };
 
 // Called by the solvers after a failed solve; the output subsystem installs it.

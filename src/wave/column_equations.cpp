@@ -197,10 +197,15 @@ float FWD_REFL_COEF(const Model& m, int i, int j) {
 // The direction terms are first-order upwind: energy turns at the speed of its bin edge nearer
 // the normal, which makes the mean direction lag behind Snell's law near the shore (docs/wave.md).
 void WAVE_SOURCES(Model& m, ColumnWork& cw, int i, int js, int je, int& N, float f, float df, int n, int icdeep) {
+  N = (m.wave.jd2 - m.wave.jd1 + 1) * (je - js + 1);
+  wave_sources_rows(m, cw, i, js, je, js, je, f, df, n, icdeep);
+}
+
+void wave_sources_rows(Model& m, ColumnWork& cw, int i, int js, int je, int j0, int j1, float f, float df, int n,
+                       int icdeep) {
   WaveState& w = m.wave;
   EquationStore& q = cw.eqs;
   const int jd1 = w.jd1, jd2 = w.jd2, nd = jd2 - jd1 + 1;
-  N = nd * (je - js + 1);
   const float dth = w.dth;
   const float om = kTwoPi * f;
 
@@ -221,7 +226,7 @@ void WAVE_SOURCES(Model& m, ColumnWork& cw, int i, int js, int je, int& N, float
   const auto& dn = w.dwtn;
   const SourceConstants sk = source_constants(m, i, f, df);
 
-  for (int j = js; j <= je; ++j) {
+  for (int j = j0; j <= j1; ++j) {
     const int e0 = (j - js) * nd;
     const int kind = w.kcell(i, j);
     const float h = std::max(0.01f, w.dwt(i, j));

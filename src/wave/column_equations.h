@@ -18,6 +18,12 @@ struct ColumnWork;
 // equations 1..N.
 void WAVE_SOURCES(Model& m, ColumnWork& cw, int i, int js, int je, int& N, float f, float df, int n, int icdeep);
 
+// WAVE_SOURCES for the rows j0..j1 of the segment js..je alone (the equations of those
+// rows, numbered within the segment): rows are assembled independently of each other,
+// so the rows of a segment can be shared by threads.
+void wave_sources_rows(Model& m, ColumnWork& cw, int i, int js, int je, int j0, int j1, float f, float df, int n,
+                       int icdeep);
+
 // Constants of one call of the source terms (frequency f, bin width df, column i).
 struct SourceConstants {
   float sig = 0.0f, k1 = 0.0f, k2 = 0.0f, bf = 0.0f, aw = 0.0f, cw = 0.0f, ramp = 0.0f, av = 1.0f, pm = 0.0f,

@@ -141,10 +141,11 @@ int column_wave_parameters(Model& m, int ic, float t0) {
   WaveState& w = m.wave;
   const int njm = w.njm, nfw = w.nfw, jd1 = w.jd1, jd2 = w.jd2;
 
-  // Heights and the breaking cap.
-  int jmax = 0;
-  float hmax = -1.0f, hsum = 0.0f, hcount = 0.0f;
+  // Heights and the breaking cap, row by row on the wave model's threads; then the
+  // largest and the mean height in row order.
+  const int nt = std::max(1, w.iproc);
   const int kb = std::clamp(std::max(1, static_cast<int>(kPi / (2.0f * w.dth) + 0.5f)), jd1, jd2);
+#pragma omp parallel for schedule(static) num_threads(nt)
   for (int j = 1; j <= njm; ++j) {
     if (w.dwt(ic, j) < 0.01f) continue;
     float hs = 4.0f * std::sqrt(std::max(w.m0row(j), 1e-15f));
@@ -178,6 +179,12 @@ int column_wave_parameters(Model& m, int ic, float t0) {
     w.qwork(ic, j) = hs;
     if (w.ipass == 1) w.hsave(ic, j) = hs;
     w.hsrow(j) = hs;
+  }
+  int jmax = 0;
+  float hmax = -1.0f, hsum = 0.0f, hcount = 0.0f;
+  for (int j = 1; j <= njm; ++j) {
+    if (w.dwt(ic, j) < 0.01f) continue;
+    const float hs = w.qwork(ic, j);
     if (hs > hmax) {
       hmax = hs;
       jmax = j;
@@ -187,6 +194,7 @@ int column_wave_parameters(Model& m, int ic, float t0) {
   }
 
   // Row parameters.
+#pragma omp parallel for schedule(static) num_threads(nt)
   for (int j = 1; j <= njm; ++j) {
     std::array<float, kMaxWaveBins + 1> fs{};
     w.fprow(j) = w.freqw(nfw);

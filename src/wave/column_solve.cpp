@@ -3,6 +3,7 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "model.h"
@@ -313,51 +314,65 @@ std::string solver_failure_line(const SolverFailure& f) {
 
 namespace {
 
-// One frequency bin n of column i in the work cw: every row segment loaded, assembled,
-// solved and limited; then E = max(0, N sigma) into espec(., n, .).
-void solve_frequency(Model& m, ColumnWork& cw, int i, int icdeep, int n, int nseg) {
-  WaveState& w = m.wave;
-  const int njm = w.njm, jd1 = w.jd1, jd2 = w.jd2;
-  const float f = w.freqw(n), df = w.dfreq(n);
+// Rows of a segment taken together by one thread in the column solve's shared loops.
+constexpr int kRowBlock = 8;
+
+// A frequency bin's work at the start of a column: no action, no intrinsic frequency.
+void clear_frequency(const WaveState& w, ColumnWork& cw) {
   for (int d = 1; d <= kMaxWaveBins; ++d)
-    for (int j = 1; j <= njm; ++j) {
+    for (int j = 1; j <= w.njm; ++j) {
       cw.wact(j, d) = 0.0f;
       cw.sigprev(j, d) = -1.0f;
       cw.sigcur(j, d) = -1.0f;
     }
-  for (int sgm = 1; sgm <= nseg; ++sgm) {
-    const int js = w.segjs(sgm), je = w.segje(sgm);
-    COLUMN_WAVENUMBERS(m, cw, i, js, je, n);
-    // Action N = E / sigma of the column behind.
-    for (int d = jd1; d <= jd2; ++d)
-      for (int j = js; j <= je; ++j) {
-        const float s = cw.sigprev(j, d);
-        cw.wact(j, d) = s < 1e-10f ? 1e-4f : w.espec(j, n, d) / s;
-      }
-    if (w.ibackpass != 1 && w.akap != 0.0f && i != 1) shadow_spreading(m, cw, i, js, je);
-    for (int j = js; j <= je; ++j) {
-      float s = 1e-6f;
-      for (int d = jd1; d <= jd2; ++d) {
-        cw.wload(j, d) = cw.wact(j, d);
-        s += cw.wact(j, d);
-      }
-      cw.wloadsum(j) = s;
-    }
-    COLUMN_CELERITIES(m, cw, i, js, je, f);
-    int N = 0;
-    WAVE_SOURCES(m, cw, i, js, je, N, f, df, n, icdeep);
-    int status = 0;
-    switch (w.isolv) {
-      case 0: GSR(m, cw, i, js, je, N, status); break;
-      case 1: ADI(m, cw, i, js, je, N, status); break;
-      case 2: GSM(m, cw, i, js, je, N, status); break;
-      default: break;  // no solver: the loaded action stays
-    }
-    if (w.wspd >= 0.1f || status > 0) growth_limit_and_smoothing(m, cw, i, js, je);
-  }
-  // E = max(0, N sigma) of this column; rows outside every segment get 0.
+}
+
+// Rows j0..j1 of segment js..je of frequency bin n in the work cw, up to its equations:
+// wave numbers, the action N = E / sigma of the column behind, shadow spreading, the
+// loaded action and its row sums, and the corner speeds of node rows j0..j1 (and je + 1
+// with the segment's last rows). Rows are independent of each other here.
+void load_rows(Model& m, ColumnWork& cw, int i, int js, int je, int j0, int j1, int n) {
+  WaveState& w = m.wave;
+  const int jd1 = w.jd1, jd2 = w.jd2;
+  COLUMN_WAVENUMBERS(m, cw, i, j0, j1, n);
   for (int d = jd1; d <= jd2; ++d)
-    for (int j = 1; j <= njm; ++j) {
+    for (int j = j0; j <= j1; ++j) {
+      const float s = cw.sigprev(j, d);
+      cw.wact(j, d) = s < 1e-10f ? 1e-4f : w.espec(j, n, d) / s;
+    }
+  if (w.ibackpass != 1 && w.akap != 0.0f && i != 1) shadow_spreading(m, cw, i, j0, j1);
+  for (int j = j0; j <= j1; ++j) {
+    float s = 1e-6f;
+    for (int d = jd1; d <= jd2; ++d) {
+      cw.wload(j, d) = cw.wact(j, d);
+      s += cw.wact(j, d);
+    }
+    cw.wloadsum(j) = s;
+  }
+  COLUMN_CELERITIES(m, cw, i, j0, j1 == je ? j1 : j1 - 1, w.freqw(n));
+  (void)js;
+}
+
+// The segment's solve of frequency bin n and its growth limit.
+void solve_segment(Model& m, ColumnWork& cw, int i, int js, int je) {
+  const WaveState& w = m.wave;
+  const int N = (w.jd2 - w.jd1 + 1) * (je - js + 1);
+  int status = 0;
+  switch (w.isolv) {
+    case 0: GSR(m, cw, i, js, je, N, status); break;
+    case 1: ADI(m, cw, i, js, je, N, status); break;
+    case 2: GSM(m, cw, i, js, je, N, status); break;
+    default: break;  // no solver: the loaded action stays
+  }
+  if (w.wspd >= 0.1f || status > 0) growth_limit_and_smoothing(m, cw, i, js, je);
+}
+
+// E = max(0, N sigma) of frequency bin n of this column into espec; rows outside every
+// segment get 0.
+void store_frequency(Model& m, ColumnWork& cw, int n) {
+  WaveState& w = m.wave;
+  for (int d = w.jd1; d <= w.jd2; ++d)
+    for (int j = 1; j <= w.njm; ++j) {
       const float s = cw.sigcur(j, d);
       const float e = s < 0.0f ? 0.0f : std::max(0.0f, cw.wact(j, d) * s);
       cw.wact(j, d) = e;
@@ -367,11 +382,11 @@ void solve_frequency(Model& m, ColumnWork& cw, int i, int icdeep, int n, int nse
 
 }  // namespace
 
-void wave_column_work(Model& m, int nthreads) {
+void wave_column_work(Model& m, int nworks) {
   WaveState& w = m.wave;
   const int nrow = static_cast<int>(w.segjs.size());
-  if (w.colwork.size() < nthreads || w.nrowwork != nrow) {
-    w.colwork.assign(std::max(1, nthreads));
+  if (w.colwork.size() < nworks || w.nrowwork != nrow) {
+    w.colwork.assign(std::max(1, nworks));
     for (int t = 1; t <= w.colwork.size(); ++t) w.colwork(t).size(nrow, kMaxWaveBins);
     w.nrowwork = nrow;
   }
@@ -381,29 +396,80 @@ void wave_column_work(Model& m, int nthreads) {
       if (w.colwork(t).adi.rows() != nrow) w.colwork(t).adi.size(nrow, kMaxWaveBins);
 }
 
+// Every frequency bin has a work of its own, and each step of the column is one loop
+// shared by the iproc threads: the rows of every bin and segment up to the equations
+// (wave numbers, loading, corner speeds; then the equations themselves, which read the
+// corner speeds of the next row), then one solve per bin and segment (each in order on
+// one thread), then the bins' energies. Rows and bins are independent in each step,
+// so the result is the same on every thread count.
 void SOLVE_COLUMN(Model& m, int i, int icdeep) {
   WaveState& w = m.wave;
   const int njm = w.njm, jd1 = w.jd1, jd2 = w.jd2, nfw = w.nfw;
   normalise_column_kinds(m, i);
-  // The row segments (the same for every frequency bin) and their local mean wave.
-  int nseg = 0, row = 1, js = 0, je = 0;
+  // The row segments (the same for every frequency bin).
+  int nseg = 0, row = 1, js = 0, je = 0, nrowblock = 0;
   while (next_segment(m, i, row, js, je)) {
     ++nseg;
     w.segjs(nseg) = js;
     w.segje(nseg) = je;
-    column_row_values(m, i, js, je);
-    column_breaking(m, i, js, je);
+    nrowblock += (je - js + kRowBlock) / kRowBlock;
   }
   const int nt = std::max(1, w.iproc);
-  wave_column_work(m, nt);
+  wave_column_work(m, nfw);
   for (int t = 1; t <= w.colwork.size(); ++t) w.colwork(t).fails.clear();
-  // Static blocks of frequency bins, one block per thread in thread order.
-#pragma omp parallel for schedule(static) num_threads(nt)
-  for (int n = 1; n <= nfw; ++n) solve_frequency(m, w.colwork(omp_get_thread_num() + 1), i, icdeep, n, nseg);
+  // Row blocks of the segment still to be assembled, per frequency bin.
+  std::atomic<int> left[kMaxWaveBins + 1];
 
-  // Failures in frequency order (the blocks are in thread order).
-  for (int t = 1; t <= w.colwork.size(); ++t)
-    for (const SolverFailure& f : w.colwork(t).fails) {
+#pragma omp parallel num_threads(nt)
+  {
+    // The segments' local mean wave and breaking, row by row.
+#pragma omp for schedule(dynamic) nowait
+    for (int b = 0; b < nrowblock; ++b) {
+      int sgm = 1, k = b;
+      for (;;) {
+        const int nb = (w.segje(sgm) - w.segjs(sgm) + kRowBlock) / kRowBlock;
+        if (k < nb) break;
+        k -= nb;
+        ++sgm;
+      }
+      const int j0 = w.segjs(sgm) + k * kRowBlock, j1 = std::min(w.segje(sgm), j0 + kRowBlock - 1);
+      column_row_values(m, i, j0, j1);
+      column_breaking(m, i, j0, j1);
+    }
+#pragma omp for schedule(static)
+    for (int n = 1; n <= nfw; ++n) clear_frequency(w, w.colwork(n));
+    for (int sgm = 1; sgm <= nseg; ++sgm) {
+      const int s0 = w.segjs(sgm), s1 = w.segje(sgm);
+      const int nblock = (s1 - s0 + kRowBlock) / kRowBlock;
+      const auto rows = [&](int item, int& n, int& j0, int& j1) {
+        n = item / nblock + 1;
+        j0 = s0 + (item % nblock) * kRowBlock;
+        j1 = std::min(s1, j0 + kRowBlock - 1);
+      };
+#pragma omp for schedule(dynamic)
+      for (int item = 0; item < nfw * nblock; ++item) {
+        int n, j0, j1;
+        rows(item, n, j0, j1);
+        if (j0 == s0) left[n].store(nblock, std::memory_order_relaxed);
+        load_rows(m, w.colwork(n), i, s0, s1, j0, j1, n);
+      }
+      // The thread that assembles a bin's last rows solves the bin's segment, while the
+      // others go on assembling the later bins.
+#pragma omp for schedule(dynamic)
+      for (int item = 0; item < nfw * nblock; ++item) {
+        int n, j0, j1;
+        rows(item, n, j0, j1);
+        wave_sources_rows(m, w.colwork(n), i, s0, s1, j0, j1, w.freqw(n), w.dfreq(n), n, icdeep);
+        if (left[n].fetch_sub(1, std::memory_order_acq_rel) == 1) solve_segment(m, w.colwork(n), i, s0, s1);
+      }
+    }
+#pragma omp for schedule(static)
+    for (int n = 1; n <= nfw; ++n) store_frequency(m, w.colwork(n), n);
+  }
+
+  // Failures in frequency order.
+  for (int n = 1; n <= nfw; ++n)
+    for (const SolverFailure& f : w.colwork(n).fails) {
       m.io.con.say(solver_failure_line(f));
       ++w.nsolvefail;
     }

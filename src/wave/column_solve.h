@@ -14,18 +14,18 @@ struct SolverFailure;
 // Turns the spectrum of the last solved column (m.wave.espec) into that of column i,
 // frequency by frequency over the direction bins in use, with the step width dxstep;
 // diffraction is off up to column icdeep. Normalises the kind codes of column i in
-// place. The frequency bins are solved at once on iproc threads, each in a work of
-// its own (colwork: wact, sigprev, sigcur, ccor, cgcor, the equation store), each
-// segment's GSR sweeping in order on its thread, so the result is the same on every
-// thread count; solver failures are reported afterwards in frequency order and m0row
-// is summed in frequency order. Reads the step's depth, currents, kinds, bins and row
+// place. Every frequency bin has a work of its own (colwork(n): wact, sigprev, sigcur,
+// ccor, cgcor, the equation store); iproc threads share the rows of all bins up to the
+// equations, then the solves, one bin's segment on one thread (GSR sweeping in order),
+// so the result is the same on every thread count; solver failures are reported
+// afterwards in frequency order and m0row is summed in frequency order. Reads the step's depth, currents, kinds, bins and row
 // values; writes espec (bins in use), wnum, the row values of the local mean wave,
 // m0row, segjs, segje, colwork and nsolvefail.
 void SOLVE_COLUMN(Model& m, int i, int icdeep);
 
-// Sizes the works of the column solve (m.wave.colwork) for nthreads threads and the
-// grid's rows, when they are not so sized yet.
-void wave_column_work(Model& m, int nthreads);
+// Sizes the works of the column solve (m.wave.colwork) for at least nworks frequency
+// bins and the grid's rows, when they are not so sized yet.
+void wave_column_work(Model& m, int nworks);
 
 // Kind codes of column i as the segment scan reads them: a code of 8 or more takes 2 or
 // 1 from the column behind when that holds 2 or 1; a 1 in the first or last row becomes

@@ -102,6 +102,8 @@ void COLUMN_ENERGY_FLUX(Model& m, int i) {
   WaveState& w = m.wave;
   const int njm = w.njm, nfw = w.nfw, jd1 = w.jd1, jd2 = w.jd2;
   const bool add = w.ipass == 2;
+  const int nt = std::max(1, w.iproc);
+#pragma omp parallel for schedule(static) num_threads(nt)
   for (int j = 2; j <= njm - 1; ++j) {
     float fx = 0.0f, fy = 0.0f;
     const float d = w.dwt(i, j);

@@ -232,7 +232,7 @@ struct WaveState {
   int inobrk = 0, ibackpass = 0;          // breaking off / backward sweep running
   int isteplock = 0;                      // single-column steps from now on in this march
   int nsolvefail = 0;                     // column solver failures in this march
-  Array1<ColumnWork> colwork;             // one frequency bin's solve per thread (wact, sigprev, eqs, ...)
+  Array1<ColumnWork> colwork;             // one work per frequency bin of the column solve (wact, sigprev, eqs, ...)
   int nrowwork = 0;                       // rows the works are sized for
   Array1<int> segjs, segje;               // row segments of the column being solved
   Array1<float> rowscratch;               // scratch row

@@ -308,6 +308,7 @@ void WAVE_MARCH(Model& m, int& kdeep) {
 
     // End of a step.
     // (every bin of the rows of the pass; rows beyond njm are not read in this pass)
+#pragma omp parallel for schedule(static) num_threads(std::max(1, w.iproc))
     for (int d = 1; d <= kMaxWaveBins; ++d)
       for (int f = 1; f <= kMaxWaveBins; ++f)
         for (int j = 1; j <= njm; ++j) w.especold(j, f, d) = w.espec(j, f, d);

@@ -1,7 +1,15 @@
-// Arrays whose storage reaches kLargeArrayBytes: placed in blocks of whole huge pages,
-// each at its colour's offset after the block's boundary, and advised as huge-page
-// memory, with the same values, copies, moves and resizing as small arrays.
+// Arrays whose storage reaches kLargeArrayBytes: placed in blocks that start on a
+// huge-page boundary, each at its colour's offset after it, and end on the small page
+// after the storage, advised as huge-page memory, with the same values, copies, moves
+// and resizing as small arrays.
 #include <gtest/gtest.h>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -161,6 +169,24 @@ bool kernel_offers_huge_pages() {
   std::getline(in, modes);
   return modes.find("[always]") != std::string::npos || modes.find("[madvise]") != std::string::npos;
 }
+
+#if !defined(__SANITIZE_ADDRESS__)
+// The block ends on the small page after the storage: a storage just over a whole
+// number of huge pages does not take another huge page for its last bytes. (The
+// sanitizer build takes its blocks from the heap.)
+TEST(LargeArrays, BlockEndsOnTheSmallPageAfterTheStorage) {
+  if (!large_arrays_advised()) GTEST_SKIP() << "large arrays are not advised on this system";
+  const long page = sysconf(_SC_PAGESIZE);
+  Array1<float> a(static_cast<std::ptrdiff_t>((kHugePageBytes + 2 * static_cast<std::size_t>(page)) / sizeof(float)));
+  const auto start = reinterpret_cast<std::uintptr_t>(a.data());
+  const std::uintptr_t last_page = (start + a.size() * sizeof(float) - 1) / page * page;
+  unsigned char in_core = 0;
+  // The page of the last element is mapped (and resident: the array wrote it), the next is not.
+  EXPECT_EQ(mincore(reinterpret_cast<void*>(last_page), page, &in_core), 0);
+  EXPECT_EQ(mincore(reinterpret_cast<void*>(last_page + page), page, &in_core), -1);
+  EXPECT_EQ(errno, ENOMEM);
+}
+#endif
 
 // Whether the kernel then really backs the pages with huge pages depends on free memory,
 // so only the advice is checked: the kernel counts the mapping as eligible.

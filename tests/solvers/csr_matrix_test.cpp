@@ -214,7 +214,7 @@ TEST(CsrMatrix, FillLimitsBySolverSetting) {
     int lmax = 0, umax = 0;
     for (int i = 1; i <= m.grid.ncells; ++i) {
       lmax = std::max(lmax, A.ju(i) - A.jlu(i));
-      umax = std::max(umax, A.jlu(i + 1) - A.ju(i));
+      umax = std::max(umax, A.jue(i) - A.ju(i));
     }
     EXPECT_LE(lmax, lfil);
     EXPECT_LE(umax, lfil - 1);
@@ -274,7 +274,7 @@ std::vector<float> in_order_solve(const CsrMatrix& A, int n, const Array1<float>
   }
   for (int i = n; i >= 1; --i) {
     float xi = y[i];
-    for (int q = A.ju(i); q < A.jlu(i + 1); ++q)
+    for (int q = A.ju(i); q < A.jue(i); ++q)
       xi = static_cast<float>(static_cast<double>(xi) - A.alu(q) * static_cast<double>(y[A.jlu(q)]));
     y[i] = static_cast<float>(A.alu(i) * static_cast<double>(xi));
   }
@@ -282,53 +282,66 @@ std::vector<float> in_order_solve(const CsrMatrix& A, int n, const Array1<float>
   return x;
 }
 
+// Renumbers the cells of m (and ap) by exchanging cells a few apart: the structure
+// stays banded but irregular.
+void shuffle_numbering(Model& m, Array1<float>& ap) {
+  std::mt19937 gen(5);
+  GridState& g = m.grid;
+  const int n = g.ncells;
+  std::vector<int> perm(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) perm[static_cast<std::size_t>(i)] = i + 1;
+  for (int i = 0; i + 9 < n; i += 4) std::swap(perm[static_cast<std::size_t>(i)], perm[i + gen() % 9]);
+  const GridState g0 = g;
+  const Array2<float> a0 = m.flow.acoef;
+  const Array1<float> ap0 = ap;
+  const auto to = [&](int x) { return x <= n ? perm[static_cast<std::size_t>(x - 1)] : x; };
+  for (int i = 1; i <= g.ncellsD; ++i)
+    for (int k = 1; k <= 6; ++k) {
+      g.cell2cell(to(i), k) = g0.cell2cell(i, k) == 0 ? 0 : to(g0.cell2cell(i, k));
+      m.flow.acoef(to(i), k) = a0(i, k);
+    }
+  for (int i = 1; i <= n; ++i) ap(to(i)) = ap0(i);
+}
+
+// A matrix of the factorisation tests: fill (nsolv), an irregular numbering, and a
+// weak diagonal in every third row (from the first row, or from the middle on) that
+// makes ILUTP exchange pivots.
+struct FactorCase {
+  const char* what;
+  int nsolv;
+  bool shuffle, weak_diagonal;
+};
+
+// The convection-diffusion matrix of an ni x nj grid for case c, factored by ILUTP.
+void factor_case(Model& m, const FactorCase& c, int ni, int nj, bool weak_from_middle) {
+  test::make_cartesian_grid(m, ni, nj);
+  Array1<float> phi;
+  test::assemble_convection_diffusion(m, phi);
+  Array1<float> ap = test::plain_diagonal(m);
+  const int n = m.grid.ncells;
+  if (c.weak_diagonal)
+    for (int i = weak_from_middle ? n / 2 : 1; i <= n; i += 3) ap(i) = 0.05f;
+  if (c.shuffle) shuffle_numbering(m, ap);
+  m.flow.nsolv = static_cast<MatrixSolver>(c.nsolv);
+  CSR_ALLOC(m);
+  CSR_BUILD(m);
+  CSR_FILL_VALUES(m, ap);
+  int ierr = 0;
+  ILUTP(m, n, ierr);
+}
+
 // LU_SOLVE runs rows of several grid rows interleaved; every value must still be the
 // one of the in-order substitution, for each fill, a pivoting matrix and an
 // irregular cell numbering.
 TEST(CsrMatrix, LuSolveEqualsInOrderSubstitution) {
-  struct Case {
-    const char* what;
-    int nsolv;
-    bool shuffle, weak_diagonal;
-  };
-  const Case cases[] = {{"fill 8", 4, false, false},
-                        {"fill 35", 3, false, false},
-                        {"pivoting", 3, false, true},
-                        {"shuffled numbering", 4, true, false}};
-  for (const Case& c : cases) {
+  const FactorCase cases[] = {{"fill 8", 4, false, false},
+                              {"fill 35", 3, false, false},
+                              {"pivoting", 3, false, true},
+                              {"shuffled numbering", 4, true, false}};
+  for (const FactorCase& c : cases) {
     SCOPED_TRACE(c.what);
     Model m;
-    test::make_cartesian_grid(m, 23, 17);
-    Array1<float> phi;
-    test::assemble_convection_diffusion(m, phi);
-    Array1<float> ap = test::plain_diagonal(m);
-    if (c.weak_diagonal)
-      for (int i = 1; i <= m.grid.ncells; i += 3) ap(i) = 0.05f;
-    if (c.shuffle) {
-      // Exchange cells a few apart: the structure stays banded but irregular.
-      std::mt19937 gen(5);
-      GridState& g = m.grid;
-      const int n = g.ncells;
-      std::vector<int> perm(static_cast<std::size_t>(n));
-      for (int i = 0; i < n; ++i) perm[static_cast<std::size_t>(i)] = i + 1;
-      for (int i = 0; i + 9 < n; i += 4) std::swap(perm[static_cast<std::size_t>(i)], perm[i + gen() % 9]);
-      const GridState g0 = g;
-      const Array2<float> a0 = m.flow.acoef;
-      const Array1<float> ap0 = ap;
-      const auto to = [&](int x) { return x <= n ? perm[static_cast<std::size_t>(x - 1)] : x; };
-      for (int i = 1; i <= g.ncellsD; ++i)
-        for (int k = 1; k <= 6; ++k) {
-          g.cell2cell(to(i), k) = g0.cell2cell(i, k) == 0 ? 0 : to(g0.cell2cell(i, k));
-          m.flow.acoef(to(i), k) = a0(i, k);
-        }
-      for (int i = 1; i <= n; ++i) ap(to(i)) = ap0(i);
-    }
-    m.flow.nsolv = static_cast<MatrixSolver>(c.nsolv);
-    CSR_ALLOC(m);
-    CSR_BUILD(m);
-    CSR_FILL_VALUES(m, ap);
-    int ierr = 0;
-    ILUTP(m, m.grid.ncells, ierr);
+    factor_case(m, c, 23, 17, false);
     EXPECT_EQ(m.solver.csr.permuted, c.weak_diagonal);
     const int n = m.grid.ncells;
     Array1<float> rhs(n), x(n);
@@ -336,6 +349,61 @@ TEST(CsrMatrix, LuSolveEqualsInOrderSubstitution) {
     LU_SOLVE(m, n, rhs, x);
     const std::vector<float> want = in_order_solve(m.solver.csr, n, rhs);
     for (int i = 1; i <= n; ++i) ASSERT_EQ(x(i), want[static_cast<std::size_t>(i)]) << "row " << i;
+  }
+}
+
+// The threads of ILUTP take runs of rows and those of LU_SOLVE groups of rows, each
+// waiting for the rows it reads; the factors (every row's pivot, entries and columns,
+// the permutation) and the solution must be those of one thread, bit for bit: with
+// either fill, an irregular numbering, and pivots first exchanged in the middle of
+// the matrix (from there the rows are formed in order).
+TEST(CsrMatrix, FactorsAndSolutionAreTheSameOnEveryThreadCount) {
+  const FactorCase cases[] = {{"fill 8", 4, false, false},
+                              {"fill 35", 3, false, false},
+                              {"shuffled numbering", 4, true, false},
+                              {"pivots from the middle on", 4, false, true}};
+  struct Result {
+    std::vector<double> values;
+    std::vector<int> columns;
+    std::vector<float> x;
+    bool permuted;
+  };
+  for (const FactorCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<Result> results;
+    for (int nt : {1, 3, 8}) {
+      SCOPED_TRACE(nt);
+      threads::set_count(nt);
+      Model m;
+      factor_case(m, c, 61, 37, true);
+      const int n = m.grid.ncells;
+      const CsrMatrix& A = m.solver.csr;
+      Result r;
+      r.permuted = A.permuted;
+      for (int i = 1; i <= n; ++i) {
+        r.values.push_back(A.alu(i));
+        r.columns.push_back(A.ju(i) - A.jlu(i));
+        r.columns.push_back(A.jue(i) - A.ju(i));
+        for (int q = A.jlu(i); q < A.jue(i); ++q) {
+          r.values.push_back(A.alu(q));
+          r.columns.push_back(A.jlu(q));
+        }
+        r.columns.push_back(A.iperm(i));
+      }
+      Array1<float> x(n);
+      for (int i = 1; i <= n; ++i) x(i) = std::cos(0.13f * static_cast<float>(i)) - 0.3f;
+      LU_SOLVE(m, n, x, x);
+      r.x.assign(x.begin(), x.end());
+      results.push_back(r);
+    }
+    threads::set_count(1);
+    EXPECT_EQ(results[0].permuted, c.weak_diagonal);
+    for (std::size_t k = 1; k < results.size(); ++k) {
+      EXPECT_EQ(results[k].permuted, results[0].permuted);
+      EXPECT_EQ(results[k].columns, results[0].columns);
+      EXPECT_EQ(results[k].values, results[0].values);
+      EXPECT_EQ(results[k].x, results[0].x);
+    }
   }
 }
 

@@ -16,6 +16,7 @@
 #include "wave/column_parameters.h"
 #include "wave/column_solve.h"
 #include "wave/step_fields.h"
+#include "wave/wind_sea.h"
 #include "wave/wave_march.h"
 
 namespace hov {
@@ -382,25 +383,75 @@ TEST(WaveMarch, DeepShelfMultiColumnStepsMatchSingleSteps) {
 namespace hov {
 namespace {
 
+// The threads share every step of a column (the rows of all bins, then one bin's solve
+// each): the march must give the same bits on every thread count, also with the wind
+// raising the inflow, a current, breaking, the energy flux and radiation stresses, and
+// an island that splits the columns into two segments.
 TEST(WaveMarch, SameResultOnEveryThreadCount) {
-  auto run = [](int nt, std::vector<float>& h) {
+  struct Case {
+    const char* what;
+    bool forced;
+  };
+  const Case cases[] = {{"plain beach", false}, {"wind, current, breaking and an island", true}};
+  struct Result {
+    std::vector<float> h, e, f;
+  };
+  const auto run = [](const Case& c, int nt) {
     TestModel t;
     WavePassSpec s = beach(20, 20.0f);
     s.ni = 30;
     s.freqs = {0.1f, 0.11f, 0.125f, 0.14f, 0.16f};
     s.density = test::jonswap_density(8.0f, 3.3f, 3.0f, 0.35f);
     s.iproc = nt;
+    if (c.forced) {
+      s.wspd = 10.0f;
+      for (int i = 12; i <= 16; ++i) s.blocked.emplace_back(i, 10);
+    }
     int kdeep = prepare_wave_pass(t.m, s);
+    WaveState& w = t.m.wave;
+    if (c.forced) {
+      w.iwvbk = 2;
+      w.ibk = 2;
+      w.irs = 1;
+      w.wdir = 0.3f;
+      w.wdir_rad = true;
+      wave_wind_spreading(t.m);
+      w.icur = 1;
+      for (int j = 1; j <= w.nj; ++j)
+        for (int i = 1; i <= w.ni; ++i) {
+          w.ucur(i, j) = 0.05f;
+          w.vcur(i, j) = w.dwt(i, j) > 0.0f ? 0.3f * (1.0f - w.dwt(i, j) / 20.0f) : 0.0f;
+        }
+      wave_corner_current(t.m);
+    }
     WAVE_BOUNDARY_INIT(t.m);
     WAVE_MARCH(t.m, kdeep);
+    Result r;
     for (int j = 1; j <= 20; ++j)
-      for (int i = 1; i <= 30; ++i) h.push_back(t.m.wave.qwork(i, j));
+      for (int i = 1; i <= 30; ++i) {
+        r.h.push_back(w.qwork(i, j));
+        r.f.push_back(w.wdiss(i, j));
+        if (c.forced) {
+          r.f.push_back(w.eflx(i, j));
+          r.f.push_back(w.sxy(i, j));
+        }
+      }
+    for (int d = w.jd1; d <= w.jd2; ++d)
+      for (int n = 1; n <= w.nfw; ++n)
+        for (int j = 1; j <= 20; ++j) r.e.push_back(w.espec(j, n, d));
+    return r;
   };
-  std::vector<float> one, four;
-  run(1, one);
-  run(4, four);
-  ASSERT_EQ(one.size(), four.size());
-  for (std::size_t k = 0; k < one.size(); ++k) ASSERT_EQ(one[k], four[k]) << k;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Result one = run(c, 1);
+    for (int nt : {3, 8}) {
+      SCOPED_TRACE(nt);
+      const Result r = run(c, nt);
+      EXPECT_EQ(r.h, one.h);
+      EXPECT_EQ(r.e, one.e);
+      EXPECT_EQ(r.f, one.f);
+    }
+  }
 }
 
 }  // namespace
