@@ -500,15 +500,13 @@ const HydroCard hydro_cards[] = {
       "The most outer iterations of a flow step (the summary shows the limit a run uses)."}},
     {{"PRESSURE_ITERATIONS"},
      [](Model& m, std::string_view c) {
-       m.solver.itlim(1) = count_of_at_least_one(m, c);  // pressure correction (equation 1)
-       m.flow.itlim0(1) = m.solver.itlim(1);
+       m.flow.itlim0(1) = count_of_at_least_one(m, c);  // pressure correction (equation 1)
      },
      {"integer", "by solver",
       "The most iterations of a pressure-correction solve (the summary shows the limit a run uses)."}},
     {{"VELOCITY_ITERATIONS"},
      [](Model& m, std::string_view c) {
        const int n = count_of_at_least_one(m, c);  // U and V momentum (equations 2 and 3)
-       m.solver.itlim(2) = m.solver.itlim(3) = n;
        m.flow.itlim0(2) = m.flow.itlim0(3) = n;
      },
      {"integer", "by solver", "The most iterations of a momentum solve (the summary shows the limit a run uses)."}},

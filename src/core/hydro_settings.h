@@ -96,7 +96,9 @@ struct HydroSettings {
   float cwfric = 0.5f;
   float wsor = 1.8f;
   int maxit = 0, maxit0 = 0;
-  FixedArray1<int, 5> itlim0{};   // by equation number 1..5; 0 = not given
+  // Iteration limits by equation number 1..5: the iteration cards' values (0 = not
+  // given), completed by the flow start-up, which hands them to the solvers.
+  FixedArray1<int, 5> itlim0{};
   FixedArray1<float, 5> rnorm{};  // residual norm by equation number 1..5
   int iimplicit = 1;
   bool lexplicit = false;

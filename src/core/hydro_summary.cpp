@@ -75,7 +75,7 @@ void HYDRO_SUMMARY(Model& m) {
   const GridState& g = m.grid;
   const OutputState& o = m.out;
 
-  if (o.ldebug) {
+  if (r.ldebug) {
     put(m, "");
     put(m, "Debug Mode:        ON");
   }
@@ -155,8 +155,8 @@ void HYDRO_SUMMARY(Model& m) {
   if (f.nsolv == MatrixSolver::gauss_seidel_sor || f.nsolv == MatrixSolver::hybrid)
     put(m, "  SOR Constant:          " + fw::F(f.wsor, 9, 3));
   put(m, "  Maximum Solver Iterations: " + fw::I(f.maxit, 3));
-  put(m, "  Pressure Iterations:       " + fw::I(m.solver.itlim(1), 3));
-  put(m, "  Velocity Iterations:       " + fw::I(m.solver.itlim(2), 3));
+  put(m, "  Pressure Iterations:       " + fw::I(f.itlim0(1), 3));
+  put(m, "  Velocity Iterations:       " + fw::I(f.itlim0(2), 3));
   put(m, "  Maximum Number of Threads  " + fw::I(f.maxthreads, 3));
   put(m, "  Number of Threads used     " + fw::I(f.nthreads, 3));
 }

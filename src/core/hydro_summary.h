@@ -17,7 +17,7 @@ struct Model;
 // exit); a time step below 1 s draws "WARNING: Extremely small time step for
 // implicit scheme" twice, each followed by a wait for RETURN (at once when
 // standard input is not a terminal), and the run goes on.
-// Reads m.run, m.flow settings, m.solver.itlim, m.grid counts, m.out (ldebug, lobscells,
+// Reads m.run, m.flow settings (itlim0 as the flow start-up completed it), m.grid counts, m.run.ldebug, m.out (lobscells,
 // obsgroup); writes nothing but the two outputs.
 void HYDRO_SUMMARY(Model& m);
 

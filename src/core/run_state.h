@@ -32,6 +32,7 @@ struct RunState {
   float dtsteer = -1.0f;   // steering interval, s; below 0 = not given
   int iwsemeth = -1;       // flow-to-wave water-level method 1..3; below 1 = not given
   std::string diagfile;    // diagnostics file name
+  bool ldebug = false;     // debug mode (DEBUG_MODE, an output card): debug lines, NaN checks, debug datasets
   long iline = 0;          // card-word counter of the card file
   std::unique_ptr<RecordReader> cards;  // the card file while it is being read (the card-file handle)
   // The card of each single-valued setting and where it was last met, for the

@@ -15,7 +15,7 @@ namespace {
 // The debug line of a verdict: the code in 3 columns, one blank, the iteration in
 // 5 columns, then each value after three blanks in ES12.5.
 void debug_line(Model& m, int code, int iter, std::initializer_list<float> values) {
-  if (!m.out.ldebug) return;
+  if (!m.run.ldebug) return;
   std::string s = fw::I(code, 3) + " " + fw::I(iter, 5);
   for (float v : values) s += "   " + fw::ES(v, 12, 5);
   m.io.con.line(s);
@@ -83,7 +83,7 @@ void ITER_CONVERGENCE(Model& m, int& istat) {
   }
   if (iter == maxit) {
     if (P > 0.01f || M >= 0.1f) {
-      if (m.out.ldebug) m.io.con.say(std::to_string(8) + " " + std::to_string(iter) + " " + fw::ES(P, 0, 8) + " " +
+      if (m.run.ldebug) m.io.con.say(std::to_string(8) + " " + std::to_string(iter) + " " + fw::ES(P, 0, 8) + " " +
                                      fw::ES(M, 0, 8));
       istat = 0;
       return;

@@ -25,7 +25,7 @@ struct Model;
 //     dP/rnormref(1) <= 0.1 and dM/max(rnormref(2..3)) <= 0.05 and P <= 1e-4 -> 2 (code 10);
 //     otherwise rnormref(1..3) = (P, U, V) -> 1
 // In debug mode each verdict with a code writes one console line (I3, iter I5, values 3X,ES12.5).
-// Reads m.flow rnorm, maxit; m.solver iter; m.hydro umaxabs, vmaxabs, pmaxabs; m.out ldebug.
+// Reads m.flow rnorm, maxit; m.solver iter; m.hydro umaxabs, vmaxabs, pmaxabs; m.run ldebug.
 // Writes m.solver rnorm0(1..3), m.hydro rnormref(1..3), istat.
 void ITER_CONVERGENCE(Model& m, int& istat);
 

@@ -45,7 +45,9 @@ void init_bottom_friction(Model& m) {
   }
 }
 
-// Iteration limits by matrix solver where no card gave them.
+// Iteration limits by matrix solver where no card gave them. The cards' limits are in
+// the flow state (itlim0); the solvers' working limits (m.solver.itlim, which the
+// HYBRID dispatch scales) start from them here.
 void init_solver_limits(Model& m) {
   FlowState& f = m.flow;
   struct Limits {
@@ -63,10 +65,10 @@ void init_solver_limits(Model& m) {
   if (const int code = static_cast<int>(f.nsolv); code >= 1 && code <= 5) {
     const Limits& t = table[static_cast<std::size_t>(code)];
     for (int e = 1; e <= 5; ++e)
-      if (e >= 4 || f.itlim0(e) == 0) m.solver.itlim(e) = t.itlim(e);
+      if (e >= 4 || f.itlim0(e) == 0) f.itlim0(e) = t.itlim(e);
     if (f.maxit0 == 0) f.maxit = m.grid.ncells / t.divisor + t.base;
   }
-  f.itlim0 = m.solver.itlim;
+  m.solver.itlim = f.itlim0;
 }
 
 }  // namespace

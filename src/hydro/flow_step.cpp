@@ -143,7 +143,7 @@ namespace {
 
 // The NaN check of the assembled equation (debug mode) and its solve; false on failure.
 bool solve(Model& m, Array1<float>& phi, int eq) {
-  if (m.out.ldebug) {
+  if (m.run.ldebug) {
     SOLVER_NANCHECK(m, eq);
     if (m.solver.isolvstat == 0) return false;
   }
@@ -188,7 +188,7 @@ void run_flow_step(Model& m, const OuterIteration& outer_iteration) {
   int& istat = m.solver.isolvstat;
   const int maxit = m.flow.maxit;
   const int nprint = m.flow.nprtiter;
-  const bool debug = m.out.ldebug;
+  const bool debug = m.run.ldebug;
 
   for (;;) {  // one pass per (re)start of the step
     step_start(m);

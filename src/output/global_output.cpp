@@ -44,7 +44,7 @@ void water_level_group(Model& m, OutputCall& call) {
   OUTPUT_MESSAGE(m, call.written, m.run.timehrs);
   scalar(m, call, kWseGroup, "Water_Elevation", f.eta, "m");
   if (m.out.lsuper) WRITE_SUPER_SCALAR(m, "Water_Elevation", "eta", f.eta);
-  if (m.out.ldebug) scalar(m, call, kWseGroup, "Pres_Norm_Res", f.resnp, "none");
+  if (m.run.ldebug) scalar(m, call, kWseGroup, "Pres_Norm_Res", f.resnp, "none");
 }
 
 // Current velocity = (u - us, v - vs): the current without the wave mass flux.
@@ -60,7 +60,7 @@ void velocity_group(Model& m, OutputCall& call) {
   }
   vector(m, call, kVelGroup, "Current_Velocity", cx, cy, "m/s");
   if (m.out.lsuper) WRITE_SUPER_VECTOR(m, "Current_Velocity", "vel", cx, cy);
-  if (m.out.ldebug) {
+  if (m.run.ldebug) {
     scalar(m, call, kVelGroup, "Vx_Norm_Res", f.resnu, "none");
     scalar(m, call, kVelGroup, "Vy_Norm_Res", f.resnv, "none");
   }
@@ -183,7 +183,7 @@ OutputDatasetHome output_dataset_home(std::string_view name) {
 }
 
 // Reads: the output groups' schedules and files, simlabel, solfile, lsuper,
-// ldebug, the fields written. Writes: the data and SUPER files, timehrs and
+// m.run.ldebug, the fields written. Writes: the data and SUPER files, timehrs and
 // timesec when the schedule snaps the clock, the work arrays.
 void GLOBAL_OUTPUT(Model& m) {
   OutputCall call{std::string(fw::rtrim(m.flow.simlabel)) + "/"};

@@ -29,12 +29,14 @@ constexpr int kMaxObsCells = 1000;
 
 }  // namespace
 
-// Writes: the output switches, the thirteen output groups (inactive, named,
+// Writes: the output switches (the debug switch in m.run, where the flow step reads
+// it), the thirteen output groups (inactive, named,
 // next 1, file projname + "_sol.h5"); list numbers, time lists and observation
 // groups keep their start values.
 void OUTPUT_DEFAULTS(Model& m) {
   OutputState& o = m.out;
-  o.lobscells = o.lsuper = o.lwrtascii = o.ltecplot = o.lwavdet = o.ldebug = false;
+  o.lobscells = o.lsuper = o.lwrtascii = o.ltecplot = o.lwavdet = false;
+  m.run.ldebug = false;
   o.xfcompress = 0;
   m.flow.imake1d = 0;
   for (int g = 1; g <= kOutputGroups; ++g) {
@@ -237,8 +239,8 @@ const TopicCard output_cards[] = {
       "Writes the run's input as legacy ASCII model files."}},
     {{"OUTPUT_WAVE_DETAILS", "WAVE_OUTPUT_DETAILS"}, switch_card<&OutputState::lwavdet>,
      {"ON or OFF", [](const Model& m) { return card_shown(m.out.lwavdet); }, "The detailed wave output group."}},
-    {{"DEBUG_MODE"}, switch_card<&OutputState::ldebug>,
-     {"ON or OFF", [](const Model& m) { return card_shown(m.out.ldebug); },
+    {{"DEBUG_MODE"}, [](Model& m, std::string_view c) { on_off(m, c, m.run.ldebug); },
+     {"ON or OFF", [](const Model& m) { return card_shown(m.run.ldebug); },
       "Residual and wind-stress datasets in the solution output, ghost cells in the SUPER files."}},
     {{"TIME_SERIES_INCREMENT"}, obs_increment<1>,
      {"real, s", "0", "The output interval of the water-level and velocity observation cells.", nullptr,

@@ -102,7 +102,7 @@ void wind_group_datasets(Model& m, const std::string& prefix) {
     vector(m, kWindGroup, prefix, "Wind_Velocity", w.wndx, w.wndy, "m/s", kAllCells);
     for (int i = 1; i <= n; ++i) mag(i) = std::sqrt(w.wndx(i) * w.wndx(i) + w.wndy(i) * w.wndy(i));
     scalar(m, kWindGroup, prefix, "Wind_Magnitude", mag, "m/s", kAllCells);
-    if (m.out.ldebug) {
+    if (m.run.ldebug) {
       // The kinematic stress (m^2/s^2) times the water density: N/m^2.
       const float rho = m.flow.rhow;
       for (int i = 1; i <= nd; ++i) {

@@ -113,7 +113,6 @@ struct OutputState {
   bool lsuper = false;     // SUPER ASCII files
   bool lwrtascii = false;  // legacy ASCII model files
   bool lobscells = false;  // at least one observation cell was read
-  bool ldebug = false;     // debug mode (DEBUG_MODE)
 
   // Statistics: the windows (GLOBAL_STATISTICS only lends its window to the
   // other three), the sample counters and the accumulators. The accumulators

@@ -24,7 +24,7 @@ std::string dataset_file(const Model& m, const std::string& shortname) {
 }
 
 // Points written: every cell with DEBUG_MODE on, else the active cells.
-int point_count(const Model& m) { return m.out.ldebug ? m.grid.ncellsD : m.grid.ncells; }
+int point_count(const Model& m) { return m.run.ldebug ? m.grid.ncellsD : m.grid.ncells; }
 
 [[noreturn]] void super_failure(Model& m, const std::string& what, const std::string& file) {
   fatal(m.io, "ERROR: Could not " + what + " the SUPER file " + file, file);

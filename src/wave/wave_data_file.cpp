@@ -167,7 +167,7 @@ double wave_data_file_time(const Model& m) {
 // World cell (i, j), value number (j - 1) ni + i, takes the march cell of imod's turn.
 // Wave = H (cos t, sin t), t = wrap(wdirec + azimuth) degrees;
 // RadStress = (c Fx - s Fy, s Fx + c Fy) with the angle azimuth + 90 imod.
-void WAVE_XMDF_OUT(Model& m) {
+void WAVE_XMDF_OUT(Model& m, bool lsediment) {
   WaveState& w = m.wave;
   const int ni = wave_file_ni(w), nj = wave_file_nj(w);
   const int n = ni * nj;
@@ -239,7 +239,7 @@ void WAVE_XMDF_OUT(Model& m) {
     f.append("Breaking-Dissipation", WaveDatasetKind::scalar, time, one, n);
   }
   if (steered(m)) {
-    if (m.sed.lsediment) {
+    if (lsediment) {
       scalar([&](int i, int j) { return w.depin(i, j); });
       f.append("Depth", WaveDatasetKind::scalar, time, one, n);
     }

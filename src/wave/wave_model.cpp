@@ -152,7 +152,7 @@ void wave_constants(WaveState& w) {
   w.deg2radw = static_cast<float>(M_PI / 180.0);
 }
 
-void HOV_WAVE(Model& m) {
+void HOV_WAVE(Model& m, bool lsediment) {
   WaveState& w = m.wave;
   std::unique_ptr<RecordReader> opts;
   if (!(steered(m) && m.steer.ncycle >= 2 && w.setup_done)) opts = full_setup(m);
@@ -204,7 +204,7 @@ void HOV_WAVE(Model& m) {
       if (w.ipass == 1 && (w.iwet == -1 || w.iwet == -3)) wave_turn_combined_fields(m);
     }
     if (ended) break;
-    if (w.ixmdf >= 1) WAVE_XMDF_OUT(m);
+    if (w.ixmdf >= 1) WAVE_XMDF_OUT(m, lsediment);
     if (steered(m)) break;
   }
   wave_return(m);

@@ -15,7 +15,8 @@ void wave_constants(WaveState& w);
 // step on that set-up with the steering's depin, etain, uin, vin.
 // Reads m.run (irunmode, simdir, wavsimfile, dtsteer, timesec), m.steer.ncycle,
 // m.out.coldstart; reads and writes m.wave; writes the console (and the diagnostics
-// file in run mode 3).
-void HOV_WAVE(Model& m);
+// file in run mode 3). lsediment is the caller's sediment switch (the wave data file
+// of a steered run with a moving bed holds the depth too).
+void HOV_WAVE(Model& m, bool lsediment);
 
 }  // namespace hov

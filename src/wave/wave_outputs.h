@@ -13,7 +13,9 @@ struct Model;
 // (wave_step_output.cpp).
 void WAVE_STEP_OUTPUT(Model& m);
 // Appends the step's wave fields to the wave data file xmdfname (wave_data_file.cpp).
-void WAVE_XMDF_OUT(Model& m);
+// lsediment is the caller's sediment switch: a steered run whose flow moves the bed
+// writes the depth it was given too ("Depth").
+void WAVE_XMDF_OUT(Model& m, bool lsediment);
 
 // Set-up: the wind cycle counter "wind1.dat" (when a wind file was found), the
 // field-output switch of a "swsteer" cycle, and the output-cell channels ("spec.out",

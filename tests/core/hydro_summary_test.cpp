@@ -47,7 +47,7 @@ void plain_run(Model& m) {
   f.ndsch = 2;
   f.nsolv = MatrixSolver::gmres;
   f.maxit = 21;
-  m.solver.itlim = {20, 5, 5, 3, 2};
+  f.itlim0 = {20, 5, 5, 3, 2};
   f.maxthreads = 8;
   f.nthreads = 2;
 }
@@ -111,7 +111,7 @@ TEST(HydroSummary, SteeredTelescopingRunWithEveryOptionalBlockAndOverflowingFiel
   TestModel t;
   Model& m = t.m;
   plain_run(m);
-  m.out.ldebug = true;
+  m.run.ldebug = true;
   m.run.ltelgrid = true;
   m.grid.nregcell = 5;
   m.grid.njointcell = 12;

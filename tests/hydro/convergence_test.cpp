@@ -72,7 +72,7 @@ TEST(IterConvergence, EveryBranchOfTheVerdict) {
   for (const Case& c : kCases) {
     HydroModel t;
     Model& m = t.m;
-    m.out.ldebug = true;
+    m.run.ldebug = true;
     set_case(m, c);
     int istat = -1;
     ITER_CONVERGENCE(m, istat);
@@ -102,7 +102,7 @@ TEST(IterConvergence, EveryBranchOfTheVerdict) {
 TEST(IterConvergence, DebugLineLayout) {
   HydroModel t;
   Model& m = t.m;
-  m.out.ldebug = true;
+  m.run.ldebug = true;
   set_case(m, {"", 25, 25, 5e-4f, 1e-4f, 1e-4f, {4e-3f, 1e-3f, 1e-3f}, {1, 1, 1}, 0, 0, 0, 3, 12});
   int istat = -1;
   ITER_CONVERGENCE(m, istat);

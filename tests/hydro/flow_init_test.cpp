@@ -157,13 +157,14 @@ TEST(FlowInit, SolverLimitsBySolverAndCellCount) {
     FLOW_INIT(big.m);
     EXPECT_EQ(big.m.flow.maxit, c.maxit_25000) << c.nsolv;
   }
-  // Iteration cards (which set itlim and itlim0) keep their values for equations
-  // 1-3 and the outer limit; equations 4 and 5 always take the solver's.
+  // Iteration cards (which set the flow state's itlim0) keep their values for
+  // equations 1-3 and the outer limit; equations 4 and 5 always take the solver's.
+  // The solvers' working limits start from the completed flow-state limits.
   TestModel t;
   build_grid(t.m, 3, 3);
   t.m.flow.nsolv = MatrixSolver::gmres;
   t.m.flow.itlim0 = {50, 7, 0, 9, 9};
-  t.m.solver.itlim = {50, 7, 0, 9, 9};
+  t.m.solver.itlim = {1, 1, 1, 1, 1};
   t.m.flow.maxit0 = 12;
   t.m.flow.maxit = 12;
   FLOW_INIT(t.m);

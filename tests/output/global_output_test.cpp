@@ -83,7 +83,7 @@ TEST(GlobalOutput, GroupsWithoutANotice) {
 
 TEST(GlobalOutput, DebugResidualsAndSuperFiles) {
   GlobalFixture f;
-  f.m.out.ldebug = true;
+  f.m.run.ldebug = true;
   f.m.out.lsuper = true;
   f.lists({{kWseGroup, 1}, {kVelGroup, 1}, {kEddyGroup, 1}});
   GLOBAL_OUTPUT(f.m);
@@ -235,7 +235,7 @@ TEST(GroupOutput, WindFieldCurveAndPressure) {
     w.wndy = field(4.0f, 0.0f);
     w.tauwindx = field(0.001f, 0.0f);
     w.tauwindy = field(0.0f, 0.0f);
-    f.m.out.ldebug = true;
+    f.m.run.ldebug = true;
     f.lists({{kWindGroup, 1}});
     GLOBAL_OUTPUT(f.m);
     EXPECT_EQ(f.out.str(), kNotice);
@@ -313,7 +313,7 @@ TEST(GroupOutput, EveryDatasetWrittenNamesItsGroup) {
   w.lwindfld = w.lprescurve = true;
   for (auto* a : {&w.wndx, &w.wndy, &w.tauwindx, &w.tauwindy}) *a = field(1.0f, 0.0f);
   w.pressatm = field(101325.0f, 0.0f);
-  f.m.out.ldebug = true;
+  f.m.run.ldebug = true;
   std::vector<int> groups;
   for (int g = 1; g <= kOutputGroups; ++g) {
     if (g == kTransGroup) continue;  // never written itself

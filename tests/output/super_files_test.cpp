@@ -32,7 +32,7 @@ TEST(SuperFiles, IndexAndPointFiles) {
   for (int k = 10; k >= 1; --k) points += std::to_string(k) + " " + std::to_string(1000 + 10 * k) + " 2005\n";
   EXPECT_EQ(read_text(f.file("bay_sol.xy")),
             "SCAT2D\nBEGSET\nNAME  \"bay\"\nID 17255\nDELEV 0.0\nIXY     10\n" + points + "ENDSET\n");
-  f.m.out.ldebug = true;  // the ghost cells too
+  f.m.run.ldebug = true;  // the ghost cells too
   WRITE_SUPER_XY(f.m);
   EXPECT_NE(read_text(f.file("bay_sol.xy")).find("IXY     12\n12 1120 2005\n"), std::string::npos);
 }
@@ -61,7 +61,7 @@ TEST(SuperFiles, ScalarStepsEndInOneEndds) {
 
 TEST(SuperFiles, VectorsTurnToTheWorldFrame) {
   OutputFixture f;
-  f.m.out.ldebug = true;  // all 12 cells
+  f.m.run.ldebug = true;  // all 12 cells
   f.m.flow.gridangle = 90.0f;
   WRITE_SUPER_FILE(f.m);
   Array1<float> x(12, 1.0f), y(12, 2.0f);

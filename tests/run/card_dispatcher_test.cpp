@@ -212,8 +212,8 @@ TEST(HydroCards, EveryCardAndAliasSetsItsVariables) {
       {"SOLVER_MAX_ITER 14", [](const Model& m, auto&) { EXPECT_EQ(m.flow.maxit0, 14); }},
       {"PRESSURE_ITERATIONS 9\nVELOCITY_ITERATIONS 7",
        [](const Model& m, auto&) {
-         EXPECT_EQ(m.solver.itlim, (FixedArray1<int, 5>{9, 7, 7, 0, 0}));
          EXPECT_EQ(m.flow.itlim0, (FixedArray1<int, 5>{9, 7, 7, 0, 0}));
+         EXPECT_EQ(m.solver.itlim, (FixedArray1<int, 5>{}));  // the flow start-up hands them to the solvers
        }},
       {"OPENMP_THREADS 8",
        [](const Model& m, auto&) {

@@ -101,15 +101,15 @@ TEST(OutputCards, ListNumberAndFileCardsWithTheirSynonyms) {
 TEST(OutputCards, SwitchesTakeOnlyOnAndOff) {
   struct Case {
     const char* card;
-    bool OutputState::*sw;
+    bool (*sw)(const Model&);
   };
-  const Case cases[] = {{"GLOBAL_TECPLOT_FILES", &OutputState::ltecplot},
-                        {"GLOBAL_SUPER_FILES", &OutputState::lsuper},
-                        {"GLOBAL_SUPER_ASCII", &OutputState::lsuper},
-                        {"WRITE_ASCII_INPUT_FILES", &OutputState::lwrtascii},
-                        {"OUTPUT_WAVE_DETAILS", &OutputState::lwavdet},
-                        {"WAVE_OUTPUT_DETAILS", &OutputState::lwavdet},
-                        {"DEBUG_MODE", &OutputState::ldebug}};
+  const Case cases[] = {{"GLOBAL_TECPLOT_FILES", [](const Model& m) { return m.out.ltecplot; }},
+                        {"GLOBAL_SUPER_FILES", [](const Model& m) { return m.out.lsuper; }},
+                        {"GLOBAL_SUPER_ASCII", [](const Model& m) { return m.out.lsuper; }},
+                        {"WRITE_ASCII_INPUT_FILES", [](const Model& m) { return m.out.lwrtascii; }},
+                        {"OUTPUT_WAVE_DETAILS", [](const Model& m) { return m.out.lwavdet; }},
+                        {"WAVE_OUTPUT_DETAILS", [](const Model& m) { return m.out.lwavdet; }},
+                        {"DEBUG_MODE", [](const Model& m) { return m.run.ldebug; }}};  // the run state's switch
   for (const Case& c : cases) {
     const std::string card = c.card;
     struct Words {
@@ -122,7 +122,7 @@ TEST(OutputCards, SwitchesTakeOnlyOnAndOff) {
       SCOPED_TRACE(w.lines);
       CardRun run;
       run.read(w.lines);
-      EXPECT_EQ(run.m.out.*c.sw, w.on);
+      EXPECT_EQ(c.sw(run.m), w.on);
       EXPECT_EQ(run.out.str(), test::repeat_warnings(run, w.lines));  // a card given twice warns
     }
   }
@@ -207,7 +207,7 @@ TEST(OutputCards, Defaults) {
   CardRun run;
   run.read("END_PARAMETERS\n");
   const OutputState& o = run.m.out;
-  EXPECT_FALSE(o.lobscells || o.lsuper || o.lwrtascii || o.ltecplot || o.lwavdet || o.ldebug);
+  EXPECT_FALSE(o.lobscells || o.lsuper || o.lwrtascii || o.ltecplot || o.lwavdet || run.m.run.ldebug);
   EXPECT_EQ(o.xfcompress, 0);
   const char* names[] = {"WSE",  "VEL",   "EDDY", "SED",    "MORPH",   "SALT", "WAVE",
                          "WIND", "TRANS", "BED",  "SEDMIX", "WAVEADV", "SHEAR"};

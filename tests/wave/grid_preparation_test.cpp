@@ -194,7 +194,7 @@ TEST(GridOrientation, CountsComeBackInFileOrientationAfterTurnedSteps) {
   WaveState& w = f.m.wave;
   for (int call = 1; call <= 2; ++call) {
     f.m.steer.ncycle = call;
-    HOV_WAVE(f.m);
+    HOV_WAVE(f.m, false);
     EXPECT_EQ(f.count("*** Set Local Lower-Right Corner as Origin"), call) << f.console();
     EXPECT_EQ(w.ni, 4);
     EXPECT_EQ(w.nj, 3);
@@ -235,7 +235,7 @@ TEST(StepDepth, LevelBlocksOverTheSteps) {
                                                          {0.3f, 999.0f, 0.3f, 0.3f},
                                                          {0.3f, 3.0f, 0.3f, 0.3f}}));
   f.take_sim();
-  HOV_WAVE(f.m);
+  HOV_WAVE(f.m, false);
   WaveState& w = f.m.wave;
   EXPECT_EQ(f.count("Wave Input Index"), 5);
   EXPECT_EQ(f.console().find("WARNING"), std::string::npos) << f.console();
@@ -255,7 +255,7 @@ TEST(StepDepth, BlockCutShortKeepsThePreviousFields) {
   write_text(f.dir.file("case.eta"),
              "levels\n" + level_block(1, {r1, r1, r1}) + level_block(2, {r2, r2, r2}) + "3\n0.7 0.7 0.7 0.7\n0.7 0.7\n");
   f.take_sim();
-  HOV_WAVE(f.m);
+  HOV_WAVE(f.m, false);
   WaveState& w = f.m.wave;
   EXPECT_EQ(f.count(" WARNING: The water-level file " + f.dir.file("case.eta") +
                     " could not be read completely (record 12); the depth and level of the previous step are kept\n"),

@@ -396,7 +396,7 @@ TEST(WaveDataFile, ThreeStepsReadWithPlainHdf5) {
   for (int step = 1; step <= 3; ++step) {
     w.itms = step;
     w.istamp = kStamp + step;
-    WAVE_XMDF_OUT(f.m);
+    WAVE_XMDF_OUT(f.m, false);
   }
   test::RawH5File h5(w.names.xmdfname);
   ASSERT_TRUE(h5.ok());
@@ -430,14 +430,13 @@ TEST(WaveDataFile, SteeredRunsCarryReftimeAndDepthWithSediment) {
     f.m.run.irunmode = RunMode::flow_with_waves;
     f.m.run.dtsteer = 1800.0f;
     f.m.flow.reftime = 2460000.5;
-    f.m.sed.lsediment = sediment;
     f.step(0);
     WaveState& w = f.m.wave;
     w.names.xmdfname = f.dir.file("s_out.h5");
     for (int cycle = 1; cycle <= 2; ++cycle) {
       f.m.steer.ncycle = cycle;
       w.itms = cycle;
-      WAVE_XMDF_OUT(f.m);
+      WAVE_XMDF_OUT(f.m, sediment);
     }
     test::RawH5File h5(w.names.xmdfname);
     ASSERT_TRUE(h5.ok());
@@ -459,7 +458,7 @@ TEST(WaveDataFile, OldFileThatIsAnInputStops) {
   w.names.xmdfname = w.names.depfile;
   w.itms = 1;
   const std::string before = read_text(w.names.depfile);
-  const RunStop s = test::expect_stop([&] { WAVE_XMDF_OUT(f.m); });
+  const RunStop s = test::expect_stop([&] { WAVE_XMDF_OUT(f.m, false); });
   EXPECT_EQ(s.file(), w.names.depfile);
   EXPECT_EQ(read_text(w.names.depfile), before);
 }
