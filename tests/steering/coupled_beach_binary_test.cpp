@@ -222,22 +222,25 @@ TEST(CoupledBeach, ObliqueWavesDriveALongshoreCurrentInTheirDirection) {
   EXPECT_LT(offshore / noff, 0.25 * surf / nsurf);  // seaward of the surf zone hardly any
 }
 
+// The same fields within 1e-5 relative (values near 0 against 1e-3), at the same times.
+void expect_same_fields(const test::SolutionSeries& a, const test::SolutionSeries& b, const std::string& name) {
+  ASSERT_EQ(a.times.size(), 7u) << name;
+  ASSERT_EQ(b.times, a.times) << name;
+  for (std::size_t t = 0; t < a.times.size(); ++t)
+    for (std::size_t k = 0; k < a.values[t].size(); ++k) {
+      const double x = a.values[t][k], y = b.values[t][k];
+      EXPECT_LE(std::abs(x - y), 1e-5 * std::max({std::abs(x), std::abs(y), 1e-3}))
+          << name << " at " << a.times[t] << " h, value " << k + 1;
+    }
+}
+
 // The same coupled run on 1 and 8 threads gives the same fields (1e-5 relative).
 TEST(CoupledBeach, OneAndEightThreadsGiveTheSameFields) {
   SwellBeach one(20.0, 1), eight(20.0, 8);
   ASSERT_NO_FATAL_FAILURE(one.run());
   ASSERT_NO_FATAL_FAILURE(eight.run());
-  for (const char* name : {"Water_Elevation", "Current_Velocity", "Wave_Height", "Wave_Rad_Str", "Wave_Dissipation"}) {
-    const auto a = one.flow(name), b = eight.flow(name);
-    ASSERT_EQ(a.times.size(), 7u) << name;
-    ASSERT_EQ(b.times, a.times) << name;
-    for (std::size_t t = 0; t < a.times.size(); ++t)
-      for (std::size_t k = 0; k < a.values[t].size(); ++k) {
-        const double x = a.values[t][k], y = b.values[t][k];
-        EXPECT_LE(std::abs(x - y), 1e-5 * std::max({std::abs(x), std::abs(y), 1e-3}))
-            << name << " at " << a.times[t] << " h, value " << k + 1;
-      }
-  }
+  for (const char* name : {"Water_Elevation", "Current_Velocity", "Wave_Height", "Wave_Rad_Str", "Wave_Dissipation"})
+    expect_same_fields(one.flow(name), eight.flow(name), name);
 }
 
 // The coupled example of examples/ runs (its first hour, twice in the same folder): the
@@ -384,20 +387,10 @@ TEST(CoupledBeach, TheRollerOnOneAndEightThreadsGivesTheSameFields) {
   RollerBeach one(true, 1), eight(true, 8);
   ASSERT_NO_FATAL_FAILURE(one.run());
   ASSERT_NO_FATAL_FAILURE(eight.run());
-  const auto same = [](const test::SolutionSeries& a, const test::SolutionSeries& b, const std::string& name) {
-    ASSERT_EQ(a.times.size(), 7u) << name;
-    ASSERT_EQ(b.times, a.times) << name;
-    for (std::size_t t = 0; t < a.times.size(); ++t)
-      for (std::size_t k = 0; k < a.values[t].size(); ++k) {
-        const double x = a.values[t][k], y = b.values[t][k];
-        EXPECT_LE(std::abs(x - y), 1e-5 * std::max({std::abs(x), std::abs(y), 1e-3}))
-            << name << " at " << a.times[t] << " h, value " << k + 1;
-      }
-  };
   for (const char* name : {"Water_Elevation", "Current_Velocity", "Wave_Rad_Str", "Roller_Energy"})
-    same(one.flow(name), eight.flow(name), name);
+    expect_same_fields(one.flow(name), eight.flow(name), name);
   for (const char* name : {"Roller_Energy", "Roller_Stress_Mag", "Dissipation", "Roller_Stress"})
-    same(one.waves(name), eight.waves(name), name);
+    expect_same_fields(one.waves(name), eight.waves(name), name);
 }
 
 // A wave model that writes no data file of its own (ixmdf 0): the roller creates the
