@@ -314,17 +314,19 @@ std::string solver_failure_line(const SolverFailure& f) {
 
 namespace {
 
-// Rows of a segment taken together by one thread in the column solve's shared loops.
-constexpr int kRowBlock = 8;
+// Rows of a segment taken together by one thread in the column solve's shared loops: a
+// segment is cut into ceil(rows / kRowBlock) blocks of nearly equal length. The work
+// arrays hold a direction's rows next to each other, so blocks much shorter than a cache
+// line's worth of rows (16) make the threads write the same lines (kRowBlock 8 cost the
+// beach's load step twice its time on 8 threads).
+constexpr int kRowBlock = 32;
 
-// A frequency bin's work at the start of a column: no action, no intrinsic frequency.
-void clear_frequency(const WaveState& w, ColumnWork& cw) {
-  for (int d = 1; d <= kMaxWaveBins; ++d)
-    for (int j = 1; j <= w.njm; ++j) {
-      cw.wact(j, d) = 0.0f;
-      cw.sigprev(j, d) = -1.0f;
-      cw.sigcur(j, d) = -1.0f;
-    }
+// Blocks of segment js..je, and rows j0..j1 of its block k (0-based).
+int row_blocks(int js, int je) { return (je - js + kRowBlock) / kRowBlock; }
+void block_rows(int js, int je, int nblock, int k, int& j0, int& j1) {
+  const int len = je - js + 1;
+  j0 = js + k * len / nblock;
+  j1 = js + (k + 1) * len / nblock - 1;
 }
 
 // Rows j0..j1 of segment js..je of frequency bin n in the work cw, up to its equations:
@@ -367,17 +369,32 @@ void solve_segment(Model& m, ColumnWork& cw, int i, int js, int je) {
   if (w.wspd >= 0.1f || status > 0) growth_limit_and_smoothing(m, cw, i, js, je);
 }
 
-// E = max(0, N sigma) of frequency bin n of this column into espec; rows outside every
-// segment get 0.
-void store_frequency(Model& m, ColumnWork& cw, int n) {
-  WaveState& w = m.wave;
-  for (int d = w.jd1; d <= w.jd2; ++d)
-    for (int j = 1; j <= w.njm; ++j) {
+// Rows of column i outside every segment (no intrinsic frequency: no energy) in the
+// work cw of one frequency bin.
+void clear_gap_rows(const WaveState& w, ColumnWork& cw, int nseg) {
+  int j = 1;
+  for (int sgm = 1; sgm <= nseg + 1; ++sgm) {
+    const int jend = sgm <= nseg ? w.segjs(sgm) - 1 : w.njm;
+    for (; j <= jend; ++j)
+      for (int d = w.jd1; d <= w.jd2; ++d) cw.sigcur(j, d) = -1.0f;
+    if (sgm <= nseg) j = w.segje(sgm) + 1;
+  }
+}
+
+// Row j of the column: E = max(0, N sigma) of every frequency bin into espec (0 in a row
+// outside every segment), and m0row(j), the sum over frequencies, then directions, of E.
+void store_row(WaveState& w, int j) {
+  float sum = 0.0f;
+  for (int n = 1; n <= w.nfw; ++n) {
+    const ColumnWork& cw = w.colwork(n);
+    for (int d = w.jd1; d <= w.jd2; ++d) {
       const float s = cw.sigcur(j, d);
       const float e = s < 0.0f ? 0.0f : std::max(0.0f, cw.wact(j, d) * s);
-      cw.wact(j, d) = e;
       w.espec(j, n, d) = e;
+      sum += e;
     }
+  }
+  w.m0row(j) = sum;
 }
 
 }  // namespace
@@ -396,15 +413,16 @@ void wave_column_work(Model& m, int nworks) {
       if (w.colwork(t).adi.rows() != nrow) w.colwork(t).adi.size(nrow, kMaxWaveBins);
 }
 
-// Every frequency bin has a work of its own, and each step of the column is one loop
-// shared by the iproc threads: the rows of every bin and segment up to the equations
-// (wave numbers, loading, corner speeds; then the equations themselves, which read the
-// corner speeds of the next row), then one solve per bin and segment (each in order on
-// one thread), then the bins' energies. Rows and bins are independent in each step,
-// so the result is the same on every thread count.
+// Every frequency bin has a work of its own, and the column is one parallel region of the
+// iproc threads with a shared loop for each step: the rows of every bin and segment up to
+// the equations (wave numbers, loading, corner speeds; beside them the rows' local mean
+// wave and breaking), then the equations (which read the corner speeds of the next row)
+// with one solve per bin and segment (each in order on one thread), then the rows'
+// energies and their sums. Rows and bins are independent in each step, so the result is
+// the same on every thread count.
 void SOLVE_COLUMN(Model& m, int i, int icdeep) {
   WaveState& w = m.wave;
-  const int njm = w.njm, jd1 = w.jd1, jd2 = w.jd2, nfw = w.nfw;
+  const int njm = w.njm, nfw = w.nfw;
   normalise_column_kinds(m, i);
   // The row segments (the same for every frequency bin).
   int nseg = 0, row = 1, js = 0, je = 0, nrowblock = 0;
@@ -412,59 +430,66 @@ void SOLVE_COLUMN(Model& m, int i, int icdeep) {
     ++nseg;
     w.segjs(nseg) = js;
     w.segje(nseg) = je;
-    nrowblock += (je - js + kRowBlock) / kRowBlock;
+    nrowblock += row_blocks(js, je);
   }
   const int nt = std::max(1, w.iproc);
   wave_column_work(m, nfw);
   for (int t = 1; t <= w.colwork.size(); ++t) w.colwork(t).fails.clear();
-  // Row blocks of the segment still to be assembled, per frequency bin.
-  std::atomic<int> left[kMaxWaveBins + 1];
+  // Row blocks of the segment assembled so far, per frequency bin (the thread that
+  // completes a bin's blocks solves it and sets the count back to 0).
+  std::atomic<int> done[kMaxWaveBins + 1];
+  for (auto& c : done) c.store(0, std::memory_order_relaxed);
+  // Block b (0-based) of all segments: its segment and rows.
+  const auto segment_block = [&](int b, int& sgm, int& j0, int& j1) {
+    sgm = 1;
+    for (;;) {
+      const int nb = row_blocks(w.segjs(sgm), w.segje(sgm));
+      if (b < nb) break;
+      b -= nb;
+      ++sgm;
+    }
+    block_rows(w.segjs(sgm), w.segje(sgm), row_blocks(w.segjs(sgm), w.segje(sgm)), b, j0, j1);
+  };
 
 #pragma omp parallel num_threads(nt)
   {
     // The segments' local mean wave and breaking, row by row.
 #pragma omp for schedule(dynamic) nowait
     for (int b = 0; b < nrowblock; ++b) {
-      int sgm = 1, k = b;
-      for (;;) {
-        const int nb = (w.segje(sgm) - w.segjs(sgm) + kRowBlock) / kRowBlock;
-        if (k < nb) break;
-        k -= nb;
-        ++sgm;
-      }
-      const int j0 = w.segjs(sgm) + k * kRowBlock, j1 = std::min(w.segje(sgm), j0 + kRowBlock - 1);
+      int sgm, j0, j1;
+      segment_block(b, sgm, j0, j1);
       column_row_values(m, i, j0, j1);
       column_breaking(m, i, j0, j1);
     }
-#pragma omp for schedule(static)
-    for (int n = 1; n <= nfw; ++n) clear_frequency(w, w.colwork(n));
+#pragma omp for schedule(static) nowait
+    for (int n = 1; n <= nfw; ++n) clear_gap_rows(w, w.colwork(n), nseg);
+    // Every bin's rows of every segment up to the equations.
+#pragma omp for schedule(dynamic)
+    for (int item = 0; item < nfw * nrowblock; ++item) {
+      const int n = item / nrowblock + 1;
+      int sgm, j0, j1;
+      segment_block(item % nrowblock, sgm, j0, j1);
+      load_rows(m, w.colwork(n), i, w.segjs(sgm), w.segje(sgm), j0, j1, n);
+    }
     for (int sgm = 1; sgm <= nseg; ++sgm) {
       const int s0 = w.segjs(sgm), s1 = w.segje(sgm);
-      const int nblock = (s1 - s0 + kRowBlock) / kRowBlock;
-      const auto rows = [&](int item, int& n, int& j0, int& j1) {
-        n = item / nblock + 1;
-        j0 = s0 + (item % nblock) * kRowBlock;
-        j1 = std::min(s1, j0 + kRowBlock - 1);
-      };
-#pragma omp for schedule(dynamic)
-      for (int item = 0; item < nfw * nblock; ++item) {
-        int n, j0, j1;
-        rows(item, n, j0, j1);
-        if (j0 == s0) left[n].store(nblock, std::memory_order_relaxed);
-        load_rows(m, w.colwork(n), i, s0, s1, j0, j1, n);
-      }
+      const int nblock = row_blocks(s0, s1);
       // The thread that assembles a bin's last rows solves the bin's segment, while the
       // others go on assembling the later bins.
 #pragma omp for schedule(dynamic)
       for (int item = 0; item < nfw * nblock; ++item) {
-        int n, j0, j1;
-        rows(item, n, j0, j1);
+        const int n = item / nblock + 1;
+        int j0, j1;
+        block_rows(s0, s1, nblock, item % nblock, j0, j1);
         wave_sources_rows(m, w.colwork(n), i, s0, s1, j0, j1, w.freqw(n), w.dfreq(n), n, icdeep);
-        if (left[n].fetch_sub(1, std::memory_order_acq_rel) == 1) solve_segment(m, w.colwork(n), i, s0, s1);
+        if (done[n].fetch_add(1, std::memory_order_acq_rel) == nblock - 1) {
+          done[n].store(0, std::memory_order_relaxed);
+          solve_segment(m, w.colwork(n), i, s0, s1);
+        }
       }
     }
 #pragma omp for schedule(static)
-    for (int n = 1; n <= nfw; ++n) store_frequency(m, w.colwork(n), n);
+    for (int j = 1; j <= njm; ++j) store_row(w, j);
   }
 
   // Failures in frequency order.
@@ -473,14 +498,6 @@ void SOLVE_COLUMN(Model& m, int i, int icdeep) {
       m.io.con.say(solver_failure_line(f));
       ++w.nsolvefail;
     }
-  // m0row(j) = sum over frequencies, then directions, of E.
-#pragma omp parallel for schedule(static) num_threads(nt)
-  for (int j = 1; j <= njm; ++j) {
-    float sum = 0.0f;
-    for (int n = 1; n <= nfw; ++n)
-      for (int d = jd1; d <= jd2; ++d) sum += w.espec(j, n, d);
-    w.m0row(j) = sum;
-  }
 }
 
 }  // namespace hov

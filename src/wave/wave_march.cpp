@@ -307,10 +307,11 @@ void WAVE_MARCH(Model& m, int& kdeep) {
     }
 
     // End of a step.
-    // (every bin of the rows of the pass; rows beyond njm are not read in this pass)
+    // (the bins in use of the rows of the pass: the column solve and the step's increments
+    // read no others, and the next pass's boundary column writes its own)
 #pragma omp parallel for schedule(static) num_threads(std::max(1, w.iproc))
-    for (int d = 1; d <= kMaxWaveBins; ++d)
-      for (int f = 1; f <= kMaxWaveBins; ++f)
+    for (int d = jd1; d <= jd2; ++d)
+      for (int f = 1; f <= nfw; ++f)
         for (int j = 1; j <= njm; ++j) w.especold(j, f, d) = w.espec(j, f, d);
     for (int j = 1; j <= njm; ++j) w.m0rowold(j) = w.m0row(j);
     jmax = jstep > 0 ? jstep : std::max(1, jmax / 2);
