@@ -316,9 +316,9 @@ namespace {
 
 // Rows of a segment taken together by one thread in the column solve's shared loops: a
 // segment is cut into ceil(rows / kRowBlock) blocks of nearly equal length. The work
-// arrays hold a direction's rows next to each other, so blocks much shorter than a cache
-// line's worth of rows (16) make the threads write the same lines (kRowBlock 8 cost the
-// beach's load step twice its time on 8 threads).
+// arrays hold a direction's rows next to each other, so blocks shorter than a cache
+// line's worth of rows (16) make the threads write the same lines (blocks of 8 rows made
+// the beach's loading step on 8 threads nearly three times as long).
 constexpr int kRowBlock = 32;
 
 // Blocks of segment js..je, and rows j0..j1 of its block k (0-based).
