@@ -11,7 +11,6 @@
 #include "model.h"
 #include "platform/io.h"
 #include "platform/records.h"
-#include "platform/simd.h"
 
 namespace hov {
 
@@ -72,12 +71,12 @@ CellStress parametric(const WcFit& fit, float c, float fw, float u, float v, flo
 constexpr int kShearChunk = 256;
 
 // Steps 1 and 2 over the chunk c0..c1 of active cells for the friction type Type
-// (AVX2 and baseline clones), and with Stress step 3 by CSTRESS as well. The cell
+// and with Stress step 3 by CSTRESS as well. The cell
 // formulas are cut at their calls of pow, exp and log: a vector loop forms the
 // arguments of a chunk, a plain loop makes the calls, a vector loop goes on with their
 // results (the operations of the cell-by-cell form, so its bits).
 template <FrictionType Type, bool Slope, bool Stress>
-HOV_VECTOR_CLONES void friction_chunk(FlowState& f, const Vec<const float>& cfrictin, int c0, int c1) {
+void friction_chunk(FlowState& f, const Vec<const float>& cfrictin, int c0, int c1) {
   using namespace friction;
   float a[kShearChunk], b[kShearChunk], cds[kShearChunk];
   const int len = c1 - c0 + 1;

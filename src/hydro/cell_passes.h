@@ -9,7 +9,6 @@
 
 #include "core/grid_state.h"
 #include "platform/arrays.h"
-#include "platform/simd.h"
 #include "platform/threads.h"
 
 namespace hov {
@@ -109,10 +108,9 @@ class BlockVec {
 // both forms, so it gives the same values. The four-side loop is declared free of
 // dependences between cells (omp simd): the body may write only cell c's own
 // values and slots. Starts its own parallel region; the body must not throw.
-// One chunk c0..c1 of for_cells_by_faces, built for AVX2 and the baseline (the
-// threads call it on their chunks; the parallel region's own body is not cloned).
+// One chunk c0..c1 of for_cells_by_faces (the threads call it on their chunks).
 template <class Body>
-HOV_VECTOR_CLONES void cells_by_faces_chunk(const Vec<const int>& ncface, int c0, int c1, Body& body) {
+void cells_by_faces_chunk(const Vec<const int>& ncface, int c0, int c1, Body& body) {
   int sides = 1;
   for (int c = c0; c <= c1; ++c) sides &= ncface(c) == kSides ? 1 : 0;
   if (sides != 0) {

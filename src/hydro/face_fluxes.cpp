@@ -159,10 +159,9 @@ template <bool Cut>
 }
 
 // Step 3 of PVFC on the cells c0..c1 (each owned face written once, by its owner;
-// the cells' own u and v), built for AVX2 and the baseline; Cut as for
-// CorrectionViews::face.
+// the cells' own u and v); Cut as for CorrectionViews::face.
 template <bool Cut>
-HOV_VECTOR_CLONES void corrected_chunk(const CorrectionViews& o, int c0, int c1) {
+void corrected_chunk(const CorrectionViews& o, int c0, int c1) {
   if (o.fits()) {
     corrected_axis<Cut>(o, o.g.njfacex, o.g.ijfacex, c0, c1);
     corrected_axis<Cut>(o, o.g.njfacey, o.g.ijfacey, c0, c1);

@@ -170,9 +170,9 @@ template <std::size_t N>
 }
 
 // The owned faces of the cells c0..c1 when every one has four faces (false, nothing
-// stored, otherwise), built for AVX2 and the baseline.
+// stored, otherwise).
 template <std::size_t N>
-HOV_VECTOR_CLONES bool four_face_chunk(const FourFaceValues<N>& o, int c0, int c1) {
+bool four_face_chunk(const FourFaceValues<N>& o, int c0, int c1) {
   int four = 1;
   for (int c = c0; c <= c1; ++c) four &= o.ncface(c) == kSides ? 1 : 0;
   if (four == 0) return false;

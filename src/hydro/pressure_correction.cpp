@@ -253,11 +253,11 @@ template <bool Cut>
   }
 }
 
-// The owned faces of the regular cells reg(i0..i1), i1 − i0 < kOwnedChunk, built for
-// AVX2 and the baseline. Consecutive cell numbers (the common case) go through
+// The owned faces of the regular cells reg(i0..i1), i1 − i0 < kOwnedChunk.
+// Consecutive cell numbers (the common case) go through
 // owned_axis; other chunks cell by cell.
 template <bool Cut>
-HOV_VECTOR_CLONES void owned_regular_chunk(const OwnedFaces& o, const Vec<const int>& reg, int i0, int i1) {
+void owned_regular_chunk(const OwnedFaces& o, const Vec<const int>& reg, int i0, int i1) {
   const int c0 = reg(i0), c1 = reg(i1);
   if (c1 - c0 == i1 - i0 && o.slot.column_length() * kMaxFaces < std::numeric_limits<int>::max()) {
     owned_axis<Cut>(o, o.ax, o.njfacex, o.ijfacex, c0, c1);

@@ -11,7 +11,6 @@
 #include "hydro/solver_dispatch.h"
 #include "model.h"
 #include "platform/format.h"
-#include "platform/simd.h"
 #include "platform/threads.h"
 #include "salinity/salinity_boundary.h"
 
@@ -315,9 +314,8 @@ template <int K>
 
 // One block [b, e) of at most kSumBlock cells: su of each cell, and the sum of the
 // cells' norm terms in the partial sums of block_norm_sum, in loops without branches that the compiler
-// vectorises. Built for AVX2 and for the baseline (each thread of the loop calls it on
-// its blocks); the same operations in the same order in every path, so the same bits.
-HOV_VECTOR_CLONES float residual_block(const ResidualArrays& arrays, std::ptrdiff_t b, std::ptrdiff_t e) {
+// vectorises (each thread of the loop calls it on its blocks).
+float residual_block(const ResidualArrays& arrays, std::ptrdiff_t b, std::ptrdiff_t e) {
   const ResidualArrays r = arrays;  // a copy of its own: nothing the loops store can change it
   const SalResidualBlock& blk = r.blocks((b - 1) / threads::kSumBlock + 1);
   if (blk.nfmin == blk.nfmax) {
