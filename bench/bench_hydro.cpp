@@ -34,10 +34,10 @@
 #include "hydro/momentum_boundaries.h"
 #include "hydro/momentum_coefficients.h"
 #include "hydro/pressure_correction.h"
+#include "hydro/solver_dispatch.h"
 #include "model.h"
 #include "platform/fpcontrol.h"
 #include "platform/threads.h"
-#include "solvers/solver_dispatch.h"
 #include "triad.h"
 
 namespace {

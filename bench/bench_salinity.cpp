@@ -30,12 +30,11 @@
 #include <tuple>
 
 #include "bench_timing.h"
+#include "hydro/solver_calls.h"
 #include "model.h"
 #include "platform/fpcontrol.h"
 #include "platform/threads.h"
 #include "salinity/salinity_step.h"
-#include "solvers/csr_matrix.h"
-#include "solvers/gmres.h"
 #include "support/simple_grid.h"
 
 namespace {

@@ -41,7 +41,9 @@
 #include "flow_basin.h"
 #include "hydro/face_fluxes.h"
 #include "hydro/flow_init.h"
+#include "hydro/solver_dispatch.h"
 #include "model.h"
+#include "platform/fpcontrol.h"
 #include "platform/threads.h"
 #include "sediment/adaptation.h"
 #include "sediment/bed_change.h"
@@ -50,8 +52,6 @@
 #include "sediment/sediment_setup.h"
 #include "sediment/sediment_step.h"
 #include "sediment/transport_formulas.h"
-#include "solvers/solver_dispatch.h"
-#include "platform/fpcontrol.h"
 
 namespace {
 

@@ -25,13 +25,11 @@
 #include <tuple>
 #include <vector>
 
+#include "hydro/solver_calls.h"
 #include "model.h"
-#include "platform/threads.h"
-#include "solvers/csr_matrix.h"
-#include "solvers/gauss_seidel.h"
-#include "solvers/gmres.h"
-#include "support/simple_grid.h"
 #include "platform/fpcontrol.h"
+#include "platform/threads.h"
+#include "support/simple_grid.h"
 
 namespace {
 

@@ -8,10 +8,12 @@
 #include "hydro/convergence.h"
 #include "hydro/eddy_viscosity.h"
 #include "hydro/face_fluxes.h"
+#include "hydro/failure_report.h"
 #include "hydro/momentum_boundaries.h"
 #include "hydro/momentum_coefficients.h"
 #include "hydro/momentum_sources.h"
 #include "hydro/pressure_correction.h"
+#include "hydro/solver_dispatch.h"
 #include "hydro/step_recovery.h"
 #include "hydro/surface_forcing.h"
 #include "hydro/wet_dry.h"
@@ -19,8 +21,6 @@
 #include "platform/format.h"
 #include "platform/hooks.h"
 #include "platform/threads.h"
-#include "solvers/failure_report.h"
-#include "solvers/solver_dispatch.h"
 #include "wind/wind_forcing.h"
 
 namespace hov {

@@ -7,9 +7,9 @@
 #include "hydro/bed_shear.h"
 #include "hydro/eddy_viscosity.h"
 #include "hydro/face_gradients.h"
+#include "hydro/failure_report.h"
 #include "hydro/wet_dry.h"
 #include "model.h"
-#include "solvers/failure_report.h"
 
 namespace hov {
 
@@ -23,7 +23,7 @@ namespace {
   m.io.line_both("");
   m.io.say_both(l1);
   m.io.say_both(l2);
-  solvers::call_debug_output(m);
+  call_debug_output(m);
   wait_and_stop(m.io, l1 + "\n" + l2);
 }
 

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "core/dataset_readers.h"
+#include "hydro/solver_dispatch.h"
 #include "model.h"
 #include "platform/format.h"
 #include "platform/paths.h"
 #include "platform/records.h"
 #include "salinity/salinity_boundary.h"
-#include "solvers/solver_dispatch.h"
 
 namespace hov {
 

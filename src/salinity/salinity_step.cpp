@@ -7,14 +7,12 @@
 
 #include "hydro/momentum_sources.h"
 #include "hydro/scalar_coefficients.h"
+#include "hydro/solver_calls.h"
+#include "hydro/solver_dispatch.h"
 #include "model.h"
 #include "platform/format.h"
 #include "platform/threads.h"
 #include "salinity/salinity_boundary.h"
-#include "solvers/bicgstab.h"
-#include "solvers/gauss_seidel.h"
-#include "solvers/gmres.h"
-#include "solvers/solver_dispatch.h"
 
 namespace hov {
 

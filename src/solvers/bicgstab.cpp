@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "model.h"
 #include "solvers/csr_matrix.h"
 #include "solvers/krylov_common.h"
 
@@ -19,18 +18,17 @@ namespace {
 // thread count); the norms in cell order on the calling thread; the vector updates
 // and products run in parallel (their results do not depend on the threads).
 // With `factor` false the values and factors of the previous call are used as they are.
-void bicgstab(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq, bool factor) {
-  solvers::require_csr(m.solver, m.grid);
-  const GridState& g = m.grid;
-  const FlowState& f = m.flow;
+float bicgstab(const GridState& g, const CellEquation& eq, const Array1<int>& idry, Array1<float>& phi,
+               const SolveSettings& set, SolverState& st, bool factor) {
+  solvers::require_csr(st, g);
   const int n = g.ncells;
   const int nd = g.ncellsD;
-  const float tiny = f.tiny;
-  const auto& acoef = f.acoef;
-  const auto& su = f.su;
-  const auto& idry = f.idry;
+  const float tiny = set.tiny;
+  const auto& acoef = eq.acoef;
+  const auto& su = eq.su;
+  const auto& ap = eq.ap;
 
-  Array2<float>& kv = solvers::krylov_work(m.solver, m.grid);
+  Array2<float>& kv = solvers::krylov_work(st, g);
   const Vec<float> r = solvers::column(kv, 1, n), rh = solvers::column(kv, 2, n), p = solvers::column(kv, 3, n),
                    v = solvers::column(kv, 4, n), t = solvers::column(kv, 5, n), y1 = solvers::column(kv, 6, nd),
                    y2 = solvers::column(kv, 7, nd), phin = solvers::column(kv, 8, n);
@@ -50,15 +48,15 @@ void bicgstab(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq, bo
     rh(i) = r(i);
     rho0 += std::fabs(rh(i));
   }
-  m.flow.rnorm(ieq) = n > 0 ? std::sqrt(snorm / static_cast<float>(n)) : 0.0f;
+  const float rnorm = n > 0 ? std::sqrt(snorm / static_cast<float>(n)) : 0.0f;
 
   // 4. Preconditioner.
   if (factor) {
-    CSR_FILL_VALUES(m, ap);
+    CSR_FILL_VALUES(st.csr, acoef, ap);
     int ierr = 0;
-    ILUTP(m, n, ierr);
+    ILUTP(st.csr, set.nsolv, n, ierr);
   }
-  CsrMatrix& csr = m.solver.csr;
+  CsrMatrix& csr = st.csr;
 
   // 5. Start vectors; the preconditioned vectors are zero at the ghost cells.
 #pragma omp parallel for schedule(static)
@@ -66,7 +64,7 @@ void bicgstab(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq, bo
   for (int i = 1; i <= nd; ++i) y1(i) = y2(i) = 0.0f;
   float rhoold = 1.0f, alpha = 1.0f, omega = 1.0f;
 
-  const int itmax = m.solver.itlim(ieq);
+  const int itmax = set.itlim;
   for (int it = 1; it <= itmax; ++it) {
     const float rho = solvers::dot(rh, r, n);
     const float beta = (rho * alpha) / (rhoold * omega + tiny);
@@ -74,13 +72,13 @@ void bicgstab(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq, bo
 #pragma omp parallel for schedule(static)
     for (int i = 1; i <= n; ++i) p(i) = r(i) + beta * (p(i) - omega * v(i));
     solvers::lu_solve(csr, n, p, y1);
-    solvers::apply_operator(m.grid, m.flow.acoef, ap, y1, v, true);
+    solvers::apply_operator(g, acoef, ap, y1, v, true);
     alpha = rho / solvers::dot(rh, v, n);
     if (!std::isfinite(alpha)) break;  // breakdown: rh·v = 0 or overflow
 #pragma omp parallel for schedule(static)
     for (int i = 1; i <= n; ++i) r(i) = r(i) - alpha * v(i);
     solvers::lu_solve(csr, n, r, y2);
-    solvers::apply_operator(m.grid, m.flow.acoef, ap, y2, t, true);
+    solvers::apply_operator(g, acoef, ap, y2, t, true);
     omega = solvers::dot(t, r, n) / (solvers::dot(t, t, n) + tiny);
     if (!std::isfinite(omega)) break;
 
@@ -101,14 +99,19 @@ void bicgstab(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq, bo
     for (int i = 1; i <= n; ++i) rsum += std::fabs(r(i));
     if (rsum / rho0 < 0.001f) break;
   }
+  return rnorm;
 }
 
 }  // namespace
 
-void BICGSTAB2D(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq) { bicgstab(m, phi, ap, ieq, true); }
+float BICGSTAB2D(const GridState& g, const CellEquation& eq, const Array1<int>& idry, Array1<float>& phi,
+                 const SolveSettings& set, SolverState& st) {
+  return bicgstab(g, eq, idry, phi, set, st, true);
+}
 
-void bicgstab2d_same_matrix(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq) {
-  bicgstab(m, phi, ap, ieq, false);
+float bicgstab2d_same_matrix(const GridState& g, const CellEquation& eq, const Array1<int>& idry,
+                             Array1<float>& phi, const SolveSettings& set, SolverState& st) {
+  return bicgstab(g, eq, idry, phi, set, st, false);
 }
 
 }  // namespace hov

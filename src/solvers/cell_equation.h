@@ -1,4 +1,4 @@
-// Pieces of the cell equation shared by the solvers (internal to src/solvers).
+// The cell equation a solver is handed, and the pieces of it the solvers share.
 //
 // For an active cell i the equation reads
 //   ap(i)·φ(i) = Σ_k acoef(i,k)·φ(cell2cell(i,k)) + su(i),   k = 1..ncface(i).
@@ -8,7 +8,28 @@
 #pragma once
 
 #include "core/grid_state.h"
+#include "core/hydro_settings.h"
 #include "platform/arrays.h"
+
+namespace hov {
+
+// The arrays of one equation over the active cells of a grid: acoef (ncells, faces),
+// su and ap (ncells). The solvers read them and never keep them past the call.
+struct CellEquation {
+  const Array2<float>& acoef;
+  const Array1<float>& su;
+  const Array1<float>& ap;
+};
+
+// The limits and constants of one solve.
+struct SolveSettings {
+  int itlim = 0;        // Gauss-Seidel sweeps, BiCGSTAB iterations or GMRES restart cycles
+  float wsor = 1.0f;    // over-relaxation factor (GSITER2D_SOR)
+  float tiny = 0.0f;    // guard added to the Krylov solvers' denominators
+  MatrixSolver nsolv = MatrixSolver::gmres;  // the run's matrix solver: fill limit of the incomplete factors
+};
+
+}  // namespace hov
 
 namespace hov::solvers {
 

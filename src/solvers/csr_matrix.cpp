@@ -7,9 +7,9 @@
 #include <cmath>
 #include <utility>
 
-#include "model.h"
 #include "platform/threads.h"
 #include "solvers/lane_schedule.h"
+#include "solvers/state.h"
 
 namespace hov {
 
@@ -625,9 +625,7 @@ std::size_t csr_bytes(const CsrMatrix& A) {
 
 }  // namespace solvers
 
-void CSR_ALLOC(Model& m) {
-  const GridState& g = m.grid;
-  CsrMatrix& A = m.solver.csr;
+void CSR_ALLOC(const GridState& g, MatrixSolver nsolv, CsrMatrix& A) {
   const int n = g.ncells;
   A = CsrMatrix{};
   A.n = n;
@@ -646,16 +644,14 @@ void CSR_ALLOC(Model& m) {
   A.pass = 0;
   A.iperm.assign(2 * static_cast<std::ptrdiff_t>(n));
   solvers::reset_permutation(A, n);
-  solvers::size_factors(A, solvers::ilutp_fill(m.flow.nsolv));
+  solvers::size_factors(A, solvers::ilutp_fill(nsolv));
   A.w.reserve(n);
   A.jw.reserve(n);
   A.jr.reserve(n);
   A.xtmp.reserve(n);
 }
 
-void CSR_BUILD(Model& m) {
-  const GridState& g = m.grid;
-  CsrMatrix& A = m.solver.csr;
+void CSR_BUILD(const GridState& g, CsrMatrix& A) {
   const int n = g.ncells;
   HOV_VERIFY(A.n == n, "CSR_BUILD: CSR_ALLOC has not run for this grid");
   const int nnz = solvers::count_entries(g);
@@ -703,7 +699,7 @@ void CSR_BUILD(Model& m) {
   A.band = 1;
   for (int i = 1; i <= n; ++i)
     for (int q = A.ia(i); q < A.ia(i + 1); ++q) A.band = std::max(A.band, std::abs(A.ja(q) - i));
-  CSR_DIAGONALS(m);
+  CSR_DIAGONALS(A);
   // Runs: a row not coupled to the row before it starts one.
   const auto coupled = [&A](int i, int c) {
     for (int q = A.ia(i); q < A.ia(i + 1); ++q)
@@ -716,8 +712,7 @@ void CSR_BUILD(Model& m) {
   A.run_first.push_back(n + 1);
 }
 
-void CSR_DIAGONALS(Model& m) {
-  CsrMatrix& A = m.solver.csr;
+void CSR_DIAGONALS(CsrMatrix& A) {
   for (int i = 1; i <= A.n; ++i) {
     A.kdiag(i) = -1;
     for (int q = A.ia(i); q < A.ia(i + 1); ++q) {
@@ -731,9 +726,7 @@ void CSR_DIAGONALS(Model& m) {
 
 // Row i: a = −acoef(i, lowface(i,·)), then ap(i), then −acoef(i, upface(i,·)), in
 // storage order; an empty row (ap = 0) is the identity row.
-void CSR_FILL_VALUES(Model& m, const Array1<float>& ap) {
-  CsrMatrix& A = m.solver.csr;
-  const auto& acoef = m.flow.acoef;
+void CSR_FILL_VALUES(CsrMatrix& A, const Array2<float>& acoef, const Array1<float>& ap) {
   const int n = A.n;
 #pragma omp parallel for schedule(static)
   for (int i = 1; i <= n; ++i) {
@@ -745,14 +738,14 @@ void CSR_FILL_VALUES(Model& m, const Array1<float>& ap) {
   }
 }
 
-void ILUTP(Model& m, int n, int& ierr) {
-  solvers::ilutp_factor(m.solver.csr, n, solvers::ilutp_fill(m.flow.nsolv), 0.001f, 0.5f);
+void ILUTP(CsrMatrix& A, MatrixSolver nsolv, int n, int& ierr) {
+  solvers::ilutp_factor(A, n, solvers::ilutp_fill(nsolv), 0.001f, 0.5f);
   ierr = 0;
 }
 
-void LU_SOLVE(Model& m, int n, const Array1<float>& rhs, Array1<float>& x) {
+void LU_SOLVE(CsrMatrix& A, int n, const Array1<float>& rhs, Array1<float>& x) {
   HOV_VERIFY(rhs.size() >= n && x.size() >= n, "LU_SOLVE: vectors shorter than the matrix");
-  solvers::lu_solve(m.solver.csr, n, Vec<const float>(rhs), Vec<float>(x));
+  solvers::lu_solve(A, n, Vec<const float>(rhs), Vec<float>(x));
 }
 
 void QUICK_SPLIT(Array1<float>& values, Array1<int>& index, int n, int ncut) {
@@ -763,8 +756,7 @@ void QUICK_SPLIT(Array1<float>& values, Array1<int>& index, int n, int ncut) {
 // entries with their columns); for each L entry in turn, multiplier
 // l = alu(j)·alu(jrow) (rounded to 32 bits) and alu(col) −= l·U(jrow, col) wherever
 // row ii stores that column; finally alu(ii) = 1/alu(ii) (1 for a zero pivot).
-void ILU0(Model& m, int n) {
-  CsrMatrix& A = m.solver.csr;
+void ILU0(CsrMatrix& A, int n) {
   HOV_VERIFY(n == A.n, "ILU0: the matrix structure was not allocated for this grid");
   if (A.permuted) solvers::reset_permutation(A, n);
   auto& alu = A.alu;

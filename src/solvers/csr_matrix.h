@@ -8,48 +8,48 @@
 // passing through LU_SOLVE are 32-bit like the cell fields.
 #pragma once
 
+#include "core/grid_state.h"
 #include "core/hydro_settings.h"
 #include "platform/arrays.h"
 #include "solvers/cell_equation.h"
 
 namespace hov {
 
-struct Model;
 struct CsrMatrix;
 
 // Sizes the structure from ncells and the neighbour table (a, ja hold exactly one
 // entry per active coupling plus the diagonal), the factor storage for the fill
-// limit of the matrix-solver setting, and the work storage of ILUTP and LU_SOLVE.
-// Reads: m.grid ncells, ncface, cell2cell; m.flow nsolv. Writes: m.solver.csr.
-void CSR_ALLOC(Model& m);
+// limit of the matrix-solver setting nsolv, and the work storage of ILUTP and LU_SOLVE.
+// Reads: g ncells, ncface, cell2cell. Writes: A.
+void CSR_ALLOC(const GridState& g, MatrixSolver nsolv, CsrMatrix& A);
 
 // Builds ia, ja, nlow, nup, lowface, upface, nnz and kdiag: per row the lower
 // active neighbours in ascending order, the diagonal, the upper active neighbours
 // in ascending order; ghost neighbours give no entry.
-// Reads: m.grid ncells, ncface, cell2cell. Writes: m.solver.csr structure.
-void CSR_BUILD(Model& m);
+// Reads: g ncells, ncface, cell2cell. Writes: the structure of A.
+void CSR_BUILD(const GridState& g, CsrMatrix& A);
 
-// Recomputes kdiag from ia and ja. Writes: m.solver.csr.kdiag.
-void CSR_DIAGONALS(Model& m);
+// Recomputes kdiag from ia and ja. Writes: A.kdiag.
+void CSR_DIAGONALS(CsrMatrix& A);
 
 // Fills the values: −acoef(i, face) for each neighbour entry and ap(i) on the
 // diagonal, widened to 64 bits. An empty row (ap = 0) is stored as the identity
 // row (diagonal 1, neighbours 0), as the solvers treat it.
-// Reads: m.flow acoef, the structure. Writes: m.solver.csr.a.
-void CSR_FILL_VALUES(Model& m, const Array1<float>& ap);
+// Reads: acoef, ap, the structure. Writes: A.a.
+void CSR_FILL_VALUES(CsrMatrix& A, const Array2<float>& acoef, const Array1<float>& ap);
 
 // Incomplete LU factorisation with dual threshold dropping and column pivoting of
-// the values a (fill limit 8 under GMRES, nsolv 4, and 35 otherwise; drop tolerance
-// 0.001; pivot tolerance 0.5). The column permutation is kept with the factors
-// (csr.iperm) and applied by LU_SOLVE; ja is never changed. ierr is always 0.
-// Reads: m.flow nsolv, m.solver.csr a, ia, ja. Writes: alu, jlu, ju, iperm, permuted.
-void ILUTP(Model& m, int n, int& ierr);
+// the values a (fill limit 8 when the run's matrix solver nsolv is GMRES, and 35
+// otherwise; drop tolerance 0.001; pivot tolerance 0.5). The column permutation is
+// kept with the factors (A.iperm) and applied by LU_SOLVE; ja is never changed. ierr
+// is always 0. Reads: A a, ia, ja. Writes: alu, jlu, ju, iperm, permuted.
+void ILUTP(CsrMatrix& A, MatrixSolver nsolv, int n, int& ierr);
 
 // x = (LU)⁻¹·rhs with the factors of the latest ILUTP or ILU0, mapped back to the
 // cell numbering through the pivoting permutation. rhs and x may be the same array;
 // entries of x beyond n are not touched.
-// Reads: m.solver.csr factors. Writes: x (and the csr work vector when pivots were exchanged).
-void LU_SOLVE(Model& m, int n, const Array1<float>& rhs, Array1<float>& x);
+// Reads: A's factors. Writes: x (and A's work vector when pivots were exchanged).
+void LU_SOLVE(CsrMatrix& A, int n, const Array1<float>& rhs, Array1<float>& x);
 
 // Partial ordering: afterwards values(1..ncut−1) are at least as large in magnitude
 // as values(ncut) and values(ncut+1..n) at most as large; index moves with the
@@ -57,8 +57,8 @@ void LU_SOLVE(Model& m, int n, const Array1<float>& rhs, Array1<float>& x);
 void QUICK_SPLIT(Array1<float>& values, Array1<int>& index, int n, int ncut);
 
 // Incomplete LU factorisation with the sparsity of the matrix itself (no dropping,
-// no pivoting). Reads: m.solver.csr a, ia, ja. Writes: alu, jlu, ju, iperm, permuted.
-void ILU0(Model& m, int n);
+// no pivoting). Reads: A a, ia, ja. Writes: alu, jlu, ju, iperm, permuted.
+void ILU0(CsrMatrix& A, int n);
 
 namespace solvers {
 

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "model.h"
 #include "platform/threads.h"
 #include "solvers/cell_equation.h"
 #include "solvers/lane_schedule.h"
+#include "solvers/state.h"
 
 namespace hov {
 
@@ -24,16 +24,16 @@ struct SweepRows {
   Vec<float> phi;
   float wsor;
 
-  SweepRows(const Model& m, Array1<float>& x, const Array1<float>& diag)
-      : ncface(m.grid.ncface),
-        nbr{col(m.grid.cell2cell, 1), col(m.grid.cell2cell, 2), col(m.grid.cell2cell, 3),
-            col(m.grid.cell2cell, 4), col(m.grid.cell2cell, 5), col(m.grid.cell2cell, 6)},
-        a{col(m.flow.acoef, 1), col(m.flow.acoef, 2), col(m.flow.acoef, 3),
-          col(m.flow.acoef, 4), col(m.flow.acoef, 5), col(m.flow.acoef, 6)},
-        su(m.flow.su),
-        ap(diag),
+  SweepRows(const GridState& g, const CellEquation& eq, Array1<float>& x, float w)
+      : ncface(g.ncface),
+        nbr{col(g.cell2cell, 1), col(g.cell2cell, 2), col(g.cell2cell, 3),
+            col(g.cell2cell, 4), col(g.cell2cell, 5), col(g.cell2cell, 6)},
+        a{col(eq.acoef, 1), col(eq.acoef, 2), col(eq.acoef, 3),
+          col(eq.acoef, 4), col(eq.acoef, 5), col(eq.acoef, 6)},
+        su(eq.su),
+        ap(eq.ap),
         phi(x),
-        wsor(m.flow.wsor) {}
+        wsor(w) {}
 
   template <class T>
   static Vec<const T> col(const Array2<T>& arr, int k) {
@@ -290,13 +290,13 @@ void mark_plain_groups(GsSchedule& sch, const Vec<const float>& ap, int g0, int 
 }
 
 template <bool kSor>
-void gauss_seidel_sweeps(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq) {
-  const int nsweep = m.solver.itlim(ieq);
+void gauss_seidel_sweeps(const GridState& g, const CellEquation& eq, Array1<float>& phi, const SolveSettings& set,
+                         SolverState& st) {
+  const int nsweep = set.itlim;
   if (nsweep < 1) return;
-  const GridState& g = m.grid;
   const int n = g.ncells;
-  GsSchedule& sch = m.solver.gs;
-  const SweepRows rows(m, phi, ap);
+  GsSchedule& sch = st.gs;
+  const SweepRows rows(g, eq, phi, set.wsor);
   const Vec<float> x = rows.phi;
 
   int team = omp_in_parallel() ? 1 : threads::max_threads();
@@ -370,12 +370,14 @@ void gauss_seidel_sweeps(Model& m, Array1<float>& phi, const Array1<float>& ap, 
 
 }  // namespace
 
-void GSITER2D(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq) {
-  gauss_seidel_sweeps<false>(m, phi, ap, ieq);
+void GSITER2D(const GridState& g, const CellEquation& eq, Array1<float>& phi, const SolveSettings& set,
+              SolverState& st) {
+  gauss_seidel_sweeps<false>(g, eq, phi, set, st);
 }
 
-void GSITER2D_SOR(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq) {
-  gauss_seidel_sweeps<true>(m, phi, ap, ieq);
+void GSITER2D_SOR(const GridState& g, const CellEquation& eq, Array1<float>& phi, const SolveSettings& set,
+                  SolverState& st) {
+  gauss_seidel_sweeps<true>(g, eq, phi, set, st);
 }
 
 }  // namespace hov

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "model.h"
 #include "platform/threads.h"
 #include "solvers/csr_matrix.h"
 #include "solvers/krylov_common.h"
@@ -27,24 +26,25 @@ constexpr int kKrylov = 3;  // Arnoldi steps per cycle
 // not depend on the thread count, and the serial form gives the same bits.
 // With `factor` false the values and factors of the previous call are used as they are.
 template <bool kPar>
-void gmres(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq, bool factor = true) {
-  solvers::require_csr(m.solver, m.grid);
-  const GridState& g = m.grid;
+void gmres(const GridState& g, const CellEquation& eq, Array1<float>& phi, const SolveSettings& set, SolverState& st,
+           bool factor = true) {
+  solvers::require_csr(st, g);
   const int n = g.ncells;
   const int nd = g.ncellsD;
-  const float tiny = m.flow.tiny;
-  const auto& acoef = m.flow.acoef;
-  const auto& su = m.flow.su;
+  const float tiny = set.tiny;
+  const auto& acoef = eq.acoef;
+  const auto& su = eq.su;
+  const auto& ap = eq.ap;
 
   if (factor) {
-    CSR_FILL_VALUES(m, ap);
-    solvers::ilutp_factor(m.solver.csr, n, solvers::ilutp_fill(m.flow.nsolv), 0.001f, 0.5f, kPar);
+    CSR_FILL_VALUES(st.csr, acoef, ap);
+    solvers::ilutp_factor(st.csr, n, solvers::ilutp_fill(set.nsolv), 0.001f, 0.5f, kPar);
   }
-  CsrMatrix& csr = m.solver.csr;
-  const int ncycle = m.solver.itlim(ieq);
+  CsrMatrix& csr = st.csr;
+  const int ncycle = set.itlim;
   if (ncycle <= 0) return;
 
-  Array2<float>& kv = solvers::krylov_work(m.solver, m.grid);
+  Array2<float>& kv = solvers::krylov_work(st, g);
   const Vec<float> vb[kKrylov + 2] = {Vec<float>(nullptr, 0), solvers::column(kv, 1, n), solvers::column(kv, 2, n),
                                       solvers::column(kv, 3, n), solvers::column(kv, 4, n)};
   const Vec<float> z = solvers::column(kv, 5, nd);
@@ -74,7 +74,7 @@ void gmres(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq, bool 
     for (int j = 1; j <= kKrylov; ++j) {
       const Vec<float>& vj1 = vb[j + 1];
       solvers::lu_solve(csr, n, vb[j], z, kPar);
-      solvers::apply_operator(m.grid, m.flow.acoef, ap, z, vj1, kPar);
+      solvers::apply_operator(g, acoef, ap, z, vj1, kPar);
       for (int k = 1; k <= j; ++k) {
         const Vec<float>& vk = vb[k];
         const float hkj = solvers::dot(vj1, vk, n, kPar);
@@ -127,12 +127,19 @@ void gmres(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq, bool 
 
 }  // namespace
 
-void GMRES2D(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq) { gmres<true>(m, phi, ap, ieq); }
+void GMRES2D(const GridState& g, const CellEquation& eq, Array1<float>& phi, const SolveSettings& set,
+             SolverState& st) {
+  gmres<true>(g, eq, phi, set, st);
+}
 
-void GMRES2D_SERIAL(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq) { gmres<false>(m, phi, ap, ieq); }
+void GMRES2D_SERIAL(const GridState& g, const CellEquation& eq, Array1<float>& phi, const SolveSettings& set,
+                    SolverState& st) {
+  gmres<false>(g, eq, phi, set, st);
+}
 
-void gmres2d_same_matrix(Model& m, Array1<float>& phi, const Array1<float>& ap, int ieq) {
-  gmres<true>(m, phi, ap, ieq, false);
+void gmres2d_same_matrix(const GridState& g, const CellEquation& eq, Array1<float>& phi, const SolveSettings& set,
+                         SolverState& st) {
+  gmres<true>(g, eq, phi, set, st, false);
 }
 
 }  // namespace hov

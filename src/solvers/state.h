@@ -99,7 +99,8 @@ struct CsrMatrix {
   std::vector<RowWork> rowwork;
 };
 
-// Called by the solvers after a failed solve; the output subsystem installs it.
+// Called after a failed solve (by the solver dispatcher and the NaN check in
+// src/hydro) and by the flow step's divergence stop; the output subsystem installs it.
 using DebugOutputHook = void (*)(Model&);
 
 // The Gauss-Seidel sweep schedule for one thread count, built once per grid: the
@@ -123,9 +124,10 @@ struct GsSchedule {
 };
 
 struct SolverState {
-  // Iteration limit per equation number 1..5: Gauss-Seidel sweeps,
-  // BiCGSTAB iterations, GMRES restart cycles. Set by the iteration cards and the
-  // flow initialisation; the HYBRID dispatch scales it (base copy m.flow.itlim0).
+  // Iteration limit per equation number 1..5: Gauss-Seidel sweeps, BiCGSTAB
+  // iterations, GMRES restart cycles. The iteration cards set m.flow.itlim0; the flow
+  // start-up completes it and copies it here. Under HYBRID the dispatch (and the
+  // salinity step, for equation 5) sets them to multiples of m.flow.itlim0.
   FixedArray1<int, 5> itlim{};
   // Residual norm per equation number at the start of the step's iterations (the
   // flow initialisation sets 1e10; the convergence test maintains it).

@@ -9,9 +9,9 @@
 #include "core/face_geometry.h"
 #include "hydro/flow_init.h"
 #include "hydro/flow_step.h"
+#include "hydro/solver_calls.h"
 #include "hydro/step_recovery.h"
 #include "model.h"
-#include "solvers/csr_matrix.h"
 #include "support/grid_fixtures.h"
 
 namespace hov::test {

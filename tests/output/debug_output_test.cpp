@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <limits>
 
+#include "hydro/solver_dispatch.h"
 #include "hydro/step_recovery.h"
 #include "output/dataset_writers.h"
 #include "output_fixture.h"
 #include "platform/threads.h"
-#include "solvers/solver_dispatch.h"
 #include "support/cell_grid.h"
 #include "support/expect_stop.h"
 #include "support/h5_inspect.h"

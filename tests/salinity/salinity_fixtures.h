@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "hydro/solver_calls.h"
 #include "model.h"
 #include "platform/threads.h"
 #include "salinity/salinity_step.h"
-#include "solvers/csr_matrix.h"
 #include "support/cell_grid.h"
 #include "support/simple_grid.h"
 #include "support/test_model.h"

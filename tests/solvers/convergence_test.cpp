@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "equation_fixtures.h"
+#include "hydro/solver_calls.h"
+#include "hydro/solver_dispatch.h"
 #include "model.h"
 #include "platform/threads.h"
-#include "solvers/csr_matrix.h"
-#include "solvers/solver_dispatch.h"
 #include "support/simple_grid.h"
 
 namespace hov {

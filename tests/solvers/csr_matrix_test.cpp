@@ -1,4 +1,4 @@
-#include "solvers/csr_matrix.h"
+#include "hydro/solver_calls.h"
 
 #include <gtest/gtest.h>
 

@@ -5,14 +5,12 @@
 #include <sstream>
 
 #include "equation_fixtures.h"
+#include "hydro/solver_calls.h"
+#include "hydro/solver_dispatch.h"
 #include "model.h"
-#include "support/test_model.h"
 #include "platform/threads.h"
-#include "solvers/csr_matrix.h"
-#include "solvers/gauss_seidel.h"
-#include "solvers/gmres.h"
-#include "solvers/solver_dispatch.h"
 #include "support/simple_grid.h"
+#include "support/test_model.h"
 
 namespace hov {
 namespace {

@@ -1,4 +1,4 @@
-#include "solvers/failure_report.h"
+#include "hydro/failure_report.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <sstream>
 #include <string>
 
+#include "hydro/solver_dispatch.h"
 #include "model.h"
 #include "platform/threads.h"
-#include "solvers/solver_dispatch.h"
 #include "support/simple_grid.h"
 #include "support/temp_dir.h"
 #include "support/test_model.h"

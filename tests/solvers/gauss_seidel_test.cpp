@@ -1,4 +1,4 @@
-#include "solvers/gauss_seidel.h"
+#include "hydro/solver_calls.h"
 
 #include <gtest/gtest.h>
 

@@ -23,9 +23,7 @@ void SOLVER_NANCHECK(Model& m, int ieq);
 // that is not allocated is left out of its line. Changes no model state.
 void SOLVER_FAILURE_REPORT(Model& m, int i, int ieq);
 
-namespace solvers {
 // Calls the hook m.solver.DEBUG_OUTPUT (an InternalError when it is not installed).
 void call_debug_output(Model& m);
-}  // namespace solvers
 
 }  // namespace hov

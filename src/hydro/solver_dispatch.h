@@ -11,7 +11,7 @@ struct Model;
 // Solves equation `ieq` (1 pressure correction, 2 U, 3 V, 4 sediment, 5 salinity)
 // for `phi` (ncellsD values; the active cells are solved, the ghost cells are
 // fixed boundary values).
-// Reads: m.flow acoef, su, sp, idry, relax, tiny, nsolv, itlim0, rnorm(1);
+// Reads: m.flow acoef, su, sp, idry, relax, tiny, wsor, nsolv, itlim0, rnorm(1);
 //        m.grid ncells, ncface, cell2cell; m.solver itlim, iter.
 // Writes: su (relaxed in place, equations 1..4), rapu/sanbu (2), rapv/sanbv (3),
 //        resnp/resnu/resnv (1/2/3), rnorm(ieq) (the normalised residuals summed in

@@ -1,4 +1,4 @@
-#include "solvers/failure_report.h"
+#include "hydro/failure_report.h"
 
 #include <charconv>
 #include <cmath>
@@ -203,13 +203,9 @@ void SOLVER_NANCHECK(Model& m, int ieq) {
     m.io.say_both("NaN values found: " + std::to_string(found) + "; the first " + std::to_string(kMaxReports) +
                   " are reported");
   m.solver.isolvstat = found > 0 ? 0 : 1;
-  if (found > 0) solvers::call_debug_output(m);
+  if (found > 0) call_debug_output(m);
 }
 
-namespace solvers {
-
 void call_debug_output(Model& m) { call_hook(m.solver.DEBUG_OUTPUT, "DEBUG_OUTPUT", m); }
-
-}  // namespace solvers
 
 }  // namespace hov

@@ -1,14 +1,12 @@
-#include "solvers/solver_dispatch.h"
+#include "hydro/solver_dispatch.h"
 
 #include <cmath>
 
+#include "hydro/failure_report.h"
+#include "hydro/solver_calls.h"
 #include "model.h"
 #include "platform/threads.h"
-#include "solvers/bicgstab.h"
 #include "solvers/cell_equation.h"
-#include "solvers/failure_report.h"
-#include "solvers/gauss_seidel.h"
-#include "solvers/gmres.h"
 
 namespace hov {
 
@@ -130,7 +128,7 @@ void SOLVER(Model& m, Array1<float>& phi, int ieq) {
     m.io.con.say("isnan(phi(i))");
     SOLVER_FAILURE_REPORT(m, bad, ieq);
     st.isolvstat = 0;
-    solvers::call_debug_output(m);
+    call_debug_output(m);
   }
 }
 
