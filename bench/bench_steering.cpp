@@ -175,7 +175,7 @@ int main(int argc, char** argv) {
     to_wave = time_of(repeats, [&] { hov::FLOW_TO_WAVE(m); });
     run = time_of(repeats, [&] {
       m.steer.ncycle += 1;
-      hov::HOV_WAVE(m, m.sed.lsediment);
+      hov::HOV_WAVE(m, {.ncycle = m.steer.ncycle, .coldstart = m.out.coldstart, .lsediment = m.sed.lsediment});
     });
     to_flow = time_of(repeats, [&] { hov::GETWAVE(m); });
     sink.str("");

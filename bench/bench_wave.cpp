@@ -274,7 +274,7 @@ int kernels(int argc, char** argv) {
       m.wave.workdir = dir.path() + "/";
       m.io.diag.set_path(dir.path() + "/HOV_DIAG.txt");
       sink.str("");
-      hov::HOV_WAVE(m, false);
+      hov::HOV_WAVE(m, {});
       const hov::WaveState& w = m.wave;
       // (nfw is back at the input count here; jd1..jd2 are the step's, no fast mode at 36 bins)
       nfw = marched_frequencies(sink.str(), w.nfreq);

@@ -24,7 +24,7 @@ int hov_main(Model& m, const std::vector<std::string>& args) {
     m.run.dtsteer = 3.0f * 3600.0f;
     m.run.timesec = 0.0;
     m.out.coldstart = true;
-    HOV_WAVE(m, m.sed.lsediment);
+    HOV_WAVE(m, {.ncycle = m.steer.ncycle, .coldstart = m.out.coldstart, .lsediment = m.sed.lsediment});
   } else {
     FLOW_DRIVER(m);
   }

@@ -27,7 +27,7 @@ float start_ramp(const RunState& r) {
 
 void steering_start(Model& m) {
   m.steer.ncycle += 1;
-  HOV_WAVE(m, m.sed.lsediment);
+  HOV_WAVE(m, {.ncycle = m.steer.ncycle, .coldstart = m.out.coldstart, .lsediment = m.sed.lsediment});
   STEER_SETUP(m);
   ROLLER_ALLOC(m);
   INTPCOEF_FLWAV(m);

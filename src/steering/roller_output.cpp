@@ -26,7 +26,7 @@ void ROLLER_XMDF_OUT(Model& m, const Array2<float>& e, const Array2<float>& rx, 
       stress(2 * k - 1) = x;
       stress(2 * k) = y;
     }
-  const double time = wave_steered_step_time(m);
+  const double time = wave_steered_step_time(m.steer.ncycle, m.run.dtsteer);
   auto values = [](const Array1<float>& a) {
     return std::span<const float>(a.data(), static_cast<std::size_t>(a.size()));
   };

@@ -50,7 +50,8 @@ void steered_wave_step(Model& m) {
   TIDE_LEVEL(m, s.tswave2, s.tide2);
   FLOW_TO_WAVE(m);
   both(m, {"*** Starting HOV-Wave run ***", ""});
-  HOV_WAVE(m, m.sed.lsediment);
+  // A later cycle: the start kind is the one the first call was told.
+  HOV_WAVE(m, {.ncycle = s.ncycle, .coldstart = m.wave.call.coldstart, .lsediment = m.sed.lsediment});
   both(m, {"", "*** HOV-Wave run succesful ***", ""});
   GETWAVE(m);
   if (m.sed.lsediment) s.wetwav.fill(0.0f);

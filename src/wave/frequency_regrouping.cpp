@@ -219,7 +219,7 @@ void wave_frequency_regroup(Model& m) {
         kpk = k;
         break;
       }
-  rep.diag = steered(m) && m.steer.ncycle == 1;
+  rep.diag = steered(m) && w.call.ncycle == 1;
   rep.line(" Total frequency bin = " + free_num(w.nfw));
   rep.values("exist frequency bin =", w.freqw, 1, w.nfw);
   rep.normalized(w.e1d, 1, w.nfw, epk);

@@ -72,7 +72,19 @@ struct WaveFileNames {
   std::string setupfile = "setup.wav";
 };
 
+// What the caller of HOV_WAVE tells the wave model of the run around it; HOV_WAVE
+// keeps it in m.wave.call for the step it runs.
+struct WaveCall {
+  int ncycle = 0;          // steering cycle of a run-mode-3 call: 1 for the first call, then 2, 3, ...
+  bool coldstart = true;   // the flow run started cold; a hot start's first steered call skips the
+                           // spectra of the time the flow has already run
+  bool lsediment = false;  // the flow's sediment switch: a steered data file with a moving bed holds the depth
+};
+
 struct WaveState {
+  // The current call's steering cycle, start kind and sediment switch.
+  WaveCall call;
+
   // Where the fixed-name side files ("std.dat", "nest.dat", "struct.dat", "wind.dat",
   // "wave.spc", the cycle counters) are looked for: the working folder (empty), or a
   // folder with its trailing separator.

@@ -154,13 +154,13 @@ float wave_wrap_direction(float t) {
   return t;
 }
 
-double wave_steered_step_time(const Model& m) {
-  const float t = static_cast<float>(m.steer.ncycle - 1) * m.run.dtsteer / 3600.0f;
+double wave_steered_step_time(int ncycle, float dtsteer) {
+  const float t = static_cast<float>(ncycle - 1) * dtsteer / 3600.0f;
   return static_cast<double>(t);
 }
 
 double wave_data_file_time(const Model& m) {
-  if (steered(m)) return wave_steered_step_time(m);
+  if (steered(m)) return wave_steered_step_time(m.wave.call.ncycle, m.run.dtsteer);
   return static_cast<double>(m.wave.istamp);
 }
 

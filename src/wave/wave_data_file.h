@@ -16,12 +16,13 @@ struct Model;
 // A direction sum wrapped into 0..360 by whole turns (360 itself stays 360).
 float wave_wrap_direction(float t);
 
-// The time of the step in hours: run mode 3 (ncycle - 1) dtsteer / 3600 in 32-bit reals;
-// otherwise the stamp istamp widened to 64 bits.
+// The time of the step in hours: run mode 3 (ncycle - 1) dtsteer / 3600 in 32-bit reals,
+// with the steering cycle of the current call (m.wave.call.ncycle); otherwise the stamp
+// istamp widened to 64 bits.
 double wave_data_file_time(const Model& m);
-// The run-mode-3 time alone: (ncycle - 1) dtsteer / 3600 hours in 32-bit reals,
-// widened to 64 bits.
-double wave_steered_step_time(const Model& m);
+// The run-mode-3 time of steering cycle ncycle alone: (ncycle - 1) dtsteer / 3600 hours
+// in 32-bit reals, widened to 64 bits.
+double wave_steered_step_time(int ncycle, float dtsteer);
 
 // Removes an old data file of the name before the run's first write to it; a file
 // that is one of the run's inputs, or that cannot be removed, stops the run naming it.

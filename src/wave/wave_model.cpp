@@ -152,10 +152,11 @@ void wave_constants(WaveState& w) {
   w.deg2radw = static_cast<float>(M_PI / 180.0);
 }
 
-void HOV_WAVE(Model& m, bool lsediment) {
+void HOV_WAVE(Model& m, const WaveCall& call) {
   WaveState& w = m.wave;
+  w.call = call;
   std::unique_ptr<RecordReader> opts;
-  if (!(steered(m) && m.steer.ncycle >= 2 && w.setup_done)) opts = full_setup(m);
+  if (!(steered(m) && w.call.ncycle >= 2 && w.setup_done)) opts = full_setup(m);
 
   // Step loop: one step per input spectrum; a run-mode-3 call runs one step.
   while (!w.input_ended) {
@@ -204,7 +205,7 @@ void HOV_WAVE(Model& m, bool lsediment) {
       if (w.ipass == 1 && (w.iwet == -1 || w.iwet == -3)) wave_turn_combined_fields(m);
     }
     if (ended) break;
-    if (w.ixmdf >= 1) WAVE_XMDF_OUT(m, lsediment);
+    if (w.ixmdf >= 1) WAVE_XMDF_OUT(m, w.call.lsediment);
     if (steered(m)) break;
   }
   wave_return(m);

@@ -200,7 +200,7 @@ void wave_output_headers(Model& m) {
   }
 
   // Steering restart: the wave times a hot-started flow run has already passed.
-  if (steered(m) && m.steer.ncycle == 1 && !m.out.coldstart && m.run.dtsteer > 0.0f) {
+  if (steered(m) && w.call.ncycle == 1 && !w.call.coldstart && m.run.dtsteer > 0.0f) {
     const int n = static_cast<int>(m.run.timesec / static_cast<double>(m.run.dtsteer));
     m.io.line_both("");
     m.io.line_both("Skipping " + free_num(n) + " spectra");

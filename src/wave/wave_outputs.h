@@ -31,7 +31,7 @@ void wave_open_field_outputs(Model& m);
 // Set-up, after the spectrum header: the header of "spec.out", the steering restart
 // (run mode 3, hot start: int(timesec / dtsteer) records skipped) and the nest output
 // ("nest.out", and "nst.dat" of a steering chain). Reads m.wave, m.run (timesec,
-// dtsteer), m.steer.ncycle, m.out.coldstart; writes the channels, inst, input_ended.
+// dtsteer), m.wave.call (ncycle, coldstart); writes the channels, inst, input_ended.
 void wave_output_headers(Model& m);
 
 // True when the ".sim" name ends in `text` just before its four-character extension;

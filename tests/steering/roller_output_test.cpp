@@ -141,7 +141,7 @@ TEST(RollerOutput, DatasetsJoinTheWaveModelsFile) {
     f.open();
     f.open_dataset_group();
     const std::vector<float> h(6, 1.5f);
-    f.append("Height", WaveDatasetKind::scalar, wave_steered_step_time(o.m), h, 6);
+    f.append("Height", WaveDatasetKind::scalar, wave_steered_step_time(o.m.steer.ncycle, o.m.run.dtsteer), h, 6);
     f.close();
   }
   const std::string before = o.console();

@@ -434,7 +434,7 @@ TEST(WaveDataFile, SteeredRunsCarryReftimeAndDepthWithSediment) {
     WaveState& w = f.m.wave;
     w.names.xmdfname = f.dir.file("s_out.h5");
     for (int cycle = 1; cycle <= 2; ++cycle) {
-      f.m.steer.ncycle = cycle;
+      f.m.wave.call.ncycle = cycle;
       w.itms = cycle;
       WAVE_XMDF_OUT(f.m, sediment);
     }
