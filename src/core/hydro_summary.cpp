@@ -69,11 +69,10 @@ void friction_lines(Model& m) {
 
 }  // namespace
 
-void HYDRO_SUMMARY(Model& m) {
+void HYDRO_SUMMARY(Model& m, const SummaryObservations& obs) {
   const FlowState& f = m.flow;
   const RunState& r = m.run;
   const GridState& g = m.grid;
-  const OutputState& o = m.out;
 
   if (r.ldebug) {
     put(m, "");
@@ -123,12 +122,12 @@ void HYDRO_SUMMARY(Model& m) {
   }
   put(m, "  Simulation Duration:   " + fw::F(r.durrun, 10, 3) + " hours");
   put(m, "  Ramp Duration:         " + fw::F(r.rampdur, 10, 3) + " hours");
-  if (o.lobscells) {
-    static constexpr FixedArray1<const char*, 4> increments{
+  if (obs.any) {
+    static constexpr std::array<const char*, 4> increments{
         "    Time series increment: ", "    Flow rate increment: ", "    Transport increment: ", "    Bed increment: "};
     put(m, "  Observation Cells");
-    for (int k = 1; k <= 4; ++k)
-      if (o.obsgroup(k).active) put(m, increments(k) + fw::F(o.obsgroup(k).increment, 10, 3) + " sec");
+    for (std::size_t k = 0; k < increments.size(); ++k)
+      if (obs.increment[k]) put(m, increments[k] + fw::F(*obs.increment[k], 10, 3) + " sec");
   }
   if (r.waveon) {
     put(m, "");

@@ -1,6 +1,7 @@
 #include "core/numeric_helpers.h"
 
 #include <cmath>
+#include <utility>
 
 namespace hov {
 
@@ -25,6 +26,17 @@ float INTERP_QUAD(const std::array<float, 3>& t, const std::array<float, 3>& f, 
   const float d1 = (f[1] - f[0]) / (t[1] - t[0]);
   const float c = ((f[2] - f[1]) / (t[2] - t[1]) - d1) / (t[2] - t[0]);
   return (d1 + c * (tp - t[1])) * (tp - t[0]) + f[0];
+}
+
+// Reads and writes: values(1..n).
+void SORT_ASCENDING(int n, Array1<float>& values) {
+  HOV_VERIFY(n <= values.size(), "more values to sort than the array holds");
+  for (int i = 1; i <= n - 1; ++i) {
+    int p = i;
+    for (int j = i + 1; j <= n; ++j)
+      if (values(j) < values(p)) p = j;
+    if (p != i) std::swap(values(i), values(p));
+  }
 }
 
 }  // namespace hov

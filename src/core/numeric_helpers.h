@@ -1,7 +1,10 @@
-// Water viscosity and time interpolation shared by several subsystems.
+// Water viscosity, time interpolation and a small in-place sort shared by several
+// subsystems.
 #pragma once
 
 #include <array>
+
+#include "platform/arrays.h"
 
 namespace hov {
 
@@ -17,5 +20,9 @@ float INTERP_LINEAR(const std::array<float, 2>& t, const std::array<float, 2>& f
 // t3. Where two of the times coincide, linear interpolation between the
 // distinct times (the later point of a coinciding pair counts).
 float INTERP_QUAD(const std::array<float, 3>& t, const std::array<float, 3>& f, float tp);
+
+// Sorts values(1..n) ascending in place (selection sort; n of 1 or less leaves
+// the array untouched).
+void SORT_ASCENDING(int n, Array1<float>& values);
 
 }  // namespace hov

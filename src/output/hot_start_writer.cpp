@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "core/data_file_access.h"
-#include "core/run_inputs.h"
 #include "datafile/xmdf.h"
 #include "model.h"
 #include "output/dataset_writers.h"
 #include "output/hot_start.h"
 #include "output/output_steps.h"
+#include "output/run_inputs.h"
 #include "platform/format.h"
 #include "platform/paths.h"
 

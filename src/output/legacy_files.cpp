@@ -6,8 +6,8 @@
 #include <string>
 
 #include "boundary/boundary_setup.h"
-#include "core/run_inputs.h"
 #include "model.h"
+#include "output/run_inputs.h"
 #include "output/tecplot_files.h"
 #include "platform/format.h"
 #include "platform/paths.h"

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <string>
 
-#include "core/run_inputs.h"
 #include "model.h"
+#include "output/run_inputs.h"
 #include "platform/format.h"
 #include "platform/paths.h"
 
@@ -179,6 +179,15 @@ void WRITE_OBS_CELLS(Model& m) {
 // Reads: the group's cells and files, timehrs. Writes: the file of variable j.
 void WRITE_OBS_CELLS_OLD(Model& m, int k, int j, const Array1<float>& values) {
   append_line(m, m.out.obsgroup(k), j, [&values](int c) { return values(c); });
+}
+
+SummaryObservations summary_observations(const Model& m) {
+  const OutputState& o = m.out;
+  SummaryObservations obs;
+  obs.any = o.lobscells;
+  for (int k = 1; k <= kObsGroups; ++k)
+    if (o.obsgroup(k).active) obs.increment[static_cast<std::size_t>(k - 1)] = o.obsgroup(k).increment;
+  return obs;
 }
 
 }  // namespace hov

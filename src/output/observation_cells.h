@@ -6,6 +6,7 @@
 // in the data).
 #pragma once
 
+#include "core/hydro_summary.h"
 #include "platform/arrays.h"
 
 namespace hov {
@@ -23,6 +24,11 @@ struct Model;
 // Writes: m.out.obsgroup (units, filenames, cells, ids, ncells, increment), the
 // files, warnings to the console and the diagnostics file.
 void OBS_FILES_SETUP(Model& m);
+
+// The observation cells as the hydrodynamic summary shows them: any when an
+// observation cell was read (lobscells), and the increment of each active group.
+// Reads: m.out (lobscells, obsgroup).
+SummaryObservations summary_observations(const Model& m);
 
 // Appends one data line per variable (group 4: one per size class) to the files
 // of each group that is due: active, with the remainder of timesec by its

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "core/card_values.h"
-#include "core/time_lists.h"
 #include "model.h"
+#include "output/time_lists.h"
 #include "platform/format.h"
 
 namespace hov {
@@ -110,6 +110,13 @@ void list_number(Model& m, std::string_view card) {
   m.out.outgroup(g).set_list(card_int(m, card), card);
 }
 
+// The list cards of the sediment groups set the number alone: a list that does
+// not exist is reported naming the group.
+template <int g>
+void sediment_list_number(Model& m, std::string_view card) {
+  m.out.outgroup(g).listno = card_int(m, card);
+}
+
 template <int g>
 void group_file(Model& m, std::string_view card) {
   m.out.outgroup(g).file = card_text(m, card);
@@ -187,6 +194,20 @@ const TopicCard output_cards[] = {
      {"integer 1 to 4", "0 (none)", "The time list of the detailed wave output (with `OUTPUT_WAVE_DETAILS`)."}},
     {{"STRESS_OUT_TIMES_LIST", "BED_SHEAR_STRESS_OUT_TIMES_LIST"}, list_number<kShearGroup>,
      {"integer 1 to 4", "0 (none)", "The time list of the bed shear stress output."}},
+    {{"SALT_OUT_TIMES_LIST"}, list_number<kSaltGroup>,
+     {"integer 1 to 4", "0 (none)", "The time list of the salinity output."}},
+    {{"WIND_OUT_TIMES_LIST"}, list_number<kWindGroup>,
+     {"integer 1 to 4", "0 (none)", "The time list of the wind output."}},
+    {{"SED_OUT_TIMES_LIST"}, sediment_list_number<kSedGroup>,
+     {"integer 1 to 4", "0 (none)", "The time list of the concentration and capacity output."}},
+    {{"MORPH_OUT_TIMES_LIST"}, sediment_list_number<kMorphGroup>,
+     {"integer 1 to 4", "0 (none)", "The time list of the depth and bed-change output."}},
+    {{"TRANS_OUT_TIMES_LIST"}, sediment_list_number<kTransGroup>,
+     {"integer 1 to 4", "0 (none)", "The time list of the transport-rate output."}},
+    {{"BED_OUT_TIMES_LIST"}, sediment_list_number<kBedGroup>,
+     {"integer 1 to 4", "0 (none)", "The time list of the bed-composition output."}},
+    {{"SEDMIX_OUT_TIMES_LIST"}, sediment_list_number<kSedmixGroup>,
+     {"integer 1 to 4", "0 (none)", "The time list of the mixing-layer output."}},
     {{"GLOBAL_WATER_LEVEL_OUTPUT", "WSE_OUT_FILE"}, group_file<kWseGroup>,
      {"file", [](const Model& m) { return card_shown(m.out.outgroup(kWseGroup).file); },
       "The data file of the water-level output."}},

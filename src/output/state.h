@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/output_time_list.h"
+#include "output/output_time_list.h"
 
 namespace hov {
 

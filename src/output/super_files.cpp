@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <fstream>
 
-#include "core/run_inputs.h"
 #include "model.h"
+#include "output/run_inputs.h"
 #include "platform/format.h"
 #include "platform/paths.h"
 

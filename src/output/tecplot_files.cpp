@@ -6,8 +6,8 @@
 #include <ostream>
 #include <string>
 
-#include "core/run_inputs.h"
 #include "model.h"
+#include "output/run_inputs.h"
 #include "platform/paths.h"
 
 namespace hov {

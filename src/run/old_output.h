@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/run_inputs.h"
+#include "output/run_inputs.h"
 
 namespace hov {
 

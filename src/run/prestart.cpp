@@ -63,7 +63,7 @@ void PRESTART(Model& m) {
   }
   FLOW_INIT(m);
   if (f.ladapt) TRUNCATION_INIT(m);
-  HYDRO_SUMMARY(m);
+  HYDRO_SUMMARY(m, summary_observations(m));
   if (m.bnd.ntide > 0) TIDE_PREPARE(m);
 
   WIND_ALLOC(m);

@@ -25,9 +25,6 @@ void points_ic(Model& m, std::string_view card) {
 }
 
 const TopicCard sal_cards[] = {
-    {{"SALT_OUT_TIMES_LIST"},
-     [](Model& m, std::string_view c) { m.out.outgroup(kSaltGroup).set_list(card_int(m, c), c); },
-     {"integer 1 to 4", "0 (none)", "The time list of the salinity output."}},
     {{"CALC_SALINITY"}, [](Model& m, std::string_view c) { m.sal.lsalinity = word_begins(card_text(m, c), "ON"); },
      {"ON or OFF", [](const Model& m) { return card_shown(m.sal.lsalinity); },
       "Salinity transport; any word beginning with ON switches it on, any other off."}},
@@ -53,7 +50,7 @@ const TopicCard sal_cards[] = {
 }  // namespace
 
 // Reads: the card's line of the card file. Writes: the salinity setting(s) of
-// the card, m.out.outgroup(kSaltGroup).listno, m.run.inputfiles (files named).
+// the card, m.run.inputfiles (files named).
 void READ_SAL_CARDS(Model& m, std::string& cardname, bool& foundcard) {
   read_topic_card(m, sal_cards, cardname, foundcard);
 }

@@ -6,7 +6,7 @@
 #include "core/card_values.h"
 #include "core/dataset_cards.h"
 #include "core/file_names.h"
-#include "core/time_lists.h"
+#include "core/numeric_helpers.h"
 #include "model.h"
 #include "platform/format.h"
 #include "sediment/grain_sizes.h"

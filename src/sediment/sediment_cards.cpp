@@ -274,9 +274,6 @@ void read_interval(Model& m, std::string_view card) {
   card_warning(m, card, "The card is ignored: sediment transport and bed change use the flow time step");
 }
 
-// The list number of output group k.
-void read_list_number(Model& m, std::string_view card, int k) { m.out.outgroup(k).listno = card_int(m, card); }
-
 // A card whose one real value is the setting.
 template <float SedimentSettings::*member>
 void read_real(Model& m, std::string_view card) {
@@ -338,19 +335,6 @@ const TopicCard sed_cards[] = {
     {{"SEDIMENT_MAX_ITER", "SEDIMENT_MAX_ITERATIONS"},
      [](Model& m, std::string_view c) { m.sed.sedmaxit = iterations(m, c); },
      {"integer", [](const Model& m) { return card_shown(m.sed.sedmaxit); }, "The most iterations of a sediment step."}},
-
-    // Output list numbers of the groups SED, MORPH, TRANS, BED and SEDMIX.
-    {{"SED_OUT_TIMES_LIST"}, [](Model& m, std::string_view c) { read_list_number(m, c, 4); },
-     {"integer 1 to 4", "0 (none)", "The time list of the concentration and capacity output.", nullptr,
-      "Output time lists"}},
-    {{"MORPH_OUT_TIMES_LIST"}, [](Model& m, std::string_view c) { read_list_number(m, c, 5); },
-     {"integer 1 to 4", "0 (none)", "The time list of the depth and bed-change output."}},
-    {{"TRANS_OUT_TIMES_LIST"}, [](Model& m, std::string_view c) { read_list_number(m, c, 9); },
-     {"integer 1 to 4", "0 (none)", "The time list of the transport-rate output."}},
-    {{"BED_OUT_TIMES_LIST"}, [](Model& m, std::string_view c) { read_list_number(m, c, 10); },
-     {"integer 1 to 4", "0 (none)", "The time list of the bed-composition output."}},
-    {{"SEDMIX_OUT_TIMES_LIST"}, [](Model& m, std::string_view c) { read_list_number(m, c, 11); },
-     {"integer 1 to 4", "0 (none)", "The time list of the mixing-layer output."}},
 
     // Material.
     {{"SEDIMENT_DENSITY"}, read_density,
@@ -517,8 +501,7 @@ const TopicCard sed_cards[] = {
 }  // namespace
 
 // Reads: the card's line of the card file. Writes: the setting(s) of the card
-// in m.sed, the list numbers of the sediment output groups in m.out, and
-// m.run.inputfiles for the files the run will read.
+// in m.sed and m.run.inputfiles for the files the run will read.
 void SED_CARDS(Model& m, std::string& cardname, bool& foundcard) {
   read_topic_card(m, sed_cards, cardname, foundcard);
   if (!foundcard) read_topic_card(m, sediment_bed_cards(), cardname, foundcard);

@@ -64,9 +64,6 @@ void coordinates_file(Model& m, std::string_view card) {
 }
 
 const TopicCard wind_cards[] = {
-    {{"WIND_OUT_TIMES_LIST"},
-     [](Model& m, std::string_view c) { m.out.outgroup(kWindGroup).set_list(card_int(m, c), c); },
-     {"integer 1 to 4", "0 (none)", "The time list of the wind output."}},
     {{"WIND_REFERENCE_FRAME", "WIND_RELATIVE_VELOCITY"}, reference_frame,
      {"word", [](const Model& m) { return std::string(m.wind.llagwind ? "LAGRANGIAN" : "EULERIAN"); },
       "A word beginning with LAG takes the stress from the wind relative to the current (Lagrangian frame); any other "
@@ -137,7 +134,7 @@ const TopicCard wind_cards[] = {
 }  // namespace
 
 // Reads: the card's line of the card file. Writes: the wind setting(s) of the
-// card, m.out.outgroup(kWindGroup).listno, m.run.inputfiles (files named).
+// card, m.run.inputfiles (files named).
 void READ_WIND_CARDS(Model& m, std::string& cardname, bool& foundcard) {
   read_topic_card(m, wind_cards, cardname, foundcard);
 }

@@ -122,17 +122,16 @@ TEST(HydroSummary, SteeredTelescopingRunWithEveryOptionalBlockAndOverflowingFiel
   m.flow.lwallfric = true;
   m.flow.iimplicit = 2;
   m.flow.ladapt = true;
-  m.out.lobscells = true;
-  m.out.obsgroup(1) = {"Time_Series", true, 600.0f};
-  m.out.obsgroup(2) = {"Flow_Rate", false, 300.0f};
-  m.out.obsgroup(3) = {"Transport", true, 1800.0f};
+  SummaryObservations obs;  // time series and transport on, flow rate off
+  obs.any = true;
+  obs.increment = {600.0f, std::nullopt, 1800.0f, std::nullopt};
   m.run.waveon = true;
   m.flow.iwcstress = 1;
   m.flow.iwavflux = 1;
   m.flow.turbul = 3;
   m.flow.nsolv = MatrixSolver::hybrid;
   m.flow.maxit = 1000;  // too wide for I3
-  HYDRO_SUMMARY(m);
+  HYDRO_SUMMARY(m, obs);
   const std::string expected = join({
       "",
       "Debug Mode:        ON",

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -186,6 +188,35 @@ TEST(ObservationCells, BedCompositionLinePerClass) {
   const std::string w = "WARNING: Bed-composition observation cells need sediment transport";
   EXPECT_EQ(g.console().find(w), g.console().rfind(w));
   EXPECT_NE(g.console().find(w), std::string::npos);
+}
+
+// The hydrodynamic summary's observation lines: nothing unless a cell was read,
+// then the increment of each active group in group order.
+TEST(ObservationCells, SummaryShowsTheIncrementsOfTheActiveGroups) {
+  struct Case {
+    const char* name;
+    bool cells_read;
+    std::vector<int> active;  // groups on, with increment 100 k s
+    std::array<std::optional<float>, 4> increment;
+  };
+  const Case cases[] = {
+      {"none", false, {}, {}},
+      {"active groups but no cell read", false, {1, 3}, {}},
+      {"time series and transport", true, {1, 3}, {100.0f, std::nullopt, 300.0f, std::nullopt}},
+      {"all four", true, {1, 2, 3, 4}, {100.0f, 200.0f, 300.0f, 400.0f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ObsFixture f;
+    for (int k = 1; k <= kObsGroups; ++k) f.m.out.obsgroup(k).increment = 100.0f * static_cast<float>(k);
+    for (int k : c.active) f.m.out.obsgroup(k).active = true;
+    f.m.out.lobscells = c.cells_read;
+    const SummaryObservations obs = summary_observations(f.m);
+    EXPECT_EQ(obs.any, c.cells_read);
+    if (c.cells_read) {
+      EXPECT_EQ(obs.increment, c.increment);
+    }
+  }
 }
 
 }  // namespace

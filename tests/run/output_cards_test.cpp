@@ -62,6 +62,21 @@ TEST(OutputCards, ListNumberAndFileCardsWithTheirSynonyms) {
     EXPECT_EQ(run.m.out.outgroup(c.group).listcard, c.card);
     EXPECT_EQ(run.out.str(), "");
   }
+  // The sediment groups' list cards set the number alone: a list that does not
+  // exist is reported naming the group, not the card.
+  const Case sediment_list_cards[] = {{"SED_OUT_TIMES_LIST", kSedGroup},
+                                      {"MORPH_OUT_TIMES_LIST", kMorphGroup},
+                                      {"TRANS_OUT_TIMES_LIST", kTransGroup},
+                                      {"BED_OUT_TIMES_LIST", kBedGroup},
+                                      {"SEDMIX_OUT_TIMES_LIST", kSedmixGroup}};
+  for (const Case& c : sediment_list_cards) {
+    SCOPED_TRACE(c.card);
+    CardRun run;
+    run.read(std::string(c.card) + " 7\n");
+    for (int g = 1; g <= kOutputGroups; ++g) EXPECT_EQ(run.m.out.outgroup(g).listno, g == c.group ? 7 : 0) << g;
+    EXPECT_EQ(run.m.out.outgroup(c.group).listcard, "");
+    EXPECT_EQ(run.out.str(), "");
+  }
   const Case file_cards[] = {{"GLOBAL_WATER_LEVEL_OUTPUT", kWseGroup},
                              {"WSE_OUT_FILE", kWseGroup},
                              {"GLOBAL_VELOCITY_OUTPUT", kVelGroup},
