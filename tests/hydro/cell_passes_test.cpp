@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <omp.h>
 
+#include <algorithm>
 #include <atomic>
 #include <vector>
 
@@ -26,13 +27,13 @@ TEST(CellPasses, LaunchersBelowAndAboveTheParallelThresholdCoverEveryCellOnce) {
       });
       for (int c = 1; c <= n; ++c) ASSERT_EQ(seen[static_cast<std::size_t>(c)], 1) << n << " " << nt << " " << c;
       EXPECT_EQ(team.load(), n < k ? 1 : threads::max_threads()) << n << " " << nt;
-      // (c·7) mod 11 scaled down by the cell: the largest is 10 - 3e-6·3 at cell 3.
-      const float best = max_over_cell_blocks<64>(n, -1.0f, [](int c0, int c1) {
-        float m = -1.0f;
-        for (int c = c0; c <= c1; ++c) m = std::max(m, static_cast<float>((c * 7) % 11) - 3e-6f * static_cast<float>(c));
+      // (c·7) mod 11 in millions less the cell: the largest, 10 million less 3, at cell 3 alone.
+      const int best = max_over_cell_blocks<64>(n, -1, [](int c0, int c1) {
+        int m = -1;
+        for (int c = c0; c <= c1; ++c) m = std::max(m, ((c * 7) % 11) * 1000000 - c);
         return m;
       });
-      EXPECT_EQ(best, 10.0f - 3e-6f * 3.0f) << n << " " << nt;
+      EXPECT_EQ(best, 10 * 1000000 - 3) << n << " " << nt;
     }
   }
   threads::set_count(1);
