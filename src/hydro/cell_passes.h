@@ -17,12 +17,12 @@ namespace hov {
 inline constexpr int kSides = 4;
 
 // Calls body(c0, c1) for the cells 1..n in chunks of Chunk consecutive cells (the last
-// one shorter) under a static schedule. Starts its own parallel region; the body must
-// not throw.
+// one shorter) under a static schedule. Starts its own parallel region (on the calling
+// thread alone below threads::kMinParallelItems cells); the body must not throw.
 template <int Chunk, class Body>
 void for_cell_chunks(int n, Body&& body) {
   const int nchunk = (n + Chunk - 1) / Chunk;
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if (threads::parallel_worth(n))
   for (int q = 0; q < nchunk; ++q) {
     const int c0 = q * Chunk + 1;
     body(c0, std::min(n, c0 + Chunk - 1));

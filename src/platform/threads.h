@@ -22,6 +22,19 @@ int max_threads();                 // threads a parallel region would use now
 void set_count(int n);             // sets the team size of later parallel regions (n >= 1)
 int available();                   // processors the run time reports
 
+// Fewest items (cells, rows) of a loop that is run on more than one thread. Below it
+// the team's start and its wait at the loop's end (microseconds while the threads
+// spin, about 0.1 ms once one has gone to sleep) cost more than the loop's work, so
+// the shared launchers run such a loop on the calling thread alone: small grids (a
+// coupled run's few hundred flow cells) are then no slower on 8 threads than on 1.
+// The launchers' results do not depend on the thread count, so neither do they on
+// this choice.
+inline constexpr std::ptrdiff_t kMinParallelItems = 2048;
+
+// Whether a loop of n items runs on the team, and the threads it is given.
+inline bool parallel_worth(std::ptrdiff_t n) { return n >= kMinParallelItems; }
+inline int threads_for(std::ptrdiff_t n) { return parallel_worth(n) ? max_threads() : 1; }
+
 // First and one-past-last index of thread t's static block of [first, last).
 inline void static_block(std::ptrdiff_t first, std::ptrdiff_t last, int t, int nt, std::ptrdiff_t& b,
                          std::ptrdiff_t& e) {
@@ -92,7 +105,7 @@ T ordered_sum(std::ptrdiff_t first, std::ptrdiff_t last, F&& f) {
   std::vector<T>& terms = detail::sum_terms<T>();
   if (terms.size() < n) terms.resize(n);
   T* const out = terms.data();
-#pragma omp parallel for schedule(static) num_threads(max_threads())
+#pragma omp parallel for schedule(static) num_threads(threads_for(last - first + 1))
   for (std::ptrdiff_t i = first; i <= last; ++i) out[i - first] = f(i);
   T total{};
   for (std::size_t k = 0; k < n; ++k) total += out[k];
@@ -117,7 +130,7 @@ T block_sum(std::ptrdiff_t first, std::ptrdiff_t last, F&& block) {
   std::vector<T>& part = detail::block_sums<T>();
   if (part.size() < static_cast<std::size_t>(nb)) part.resize(static_cast<std::size_t>(nb));
   T* const out = part.data();
-#pragma omp parallel for schedule(static) num_threads(max_threads())
+#pragma omp parallel for schedule(static) num_threads(threads_for(n))
   for (std::ptrdiff_t k = 0; k < nb; ++k) {
     const std::ptrdiff_t b = first + k * kSumBlock;
     out[k] = block(b, std::min(b + kSumBlock, last + 1));
@@ -145,7 +158,7 @@ T blocked_sum(std::ptrdiff_t first, std::ptrdiff_t last, F&& f) {
 // order) gives the same result for every thread count.
 template <class T, class Block, class Combine>
 T ordered_blocks(std::ptrdiff_t first, std::ptrdiff_t last, const T& init, Block&& block, Combine&& combine) {
-  const int nt = max_threads();
+  const int nt = threads_for(last - first + 1);
   std::vector<T>& part = detail::block_parts<T>();
   part.assign(static_cast<std::size_t>(nt), init);
   int used = nt;

@@ -66,8 +66,9 @@ std::uint32_t next_pass(CsrMatrix& A) {
   return ++A.pass;
 }
 
-// Threads for a pass over the factors: one inside another parallel region.
-int pass_threads() { return omp_in_parallel() ? 1 : threads::max_threads(); }
+// Threads for a pass over the factors of n rows: one inside another parallel region
+// and for fewer rows than threads::kMinParallelItems.
+int pass_threads(int n) { return omp_in_parallel() ? 1 : threads::threads_for(n); }
 
 // Forward and backward substitution in the pivoted numbering:
 //   y(i) = rhs(i) − Σ_L alu(q)·y(jlu(q)),   y(i) = alu(i)·(y(i) − Σ_U alu(q)·y(jlu(q)))
@@ -580,7 +581,7 @@ void ilutp_factor(CsrMatrix& A, int n, int lfil, float droptol, float permtol, b
              "ILUTP: the matrix structure was not built for this grid");
   if (A.lfil_room < lfil) size_factors(A, lfil);
   if (A.permuted) reset_permutation(A, n);
-  const int nt = par ? pass_threads() : 1;
+  const int nt = par ? pass_threads(n) : 1;
   bool permuted = false;
   int first = 1;
   const std::ptrdiff_t width = 2 * static_cast<std::ptrdiff_t>(A.band) + 1;
@@ -598,7 +599,7 @@ void ilutp_factor(CsrMatrix& A, int n, int lfil, float droptol, float permtol, b
 }
 
 void lu_solve(CsrMatrix& A, int n, Vec<const float> rhs, Vec<float> x, bool par) {
-  const int nt = par ? pass_threads() : 1;
+  const int nt = par ? pass_threads(n) : 1;
   const auto solve = [&](Vec<float> y) {
     if (nt > 1) {
       substitute<true>(A, n, rhs, y, nt);
@@ -796,7 +797,7 @@ void ILU0(CsrMatrix& A, int n) {
     iw(ii) = 0;
     for (int q = js; q < ju0; ++q) iw(jlu(q)) = 0;
   }
-  solvers::build_substitution_lanes(A, n, solvers::pass_threads());
+  solvers::build_substitution_lanes(A, n, solvers::pass_threads(n));
 }
 
 }  // namespace hov

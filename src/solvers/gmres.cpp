@@ -129,7 +129,11 @@ void gmres(const GridState& g, const CellEquation& eq, Array1<float>& phi, const
 
 void GMRES2D(const GridState& g, const CellEquation& eq, Array1<float>& phi, const SolveSettings& set,
              SolverState& st) {
-  gmres<true>(g, eq, phi, set, st);
+  if (threads::parallel_worth(g.ncells)) {
+    gmres<true>(g, eq, phi, set, st);
+  } else {
+    gmres<false>(g, eq, phi, set, st);  // the same bits, without the threads' start and wait
+  }
 }
 
 void GMRES2D_SERIAL(const GridState& g, const CellEquation& eq, Array1<float>& phi, const SolveSettings& set,
@@ -139,7 +143,11 @@ void GMRES2D_SERIAL(const GridState& g, const CellEquation& eq, Array1<float>& p
 
 void gmres2d_same_matrix(const GridState& g, const CellEquation& eq, Array1<float>& phi, const SolveSettings& set,
                          SolverState& st) {
-  gmres<true>(g, eq, phi, set, st, false);
+  if (threads::parallel_worth(g.ncells)) {
+    gmres<true>(g, eq, phi, set, st, false);
+  } else {
+    gmres<false>(g, eq, phi, set, st, false);
+  }
 }
 
 }  // namespace hov

@@ -204,6 +204,47 @@ TEST(Threads, BlockedSumAddsFixedBlocksInOrderOnEveryThreadCount) {
   threads::set_count(1);
 }
 
+// Loops shorter than threads::kMinParallelItems run on the calling thread alone, longer
+// ones on the team; either way the reductions give the same result as in index order:
+// ranges just below, at and well above the threshold, on 1 and 8 threads.
+TEST(Threads, ReductionsBelowAndAboveTheParallelThresholdGiveTheSameResult) {
+  const std::ptrdiff_t k = threads::kMinParallelItems;
+  auto f = [](std::ptrdiff_t i) { return 1.0f / static_cast<float>(i); };
+  auto g = [](std::ptrdiff_t i) { return static_cast<int>((i * 7) % 11); };  // largest 10, first at i = 3
+  for (const std::ptrdiff_t last : {k - 1, k, 5 * k + 3}) {
+    float in_order = 0.0f, in_blocks = 0.0f;
+    for (std::ptrdiff_t i = 1; i <= last; ++i) in_order += f(i);
+    for (std::ptrdiff_t b = 1; b <= last; b += threads::kSumBlock) {
+      float block = 0.0f;
+      for (std::ptrdiff_t i = b; i <= std::min(last, b + threads::kSumBlock - 1); ++i) block += f(i);
+      in_blocks += block;
+    }
+    for (const int nt : {1, 8}) {
+      threads::set_count(nt);
+      EXPECT_EQ(threads::ordered_sum<float>(1, last, f), in_order) << last << " " << nt;
+      EXPECT_EQ(threads::blocked_sum<float>(1, last, f), in_blocks) << last << " " << nt;
+      int team = 0;
+      const std::pair<int, std::ptrdiff_t> best = threads::ordered_blocks<std::pair<int, std::ptrdiff_t>>(
+          1, last, {-1, 0},
+          [&](std::ptrdiff_t b, std::ptrdiff_t e, std::pair<int, std::ptrdiff_t>& part) {
+            if (b == 1) team = omp_get_num_threads();
+            for (std::ptrdiff_t i = b; i < e; ++i)
+              if (g(i) > part.first) part = {g(i), i};
+          },
+          [](std::pair<int, std::ptrdiff_t>& total, const std::pair<int, std::ptrdiff_t>& part) {
+            if (part.first > total.first) total = part;
+          });
+      EXPECT_EQ(best.first, 10) << last << " " << nt;
+      EXPECT_EQ(best.second, 3) << last << " " << nt;
+      // Below the threshold the calling thread alone; above it the team asked for.
+      EXPECT_EQ(team, last < k ? 1 : threads::max_threads()) << last << " " << nt;
+    }
+  }
+  EXPECT_FALSE(threads::parallel_worth(k - 1));
+  EXPECT_TRUE(threads::parallel_worth(k));
+  threads::set_count(1);
+}
+
 TEST(FloatingPoint, FlushToZeroTurnsDenormalsToZero) {
   set_flush_to_zero();
 #if defined(__x86_64__)
