@@ -173,13 +173,28 @@ bool joined_momentum_assembly(Model& m, int eq) {
   }
 }
 
+namespace {
+// expm1 at the two clamps of P, by the same library call as for the values between
+// them (the argument goes through a volatile so that the compiler does not fold the
+// call with its own rounding).
+float library_expm1(float x) {
+  volatile float arg = x;
+  return std::expm1(arg);
+}
+const float kExpm1AtMin = library_expm1(1e-6f);
+const float kExpm1AtMax = library_expm1(30.0f);
+}  // namespace
+
 // D·P/(exp(P) − 1) with P clamped to 1e-6..30; exp(P) − 1 by expm1, so a face
-// without flux gets D to single precision.
+// without flux gets D to single precision. About half the faces of a flow step sit
+// at a clamp (no flux, or flux far above diffusion); they take expm1's value there
+// from a constant, which saves the call and gives the same bits.
 float exponential_coefficient(float D, float F, float tiny) {
   float P = std::abs(F) / std::max(D, tiny);
   P = std::min(P, 30.0f);
   P = std::max(P, 1e-6f);
-  return D * P / std::max(std::expm1(P), tiny) + std::max(0.0f, -F);
+  const float e = P == 30.0f ? kExpm1AtMax : P == 1e-6f ? kExpm1AtMin : std::expm1(P);
+  return D * P / std::max(e, tiny) + std::max(0.0f, -F);
 }
 
 float linear_coefficient(float D, float F) { return D + std::max(0.0f, -F); }

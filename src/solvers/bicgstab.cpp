@@ -28,10 +28,10 @@ float bicgstab(const GridState& g, const CellEquation& eq, const Array1<int>& id
   const auto& su = eq.su;
   const auto& ap = eq.ap;
 
-  Array2<float>& kv = solvers::krylov_work(st, g);
+  Array2<float>& kv = solvers::krylov_work(st, g, 7);
   const Vec<float> r = solvers::column(kv, 1, n), rh = solvers::column(kv, 2, n), p = solvers::column(kv, 3, n),
                    v = solvers::column(kv, 4, n), t = solvers::column(kv, 5, n), y1 = solvers::column(kv, 6, nd),
-                   y2 = solvers::column(kv, 7, nd), phin = solvers::column(kv, 8, n);
+                   y2 = solvers::column(kv, 7, nd);
 
   // 1-3. Start residual, its normalised norm (the state before the solve) and 1-norm.
 #pragma omp parallel for schedule(static)
@@ -82,17 +82,19 @@ float bicgstab(const GridState& g, const CellEquation& eq, const Array1<int>& id
     omega = solvers::dot(t, r, n) / (solvers::dot(t, t, n) + tiny);
     if (!std::isfinite(omega)) break;
 
-    // φ + α·y1 + ω·y2, committed only when every value stays finite.
+    // φ + α·y1 + ω·y2, committed only when every value stays finite. The new values
+    // wait in y1 (the next iteration overwrites its active cells before reading them;
+    // its ghost cells stay zero).
     bool bad = false;
 #pragma omp parallel for schedule(static) reduction(|| : bad)
     for (int i = 1; i <= n; ++i) {
-      phin(i) = (phi(i) + alpha * y1(i)) + omega * y2(i);
-      bad = bad || !std::isfinite(phin(i));
+      y1(i) = (phi(i) + alpha * y1(i)) + omega * y2(i);
+      bad = bad || !std::isfinite(y1(i));
     }
     if (bad) break;
 #pragma omp parallel for schedule(static)
     for (int i = 1; i <= n; ++i) {
-      phi(i) = phin(i);
+      phi(i) = y1(i);
       r(i) = r(i) - omega * t(i);
     }
     float rsum = 0.0f;

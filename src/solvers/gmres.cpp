@@ -44,7 +44,7 @@ void gmres(const GridState& g, const CellEquation& eq, Array1<float>& phi, const
   const int ncycle = set.itlim;
   if (ncycle <= 0) return;
 
-  Array2<float>& kv = solvers::krylov_work(st, g);
+  Array2<float>& kv = solvers::krylov_work(st, g, kKrylov + 2);  // the basis and z
   const Vec<float> vb[kKrylov + 2] = {Vec<float>(nullptr, 0), solvers::column(kv, 1, n), solvers::column(kv, 2, n),
                                       solvers::column(kv, 3, n), solvers::column(kv, 4, n)};
   const Vec<float> z = solvers::column(kv, 5, nd);

@@ -11,11 +11,15 @@
 
 namespace hov::solvers {
 
-// Columns of m.solver.kv, (ncellsD, 8), sized on first use. Vectors that enter a
-// matrix-vector product hold zeros at the ghost cells.
-inline Array2<float>& krylov_work(SolverState& s, const GridState& g) {
+// The first `columns` columns of m.solver.kv, (ncellsD, columns or more): each solver
+// asks for the vectors it uses (GMRES five, BiCGSTAB seven), so a run holds only those
+// of the solvers it calls. Sized on the first call of a solver; a solver that needs
+// more columns than an earlier one re-creates the storage (zeros), which no solver
+// relies on keeping between calls. Vectors that enter a matrix-vector product hold
+// zeros at the ghost cells.
+inline Array2<float>& krylov_work(SolverState& s, const GridState& g, int columns) {
   Array2<float>& kv = s.kv;
-  if (kv.extent(1) != g.ncellsD || kv.extent(2) != 8) kv.assign(g.ncellsD, 8, 0.0f);
+  if (kv.extent(1) != g.ncellsD || kv.extent(2) < columns) kv.assign(g.ncellsD, columns, 0.0f);
   return kv;
 }
 

@@ -151,7 +151,9 @@ struct SolverState {
   // Work storage, sized on first use.
   Array1<float> ap;  // diagonal of the current SOLVER call (ncells)
   GsSchedule gs;     // Gauss-Seidel sweep schedule of the current thread count
-  Array2<float> kv;  // Krylov vectors (ncellsD, 8): BiCGSTAB r, rh, p, v, t, y1, y2, new φ; GMRES basis and z
+  // Krylov vectors (ncellsD, the columns of the solvers called): BiCGSTAB r, rh, p, v, t,
+  // y1 (then the new φ), y2; GMRES the basis (1..4) and z (5).
+  Array2<float> kv;
 };
 
 }  // namespace hov

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -41,6 +42,25 @@ TEST(MomentumCoefficients, SchemeFunctionsFollowTheirFormulas) {
   EXPECT_NEAR(exponential_coefficient(3.0f, 0.0f, tiny), 3.0f, 3.0f * 1e-6f);
   // P = 1e-6 exactly.
   EXPECT_FLOAT_EQ(exponential_coefficient(1.0f, 1e-6f, tiny), static_cast<float>(1e-6 / std::expm1(1e-6)));
+}
+
+// The clamps of P take expm1's value from constants: the coefficient must have the
+// same bits as with the library call, at the clamps, beyond them and next to them.
+TEST(MomentumCoefficients, ExponentialCoefficientHasTheBitsOfTheLibraryCall) {
+  const float tiny = 1e-15f;
+  const auto by_call = [tiny](float D, float F) {
+    float P = std::min(std::abs(F) / std::max(D, tiny), 30.0f);
+    P = std::max(P, 1e-6f);
+    volatile float arg = P;  // the library's expm1, not a folded constant
+    return D * P / std::max(std::expm1(arg), tiny) + std::max(0.0f, -F);
+  };
+  const float D = 2.0f;
+  const float faces[] = {0.0f,  -0.0f, 2e-6f, std::nextafter(2e-6f, 1.0f), 60.0f, -60.0f,
+                         std::nextafter(60.0f, 0.0f), 61.0f, -1e6f, 1e-9f, 3.7f, -0.25f};
+  for (const float F : faces) {
+    const float got = exponential_coefficient(D, F, tiny), want = by_call(D, F);
+    EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << "F = " << F << ": " << got << " against " << want;
+  }
 }
 
 // Face data for the assembly tests: visk, hk from the cell pair, cdflux a face
