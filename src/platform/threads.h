@@ -16,11 +16,11 @@
 #include <limits>
 #include <vector>
 
+#include "platform/team_size.h"
+
 namespace hov::threads {
 
-int max_threads();                 // threads a parallel region would use now
-void set_count(int n);             // sets the team size of later parallel regions (n >= 1)
-int available();                   // processors the run time reports
+// max_threads, set_count, requested, adapt: the team's size (team_size.h).
 
 // First and one-past-last index of thread t's static block of [first, last).
 inline void static_block(std::ptrdiff_t first, std::ptrdiff_t last, int t, int nt, std::ptrdiff_t& b,
