@@ -10,6 +10,7 @@
 #include <string>
 
 #if defined(__linux__)
+#include <sched.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -157,6 +158,15 @@ void adapt() {
     return;
   }
 #if defined(__linux__)
+  // Under real-time scheduling the team preempts other programs, which then only use
+  // the processors the team leaves idle: the whole team stays.
+  const int policy = sched_getscheduler(0);
+  if (policy == SCHED_FIFO || policy == SCHED_RR) {
+    s.have_sample = false;
+    s.free = 0;
+    apply(s, s.requested);
+    return;
+  }
   const auto now = std::chrono::steady_clock::now();
   if (s.have_sample && std::chrono::duration<double>(now - s.wall).count() < kSamplePeriod) return;
   double busy = 0.0;

@@ -23,6 +23,9 @@
 // march, always outside a parallel region; code that sizes per-thread storage or
 // partitions work reads the team (max_threads) in the same call as its parallel region.
 //
+// A run under real-time scheduling (chrt) keeps its whole team: its threads preempt
+// other programs, which then only use the processors the team leaves idle.
+//
 // The team stays the requested count when the user sets OMP_DYNAMIC=false (the
 // standard's switch for a fixed team: repeatable, for results whose last bits depend on
 // the thread count, as the block edges of Gauss-Seidel do), where /proc/stat cannot be
