@@ -133,14 +133,15 @@ void read_start_hour(Model& m, std::string_view card) {
   m.flow.lstarthour = true;
 }
 
-// OPENMP_THREADS n: n threads at most the run time offers; n of 0 or below is
-// kept (the run then leaves the run time's thread count as it is).
+// OPENMP_THREADS n: n threads at most the count the run time offers (the ceiling of
+// the team, threads::requested); n of 0 or below is kept (the run then leaves the run
+// time's thread count as it is).
 void read_threads(Model& m, std::string_view card) {
   const int n = card_int(m, card);
   m.flow.nthreads = n;
   m.flow.maxthreads = 1;
   if (n > 0) {
-    m.flow.maxthreads = threads::max_threads();
+    m.flow.maxthreads = threads::requested();
     m.flow.nthreads = std::min(n, m.flow.maxthreads);
   }
 }

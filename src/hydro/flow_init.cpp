@@ -130,6 +130,7 @@ void FLOW_INIT(Model& m) {
   m.solver.isolvstat = 1;
 
   if (f.nthreads > 0) threads::set_count(f.nthreads);
+  threads::adapt();
 
   f.us.assign(nd, 0.0f);
   f.vs.assign(nd, 0.0f);

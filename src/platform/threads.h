@@ -16,11 +16,11 @@
 #include <limits>
 #include <vector>
 
+#include "platform/team_size.h"
+
 namespace hov::threads {
 
-int max_threads();                 // threads a parallel region would use now
-void set_count(int n);             // sets the team size of later parallel regions (n >= 1)
-int available();                   // processors the run time reports
+// max_threads, set_count, requested, adapt: the team's size (team_size.h).
 
 // Fewest items (cells, rows) of a loop that is run on more than one thread. Below it
 // the team's start and its wait at the loop's end (microseconds while the threads

@@ -13,6 +13,7 @@
 #include "output/tecplot_files.h"
 #include "run/prestart.h"
 #include "platform/io.h"
+#include "platform/threads.h"
 #include "salinity/salinity_step.h"
 #include "sediment/sediment_step.h"
 
@@ -23,6 +24,7 @@ void FLOW_DRIVER(Model& m) {
   const OutputState& o = m.out;
   PRESTART(m);
   while (static_cast<double>(r.stimet) > r.timesec) {
+    threads::adapt();  // the team follows the processors other programs leave free
     TIMESTEP(m);
     FLOW_IMP(m);
     if (m.sed.lsediment) SEDIMENT(m);

@@ -14,6 +14,7 @@ namespace hov {
 int hov_main(Model& m, const std::vector<std::string>& args) {
   set_flush_to_zero();
   (void)threads::max_threads();  // starts the OpenMP run time
+  threads::adapt();              // the first sample of the processors' use
   install_hooks(m);
   STARTUP(m, args);
   RUN_HEADER(m);

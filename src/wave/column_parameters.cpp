@@ -143,7 +143,7 @@ int column_wave_parameters(Model& m, int ic, float t0) {
 
   // Heights and the breaking cap, row by row on the wave model's threads; then the
   // largest and the mean height in row order.
-  const int nt = std::max(1, w.iproc);
+  const int nt = wave_threads(w);
   const int kb = std::clamp(std::max(1, static_cast<int>(kPi / (2.0f * w.dth) + 0.5f)), jd1, jd2);
 #pragma omp parallel for schedule(static) num_threads(nt)
   for (int j = 1; j <= njm; ++j) {

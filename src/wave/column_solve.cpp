@@ -432,7 +432,7 @@ void SOLVE_COLUMN(Model& m, int i, int icdeep) {
     w.segje(nseg) = je;
     nrowblock += row_blocks(js, je);
   }
-  const int nt = std::max(1, w.iproc);
+  const int nt = wave_threads(w);
   wave_column_work(m, nfw);
   for (int t = 1; t <= w.colwork.size(); ++t) w.colwork(t).fails.clear();
   // Row blocks of the segment assembled so far, per frequency bin (the thread that

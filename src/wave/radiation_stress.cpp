@@ -62,7 +62,7 @@ void RSTRESS_COLUMN(Model& m, int i) {
   WaveState& w = m.wave;
   const int njm = w.njm, nfw = w.nfw, jd1 = w.jd1, jd2 = w.jd2;
   const bool back = w.ibackpass == 1;
-  const int nt = std::max(1, w.iproc);
+  const int nt = wave_threads(w);
 #pragma omp parallel for schedule(static) num_threads(nt)
   for (int j = 2; j <= njm - 1; ++j) {
     float sxx = 0.0f, syy = 0.0f, sxy = 0.0f;
@@ -102,7 +102,7 @@ void COLUMN_ENERGY_FLUX(Model& m, int i) {
   WaveState& w = m.wave;
   const int njm = w.njm, nfw = w.nfw, jd1 = w.jd1, jd2 = w.jd2;
   const bool add = w.ipass == 2;
-  const int nt = std::max(1, w.iproc);
+  const int nt = wave_threads(w);
 #pragma omp parallel for schedule(static) num_threads(nt)
   for (int j = 2; j <= njm - 1; ++j) {
     float fx = 0.0f, fy = 0.0f;

@@ -15,6 +15,7 @@
 
 #include "platform/arrays.h"
 #include "platform/records.h"
+#include "platform/team_size.h"
 #include "wave/column_work.h"
 
 namespace hov {
@@ -270,5 +271,9 @@ struct WaveState {
   Array1<float> xcen, ycen; // column and row centres of the step's grid, m
   Array1<float> xfwork;     // values of one data-file time step (two per cell for a vector)
 };
+
+// Threads of the wave model's parallel loops: the current team (which follows the
+// processors other programs leave free), at most iproc.
+inline int wave_threads(const WaveState& w) { return threads::team_within(w.iproc); }
 
 }  // namespace hov

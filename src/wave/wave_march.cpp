@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model.h"
+#include "platform/team_size.h"
 #include "wave/backward_sweep.h"
 #include "wave/column_parameters.h"
 #include "wave/column_solve.h"
@@ -262,7 +263,9 @@ void WAVE_MARCH(Model& m, int& kdeep) {
   int icol = 1, nstep = 1, jmax = 1;
 
   for (;;) {
-    // One step: the spectrum of column icol, then the limiters.
+    // One step: the spectrum of column icol, then the limiters. The team may follow
+    // the processors other programs leave free (the results do not depend on it).
+    threads::adapt();
     SOLVE_COLUMN(m, icol, kdeep);
     if (w.lwavspc == 1 && icol >= 2 && w.wspd >= 3.0f) lateral_growth_limiter(w, icol);
     if (nstep == 1) growth_limiter(w, icol);
@@ -309,7 +312,7 @@ void WAVE_MARCH(Model& m, int& kdeep) {
     // End of a step.
     // (the bins in use of the rows of the pass: the column solve and the step's increments
     // read no others, and the next pass's boundary column writes its own)
-#pragma omp parallel for schedule(static) num_threads(std::max(1, w.iproc))
+#pragma omp parallel for schedule(static) num_threads(wave_threads(w))
     for (int d = jd1; d <= jd2; ++d)
       for (int f = 1; f <= nfw; ++f)
         for (int j = 1; j <= njm; ++j) w.especold(j, f, d) = w.espec(j, f, d);

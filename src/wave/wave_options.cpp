@@ -146,15 +146,7 @@ std::string int3(int v) { return fw::I(v, 3) + "     "; }
 
 }  // namespace
 
-int WAVE_THREAD_COUNT() {
-  int count = 1;
-#pragma omp parallel shared(count)
-  {
-#pragma omp single
-    count = omp_get_num_threads();
-  }
-  return count;
-}
+int WAVE_THREAD_COUNT() { return threads::requested(); }
 
 void WAVE_OPTIONS(Model& m, RecordReader& opts) {
   WaveState& w = m.wave;
@@ -196,7 +188,10 @@ void WAVE_OPTIONS(Model& m, RecordReader& opts) {
   if (w.isolv != 0) w.iproc = 1;
   const int team = WAVE_THREAD_COUNT();
   if (w.iproc >= 2 && team >= 2) w.iproc = std::min(w.iproc, team);
-  if (!steered(m) && w.iproc >= 1) threads::set_count(w.iproc);
+  if (!steered(m) && w.iproc >= 1) {
+    threads::set_count(w.iproc);
+    threads::adapt();
+  }
 
   // Limits of the cell lists.
   if (w.kout > kMaxWaveCells || w.kout < 0)

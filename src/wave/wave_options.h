@@ -8,7 +8,8 @@ namespace hov {
 struct Model;
 class RecordReader;
 
-// Threads a parallel region of the run time would use (the default team size).
+// The thread count the run asks for (the ceiling of the team, threads::requested):
+// the wave model's iproc is limited to it.
 int WAVE_THREAD_COUNT();
 
 // Reads the 24 options from the options file (one-line or tagged form) after setting

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model.h"
+#include "platform/threads.h"
 #include "wave/depth_grid.h"
 
 namespace hov::test {
@@ -180,6 +181,7 @@ int prepare_wave_pass(Model& m, const WavePassSpec& s) {
   w.wdir = 0.0f;
   w.akap = s.akap;
   w.iproc = s.iproc;
+  threads::set_count(std::max(1, s.iproc));  // the team, as the wave options set it
   w.isolv = 0;
   w.lfrefl = 0;
   w.lbrefl = 0;

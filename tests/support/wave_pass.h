@@ -26,7 +26,7 @@ struct WavePassSpec {
   std::function<float(float, float)> density = [](float, float) { return 1.0f; };
   float target_hs = 0.0f;  // > 0: the spectrum is scaled to this input height
   float wspd = 0.0f, akap = 1.0f;
-  int iproc = 1;
+  int iproc = 1;  // the wave model's threads (also set as the team's count)
 };
 
 // Sets up m.wave for one pass as described (allocating it to the grid) and returns the

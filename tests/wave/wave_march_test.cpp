@@ -3,12 +3,15 @@
 // answers of linear wave theory (flat bottom, shoaling and refraction on a plane beach).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "model.h"
+#include "platform/threads.h"
 #include "support/test_model.h"
 #include "support/wave_pass.h"
 #include "surf_balance.h"
@@ -383,6 +386,13 @@ TEST(WaveMarch, DeepShelfMultiColumnStepsMatchSingleSteps) {
 namespace hov {
 namespace {
 
+// Teams of successive columns, in place of the processors other programs leave free.
+int g_team_calls = 0;
+int changing_team(int requested) {
+  constexpr int kTeams[] = {8, 3, 1, 5, 2, 7, 4, 6};
+  return std::min(requested, kTeams[g_team_calls++ % 8]);
+}
+
 // The threads share every step of a column (the rows of all bins, then one bin's solve
 // each): the march must give the same bits on every thread count, also with the wind
 // raising the inflow, a current, breaking, the energy flux and radiation stresses, and
@@ -451,6 +461,19 @@ TEST(WaveMarch, SameResultOnEveryThreadCount) {
       EXPECT_EQ(r.e, one.e);
       EXPECT_EQ(r.f, one.f);
     }
+    // Eight threads asked, the team changed before every column (as it follows the
+    // processors that other programs leave free).
+    SCOPED_TRACE("a team that changes between columns");
+    g_team_calls = 0;
+    threads::set_adaptive(true);
+    threads::set_team_source(changing_team);
+    const Result r = run(c, 8);
+    threads::set_team_source(nullptr);
+    threads::set_adaptive(threads::adaptive_setting(std::getenv("OMP_DYNAMIC")));
+    EXPECT_GE(g_team_calls, 10);
+    EXPECT_EQ(r.h, one.h);
+    EXPECT_EQ(r.e, one.e);
+    EXPECT_EQ(r.f, one.f);
   }
 }
 
