@@ -10,19 +10,13 @@
 #include "core/steering_card_list.h"
 #include "model.h"
 #include "support/temp_dir.h"
+#include "support/card_model.h"
 #include "support/test_model.h"
 
 namespace hov {
 namespace {
 
-// A Model whose card file is the given text, positioned on its first card line.
-struct CardModel : test::TestModel {
-  std::istringstream text;
-  explicit CardModel(const std::string& cards) : text(cards) {
-    m.run.cards = std::make_unique<RecordReader>(text, "test.hvcards");
-    EXPECT_TRUE(m.run.cards->next_nonblank_record());
-  }
-};
+using test::CardModel;
 
 TEST(Sort, SelectionSortAscending) {
   Array1<float> v(4);

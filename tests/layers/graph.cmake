@@ -1,6 +1,6 @@
 # Reads the folders' link graph as the build records it (layers.txt, one line
 # "folder: deps" per folder) into `folders` (in file order) and `deps_<folder>`
-# (a list) in the including script.
+# (a list) in the including script; folder_reach gives what a folder may reach.
 macro(read_layer_graph graph)
   file(STRINGS ${graph} graph_lines)
   set(folders "")
@@ -15,3 +15,20 @@ macro(read_layer_graph graph)
     list(APPEND folders ${graph_folder})
   endforeach()
 endmacro()
+
+# The folders `folder` may reach through the graph, itself included, in
+# `reach_<folder>` of the caller's scope.
+function(folder_reach folder)
+  set(reach ${folder})
+  set(todo ${folder})
+  while(todo)
+    list(POP_FRONT todo f)
+    foreach(d IN LISTS deps_${f})
+      if(NOT d IN_LIST reach)
+        list(APPEND reach ${d})
+        list(APPEND todo ${d})
+      endif()
+    endforeach()
+  endwhile()
+  set(reach_${folder} ${reach} PARENT_SCOPE)
+endfunction()

@@ -50,22 +50,6 @@ foreach(o IN LISTS OWNERS)
   endif()
 endforeach()
 
-# The folders F may reach, itself included, in `reach_<F>`.
-function(folder_reach folder)
-  set(reach ${folder})
-  set(todo ${folder})
-  while(todo)
-    list(POP_FRONT todo f)
-    foreach(d IN LISTS deps_${f})
-      if(NOT d IN_LIST reach)
-        list(APPEND reach ${d})
-        list(APPEND todo ${d})
-      endif()
-    endforeach()
-  endwhile()
-  set(reach_${folder} ${reach} PARENT_SCOPE)
-endfunction()
-
 # Appends to `found` one entry "<file>: <what>" per kind of read of an
 # unreachable owner's state in the sources of `dir`, read as folder `folder`;
 # with `all` every owner counts, else only the OWNERS.

@@ -6,19 +6,13 @@
 #include <sstream>
 
 #include "model.h"
+#include "support/card_model.h"
 #include "support/test_model.h"
 
 namespace hov {
 namespace {
 
-// A Model whose card file is the given text, positioned on its first card line.
-struct CardModel : test::TestModel {
-  std::istringstream text;
-  explicit CardModel(const std::string& cards) : text(cards) {
-    m.run.cards = std::make_unique<RecordReader>(text, "test.hvcards");
-    EXPECT_TRUE(m.run.cards->next_nonblank_record());
-  }
-};
+using test::CardModel;
 
 std::vector<double> time_list(const std::string& card) {
   CardModel c(card);
