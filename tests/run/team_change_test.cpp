@@ -13,6 +13,7 @@
 #include "model.h"
 #include "platform/threads.h"
 #include "run/flow_driver.h"
+#include "support/changing_team.h"
 #include "support/params_files.h"
 #include "support/projects.h"
 #include "support/temp_dir.h"
@@ -21,12 +22,8 @@
 namespace hov {
 namespace {
 
-// The teams of successive steps, in place of the free processors.
-int g_call = 0;
-int changing_team(int requested) {
-  constexpr int kTeams[] = {8, 3, 1, 5, 2, 7, 4, 6};
-  return std::min(requested, kTeams[g_call++ % 8]);
-}
+using test::changing_team;
+using test::changing_team_calls;
 
 struct Fields {
   std::vector<float> p, u, v;
@@ -40,7 +37,7 @@ Fields tidal_run(const std::string& solver, bool changing) {
   threads::set_adaptive(changing);
   threads::set_team_source(changing ? changing_team : nullptr);
   threads::set_count(8);
-  g_call = 0;
+  changing_team_calls() = 0;
   test::TempDir dir;
   const auto c = test::strip(24, 10, 200.0, 200.0, [](double) { return 10.0; });
   std::vector<std::string> cards{"HYDRO_TIMESTEP 90.0",       "DURATION_RUN 1.0",
@@ -85,7 +82,7 @@ TEST(TeamChange, AFlowRunWhoseTeamChangesBetweenStepsMatchesAFixedTeam) {
     const Fields changing = tidal_run(c.solver, true);
     ASSERT_EQ(fixed.steps, 40) << c.what;
     ASSERT_EQ(changing.steps, fixed.steps) << c.what;
-    EXPECT_GE(g_call, 40) << c.what;  // the team was changed before every step
+    EXPECT_GE(changing_team_calls(), 40) << c.what;  // the team was changed before every step
     ASSERT_EQ(changing.p.size(), fixed.p.size()) << c.what;
     double largest = 0.0;
     for (const auto& [a, b, name] : {std::tuple{&fixed.p, &changing.p, "p"}, std::tuple{&fixed.u, &changing.u, "u"},

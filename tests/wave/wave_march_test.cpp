@@ -12,6 +12,7 @@
 
 #include "model.h"
 #include "platform/threads.h"
+#include "support/changing_team.h"
 #include "support/test_model.h"
 #include "support/wave_pass.h"
 #include "surf_balance.h"
@@ -386,12 +387,8 @@ TEST(WaveMarch, DeepShelfMultiColumnStepsMatchSingleSteps) {
 namespace hov {
 namespace {
 
-// Teams of successive columns, in place of the processors other programs leave free.
-int g_team_calls = 0;
-int changing_team(int requested) {
-  constexpr int kTeams[] = {8, 3, 1, 5, 2, 7, 4, 6};
-  return std::min(requested, kTeams[g_team_calls++ % 8]);
-}
+using test::changing_team;
+using test::changing_team_calls;
 
 // The threads share every step of a column (the rows of all bins, then one bin's solve
 // each): the march must give the same bits on every thread count, also with the wind
@@ -464,13 +461,13 @@ TEST(WaveMarch, SameResultOnEveryThreadCount) {
     // Eight threads asked, the team changed before every column (as it follows the
     // processors that other programs leave free).
     SCOPED_TRACE("a team that changes between columns");
-    g_team_calls = 0;
+    changing_team_calls() = 0;
     threads::set_adaptive(true);
     threads::set_team_source(changing_team);
     const Result r = run(c, 8);
     threads::set_team_source(nullptr);
     threads::set_adaptive(threads::adaptive_setting(std::getenv("OMP_DYNAMIC")));
-    EXPECT_GE(g_team_calls, 10);
+    EXPECT_GE(changing_team_calls(), 10);
     EXPECT_EQ(r.h, one.h);
     EXPECT_EQ(r.e, one.e);
     EXPECT_EQ(r.f, one.f);
