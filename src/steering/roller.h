@@ -51,13 +51,13 @@ void ROLLER_DIRECTIONAL(Model& m);
 // Appends one step of the roller datasets to the wave data file xmdfname:
 // "Roller_Energy" (0.5 e), "Roller_Stress_Mag" (sqrt(rx^2 + ry^2)), "Dissipation"
 // (disswav) and the vector "Roller_Stress" (rx, ry in the wave grid's axes, data
-// locations 3 and 4), at (ncycle - 1) dtsteer / 3600 hours; units "none", time
-// units "Hours", the reference time reftime on creation. The first write of the run
-// removes an old file that the wave model did not write in this run (ixmdf < 1). Any
-// failure stops the run naming the file.
-// Reads: m.steer (niw, njw, disswav, ncycle, rollxmdf), m.run.dtsteer,
-// m.flow.reftime, m.wave (names.xmdfname, ixmdf). Writes: the wave data file,
-// m.steer.rollxmdf.
+// locations 3 and 4), at the model time of the wave run (m.wave.call.time, hours);
+// units "none", time units "Hours", the reference time reftime on creation. When the
+// wave model writes no data file (ixmdf < 1) the first write of the run replaces an
+// old file, or at a hot start keeps it and hides its steps from this time on
+// (wave_data_file_start). Any failure stops the run naming the file.
+// Reads: m.steer (niw, njw, disswav, rollxmdf), m.flow.reftime, m.wave (names.xmdfname,
+// ixmdf, call). Writes: the wave data file, m.steer.rollxmdf.
 void ROLLER_XMDF_OUT(Model& m, const Array2<float>& e, const Array2<float>& rx, const Array2<float>& ry);
 
 }  // namespace hov

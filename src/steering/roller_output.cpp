@@ -26,7 +26,8 @@ void ROLLER_XMDF_OUT(Model& m, const Array2<float>& e, const Array2<float>& rx, 
       stress(2 * k - 1) = x;
       stress(2 * k) = y;
     }
-  const double time = wave_steered_step_time(m.steer.ncycle, m.run.dtsteer);
+  // The model time of the wave run the roller follows, as the wave data file stamps it.
+  const double time = m.wave.call.time;
   auto values = [](const Array1<float>& a) {
     return std::span<const float>(a.data(), static_cast<std::size_t>(a.size()));
   };
@@ -35,9 +36,10 @@ void ROLLER_XMDF_OUT(Model& m, const Array2<float>& e, const Array2<float>& rx, 
   XfStatus st = 0;
   XF_INITIALIZE(st);
   const std::string& name = m.wave.names.xmdfname;
-  // Without a wave data file of the wave model's own (ixmdf < 1) nothing has replaced a
-  // file of an earlier run: the roller's first write does, as the wave model's would.
-  if (!s.rollxmdf && m.wave.ixmdf < 1) wave_data_file_remove_old(m, name);
+  // Without a wave data file of the wave model's own (ixmdf < 1) nothing has replaced (or,
+  // at a hot start, continued) a file of an earlier run: the roller's first write does, as
+  // the wave model's would.
+  if (!s.rollxmdf && m.wave.ixmdf < 1) wave_data_file_start(m, name, time);
   s.rollxmdf = true;
   WaveDataFile f(m, name, {.vecloc_x = 3, .vecloc_y = 4, .reftime = WaveDatasetStyle::Reftime::on_create});
   f.open();

@@ -78,8 +78,13 @@ struct WaveFileNames {
 struct WaveCall {
   int ncycle = 0;          // steering cycle of a run-mode-3 call: 1 for the first call, then 2, 3, ...
   bool coldstart = true;   // the flow run started cold; a hot start's first steered call skips the
-                           // spectra of the time the flow has already run
+                           // spectra of the time the flow has already run, and its wave data file
+                           // keeps the steps of the run it continues
   bool lsediment = false;  // the flow's sediment switch: a steered data file with a moving bed holds the depth
+  double time = 0.0;       // run mode 3: the model time the wave run belongs to, h (its stamp in the data file)
+  int continued = 0;       // run mode 3, a hot start that continues the wave runs of an earlier run: the
+                           // wave runs that run made. The call only sets the model up, passing over their
+                           // spectrum records; the steps that follow count on from them.
 };
 
 struct WaveState {
@@ -203,6 +208,8 @@ struct WaveState {
   bool lnest = false, leta = false, lmud = false, lfric = false;
   int isteer = 0, ncycsw = 0, inst = 0, ncycnest = 0;
   bool setup_done = false;  // a full set-up has run (run mode 3 steps on it)
+  int itms0 = 0;            // the steps of an earlier run that the set-up passed over (a continued run):
+                            // itms counts on from them, and step itms0 + 1 is this run's first
   bool input_ended = false; // the spectrum input has ended (run mode 3: later calls run no step)
 
   // Values the pass preparation hands the march (in the step's orientation). Rows and

@@ -269,9 +269,9 @@ void wave_wind_field(Model& m) {
   } else {
     RecordReader& in = *w.windin;
     std::array<long long, 1> index{};
-    // The wind records of earlier cycles (once, at the first step after the set-up), then
-    // the step's own.
-    const int skip = w.itms == 1 ? std::max(0, w.ncycwind) : 0;
+    // The wind records of earlier cycles and of the steps a continued run made (once, at
+    // the first step after the set-up), then the step's own.
+    const int skip = w.itms == w.itms0 + 1 ? std::max(0, w.ncycwind) + w.itms0 : 0;
     for (int k = 0; k <= skip; ++k) {
       if (!in.read_integers(index).ok()) read_stop(m, "wind", in);
       m.io.con.say("Wind Index = " + free_num(index[0]));

@@ -1,11 +1,13 @@
 #include "wave/wave_data_file.h"
 
+#include <algorithm>
 #include <cmath>
 #include <span>
 #include <utility>
 
 #include "datafile/xmdf.h"
 #include "model.h"
+#include "platform/format.h"
 #include "platform/paths.h"
 #include "wave/grid_orientation.h"
 #include "wave/wave_messages.h"
@@ -148,19 +150,138 @@ void wave_data_file_remove_old(Model& m, const std::string& name) {
               name);
 }
 
+namespace {
+
+// Times closer than this (h) are one time.
+constexpr double kSameWaveTime = 1e-6;
+
+// The data file and its "Dataset" group, closed when the owner goes (also when a stop
+// passes through).
+struct OpenWaveFile {
+  hid_t file = -1, group = -1;
+  ~OpenWaveFile() {
+    XfStatus st = 0;
+    if (group >= 0) XF_CLOSE_GROUP(group, st);
+    if (file >= 0) XF_CLOSE_FILE(file, st);
+  }
+};
+
+// The names of the scalar and vector datasets directly in the group.
+std::vector<std::string> dataset_names(hid_t group, bool& ok) {
+  std::vector<std::string> names;
+  const auto collect = [&](auto count_groups, auto group_paths) {
+    int count = 0, length = 0;
+    XfStatus err = 0;
+    count_groups(group, count, length, err);
+    std::vector<std::string> paths;
+    if (err >= 0 && count > 0) group_paths(group, count, length, paths, err);
+    if (err < 0) ok = false;
+    for (const std::string& p : paths)
+      if (p.find('/') == std::string::npos) names.push_back(p);
+  };
+  collect(XF_COUNT_SCALAR_DATASET_GROUPS, XF_GET_SCALAR_DATASET_GROUP_PATHS);
+  collect(XF_COUNT_VECTOR_DATASET_GROUPS, XF_GET_VECTOR_DATASET_GROUP_PATHS);
+  return names;
+}
+
+}  // namespace
+
+// The steps at or after `time` of every dataset of "Dataset" are hidden (the number of
+// steps cut back); a warning names each dataset and its hidden steps.
+void wave_data_file_continue(Model& m, const std::string& name, double time) {
+  if (!file_exists(native_path(name))) return;
+  const std::string file_line = "       File: " + name;
+  if (is_run_input(m, name))
+    wave_stop(m, {" ERROR: The wave data file " + name + " is an input file of this run; it is not written to", file_line},
+              name);
+  OpenWaveFile f;
+  XfStatus st = 0;
+  XF_OPEN_FILE(native_path(name), false, f.file, st);
+  if (st < 0) {
+    f.file = -1;
+    wave_stop(m, {" ERROR: Could not open the wave data file " + name + " for writing; it is not replaced", file_line},
+              name);
+  }
+  XF_OPEN_GROUP(f.file, "Dataset", f.group, st);
+  if (st < 0) {
+    f.group = -1;
+    return;  // no dataset yet
+  }
+  bool ok = true;
+  const std::vector<std::string> names = dataset_names(f.group, ok);
+  if (!ok) wave_stop(m, {" ERROR: The datasets of the wave data file " + name + " cannot be listed", file_line}, name);
+
+  struct Hidden {
+    std::string name;
+    int keep = 0, count = 0;
+    double from = 0.0;
+  };
+  std::vector<Hidden> hidden;
+  for (const std::string& d : names) {
+    hid_t id = -1;
+    XF_OPEN_GROUP(f.group, d, id, st);
+    if (st < 0)
+      wave_stop(m, {" ERROR: Dataset Dataset/" + d + " of the wave data file " + name + " cannot be opened", file_line},
+                name);
+    int n = 0;
+    XfStatus err = 0;
+    XF_GET_DATASET_NUM_TIMES(id, n, err);
+    std::vector<double> times(static_cast<std::size_t>(std::max(n, 0)));
+    if (err >= 0 && n > 0) XF_READ_DATASET_TIMES(id, n, times, err);
+    XfStatus closed = 0;
+    XF_CLOSE_GROUP(id, closed);
+    if (err < 0)
+      wave_stop(m, {" ERROR: The times of dataset Dataset/" + d + " of the wave data file " + name + " cannot be read",
+                    file_line},
+                name);
+    const auto first = std::find_if(times.begin(), times.end(), [&](double t) { return t >= time - kSameWaveTime; });
+    if (first != times.end())
+      hidden.push_back({d, static_cast<int>(first - times.begin()), n, *first});
+  }
+  if (hidden.empty()) return;
+
+  std::vector<std::string> lines{
+      "WARNING: The wave data file " + name + " holds wave runs at or after " + fw::F(time, 0, 4) +
+          " hrs, the first wave run of this hot start;",
+      "  these datasets hide their later steps, which this run writes again:"};
+  for (const Hidden& h : hidden) {
+    const int nhide = h.count - h.keep;
+    lines.push_back("    Dataset/" + h.name + ": " + std::to_string(nhide) + (nhide == 1 ? " step" : " steps") + " from " +
+                    fw::F(h.from, 0, 4) + " hrs");
+  }
+  for (const std::string& l : lines) wave_say(m, l);
+  for (const Hidden& h : hidden) {
+    hid_t id = -1;
+    XfStatus err = 0;
+    XF_OPEN_GROUP(f.group, h.name, id, err);
+    if (err >= 0) {
+      XF_SET_DATASET_NUM_TIMES(id, h.keep, err);
+      XfStatus closed = 0;
+      XF_CLOSE_GROUP(id, closed);
+      if (err >= 0) err = closed;
+    }
+    if (err < 0)
+      wave_stop(m, {" ERROR: Could not hide the later time steps of dataset Dataset/" + h.name + " in " + name, file_line},
+                name);
+  }
+}
+
+void wave_data_file_start(Model& m, const std::string& name, double time) {
+  if (steered(m) && !m.wave.call.coldstart) {
+    wave_data_file_continue(m, name, time);
+  } else {
+    wave_data_file_remove_old(m, name);
+  }
+}
+
 float wave_wrap_direction(float t) {
   while (t < 0.0f) t += 360.0f;
   while (t > 360.0f) t -= 360.0f;
   return t;
 }
 
-double wave_steered_step_time(int ncycle, float dtsteer) {
-  const float t = static_cast<float>(ncycle - 1) * dtsteer / 3600.0f;
-  return static_cast<double>(t);
-}
-
 double wave_data_file_time(const Model& m) {
-  if (steered(m)) return wave_steered_step_time(m.wave.call.ncycle, m.run.dtsteer);
+  if (steered(m)) return m.wave.call.time;
   return static_cast<double>(m.wave.istamp);
 }
 
@@ -184,7 +305,7 @@ void WAVE_XMDF_OUT(Model& m, bool lsediment) {
   XfStatus st = 0;
   XF_INITIALIZE(st);
   const std::string& name = w.names.xmdfname;
-  if (w.itms == 1) wave_data_file_remove_old(m, name);
+  if (w.itms == w.itms0 + 1) wave_data_file_start(m, name, time);
   using Reftime = WaveDatasetStyle::Reftime;
   WaveDataFile f(m, name, {.vecloc_x = 0, .vecloc_y = 4, .reftime = steered(m) ? Reftime::if_missing : Reftime::none});
   f.open();

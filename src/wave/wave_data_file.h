@@ -16,17 +16,24 @@ struct Model;
 // A direction sum wrapped into 0..360 by whole turns (360 itself stays 360).
 float wave_wrap_direction(float t);
 
-// The time of the step in hours: run mode 3 (ncycle - 1) dtsteer / 3600 in 32-bit reals,
-// with the steering cycle of the current call (m.wave.call.ncycle); otherwise the stamp
-// istamp widened to 64 bits.
+// The time of the step in hours: in run mode 3 the model time the wave run belongs to
+// (m.wave.call.time, hours from the start of the simulation, so that a continued run's
+// stamps follow those of the run it continues); otherwise the stamp istamp widened to
+// 64 bits.
 double wave_data_file_time(const Model& m);
-// The run-mode-3 time of steering cycle ncycle alone: (ncycle - 1) dtsteer / 3600 hours
-// in 32-bit reals, widened to 64 bits.
-double wave_steered_step_time(int ncycle, float dtsteer);
 
 // Removes an old data file of the name before the run's first write to it; a file
 // that is one of the run's inputs, or that cannot be removed, stops the run naming it.
 void wave_data_file_remove_old(Model& m, const std::string& name);
+// Keeps the data file of the run a hot start continues: the steps of every dataset at
+// or after `time` (h, the first wave run this run writes, within 1e-6 h) are hidden,
+// since this run writes them again, with a warning naming each dataset; the rest stays.
+// A missing file is left to the first write; a file that is one of the run's inputs or
+// that cannot be opened as a data file stops the run naming it.
+void wave_data_file_continue(Model& m, const std::string& name, double time);
+// Before a run's first write to its data file: a steered run that started hot keeps
+// the file (wave_data_file_continue), any other replaces it (wave_data_file_remove_old).
+void wave_data_file_start(Model& m, const std::string& name, double time);
 
 enum class WaveDatasetKind { scalar, vector };
 

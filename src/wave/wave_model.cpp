@@ -1,5 +1,6 @@
 #include "wave/wave_model.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <utility>
@@ -124,7 +125,9 @@ std::unique_ptr<RecordReader> full_setup(Model& m) {
   wave_check_spectrum_records(m);
   wave_output_headers(m);
 
-  w.itms = 0;
+  // A continued steered run counts its steps on from the earlier run's.
+  w.itms0 = steered(m) ? std::max(w.call.continued, 0) : 0;
+  w.itms = w.itms0;
   w.imod = 0;
   if ((w.iprp == 1 || w.iwnd == 1) && w.iwindf != 0) w.iwindf = 0;  // (the wind file is closed by the wind input)
   w.setup_done = true;
@@ -156,7 +159,13 @@ void HOV_WAVE(Model& m, const WaveCall& call) {
   WaveState& w = m.wave;
   w.call = call;
   std::unique_ptr<RecordReader> opts;
-  if (!(steered(m) && w.call.ncycle >= 2 && w.setup_done)) opts = full_setup(m);
+  if (!(steered(m) && w.call.ncycle >= 2 && w.setup_done && w.call.continued == 0)) opts = full_setup(m);
+  // A hot start that continues the wave runs of an earlier run: the set-up alone (the
+  // continued run's levels stand for the runs it made).
+  if (steered(m) && w.call.continued > 0) {
+    wave_return(m);
+    return;
+  }
 
   // Step loop: one step per input spectrum; a run-mode-3 call runs one step.
   while (!w.input_ended) {

@@ -15,8 +15,11 @@ void wave_constants(WaveState& w);
 // (call.ncycle 1) sets up and runs one step, and each later call runs the next
 // step on that set-up with the steering's depin, etain, uin, vin. The caller tells
 // the steering cycle, the flow run's start kind and its sediment switch (the wave
-// data file of a steered run with a moving bed holds the depth too); they are kept
-// in m.wave.call.
+// data file of a steered run with a moving bed holds the depth too), the model time
+// the run belongs to (the step's stamp in the wave data file) and, at a hot start
+// that continues the wave runs of an earlier run, their number (call.continued: the
+// call then only sets up, passing over their spectrum records, and the steps that
+// follow count on from them); they are kept in m.wave.call.
 // Reads m.run (irunmode, simdir, wavsimfile, dtsteer, timesec), call; reads and
 // writes m.wave; writes the console (and the diagnostics file in run mode 3).
 void HOV_WAVE(Model& m, const WaveCall& call);

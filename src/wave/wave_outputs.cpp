@@ -199,9 +199,12 @@ void wave_output_headers(Model& m) {
     write_frequencies(w.obsout, w.freq, w.nfreq);
   }
 
-  // Steering restart: the wave times a hot-started flow run has already passed.
-  if (steered(m) && w.call.ncycle == 1 && !w.call.coldstart && m.run.dtsteer > 0.0f) {
-    const int n = static_cast<int>(m.run.timesec / static_cast<double>(m.run.dtsteer));
+  // Steering restart: the records of the wave runs a continued run made, else those of
+  // the wave times a hot-started flow run has already passed.
+  const bool continued = steered(m) && w.call.continued > 0;
+  if (continued || (steered(m) && w.call.ncycle == 1 && !w.call.coldstart && m.run.dtsteer > 0.0f)) {
+    const int n =
+        continued ? w.call.continued : static_cast<int>(m.run.timesec / static_cast<double>(m.run.dtsteer));
     m.io.line_both("");
     m.io.line_both("Skipping " + free_num(n) + " spectra");
     const std::ptrdiff_t per = static_cast<std::ptrdiff_t>(w.nfreq) * w.ndir;

@@ -81,8 +81,11 @@ struct Output : RollerGrid {
     rx(2, 1) = 3.0f;
     ry(2, 1) = 4.0f;
   }
+  // The roller of wave run `cycle` of a run started at 0 h: its model time (cycle - 1)
+  // steering intervals.
   void write(int cycle) {
     m.steer.ncycle = cycle;
+    m.wave.call.time = (cycle - 1) * static_cast<double>(m.run.dtsteer) / 3600.0;
     ROLLER_XMDF_OUT(m, e, rx, ry);
   }
   std::string name() const { return m.wave.names.xmdfname; }
@@ -135,13 +138,12 @@ TEST(RollerOutput, FirstStepCreatesTheFileAndTheFourDatasets) {
 TEST(RollerOutput, DatasetsJoinTheWaveModelsFile) {
   Output o;
   o.m.wave.ixmdf = 1;
-  o.m.steer.ncycle = 2;
   {
     WaveDataFile f(o.m, o.name(), {.reftime = WaveDatasetStyle::Reftime::if_missing});
     f.open();
     f.open_dataset_group();
     const std::vector<float> h(6, 1.5f);
-    f.append("Height", WaveDatasetKind::scalar, wave_steered_step_time(o.m.steer.ncycle, o.m.run.dtsteer), h, 6);
+    f.append("Height", WaveDatasetKind::scalar, 1.0, h, 6);
     f.close();
   }
   const std::string before = o.console();
@@ -168,6 +170,35 @@ TEST(RollerOutput, OldFileOfAnEarlierRunIsReplaced) {
   now.write(1);
   now.write(2);
   EXPECT_EQ(read_dataset(now.name(), "Dataset/Roller_Energy", 6).times, (std::vector<double>{0.0, 1.0}));
+}
+
+// At a hot start that continues a run the roller keeps that run's data file (the wave
+// model writing none): the steps from the time of its first wave run on, which it writes
+// again, are hidden with a warning naming the datasets; its later steps follow them.
+TEST(RollerOutput, AHotStartKeepsTheFileOfTheRunItContinues) {
+  test::TempDir dir;
+  {
+    Output earlier;
+    earlier.m.wave.names.xmdfname = dir.file("old_out.h5");
+    for (int cycle = 1; cycle <= 4; ++cycle) earlier.write(cycle);  // 0, 1, 2 and 3 h
+  }
+  Output now;
+  now.m.wave.names.xmdfname = dir.file("old_out.h5");
+  now.m.wave.call.coldstart = false;
+  now.write(3);  // the continued run's first wave run: 2 h
+  now.write(4);
+  EXPECT_EQ(read_dataset(now.name(), "Dataset/Roller_Energy", 6).times, (std::vector<double>{0.0, 1.0, 2.0, 3.0}));
+  EXPECT_EQ(read_dataset(now.name(), "Dataset/Roller_Stress", 6).times, (std::vector<double>{0.0, 1.0, 2.0, 3.0}));
+  const std::string warning = " WARNING: The wave data file " + now.name() +
+                              " holds wave runs at or after 2.0000 hrs, the first wave run of this hot start;\n"
+                              "   these datasets hide their later steps, which this run writes again:\n"
+                              "     Dataset/Dissipation: 2 steps from 2.0000 hrs\n"
+                              "     Dataset/Roller_Energy: 2 steps from 2.0000 hrs\n"
+                              "     Dataset/Roller_Stress_Mag: 2 steps from 2.0000 hrs\n"
+                              "     Dataset/Roller_Stress: 2 steps from 2.0000 hrs\n";
+  EXPECT_NE(now.console().find(warning), std::string::npos) << now.console();
+  EXPECT_NE(now.diag().find(warning), std::string::npos) << now.diag();
+  EXPECT_EQ(now.console().find("BINARY FILE CREATED"), std::string::npos);
 }
 
 // A file that cannot be created, a step that cannot be written and a file that cannot

@@ -76,7 +76,7 @@ struct SteeredWave : WaveFixture {
   }
   void call(int ncycle) {
     m.run.timesec = (ncycle - 1) * m.run.dtsteer;
-    HOV_WAVE(m, {.ncycle = ncycle, .coldstart = true});
+    HOV_WAVE(m, {.ncycle = ncycle, .coldstart = true, .time = m.run.timesec / 3600.0});
   }
 };
 
@@ -159,6 +159,27 @@ TEST(WaveModel, HotStartedSteeringSkipsThePassedRecords) {
   EXPECT_EQ(s.count("Skipping 2 spectra\n"), 1) << s.console();
   EXPECT_NE(s.diag().find("Skipping 2 spectra\n"), std::string::npos) << s.diag();
   EXPECT_EQ(s.count("Wave Input Index = 3\n"), 1) << s.console();
+}
+
+// A hot start that continues the wave runs of an earlier run (three of them, on records
+// 1 to 3): the first call only sets the model up, passing over their records, and runs
+// no step; the next call runs the fourth record, as the fourth step.
+TEST(WaveModel, AContinuedSteeringSetsUpAndStepsOnAfterTheRunsItContinues) {
+  SteeredWave s;
+  write_wave_project(s.dir.path(), WaveProject().spectrum_file(test::wave_spectrum_text(2, 3, 5)));
+  s.take_sim();
+  s.m.run.timesec = 9000.0;  // 2.5 h: between the third run's time (2 h) and the next
+  HOV_WAVE(s.m, {.ncycle = 3, .coldstart = false, .time = 2.0, .continued = 3});
+  EXPECT_EQ(s.count("Skipping 3 spectra\n"), 1) << s.console();
+  EXPECT_EQ(s.count("Wave Input Index"), 0) << s.console();
+  EXPECT_EQ(s.m.wave.itms, 3);
+  EXPECT_TRUE(s.m.wave.setup_done);
+  s.out.str("");
+  HOV_WAVE(s.m, {.ncycle = 4, .coldstart = false, .time = 3.0});
+  EXPECT_EQ(s.count("Wave Input Index = 4\n"), 1) << s.console();
+  EXPECT_EQ(s.count("HOV-Wave V-3.2"), 0);
+  EXPECT_EQ(s.count("Skipping"), 0);
+  EXPECT_EQ(s.m.wave.itms, 4);
 }
 
 TEST(WaveModel, SteeringRewindsTheSpectrumFile) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "datafile/xmdf.h"
 #include "support/h5_inspect.h"
 #include "wave/cell_spectra_output.h"
 #include "wave/grid_orientation.h"
@@ -422,8 +423,8 @@ TEST(WaveDataFile, ThreeStepsReadWithPlainHdf5) {
   EXPECT_EQ(f.count(" BINARY FILE CREATED: " + w.names.xmdfname + "\n"), 1);
 }
 
-// Run mode 3: times 0 and dtsteer/3600, "Reftime" on every dataset, "Depth" only with
-// sediment transport.
+// Run mode 3: each step at the model time of its wave run (here 0 and dtsteer/3600),
+// "Reftime" on every dataset, "Depth" only with sediment transport.
 TEST(WaveDataFile, SteeredRunsCarryReftimeAndDepthWithSediment) {
   for (const bool sediment : {false, true}) {
     OutputFixture f;
@@ -435,6 +436,7 @@ TEST(WaveDataFile, SteeredRunsCarryReftimeAndDepthWithSediment) {
     w.names.xmdfname = f.dir.file("s_out.h5");
     for (int cycle = 1; cycle <= 2; ++cycle) {
       f.m.wave.call.ncycle = cycle;
+      f.m.wave.call.time = 0.5 * (cycle - 1);
       w.itms = cycle;
       WAVE_XMDF_OUT(f.m, sediment);
     }
@@ -447,6 +449,80 @@ TEST(WaveDataFile, SteeredRunsCarryReftimeAndDepthWithSediment) {
     EXPECT_EQ(test::h5_exists(h5.id(), "Dataset/Depth"), sediment);
     for (const char* d : {"Wave", "Height", "Period", "Direction", "Surge", "Currents"})
       EXPECT_TRUE(test::h5_attr_exists(h5.id(), std::string("Dataset/") + d, "Reftime")) << d;
+  }
+}
+
+// The times of a dataset as the data-file library shows them (hidden steps left out).
+std::vector<double> visible_times(const std::string& file, const std::string& dataset) {
+  hid_t f = -1, g = -1;
+  XfStatus err = 0;
+  std::vector<double> times;
+  XF_OPEN_FILE(file, true, f, err);
+  if (err < 0) return times;
+  XF_OPEN_GROUP(f, dataset, g, err);
+  int n = 0;
+  if (err >= 0) XF_GET_DATASET_NUM_TIMES(g, n, err);
+  if (err >= 0 && n > 0) {
+    times.assign(static_cast<std::size_t>(n), 0.0);
+    XF_READ_DATASET_TIMES(g, n, times, err);
+  }
+  XF_CLOSE_FILE(f, err);
+  return times;
+}
+
+// A steered run that started hot keeps the data file of the run it continues: its
+// first write hides the steps from its own stamp on (a run stopped after them had written
+// steps this run makes again), with a warning naming each dataset, and appends after the
+// steps it keeps. A hot start whose first wave run falls after every step hides nothing.
+// The stamps are the wave runs' model times, so the continued run's follow the first's.
+TEST(WaveDataFile, ASteeredHotStartKeepsTheFileOfTheRunItContinues) {
+  struct Case {
+    const char* what;
+    double first;                 // the hot start's first wave run, h
+    std::vector<double> written;  // the times of the file afterwards
+    bool warning;                 // steps are hidden, with a warning
+  };
+  const Case cases[] = {
+      {"a run stopped after its wave run of 3 h", 3.0, {0.0, 1.0, 2.0, 3.0, 4.0}, true},
+      {"a run that ended at its last wave run", 4.0, {0.0, 1.0, 2.0, 3.0, 4.0, 5.0}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OutputFixture f;
+    f.m.run.irunmode = RunMode::flow_with_waves;
+    f.m.run.dtsteer = 3600.0f;
+    f.step(0);
+    WaveState& w = f.m.wave;
+    w.names.xmdfname = f.dir.file("s_out.h5");
+    for (int cycle = 1; cycle <= 4; ++cycle) {  // the first run: 0, 1, 2 and 3 h
+      w.call = {.ncycle = cycle, .coldstart = true, .time = cycle - 1.0};
+      w.itms = cycle;
+      WAVE_XMDF_OUT(f.m, false);
+    }
+    f.out.str("");
+    // The hot start: set up without a step, then its wave runs.
+    w.itms0 = 3;
+    for (int k = 0; k < 2; ++k) {
+      w.call = {.ncycle = 4 + k, .coldstart = false, .time = c.first + k};
+      w.itms = 4 + k;
+      WAVE_XMDF_OUT(f.m, false);
+    }
+    for (const char* d : {"Dataset/Height", "Dataset/Wave", "Dataset/Currents"})
+      EXPECT_EQ(visible_times(w.names.xmdfname, d), c.written) << d;
+    EXPECT_EQ(f.console().find("BINARY FILE CREATED"), std::string::npos) << f.console();
+    const std::string warned = f.console();
+    if (c.warning) {
+      EXPECT_NE(warned.find(" WARNING: The wave data file " + w.names.xmdfname + " holds wave runs at or after " +
+                            "3.0000 hrs, the first wave run of this hot start;\n" +
+                            "   these datasets hide their later steps, which this run writes again:\n"),
+                std::string::npos)
+          << warned;
+      for (const char* d : {"Height", "Wave", "Surge", "Currents"})
+        EXPECT_NE(warned.find(std::string("     Dataset/") + d + ": 1 step from 3.0000 hrs\n"), std::string::npos)
+            << d << "\n" << warned;
+    } else {
+      EXPECT_EQ(warned.find("WARNING"), std::string::npos) << warned;
+    }
   }
 }
 
