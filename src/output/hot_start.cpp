@@ -1,8 +1,11 @@
 #include "output/hot_start.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "core/data_file_access.h"
@@ -32,6 +35,9 @@ void HOTSTART_SUMMARY(Model& m) {
 }
 
 namespace {
+
+// Times closer than this (h) are one time.
+constexpr double kSameHour = 1e-6;
 
 // A record that holds the null value was not read: its cell keeps its value.
 bool was_read(float v) { return v != kNullValue; }
@@ -110,6 +116,56 @@ struct IcRead {
     }
     nsteps = n;
     time = t;
+    return true;
+  }
+
+  // The property `name` (n values) of the dataset at dpath into values. False when the
+  // file has no such property; one that is there but holds another number or kind of
+  // values stops the run naming it.
+  template <class T>
+  bool property(const std::string& dpath, const std::string& name, int n, std::span<T> values) {
+    const std::string ppath = dpath + "/PROPERTIES";
+    hid_t props = -1;
+    if (data.open_group(ppath, props) < 0) return false;
+    XfStatus err = 0;
+    bool exists = false;
+    XF_DOES_PROPERTY_WITH_NAME_EXIST(props, name, exists, err);
+    if (err < 0 || !exists) return false;
+    int count = 0;
+    XF_GET_PROPERTY_NUMBER(props, name, count, err);
+    if (err >= 0 && count != n) err = -1;
+    if (err >= 0) {
+      if constexpr (std::is_same_v<T, int>) {
+        XF_READ_PROPERTY_INT(props, name, n, values, err);
+      } else {
+        XF_READ_PROPERTY_DOUBLE(props, name, n, values, err);
+      }
+    }
+    if (err < 0)
+      fatal(m.io,
+            "ERROR: Property " + ppath + "/" + name + " of the initial-condition file " + file + " cannot be read as " +
+                std::to_string(n) + (std::is_same_v<T, int> ? " integer" : " real") + (n == 1 ? " value" : " values"),
+            file);
+    return true;
+  }
+
+  // The last step of a scalar dataset of any number of values (a field of another
+  // grid) into values. False when the file has no such dataset.
+  bool any_size(const std::string& dpath, std::vector<float>& values) {
+    hid_t id = -1;
+    if (data.open_group(dpath, id) < 0) return false;
+    XfStatus err = 0;
+    int n = 0, nvalues = 0;
+    XF_GET_DATASET_NUM_TIMES(id, n, err);
+    if (err < 0 || n < 1) unusable(dpath, "holds no time step");
+    XF_GET_DATASET_NUM_VALUES(id, nvalues, err);
+    if (err < 0 || nvalues < 1) unusable(dpath, "cannot be read: its values are missing or damaged");
+    values.assign(static_cast<std::size_t>(nvalues), 0.0f);
+    XF_READ_SCALAR_VALUES_TIMESTEP(id, n, nvalues, values, err);
+    if (err < 0) unusable(dpath, "cannot be read as a scalar dataset");
+    for (std::size_t k = 0; k < values.size(); ++k)
+      if (!std::isfinite(values[k]))
+        unusable(dpath, "holds a value that is not finite at value " + std::to_string(k + 1) + " of its last time step");
     return true;
   }
 
@@ -317,10 +373,29 @@ void read_sediment(Model& m, IcRead& rd) {
     say(m, "   Using grid depths as depths");
   }
 
+  // With a concentration profile the total-load correction factors of the step the
+  // file was written at, for the first step's storage term; without them they start at
+  // the set-up's value.
+  if (s.ibtk > 0) {
+    bool all = true;
+    for (int k = 1; k <= s.nsed && all; ++k) {
+      const std::string dpath = rd.path(s.nsed == 1 ? "/Total_Load_Correction" : "/Total_Load_Correction_" + num(k));
+      all = rd.scalar(dpath, [&](int i, float v) { s.btk(i, k) = v; });
+      if (!all) {
+        say(m, "WARNING: Unable to find the total-load correction factors: " + dpath);
+        say(m, "   Starting them at " + fw::G(s.btkconst));
+      }
+    }
+    s.btk1 = s.btk;
+  }
+
   if (s.nsed == 1) {
     const std::string dpath = rd.path("/Concentration");
     if (rd.scalar(dpath, [&](int i, float v) { s.Ctk(i, 1) = v; })) {
       say(m, "  Read sediment concentrations: " + dpath);
+      // The first step's storage term starts from the concentrations read, as with
+      // several classes (not from the set-up's start values).
+      s.Ctk1 = s.Ctk;
     } else {
       concentrations_missing(m);
     }
@@ -353,6 +428,109 @@ void read_sediment(Model& m, IcRead& rd) {
   for (int k = 1; k <= s.nsed; ++k)
     for (int i = 1; i <= nd; ++i) s.pbk1(i, k) = s.pbk(i, k, 1);
   s.db1 = s.db;
+}
+
+// The wave state of a run with the wave model in line: both wave forcing levels with
+// their times and the count of wave runs, with sediment transport the cells wet since the
+// last wave run, with the roller its energy on the wave grid. A file without the levels
+// (written by an older version or in another run mode) still starts the run: a warning
+// names what it lacks and the wave model runs afresh at the hot start time.
+constexpr std::size_t kWaveLevelDatasets = 12;  // six per level
+
+void read_wave_state(Model& m, IcRead& rd) {
+  HotStartWaves& hw = m.out.hotwaves;
+  hw = HotStartWaves{};
+  const int nd = m.grid.ncellsD;
+  std::vector<std::string> lacks;
+  for (int k = 1; k <= 2; ++k) {
+    HotStartWaveLevel& level = k == 1 ? hw.level1 : hw.level2;
+    // The start values of the forcing fields where the file gives none.
+    for (Array1<float>* a : {&level.waveh, &level.wavestrx, &level.wavestry, &level.wunitx, &level.wunity,
+                             &level.wbrk, &level.wavediss})
+      a->assign(nd, 0.0f);
+    level.wavet.assign(nd, 1.0f);
+    const std::string lv = " (" + num(k) + ")";
+    const auto scalar = [&](const char* name, Array1<float>& target) {
+      const std::string dpath = rd.path(std::string("/") + name + lv);
+      if (!rd.into(dpath, target)) lacks.push_back(dpath);
+    };
+    const auto vector = [&](const char* name, Array1<float>& x, Array1<float>& y) {
+      const std::string dpath = rd.path(std::string("/") + name + lv);
+      if (!rd.vector(dpath, x, y)) lacks.push_back(dpath);
+    };
+    scalar("Wave_Height", level.waveh);
+    scalar("Wave_Period", level.wavet);
+    vector("Wave_Rad_Str", level.wavestrx, level.wavestry);
+    vector("Wave_Direction", level.wunitx, level.wunity);
+    scalar("Wave_Breaking", level.wbrk);
+    scalar("Wave_Dissipation", level.wavediss);
+  }
+  // The levels' times and the count of wave runs, exact, as properties.
+  std::array<int, 1> runs{};
+  std::array<double, 2> times{};
+  for (int k = 1; k <= 2; ++k) {
+    const std::string dpath = rd.path("/Wave_Height (" + num(k) + ")");
+    const std::span<double> tk(&times[static_cast<std::size_t>(k - 1)], 1);
+    if (rd.has(dpath) && !rd.property<double>(dpath, "Time_Seconds", 1, tk))
+      lacks.push_back(dpath + "/PROPERTIES/Time_Seconds");
+    if (k == 2 && rd.has(dpath) && !rd.property<int>(dpath, "Wave_Runs", 1, runs))
+      lacks.push_back(dpath + "/PROPERTIES/Wave_Runs");
+  }
+
+  if (!lacks.empty()) {
+    hw = HotStartWaves{};
+    say(m, "WARNING: The hot start file " + rd.file + " holds no complete wave state of a run with the wave");
+    if (lacks.size() == kWaveLevelDatasets) {  // none of it: an older file, or one of another run mode
+      say(m, "  model in line: it holds none of the datasets Wave_Height, Wave_Period, Wave_Rad_Str,");
+      say(m, "  Wave_Direction, Wave_Breaking and Wave_Dissipation of the wave levels (1) and (2).");
+    } else {
+      say(m, "  model in line; it lacks:");
+      for (const std::string& l : lacks) say(m, "    " + l);
+    }
+    say(m, "  The wave model runs afresh at the hot start time: the wave forcing does not continue");
+    say(m, "  that of the run that wrote the file.");
+    return;
+  }
+  if (runs[0] < 1 || !std::isfinite(times[0]) || !std::isfinite(times[1]) || times[0] > times[1])
+    fatal(m.io,
+          "ERROR: The wave state of the initial-condition file " + rd.file + " is not that of a run: " +
+              std::to_string(runs[0]) + " wave runs, wave levels at " + fw::G(times[0]) + " and " + fw::G(times[1]) +
+              " s",
+          rd.file);
+  hw.levels = true;
+  hw.ncycle = runs[0];
+  hw.tswave1 = times[0];
+  hw.tswave2 = times[1];
+  say(m, "  Read wave forcing levels at " + fw::F(hw.tswave1 / 3600.0, 0, 4) + " and " +
+             fw::F(hw.tswave2 / 3600.0, 0, 4) + " hrs after " + std::to_string(hw.ncycle) + " wave runs");
+
+  if (m.sed.lsediment) {
+    const std::string dpath = rd.path("/Wet_Since_Wave_Run");
+    hw.wetwav.assign(nd, 0.0f);
+    hw.wet = rd.into(dpath, hw.wetwav);
+    if (!hw.wet) {
+      say(m, "WARNING: Unable to find the cells wet since the last wave run: " + dpath);
+      say(m, "   Taking them from the bed, as at a cold start");
+    }
+  }
+  if (m.steer.calcroller) {
+    HotStartWaveGridField& r = hw.rollwav;
+    r.path = rd.path("/Roller_Energy (wave grid)");
+    r.read = rd.any_size(r.path, r.values);
+    if (!r.read && m.flow.iwavflux == 1) {
+      say(m, "WARNING: Unable to find the roller energy on the wave grid: " + r.path);
+      say(m, "   The roller energy on the flow cells is zero until the next wave run");
+    }
+  }
+  if (m.sed.lsediment) {
+    HotStartWaveGridField& d = hw.depin;
+    d.path = rd.path("/Depth (wave grid)");
+    d.read = rd.any_size(d.path, d.values);
+    if (!d.read) {
+      say(m, "WARNING: Unable to find the depths of the wave grid: " + d.path);
+      say(m, "   The wave model starts from the depths of its depth file where the bed has not been wet");
+    }
+  }
 }
 
 }  // namespace
@@ -398,6 +576,14 @@ void READ_HOTSTART(Model& m) {
     m.sal.sal1 = m.sal.sal;
   }
 
+  // The clock of the write in seconds, exact (files of older versions hold only the
+  // datasets' times in hours), and the wave state of a run with the wave model in line.
+  std::array<double, 1> seconds{};
+  const std::string pressure = rd.path("/Water_Pressure");
+  const bool exact = rd.has(pressure) && rd.property<double>(pressure, "Time_Seconds", 1, seconds);
+  const double written = clock;
+  if (r.irunmode == RunMode::flow_with_waves && r.waveon) read_wave_state(m, rd);
+
   // Closed before the run's own output is looked at: it may be the same file.
   (void)rd.data.close();
 
@@ -423,7 +609,19 @@ void READ_HOTSTART(Model& m) {
   }
   r.timehrs = clock;
   r.timesec = clock * 3600.0;
+  // A start at the time of the write takes the clock it had, to the bit.
+  const bool at_write = std::abs(clock - written) <= kSameHour;
+  if (exact && at_write && std::abs(seconds[0] / 3600.0 - clock) <= kSameHour) r.timesec = seconds[0];
   m.flow.stime = static_cast<float>(r.timesec);
+  // The wave state belongs to the time of the write.
+  HotStartWaves& hw = o.hotwaves;
+  const double wrote = exact ? seconds[0] : written * 3600.0;
+  if (hw.levels && (!at_write || std::abs(r.timesec - wrote) > kSameHour * 3600.0)) {
+    say(m, "WARNING: The hot start time " + fw::F(clock, 0, 4) + " hrs is not the time " + fw::F(wrote / 3600.0, 0, 4) +
+               " hrs of the wave state in " + icfile + ":");
+    say(m, "  the wave model runs afresh at the hot start time.");
+    hw = HotStartWaves{};
+  }
   o.hsclock = clock;
   // Steps that an output cut short left in some datasets are written again.
   hide_unfinished_output(m, stored, o.hottime, clock);
@@ -437,14 +635,15 @@ namespace {
 
 // Copies the boundary cell's state to the ghost cell of every entry of one
 // boundary kind and gives both the boundary cell's depth.
-void fill_ghosts(Model& m, int nentries, const Array1<int>& cell, const Array1<int>& face, bool copy_bed) {
+void fill_ghosts(Model& m, int nentries, const Array1<int>& cell, const Array1<int>& face, bool copy_bed,
+                 bool wall = false) {
   FlowState& f = m.flow;
   for (int e = 1; e <= nentries; ++e) {
     const int c = cell(e);
     const int g = m.grid.cell2cell(c, face(e));
     if (g <= 0) continue;
-    f.u(g) = f.u(c);
-    f.v(g) = f.v(c);
+    f.u(g) = wall ? 0.0f : f.u(c);
+    f.v(g) = wall ? 0.0f : f.v(c);
     f.p(g) = f.p(c);
     if (copy_bed) f.zb(g) = f.zb(c);
     // d = max(hmin, p/g - zb) of the boundary cell.
@@ -515,7 +714,7 @@ void HOTSTART_INIT(Model& m) {
 
   // 4. Ghost cells, kind by kind.
   fill_ghosts(m, entries(b.nqbnd, b.iqbnd_ptr), b.iqbnd_cell, b.iqbnd_face, false);
-  fill_ghosts(m, b.nwallbnd, b.iwallbnd_cell, b.iwallbnd_face, true);
+  fill_ghosts(m, b.nwallbnd, b.iwallbnd_cell, b.iwallbnd_face, true, true);
   fill_ghosts(m, entries(b.nwsebnd, b.iwsebnd_ptr), b.iwsebnd_cell, b.iwsebnd_face, true);
   fill_ghosts(m, entries(b.ncsbnd, b.icsbnd_ptr), b.icsbnd_cell, b.icsbnd_face, true);
 

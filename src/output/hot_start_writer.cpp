@@ -2,6 +2,7 @@
 // from which a later run can start.
 #include <cmath>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,73 @@ constexpr double kDueTol = 1e-6;
 
 // Class and layer numbers in dataset names: no leading zeros or blanks.
 std::string num(int k) { return std::to_string(k); }
+
+// A run with the wave model in line whose wave forcing is set up.
+bool steered_waves(const Model& m) {
+  return m.run.irunmode == RunMode::flow_with_waves && m.run.waveon && m.steer.waveh1.size() == m.grid.ncellsD &&
+         m.steer.waveh2.size() == m.grid.ncellsD;
+}
+
+[[noreturn]] void hot_start_write_failure(Model& m, const std::string& what, const std::string& file) {
+  fatal(m.io, "ERROR: Could not write " + what + " to the hot start file " + file, file);
+}
+
+// One step (time in hours) of a field of the wave grid, niw x njw values in storage
+// order (node (i, j) at (j - 1) niw + i), as the scalar dataset dpath of the file.
+void write_wave_grid_dataset(Model& m, const std::string& file, const std::string& dpath, const Array2<float>& values,
+                             double time) {
+  hid_t fid = -1, dset = -1;
+  XfStatus st = 0;
+  XF_OPEN_FILE(native_path(file), false, fid, st);
+  if (st < 0) hot_start_write_failure(m, "dataset " + dpath, file);
+  OPEN_DSET(m, fid, dpath, dset, 1, "none", st);
+  if (st >= 0) {
+    const auto n = static_cast<std::size_t>(values.size());
+    XF_WRITE_SCALAR_TIMESTEP(dset, time, static_cast<int>(n), std::span<const float>(values.data(), n), st);
+    XfStatus closed = 0;
+    XF_CLOSE_GROUP(dset, closed);
+    if (st >= 0) st = closed;
+  }
+  XfStatus closed = 0;
+  XF_CLOSE_FILE(fid, closed);
+  if (st < 0 || closed < 0) hot_start_write_failure(m, "dataset " + dpath, file);
+}
+
+// The exact times of the write, 64-bit seconds, as the property "Time_Seconds" of the
+// datasets they time (the datasets' own times are hours, which do not always give the
+// seconds back exactly): the model clock on "Water_Pressure"; in a run with the wave
+// model in line the times of wave levels 1 and 2 on "Wave_Height (1)" and "Wave_Height
+// (2)", the latter also with "Wave_Runs", the count of wave runs made so far.
+void write_hotstart_clock(Model& m, const std::string& file) {
+  const std::string path = std::string(fw::rtrim(m.out.hspath)) + "/";
+  hid_t fid = -1;
+  XfStatus st = 0;
+  XF_OPEN_FILE(native_path(file), false, fid, st);
+  if (st < 0) hot_start_write_failure(m, "the exact times of its datasets", file);
+  const auto properties = [&](const std::string& name, double seconds, const int* runs) {
+    hid_t d = -1, props = -1;
+    XfStatus err = 0;
+    XF_OPEN_GROUP(fid, path + name, d, err);
+    if (err >= 0) XF_CREATE_PROPERTY_GROUP(d, props, err);
+    if (err >= 0) XF_WRITE_PROPERTY_DOUBLE(props, "Time_Seconds", 1, std::span(&seconds, 1), -1, err);
+    if (err >= 0 && runs) XF_WRITE_PROPERTY_INT(props, "Wave_Runs", 1, std::span(runs, 1), -1, err);
+    XfStatus closed = 0;
+    if (props >= 0) XF_CLOSE_GROUP(props, closed);
+    if (d >= 0) XF_CLOSE_GROUP(d, closed);
+    if (err < 0 || closed < 0) {
+      XF_CLOSE_FILE(fid, closed);
+      hot_start_write_failure(m, "the exact time of dataset " + path + name, file);
+    }
+  };
+  properties("Water_Pressure", m.run.timesec, nullptr);
+  if (steered_waves(m)) {
+    properties("Wave_Height (1)", m.steer.tswave1, nullptr);
+    properties("Wave_Height (2)", m.steer.tswave2, &m.steer.ncycle);
+  }
+  XfStatus closed = 0;
+  XF_CLOSE_FILE(fid, closed);
+  if (closed < 0) hot_start_write_failure(m, "the exact times of its datasets", file);
+}
 
 // Every dataset of one hot-start write, in file order, into the data file `file`.
 void write_hotstart_datasets(Model& m, const std::string& file) {
@@ -58,14 +126,23 @@ void write_hotstart_datasets(Model& m, const std::string& file) {
     const auto class_column = [&](int k) {
       for (int i = 1; i <= nd; ++i) col(i) = s.Ctk(i, k);
     };
+    // With a concentration profile, the total-load correction factors of the step:
+    // the next step's storage term divides the concentrations by them.
+    const auto correction = [&](int k, const std::string& name) {
+      if (s.ibtk <= 0) return;
+      for (int i = 1; i <= nd; ++i) col(i) = s.btk(i, k);
+      scalar(name, col, "none");
+    };
     if (s.nsed == 1) {
       class_column(1);
       scalar("Concentration", col, "kg/m^3");
+      correction(1, "Total_Load_Correction");
     } else {
       for (int k = 1; k <= s.nsed; ++k) {
         class_column(k);
         scalar("Concentration_" + num(k), col, "kg/m^3");
       }
+      for (int k = 1; k <= s.nsed; ++k) correction(k, "Total_Load_Correction_" + num(k));
       for (int l = 1; l <= s.nlayer; ++l) {
         const std::string layer = " (" + num(l) + ")";
         for (int i = 1; i <= nd; ++i) col(i) = s.db(i, l);
@@ -79,6 +156,44 @@ void write_hotstart_datasets(Model& m, const std::string& file) {
   }
   // Salinity once its set-up has created the field.
   if (m.sal.lsalinity && m.sal.sal.size() == m.grid.ncellsD) scalar("Salinity", m.sal.sal, "ppt");
+
+  // The wave state of a steered run, so that a hot start continues its wave forcing.
+  if (steered_waves(m)) {
+    const SteeringState& st = m.steer;
+    for (int k = 1; k <= 2; ++k) {
+      const auto level = [k](const Array1<float>& one, const Array1<float>& two) -> const Array1<float>& {
+        return k == 1 ? one : two;
+      };
+      const double tk = (k == 1 ? st.tswave1 : st.tswave2) / 3600.0;
+      const std::string lv = " (" + num(k) + ")";
+      const auto level_scalar = [&](const std::string& name, const Array1<float>& values, const char* units) {
+        WRITE_SCALAR_DSET(m, file, path, name + lv, values, units, tk, kAllCells);
+        written(name + lv);
+      };
+      const auto level_vector = [&](const std::string& name, const Array1<float>& x, const Array1<float>& y) {
+        WRITE_VECTOR_DSET(m, file, path, name + lv, x, y, "none", tk, kAllCells);
+        written(name + lv);
+      };
+      level_scalar("Wave_Height", level(st.waveh1, st.waveh2), "m");
+      level_scalar("Wave_Period", level(st.wavet1, st.wavet2), "s");
+      level_vector("Wave_Rad_Str", level(st.wavestrx1, st.wavestrx2), level(st.wavestry1, st.wavestry2));
+      level_vector("Wave_Direction", level(st.wunitx1, st.wunitx2), level(st.wunity1, st.wunity2));
+      level_scalar("Wave_Breaking", level(st.wbrk1, st.wbrk2), "none");
+      level_scalar("Wave_Dissipation", level(st.wavediss1, st.wavediss2), "none");
+    }
+    if (m.sed.lsediment && st.wetwav.size() == m.grid.ncellsD) scalar("Wet_Since_Wave_Run", st.wetwav, "none");
+    // Fields of the wave grid that carry from one wave run to the next: the roller
+    // energy, and with a moving bed the depths the wave model holds.
+    if (st.calcroller && st.rollwav.size() > 0) {
+      write_wave_grid_dataset(m, file, path + "Roller_Energy (wave grid)", st.rollwav, st.tswave2 / 3600.0);
+      written("Roller_Energy (wave grid)");
+    }
+    if (m.sed.lsediment && m.wave.depin.size() > 0) {
+      write_wave_grid_dataset(m, file, path + "Depth (wave grid)", m.wave.depin, st.tswave2 / 3600.0);
+      written("Depth (wave grid)");
+    }
+  }
+  write_hotstart_clock(m, file);
 }
 
 // The hot-start file must be a data file of this layout before it may be

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "output/output_time_list.h"
+#include "platform/arrays.h"
 
 namespace hov {
 
@@ -77,6 +78,35 @@ struct StatsWindow {
   bool on = false;      // the kind is switched on
 };
 
+// One wave forcing level on the flow cells as a hot-start file holds it: height (m),
+// period (s), the forcing x and y, the direction's unit vector x and y, the breaking
+// index and the dissipation, ncellsD each (the active cells read, the others at the
+// start values of the forcing fields).
+struct HotStartWaveLevel {
+  Array1<float> waveh, wavet, wavestrx, wavestry, wunitx, wunity, wbrk, wavediss;
+};
+
+// A field of the wave grid as a hot-start file holds it: node (i, j) at (j - 1) niw + i.
+struct HotStartWaveGridField {
+  bool read = false;
+  std::vector<float> values;
+  std::string path;  // its dataset path in the file (messages)
+};
+
+// The wave state of a steered run (run mode 3) that a hot start continues, as
+// READ_HOTSTART found it in the initial-condition file; the steering start puts it in
+// place instead of running the wave model afresh.
+struct HotStartWaves {
+  bool levels = false;                  // both levels, their times and the wave-run count were read
+  int ncycle = 0;                       // the wave runs the continued run made
+  double tswave1 = 0.0, tswave2 = 0.0;  // the times of levels 1 and 2, s on the model clock
+  HotStartWaveLevel level1, level2;
+  bool wet = false;                      // wetwav was read (with sediment transport)
+  Array1<float> wetwav;                  // wet since the last wave run, ncellsD
+  HotStartWaveGridField rollwav;         // the roller energy (with the roller)
+  HotStartWaveGridField depin;           // the wave model's depth (with sediment transport: the moving bed)
+};
+
 struct OutputState {
   // The four output time lists, numbered 1 to 4.
   Array1<OutputTimeList> timelist = Array1<OutputTimeList>(4);
@@ -105,6 +135,8 @@ struct OutputState {
   // Called after each dataset of a hot-start write with the dataset's name
   // (tests inject a failed write there); empty in a run.
   std::function<void(const std::string&)> hotstart_dataset_written;
+  // The wave state a run-mode-3 hot start continues (READ_HOTSTART).
+  HotStartWaves hotwaves;
 
   // Output switches.
   int xfcompress = 0;      // deflate level of new datasets (XMDF_COMPRESSION ON: 1); 0 writes no filter

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model.h"
+#include "platform/format.h"
 #include "steering/flow_to_wave_coefficients.h"
 #include "steering/roller.h"
 #include "steering/steering_setup.h"
@@ -25,9 +26,97 @@ float start_ramp(const RunState& r) {
 
 }  // namespace
 
+// A field of the wave grid from the hot-start file, when the file held it; one of
+// another size than the wave grid stops the run naming it.
+void wave_grid_field(Model& m, const HotStartWaveGridField& from, Array2<float>& to) {
+  if (!from.read) return;
+  const std::string icfile(fw::rtrim(m.out.icfile));
+  const std::ptrdiff_t nodes = static_cast<std::ptrdiff_t>(m.steer.niw) * m.steer.njw;
+  if (static_cast<std::ptrdiff_t>(from.values.size()) != nodes || to.size() != nodes)
+    fatal(m.io,
+          "ERROR: Dataset " + from.path + " of the initial-condition file " + icfile + " holds " +
+              std::to_string(from.values.size()) + " values per time step, but the wave grid has " +
+              std::to_string(nodes) + " nodes",
+          icfile);
+  std::copy(from.values.begin(), from.values.end(), to.data());
+}
+
+// The levels of the run a hot start continues, in place of a first wave run: the
+// active cells of each field as the hot-start file holds them.
+void continued_wave_levels(Model& m) {
+  SteeringState& s = m.steer;
+  HotStartWaves& hw = m.out.hotwaves;
+  const int n = m.grid.ncells;
+  const auto put = [n](const Array1<float>& from, Array1<float>& to) {
+    for (int i = 1; i <= n; ++i) to(i) = from(i);
+  };
+  for (int k = 1; k <= 2; ++k) {
+    const HotStartWaveLevel& l = k == 1 ? hw.level1 : hw.level2;
+    put(l.waveh, k == 1 ? s.waveh1 : s.waveh2);
+    put(l.wavet, k == 1 ? s.wavet1 : s.wavet2);
+    put(l.wavestrx, k == 1 ? s.wavestrx1 : s.wavestrx2);
+    put(l.wavestry, k == 1 ? s.wavestry1 : s.wavestry2);
+    put(l.wunitx, k == 1 ? s.wunitx1 : s.wunitx2);
+    put(l.wunity, k == 1 ? s.wunity1 : s.wunity2);
+    put(l.wbrk, k == 1 ? s.wbrk1 : s.wbrk2);
+    put(l.wavediss, k == 1 ? s.wavediss1 : s.wavediss2);
+  }
+  s.tswave1 = hw.tswave1;
+  s.tswave2 = hw.tswave2;
+  if (hw.wet) put(hw.wetwav, s.wetwav);
+  wave_grid_field(m, hw.rollwav, s.rollwav);
+  wave_grid_field(m, hw.depin, m.wave.depin);
+  hw = HotStartWaves{};  // handed over
+}
+
+// Run mode 3, a hot start that continues the wave runs of the run that wrote its
+// file: the wave model is set up (passing over the spectrum records of those runs),
+// the steering set-up is made, and the two levels, their times and the count of wave
+// runs are those of the file; the current forcing is their blend at the clock with the
+// ramp of a start. The next wave run comes when the clock passes level 2's time.
+void steering_continue(Model& m) {
+  SteeringState& s = m.steer;
+  RunState& r = m.run;
+  s.ncycle = m.out.hotwaves.ncycle;
+  HOV_WAVE(m, {.ncycle = s.ncycle,
+               .coldstart = false,
+               .lsediment = m.sed.lsediment,
+               .time = m.out.hotwaves.tswave2 / 3600.0,
+               .continued = s.ncycle});
+  STEER_SETUP(m);
+  ROLLER_ALLOC(m);
+  INTPCOEF_FLWAV(m);
+  INTPCOEF_WAVFL(m);
+  continued_wave_levels(m);
+  m.io.say_both("Continuing the wave forcing of the hot start file: wave run " + std::to_string(s.ncycle) + " at " +
+                fw::F(s.tswave2 / 3600.0, 0, 4) + " hrs");
+  m.io.con.line("");
+  m.io.con.line("*** Starting HOV-Flow Run ***");
+  r.timehrs = r.timesec / 3600.0;
+  r.ramp = start_ramp(r);
+  TIDE_LEVEL(m, s.tswave2, s.tide2);
+  s.tide1 = s.tide2;
+  wave_time_interpolation(m);
+  const float ramp = r.ramp;
+  const float sqrtramp = std::sqrt(ramp);
+  for (int i = 1; i <= m.grid.ncellsD; ++i) {
+    s.waveh(i) *= sqrtramp;
+    s.wavestrx(i) *= ramp;
+    s.wavestry(i) *= ramp;
+    s.wavediss(i) *= ramp;
+  }
+}
+
 void steering_start(Model& m) {
+  if (m.out.hotwaves.levels) {
+    steering_continue(m);
+    return;
+  }
   m.steer.ncycle += 1;
-  HOV_WAVE(m, {.ncycle = m.steer.ncycle, .coldstart = m.out.coldstart, .lsediment = m.sed.lsediment});
+  HOV_WAVE(m, {.ncycle = m.steer.ncycle,
+               .coldstart = m.out.coldstart,
+               .lsediment = m.sed.lsediment,
+               .time = m.run.timesec / 3600.0});
   STEER_SETUP(m);
   ROLLER_ALLOC(m);
   INTPCOEF_FLWAV(m);

@@ -51,7 +51,10 @@ void steered_wave_step(Model& m) {
   FLOW_TO_WAVE(m);
   both(m, {"*** Starting HOV-Wave run ***", ""});
   // A later cycle: the start kind is the one the first call was told.
-  HOV_WAVE(m, {.ncycle = s.ncycle, .coldstart = m.wave.call.coldstart, .lsediment = m.sed.lsediment});
+  HOV_WAVE(m, {.ncycle = s.ncycle,
+               .coldstart = m.wave.call.coldstart,
+               .lsediment = m.sed.lsediment,
+               .time = s.tswave2 / 3600.0});
   both(m, {"", "*** HOV-Wave run succesful ***", ""});
   GETWAVE(m);
   if (m.sed.lsediment) s.wetwav.fill(0.0f);

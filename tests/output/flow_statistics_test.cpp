@@ -161,7 +161,10 @@ TEST(HotStartInit, GhostCellsStillDryCellsAndOldTimeCopies) {
     const float d = std::max(f.hmin, f.p(c) / f.grav - f.zb(c));
     EXPECT_EQ(f.h(c), d) << c;
     EXPECT_EQ(f.h(g), d) << c;
-    EXPECT_EQ(f.u(g), f.u(c)) << c;
+    // The ghost behind a wall keeps no current, as in the running model (its velocity
+    // is never solved): what the grid transfers read there is what the continued run saw.
+    EXPECT_EQ(f.u(g), c == t.wall ? 0.0f : f.u(c)) << c;
+    EXPECT_EQ(f.v(g), c == t.wall ? 0.0f : f.v(c)) << c;
     EXPECT_EQ(f.p(g), f.p(c)) << c;
     if (c == t.flux) {
       EXPECT_EQ(f.zb(g), -7.0f);  // not at a flux boundary

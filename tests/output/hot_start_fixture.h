@@ -56,7 +56,8 @@ struct HotStartModel : TestModel {
 
   // Sediment of nsed classes (diameters 0.1, 0.2, 0.4 ... mm, limits between
   // them, in metres as after the set-up) in nlayer bed layers, with every
-  // per-cell sediment array created at zero.
+  // per-cell sediment array created at zero (the total-load correction factors
+  // at their constant).
   void sediment(int nsed, int nlayer) {
     SedimentState& s = m.sed;
     const int nd = m.grid.ncellsD;
@@ -70,6 +71,8 @@ struct HotStartModel : TestModel {
     for (int k = 1; k <= nsed + 1; ++k) s.dlim(k) = 0.7071068e-4f * static_cast<float>(1 << (k - 1));
     s.dlimlog.assign(nsed + 1);
     for (Array2<float>* a : {&s.Ctk, &s.Ctk1, &s.Ctkstar, &s.CtstarP, &s.pbk1}) a->assign(nd, nsed);
+    s.btk.assign(nd, nsed, s.btkconst);  // the total-load correction factors (a profile: ibtk 1)
+    s.btk1.assign(nd, nsed, s.btkconst);
     s.db.assign(nd, nlayer);
     s.db1.assign(nd, nlayer);
     s.pbk.assign(nd, nsed, nlayer);

@@ -19,6 +19,7 @@
 #include "platform/format.h"
 #include "platform/paths.h"
 #include "sediment/grain_sizes.h"
+#include "steering/steering_setup.h"
 #include "support/expect_stop.h"
 
 namespace hov {
@@ -110,15 +111,23 @@ TEST(HotStartWriter, SedimentAndSalinityDatasetsInTheirOrder) {
     t.sediment(1, 1);
     t.m.sal.lsalinity = true;
     EXPECT_EQ(write_once(t, 1.0), (std::vector<std::string>{"Water_Pressure", "Current_Velocity", "Depth",
-                                                             "Concentration", "Salinity"}));
+                                                             "Concentration", "Total_Load_Correction", "Salinity"}));
+  }
+  {
+    HotStartModel t;  // a constant total-load correction: no factors
+    t.sediment(1, 1);
+    t.m.sed.ibtk = 0;
+    EXPECT_EQ(write_once(t, 1.0),
+              (std::vector<std::string>{"Water_Pressure", "Current_Velocity", "Depth", "Concentration"}));
   }
   HotStartModel t;
   t.sediment(3, 2);
   EXPECT_EQ(write_once(t, 1.0),
             (std::vector<std::string>{"Water_Pressure", "Current_Velocity", "Depth", "Concentration_1",
-                                      "Concentration_2", "Concentration_3", "Thickness (1)", "Fraction_1 (1)",
-                                      "Fraction_2 (1)", "Fraction_3 (1)", "Thickness (2)", "Fraction_1 (2)",
-                                      "Fraction_2 (2)", "Fraction_3 (2)"}));
+                                      "Concentration_2", "Concentration_3", "Total_Load_Correction_1",
+                                      "Total_Load_Correction_2", "Total_Load_Correction_3", "Thickness (1)",
+                                      "Fraction_1 (1)", "Fraction_2 (1)", "Fraction_3 (1)", "Thickness (2)",
+                                      "Fraction_1 (2)", "Fraction_2 (2)", "Fraction_3 (2)"}));
 }
 
 // The hours at which a run of steps of dt seconds from `start` to `end` hours writes.
@@ -580,6 +589,8 @@ TEST(InitialCondition, SingleClassRestoresBedAndConcentration) {
     EXPECT_EQ(r.m.flow.zb(i), w.m.flow.zb(i));
     EXPECT_EQ(r.m.sed.zb1(i), w.m.flow.zb(i));
     EXPECT_EQ(r.m.sed.Ctk(i, 1), w.m.sed.Ctk(i, 1));
+    // The first step's storage term starts from the concentrations read.
+    EXPECT_EQ(r.m.sed.Ctk1(i, 1), w.m.sed.Ctk(i, 1));
   }
   EXPECT_EQ(r.m.flow.zb(r.m.grid.ncells + 1), ghost_bed);  // no record: no sign change
 }
@@ -825,6 +836,173 @@ TEST(HotStartWriter, ATemporaryFileLeftByACutWriteIsRemovedAtTheNextStart) {
                                  " is an input of this run; it is not removed\n"),
             std::string::npos)
       << input.console();
+}
+
+// A run with the wave model in line whose state is worth saving: the wave forcing's two
+// levels (distinct values per field, level and cell) at 1 h and 2 h after 3 wave runs,
+// the roller energy and the wave model's depths on a wave grid of 3 x 2 nodes, and one
+// sediment class with its concentration profile.
+void steered_state(HotStartModel& t) {
+  running_state(t);
+  Model& m = t.m;
+  m.run.irunmode = RunMode::flow_with_waves;
+  m.run.waveon = true;
+  ALLOC_WAVE_FORCING(m);
+  SteeringState& s = m.steer;
+  float a = 1.0f;
+  for (Array1<float>* f : {&s.waveh1, &s.wavet1, &s.wavestrx1, &s.wavestry1, &s.wunitx1, &s.wunity1, &s.wbrk1,
+                           &s.wavediss1, &s.waveh2, &s.wavet2, &s.wavestrx2, &s.wavestry2, &s.wunitx2, &s.wunity2,
+                           &s.wbrk2, &s.wavediss2})
+    t.fill(*f, a += 1.0f, 0.03125f);
+  s.tswave1 = 3600.0;
+  s.tswave2 = 7200.0;
+  s.ncycle = 3;
+  t.sediment(1, 1);
+  for (int i = 1; i <= m.grid.ncellsD; ++i) {
+    m.sed.Ctk(i, 1) = 0.01f * static_cast<float>(i);
+    m.sed.btk(i, 1) = 0.5f + 0.01f * static_cast<float>(i);
+    s.wetwav(i) = static_cast<float>(i % 2);
+  }
+  s.calcroller = true;
+  s.niw = 3;
+  s.njw = 2;
+  s.rollwav.assign(3, 2, 0.0f);
+  m.wave.depin.assign(3, 2, 0.0f);
+  for (int j = 1; j <= 2; ++j)
+    for (int i = 1; i <= 3; ++i) {
+      s.rollwav(i, j) = static_cast<float>(10 * i + j);
+      m.wave.depin(i, j) = static_cast<float>(i + 0.5 * j);
+    }
+}
+
+// A hot start of a run with the wave model in line saves what its continuation needs:
+// both wave levels, each at its own time, with the exact times and the count of wave
+// runs as properties; the cells wet since the last wave run, the roller energy and the
+// wave model's depths on the wave grid; the concentration profile's correction factors.
+// Read back, the levels, times and count wait for the steering start, the clock is the
+// one written to the bit, and the first step's storage term starts from the
+// concentrations and correction factors read.
+TEST(HotStartWriter, ARunWithTheWaveModelInLineSavesItsWaveStateAndReadsItBack) {
+  HotStartModel w;
+  steered_state(w);
+  // 0.55 h: 1980 s, which the hours 0.55 do not give back exactly.
+  ASSERT_NE(1980.0 / 3600.0 * 3600.0, 1980.0);
+  w.m.out.lhotstart = w.m.out.lhstime = true;
+  w.m.out.hstime = 0.55f;
+  w.m.out.hsclock = 0.5;
+  w.m.run.timesec = 1980.0;
+  w.m.run.timehrs = 1980.0 / 3600.0;
+  std::vector<std::string> order;
+  w.m.out.hotstart_dataset_written = [&](const std::string& name) { order.push_back(name); };
+  WRITE_HOTSTART(w.m);
+  EXPECT_EQ(order, (std::vector<std::string>{
+                       "Water_Pressure", "Current_Velocity", "Depth", "Concentration", "Total_Load_Correction",
+                       "Wave_Height (1)", "Wave_Period (1)", "Wave_Rad_Str (1)", "Wave_Direction (1)",
+                       "Wave_Breaking (1)", "Wave_Dissipation (1)", "Wave_Height (2)", "Wave_Period (2)",
+                       "Wave_Rad_Str (2)", "Wave_Direction (2)", "Wave_Breaking (2)", "Wave_Dissipation (2)",
+                       "Wet_Since_Wave_Run", "Roller_Energy (wave grid)", "Depth (wave grid)"}));
+  EXPECT_EQ(test::dataset_times(w.m.out.hsfile, "Datasets/Wave_Height (1)"), std::vector<double>{1.0});
+  EXPECT_EQ(test::dataset_times(w.m.out.hsfile, "Datasets/Wave_Rad_Str (2)"), std::vector<double>{2.0});
+
+  HotStartModel r;
+  r.m.run.irunmode = RunMode::flow_with_waves;
+  r.m.run.waveon = true;
+  r.m.steer.calcroller = true;
+  r.sediment(1, 1);
+  r.m.out.icfile = w.m.out.hsfile;
+  r.m.out.coldstart = false;
+  READ_HOTSTART(r.m);
+  EXPECT_EQ(r.m.run.timesec, 1980.0);
+  const HotStartWaves& hw = r.m.out.hotwaves;
+  ASSERT_TRUE(hw.levels) << r.console();
+  EXPECT_EQ(hw.ncycle, 3);
+  EXPECT_EQ(hw.tswave1, 3600.0);
+  EXPECT_EQ(hw.tswave2, 7200.0);
+  const SteeringState& s = w.m.steer;
+  for (int i = 1; i <= r.m.grid.ncells; ++i) {
+    EXPECT_EQ(hw.level1.waveh(i), s.waveh1(i)) << i;
+    EXPECT_EQ(hw.level1.wavet(i), s.wavet1(i)) << i;
+    EXPECT_EQ(hw.level1.wavestry(i), s.wavestry1(i)) << i;
+    EXPECT_EQ(hw.level1.wunitx(i), s.wunitx1(i)) << i;
+    EXPECT_EQ(hw.level2.wunity(i), s.wunity2(i)) << i;
+    EXPECT_EQ(hw.level2.wbrk(i), s.wbrk2(i)) << i;
+    EXPECT_EQ(hw.level2.wavediss(i), s.wavediss2(i)) << i;
+    EXPECT_EQ(hw.level2.wavestrx(i), s.wavestrx2(i)) << i;
+    EXPECT_EQ(hw.wetwav(i), s.wetwav(i)) << i;
+    EXPECT_EQ(r.m.sed.Ctk1(i, 1), w.m.sed.Ctk(i, 1)) << i;
+    EXPECT_EQ(r.m.sed.btk1(i, 1), w.m.sed.btk(i, 1)) << i;
+  }
+  EXPECT_TRUE(hw.wet);
+  ASSERT_TRUE(hw.rollwav.read && hw.depin.read);
+  EXPECT_EQ(hw.rollwav.values, (std::vector<float>{11, 21, 31, 12, 22, 32}));
+  EXPECT_EQ(hw.depin.values, (std::vector<float>{1.5f, 2.5f, 3.5f, 2.0f, 3.0f, 4.0f}));
+  EXPECT_EQ(r.console().find("WARNING"), std::string::npos) << r.console();
+  EXPECT_NE(r.console().find("   Read wave forcing levels at 1.0000 and 2.0000 hrs after 3 wave runs\n"),
+            std::string::npos)
+      << r.console();
+}
+
+// A hot-start file without the wave state (of an older version, or written in run mode
+// 2) still starts a run with the wave model in line, with a warning naming what it
+// lacks; so does a start at another time than the file was written at, whose wave state
+// is not the start's. Either way the wave model runs afresh.
+TEST(InitialCondition, AFileWithoutTheWaveStateStartsTheWaveModelAfreshWithAWarning) {
+  HotStartModel flow;  // written by a run without waves
+  running_state(flow);
+  flow.m.run.waveon = false;
+  write_once(flow, 2.0);
+  HotStartModel steered;
+  steered_state(steered);
+  write_once(steered, 2.0);
+  // A file that lost one dataset of level 1 and the count of wave runs.
+  HotStartModel partial;
+  std::filesystem::copy_file(steered.m.out.hsfile, partial.m.out.hsfile);
+  {
+    const test::RawH5File h5(partial.m.out.hsfile, test::RawH5File::read_write);
+    ASSERT_TRUE(h5.ok());
+    ASSERT_GE(H5Ldelete(h5.id(), "Datasets/Wave_Period (1)", H5P_DEFAULT), 0);
+    ASSERT_GE(H5Ldelete(h5.id(), "Datasets/Wave_Height (2)/PROPERTIES/Wave_Runs", H5P_DEFAULT), 0);
+  }
+  struct Case {
+    const char* what;
+    std::string file;
+    double ictime;  // INITIAL_CONDITION_TIME, h; negative: none
+    std::string warning;
+  };
+  const Case cases[] = {
+      {"no wave state", flow.m.out.hsfile, -999.0,
+       "   model in line: it holds none of the datasets Wave_Height, Wave_Period, Wave_Rad_Str,\n"
+       "   Wave_Direction, Wave_Breaking and Wave_Dissipation of the wave levels (1) and (2).\n"},
+      {"part of it", partial.m.out.hsfile, -999.0,
+       "   model in line; it lacks:\n"
+       "     Datasets/Wave_Period (1)\n"
+       "     Datasets/Wave_Height (2)/PROPERTIES/Wave_Runs\n"},
+      {"another time", steered.m.out.hsfile, 3.0,
+       " WARNING: The hot start time 3.0000 hrs is not the time 2.0000 hrs of the wave state in "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HotStartModel r;
+    r.m.run.irunmode = RunMode::flow_with_waves;
+    r.m.run.waveon = true;
+    r.m.out.icfile = c.file;
+    r.m.out.coldstart = false;
+    r.m.out.ictime = c.ictime;
+    READ_HOTSTART(r.m);
+    EXPECT_FALSE(r.m.out.hotwaves.levels);
+    EXPECT_NE(r.console().find(c.warning), std::string::npos) << r.console();
+    EXPECT_NE(r.diag().find(c.warning), std::string::npos) << r.diag();
+    if (c.ictime < 0.0) {
+      EXPECT_NE(r.console().find(" WARNING: The hot start file " + c.file + " holds no complete wave state of a run "
+                                 "with the wave\n"),
+                std::string::npos)
+          << r.console();
+      EXPECT_NE(r.console().find("   The wave model runs afresh at the hot start time: the wave forcing does not "
+                                 "continue\n   that of the run that wrote the file.\n"),
+                std::string::npos)
+          << r.console();
+    }
+  }
 }
 
 }  // namespace

@@ -12,8 +12,10 @@
 
 namespace hov::test {
 
-RunResult run_hov(const std::vector<std::string>& args, const std::string& cwd,
-                  const std::optional<std::string>& input, int timeout_s) {
+namespace {
+
+RunResult run(const std::vector<std::string>& args, const std::string& cwd, const std::optional<std::string>& input,
+              const std::function<bool()>& kill_when, int timeout_s) {
   TempDir io;
   const std::string in_path = io.file("stdin.txt");
   const std::string out_path = io.file("stdout.txt");
@@ -43,10 +45,11 @@ RunResult run_hov(const std::vector<std::string>& args, const std::string& cwd,
   }
   int status = 0;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_s);
-  for (;;) {
+  for (int poll = 1;; ++poll) {
     const pid_t w = waitpid(pid, &status, WNOHANG);
     if (w == pid) break;
-    if (std::chrono::steady_clock::now() > deadline) {
+    // The kill condition is asked every 20 ms (it may read the run's files).
+    if (std::chrono::steady_clock::now() > deadline || (kill_when && poll % 4 == 0 && kill_when())) {
       kill(pid, SIGKILL);
       waitpid(pid, &status, 0);
       break;
@@ -58,6 +61,18 @@ RunResult run_hov(const std::vector<std::string>& args, const std::string& cwd,
   r.out = read_text(out_path);
   r.err = read_text(err_path);
   return r;
+}
+
+}  // namespace
+
+RunResult run_hov(const std::vector<std::string>& args, const std::string& cwd,
+                  const std::optional<std::string>& input, int timeout_s) {
+  return run(args, cwd, input, nullptr, timeout_s);
+}
+
+RunResult run_hov_killed_when(const std::vector<std::string>& args, const std::string& cwd,
+                              const std::function<bool()>& kill_when, int timeout_s) {
+  return run(args, cwd, std::nullopt, kill_when, timeout_s);
 }
 
 }  // namespace hov::test

@@ -1,6 +1,7 @@
 // Runs the real hov binary as a user would, for end-to-end tests.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,5 +20,12 @@ struct RunResult {
 // killed after `timeout_s` seconds (a hang is a failure, reported as signal 9).
 RunResult run_hov(const std::vector<std::string>& args, const std::string& cwd,
                   const std::optional<std::string>& input = std::nullopt, int timeout_s = 300);
+
+// Runs hov as run_hov does (standard input closed) and kills it with SIGKILL as soon
+// as `kill_when` returns true (asked every 20 ms while it runs), as a user
+// or the machine might stop a run at any moment; the result then has signal 9. A run
+// that ends first, or hangs past the timeout, is reported as run_hov reports it.
+RunResult run_hov_killed_when(const std::vector<std::string>& args, const std::string& cwd,
+                              const std::function<bool()>& kill_when, int timeout_s = 300);
 
 }  // namespace hov::test

@@ -1,0 +1,211 @@
+// A coupled run (run mode 3) continued by a hot start. The coupled example of
+// examples/coupled (a wave run every hour, the roller on) is run for 3 h at once; in
+// two legs in one folder (1.5 h writing a hot-start file at its end, then a hot start
+// to 3 h); and killed by a signal after its hot-start write at 1.5 h and after the
+// wave run it makes past 2 h, then restarted from that file to 3 h. A continuation
+// ends as the uninterrupted run: its water levels within 1e-4 m and its velocities
+// within 1e-3 m/s at every output after the restart, the same cells wet, and its wave
+// data file holding the same wave runs at the same model times.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <future>
+#include <string>
+#include <vector>
+
+#include "datafile/xmdf.h"
+#include "support/run_hov.h"
+#include "support/temp_dir.h"
+
+namespace hov {
+namespace {
+
+constexpr double kNull = -999.0;
+constexpr double kSameTime = 1e-6;  // h
+
+// The steps of a dataset as the data-file library shows them (a hot start hides
+// steps without removing them from the file).
+struct Steps {
+  std::vector<double> times;
+  std::vector<std::vector<float>> values;  // per step, components of a record adjacent
+};
+
+Steps read_steps(const std::string& file, const std::string& path, int ncomp) {
+  Steps s;
+  hid_t f = -1, d = -1;
+  XfStatus err = 0;
+  XF_OPEN_FILE(file, true, f, err);
+  if (err < 0) return s;
+  XF_OPEN_GROUP(f, path, d, err);
+  int n = 0, nvalues = 0;
+  if (err >= 0) XF_GET_DATASET_NUM_TIMES(d, n, err);
+  if (err >= 0) XF_GET_DATASET_NUM_VALUES(d, nvalues, err);
+  if (err >= 0 && n > 0) {
+    s.times.assign(static_cast<std::size_t>(n), 0.0);
+    XF_READ_DATASET_TIMES(d, n, s.times, err);
+    for (int k = 1; k <= n && err >= 0; ++k) {
+      std::vector<float> v(static_cast<std::size_t>(nvalues) * static_cast<std::size_t>(ncomp));
+      if (ncomp == 1) {
+        XF_READ_SCALAR_VALUES_TIMESTEP(d, k, nvalues, v, err);
+      } else {
+        XF_READ_VECTOR_VALUES_TIMESTEP(d, k, nvalues, ncomp, v, err);
+      }
+      s.values.push_back(std::move(v));
+    }
+  }
+  if (err < 0) s = Steps{};
+  XfStatus closed = 0;
+  XF_CLOSE_FILE(f, closed);
+  return s;
+}
+
+// A copy of the example in a folder of its own; its card file with the run's
+// duration and further cards of a case.
+struct Example {
+  test::TempDir tmp;
+  std::string dir = tmp.path() + "/coupled";
+  std::string original;
+  Example() {
+    std::filesystem::copy(std::string(HOV_EXAMPLES_DIR) + "/coupled", dir);
+    original = test::read_text(dir + "/beach.hvcards");
+  }
+  void cards(const std::vector<std::string>& lines) const {
+    std::string text;
+    std::size_t at = 0;
+    while (at < original.size()) {
+      std::size_t end = original.find('\n', at);
+      if (end == std::string::npos) end = original.size();
+      const std::string line = original.substr(at, end - at);
+      at = end + 1;
+      if (line.starts_with("DURATION_RUN")) continue;
+      if (line.starts_with("END_PARAMETERS"))
+        for (const std::string& l : lines) text += l + "\n";
+      text += line + "\n";
+    }
+    test::write_text(dir + "/beach.hvcards", text);
+  }
+  test::RunResult run() const { return test::run_hov({"beach.hvcards"}, dir, std::nullopt, 900); }
+  std::string sol() const { return dir + "/beach_sol.h5"; }
+  std::string waves() const { return dir + "/waves_out.h5"; }
+};
+
+std::string tail(const test::RunResult& r) {
+  return r.out.substr(r.out.size() > 3000 ? r.out.size() - 3000 : 0) + r.err;
+}
+
+// The continuation's water level and velocity at every output time after the restart
+// (1.5 h) equal the uninterrupted run's, with the same cells wet (dry cells hold the
+// null value).
+void expect_same_flow(const Example& full, const Example& cont) {
+  const struct {
+    const char* name;
+    int ncomp;
+    double tol;
+  } fields[] = {{"Beach/Water_Elevation", 1, 1e-4}, {"Beach/Current_Velocity", 2, 1e-3}};
+  for (const auto& field : fields) {
+    SCOPED_TRACE(field.name);
+    const Steps a = read_steps(full.sol(), field.name, field.ncomp);
+    const Steps b = read_steps(cont.sol(), field.name, field.ncomp);
+    ASSERT_EQ(a.times, (std::vector<double>{0.0, 0.5, 1.0, 1.5, 2.0, 2.5, 3.0}));
+    ASSERT_EQ(b.times, a.times);
+    for (std::size_t t = 4; t < a.times.size(); ++t) {
+      int wetness = 0;
+      double largest = 0.0;
+      for (std::size_t k = 0; k < a.values[t].size(); ++k) {
+        const double x = a.values[t][k], y = b.values[t][k];
+        if ((x == kNull) != (y == kNull)) {
+          ++wetness;
+        } else if (x != kNull) {
+          largest = std::max(largest, std::abs(x - y));
+        }
+      }
+      EXPECT_EQ(wetness, 0) << "cells wet in one run and dry in the other at " << a.times[t] << " h";
+      EXPECT_LE(largest, field.tol) << "at " << a.times[t] << " h";
+    }
+  }
+}
+
+// The continuation's wave data file holds the wave runs of the uninterrupted run at
+// the same model times (0, 1, 2 and 3 h): the wave model's datasets and the roller's,
+// the heights of each run alike.
+void expect_same_wave_runs(const Example& full, const Example& cont) {
+  for (const char* name : {"Dataset/Height", "Dataset/Direction", "Dataset/Surge", "Dataset/Roller_Energy",
+                           "Dataset/Dissipation"}) {
+    const Steps a = read_steps(full.waves(), name, 1);
+    const Steps b = read_steps(cont.waves(), name, 1);
+    EXPECT_EQ(a.times, (std::vector<double>{0.0, 1.0, 2.0, 3.0})) << name;
+    EXPECT_EQ(b.times, a.times) << name;
+  }
+  const Steps a = read_steps(full.waves(), "Dataset/Height", 1);
+  const Steps b = read_steps(cont.waves(), "Dataset/Height", 1);
+  ASSERT_EQ(b.values.size(), a.values.size());
+  for (std::size_t t = 0; t < a.values.size(); ++t) {
+    double largest = 0.0;
+    for (std::size_t k = 0; k < a.values[t].size(); ++k)
+      largest = std::max(largest, std::abs(static_cast<double>(a.values[t][k]) - b.values[t][k]));
+    EXPECT_LE(largest, 1e-3) << "wave heights of the run at " << a.times[t] << " h";
+  }
+}
+
+TEST(CoupledRestart, TheExampleContinuedByAHotStartEndsAsTheUninterruptedRun) {
+  Example full, legs, killed;
+  full.cards({"DURATION_RUN 3"});
+  legs.cards({"DURATION_RUN 1.5", "HOT_START_TIME 1.5"});
+  killed.cards({"DURATION_RUN 3", "HOT_START_TIME 1.5"});
+
+  // The three runs side by side: the uninterrupted one, the first leg, and the run
+  // killed once it has written its hot-start file and made (and written) the wave run
+  // of 3 h, at the first step past 2 h.
+  auto a = std::async(std::launch::async, [&] { return full.run(); });
+  auto b = std::async(std::launch::async, [&] { return legs.run(); });
+  const std::string diag = killed.dir + "/HOV_DIAG.txt";
+  auto c = std::async(std::launch::async, [&] {
+    return test::run_hov_killed_when(
+        {"beach.hvcards"}, killed.dir,
+        [&] {
+          if (!std::filesystem::exists(diag)) return false;
+          const std::string text = test::read_text(diag);
+          const std::size_t hs = text.find("Writing Hotstart File at");
+          return hs != std::string::npos && text.find("*** Starting HOV-Flow Run ***", hs) != std::string::npos;
+        },
+        900);
+  });
+  const test::RunResult ra = a.get(), rb = b.get(), rc = c.get();
+  ASSERT_EQ(ra.exit_status, 0) << tail(ra);
+  ASSERT_EQ(rb.exit_status, 0) << tail(rb);
+  ASSERT_EQ(rc.signal, 9) << tail(rc);
+  ASSERT_TRUE(std::filesystem::exists(killed.dir + "/Hot_Start.h5"));
+
+  // Each continues from the hot-start file written at 1.5 h, to 3 h.
+  for (const Example* e : {&legs, &killed}) e->cards({"DURATION_RUN 3", "INITIAL_STARTUP_FILE Hot_Start.h5"});
+  auto b2 = std::async(std::launch::async, [&] { return legs.run(); });
+  auto c2 = std::async(std::launch::async, [&] { return killed.run(); });
+  const test::RunResult rb2 = b2.get(), rc2 = c2.get();
+  ASSERT_EQ(rb2.exit_status, 0) << tail(rb2);
+  ASSERT_EQ(rc2.exit_status, 0) << tail(rc2);
+
+  {
+    SCOPED_TRACE("two legs");
+    // The first leg ended cleanly: the second keeps its wave data file as it is.
+    EXPECT_EQ(rb2.out.find("BINARY FILE CREATED"), std::string::npos) << tail(rb2);
+    EXPECT_EQ(rb2.out.find("WARNING: The wave data file"), std::string::npos) << tail(rb2);
+    expect_same_flow(full, legs);
+    expect_same_wave_runs(full, legs);
+  }
+  {
+    SCOPED_TRACE("killed and restarted");
+    // The killed run had written the wave run of 3 h, which the restart makes again.
+    for (const char* text : {" holds wave runs at or after 3.0000 hrs, the first wave run of this hot start;\n"
+                             "   these datasets hide their later steps, which this run writes again:\n",
+                             "     Dataset/Height: 1 step from 3.0000 hrs\n",
+                             "     Dataset/Roller_Energy: 1 step from 3.0000 hrs\n"})
+      EXPECT_NE(rc2.out.find(text), std::string::npos) << text << "\n" << tail(rc2);
+    expect_same_flow(full, killed);
+    expect_same_wave_runs(full, killed);
+  }
+}
+
+}  // namespace
+}  // namespace hov
