@@ -18,7 +18,9 @@ struct Model;
 //     a face parallel to φ prescribe zero and carry the unit discharge into the ghost;
 //  3. cross-shore strings: in wave runs the longshore balance of the strings whose
 //     boundary faces are normal to φ (ucsbnd for u, vcsbnd for v; the other component
-//     zeroed), else those velocities 0; each entry prescribes its balance velocity
+//     zeroed): forcing, mixing along the string and the bed friction on the velocity
+//     less the Stokes velocity, as in the cells' own momentum equations; else those
+//     velocities 0; each entry prescribes its balance velocity
 //     (0 on a parallel face) where water enters, otherwise it is cut and its ghost
 //     mirrored by unit discharge;
 //  4. walls and dry cells: with wall friction, a wet cell's face toward a dry cell
