@@ -77,7 +77,7 @@ void wave_dataset_start(Model& m) {
   const WaveLevel level1 = wave_level(s, 1);
   if (wave.given(kWaveHeightDset) && !wave.scalar(kWaveHeightDset, step1, s.waveh1, s.tswave1))
     wave.stop(kWaveHeightDset, step1);
-  wave.rest_of_step(step1, level1, s.tswave1);
+  wave.rest_of_step(step1, level1);
 
   const float ramp = r.ramp;
   const float sqrtramp = std::sqrt(ramp);
@@ -111,8 +111,7 @@ void wave_dataset_start(Model& m) {
     s.wunity2 = s.wunity1;
     return;
   }
-  double time = 0.0;
-  wave.rest_of_step(step2, wave_level(s, 2), time);
+  wave.rest_of_step(step2, wave_level(s, 2));
 }
 
 }  // namespace hov

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "platform/arrays.h"
@@ -49,6 +50,12 @@ struct SteeringState {
   // and the forcing holds the last step without reading again).
   std::array<double, kWaveDsetCount> wvdsetsec{};
   bool wvdsetend = false;
+  // Run mode 4, read with the time units: each wave dataset's null value (by
+  // WaveDatasetSlot; a record holding it means no waves at that cell), and whether the
+  // stress dataset's components lie along the flow grid's own axes (its "LocalCoords"
+  // mark, as the solution files store vectors) instead of the world's.
+  std::array<std::optional<float>, kWaveDsetCount> wvdsetnull{};
+  bool wvdsetlocal = false;
   // The warning that the wave time lags the flow time has been given.
   bool lagwarned = false;
 
@@ -66,8 +73,8 @@ struct SteeringState {
   // Wave direction in the flow grid's frame, radians from its x axis, -pi..pi
   // (atan2(wunity, wunitx), as the bed shear and sediment formulas read it).
   Array1<float> waveangle;
-  // Run mode 4: the direction dataset's values as read, degrees in the frame of the
-  // grid's orientation anglefl (a work array; the unit vectors are formed from it).
+  // Run mode 4: the direction dataset's values as read, degrees counter-clockwise from
+  // the world's x axis (a work array; the unit vectors are formed from it).
   Array1<float> wavedir;
   // Derived wave fields on the flow grid: bottom orbital velocity (m/s) and wave
   // length (m), set also by the sediment start-up for constant waves, and the

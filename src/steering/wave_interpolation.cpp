@@ -78,8 +78,7 @@ void dataset_wave_step(Model& m) {
                   fw::G(s.tswave2 / 3600.0) + " h): the wave forcing holds that step from here on");
     return;
   }
-  double time = 0.0;
-  wave.rest_of_step(s.ncycle, wave_level(s, 2), time);
+  wave.rest_of_step(s.ncycle, wave_level(s, 2));
 }
 
 void WAVEINTERPOL(Model& m) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "model.h"
 #include "start_fixture.h"
@@ -182,7 +183,10 @@ TEST(WaveDatasetStart, DatasetTimesAreConvertedToSeconds) {
     EXPECT_EQ(s.tswave2, c.ts2) << c.units;
     EXPECT_EQ(s.waveh2(1), 3.0f);
     EXPECT_EQ(s.wavet2(1), 9.0f);
-    EXPECT_EQ(s.wavestry2(1), -2.0f);
+    // The stress (2, -2) in world axes along the grid turned by 30 degrees.
+    const double a = 30.0 * std::numbers::pi / 180.0;
+    EXPECT_NEAR(s.wavestrx2(1), 2.0 * std::cos(a) - 2.0 * std::sin(a), 1e-6);
+    EXPECT_NEAR(s.wavestry2(1), -2.0 * std::sin(a) - 2.0 * std::cos(a), 1e-6);
     // Directions 30 and 31 degrees in a grid turned by 30 degrees.
     EXPECT_FLOAT_EQ(s.wunitx1(1), 1.0f);
     EXPECT_NEAR(s.wunity1(1), 0.0f, 1e-6f);

@@ -259,8 +259,9 @@ TEST(DatasetClock, StepsThroughTheDatasetsAndHoldsTheLastStepReportedOnce) {
       EXPECT_NEAR(s.waveh(i), st.height, 1e-5f) << st.t;
       EXPECT_NEAR(s.wavet(i), st.period, 1e-5f) << st.t;
       EXPECT_NEAR(s.waveangle(i), angle, 1e-5) << st.t;
-      EXPECT_NEAR(s.wavestrx(i), 0.01f, 1e-9f);
-      EXPECT_NEAR(s.wavestry(i), -0.02f, 1e-9f);
+      // The stress (0.01, -0.02) of the world's axes in the grid's.
+      EXPECT_NEAR(s.wavestrx(i), 0.01 * std::cos(30.0 * deg) - 0.02 * std::sin(30.0 * deg), 1e-8);
+      EXPECT_NEAR(s.wavestry(i), -0.01 * std::sin(30.0 * deg) - 0.02 * std::cos(30.0 * deg), 1e-8);
       EXPECT_EQ(s.wbrk(i), 0.0f);  // no dataset feeds it
     }
   }
