@@ -30,7 +30,7 @@ const char* wave_dataset_name(WaveDatasetSlot slot) {
   }
 }
 
-const char* wave_dataset_card(WaveDatasetSlot slot) {
+const char* wave_dataset_card_word(WaveDatasetSlot slot) {
   switch (slot) {
     case kWaveRstressDset:
       return "WAVE_RSTRESS_DATASET";
@@ -197,7 +197,7 @@ void check_wave_datasets(Model& m) {
     if (given(slot)) continue;
     fatal(m.io,
           std::string("ERROR: The card file ") + m.run.cardfile + " gives wave datasets but no " +
-              wave_dataset_card(slot) + " card: the wave forcing needs the " + wave_dataset_name(slot),
+              wave_dataset_card_word(slot) + " card: the wave forcing needs the " + wave_dataset_name(slot),
           m.run.cardfile);
   }
   if (!given(kWaveRstressDset))

@@ -80,7 +80,7 @@ class WaveDatasets {
 const char* wave_dataset_name(WaveDatasetSlot slot);
 
 // The dataset's card ("WAVE_HEIGHT_DATASET", ...).
-const char* wave_dataset_card(WaveDatasetSlot slot);
+const char* wave_dataset_card_word(WaveDatasetSlot slot);
 
 // Unit vectors of the wave direction in the flow grid's frame, every cell 1..ncellsD:
 // (ux, uy) = (cos, sin)((dir - anglefl) deg2rad), dir in degrees from the world's x axis.
