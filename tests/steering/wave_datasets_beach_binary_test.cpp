@@ -22,9 +22,10 @@ constexpr double kNull = -999.0;
 // A swell of Hs 1 m, Tp 8 s arriving 20 degrees oblique on a beach of slope 1:50 from
 // 3 m depth; the flow grid lies along the beach, turned `angle` degrees in the world,
 // and the wave grid is the flow grid itself, so that the wave data file holds the flow
-// grid's records in their order. The wave model sees no currents (icur 0) and writes
-// its breaking dissipation (ibk 2); in run mode 3 it takes the flow's water level
-// unshifted (method 1). One hour, output every quarter of an hour.
+// grid's records in their order. The wave model writes its breaking dissipation (ibk 2)
+// and, in run mode 3, its waves are held fixed: it sees no currents (icur 0) and the
+// still water level unshifted by set-up (method 2: the offshore boundary's level, 0), so
+// every wave run gives run mode 1's waves. One hour, output every quarter of an hour.
 test::CoupledBeach beach(double angle) {
   test::CoupledBeach b;
   b.shore_normal = angle;
@@ -38,7 +39,7 @@ test::CoupledBeach beach(double angle) {
   b.nx = 40, b.ny = 5, b.dx = 5.0, b.dy = 20.0;
   b.icur = 0;
   b.ibk = 2;
-  b.wave_level_method = 1;
+  b.wave_level_method = 2;
   b.duration = 1.0;
   b.interval = 0.25;
   b.output = 0.25;
@@ -46,18 +47,21 @@ test::CoupledBeach beach(double angle) {
 }
 
 // The wave datasets of run mode 4 and the datasets of the wave data file they are
-// copied from.
+// copied from, each value times `factor`: all as they stand but the breaking
+// dissipation, which the wave data file holds negative in m3/s3 and run mode 4 takes in
+// W/m2 (times -1025 kg/m3, the density of sea water).
 struct Copied {
   const char* card;
   const char* path;  // in the flow grid file
   const char* wave;  // in the wave data file
   bool vector;
+  float factor = 1.0f;
 };
 constexpr Copied kCopied[] = {
     {"WAVE_HEIGHT_DATASET", "Waves/Height", "Height", false},
     {"WAVE_PERIOD_DATASET", "Waves/Period", "Period", false},
     {"WAVE_DIRECTION_DATASET", "Waves/Direction", "Direction", false},
-    {"WAVE_DISS_DATASET", "Waves/Dissipation", "Breaking-Dissipation", false},
+    {"WAVE_DISS_DATASET", "Waves/Dissipation", "Breaking-Dissipation", false, -1025.0f},
     {"WAVE_RSTRESS_DATASET", "Waves/Stress", "RadStress", true},
 };
 
@@ -76,7 +80,10 @@ void run_mode_4(const std::string& dir, const test::CoupledBeach& steered) {
     const auto s = test::read_solution(dir + "/waves_out.h5", "/Dataset", c.wave);
     ASSERT_FALSE(s.empty()) << c.wave;
     std::vector<std::vector<float>> steps;
-    for (const auto& v : s.values) steps.emplace_back(v.begin(), v.end());
+    for (const auto& v : s.values) {
+      steps.emplace_back();
+      for (const double x : v) steps.back().push_back(static_cast<float>(x) * c.factor);
+    }
     if (c.vector) {
       test::write_vector_dataset(dir + "/beach_grid.h5", c.path, s.times, steps);
     } else {
