@@ -206,20 +206,6 @@ int READ_LATITUDES(Model& m) {
   return narrow(err);
 }
 
-int read_dataset_time_units(const std::string& file, const std::string& path, std::string& units) {
-  ReadOnlyDataFile data(file);
-  if (!data.ok()) return narrow(data.status() < 0 ? data.status() : -1);
-  hid_t id = -1;
-  if (const XfStatus s = data.open_group(path, id); s < 0) return narrow(s);
-  XfStatus err = 0;
-  std::string text;
-  XF_GET_DATASET_TIME_UNITS(id, text, err);
-  if (err < 0) return narrow(err);
-  if (const XfStatus s = data.close(); s < 0) return narrow(s);
-  units = text;
-  return 0;
-}
-
 int read_dataset_facts(const std::string& file, const std::string& path, DatasetFacts& facts) {
   ReadOnlyDataFile data(file);
   if (!data.ok()) return narrow(data.status() < 0 ? data.status() : -1);

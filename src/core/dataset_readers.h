@@ -68,10 +68,6 @@ void READ_VECTOR_DSET_LAST(Model& m, const std::string& file, const std::string&
 // failing status is returned (0 on success) for the caller to decide.
 [[nodiscard]] int READ_LATITUDES(Model& m);
 
-// The time units of a dataset group ("Hours", "Seconds", ...), through its
-// "TimeUnits" attribute; the status of the failing operation, or 0.
-[[nodiscard]] int read_dataset_time_units(const std::string& file, const std::string& path, std::string& units);
-
 // What a dataset group says of its steps beside their values: its kind, the number
 // of values per step, the times of all steps (in its own time units), the time
 // units, the null value that marks a value without data (the "nullvalue" property

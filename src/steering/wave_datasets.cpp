@@ -83,7 +83,9 @@ double WaveDatasets::facts(WaveDatasetSlot slot) {
 }
 
 std::string WaveDatasets::record_text(WaveDatasetSlot slot, int step, int record, int comp) const {
-  const std::string part = comp == 1 ? "the x component of record " : comp == 2 ? "the y component of record " : "record ";
+  const std::string part = comp == 1   ? "the x component of record "
+                           : comp == 2 ? "the y component of record "
+                                       : "record ";
   return part + std::to_string(record) + " of time step " + std::to_string(step) + " of " +
          dataset_text(slot, path(slot), m_.run.gridfile);
 }

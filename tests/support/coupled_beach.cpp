@@ -102,8 +102,9 @@ WaveGridPlace write_coupled_beach(const std::string& dir, const CoupledBeach& b)
                                     "NUM_THREADS " + std::to_string(b.threads),
                                     "SIMULATION_LABEL Beach"};
   if (b.steered)
-    cards.insert(std::find(cards.begin(), cards.end(), "DRYING_DEPTH 0.05") + 1, {"HOV-WAVE_SIM_FILE waves.sim", "STEERING_INTERVAL " + num(b.interval),
-                                     "WAVE_WATER_LEVEL " + std::to_string(b.wave_level_method)});
+    cards.insert(std::find(cards.begin(), cards.end(), "DRYING_DEPTH 0.05") + 1,
+                 {"HOV-WAVE_SIM_FILE waves.sim", "STEERING_INTERVAL " + num(b.interval),
+                  "WAVE_WATER_LEVEL " + std::to_string(b.wave_level_method)});
   if (b.offshore) {
     cards.push_back("PARAMS_FILE beach_mp.h5");
     cards.push_back("HDRIVER_CELLSTRING beach_mp.h5 Sea");
