@@ -350,7 +350,7 @@ double wave_number(double omega, double h, double g) {
 void constant_waves(Model& m) {
   auto& s = m.sed;
   if (!s.lwaveconst) return;
-  auto& w = m.steer;
+  auto& w = m.flow.waves;
   const auto& f = m.flow;
   const int nd = m.grid.ncellsD;
   m.run.waveon = true;
@@ -380,7 +380,7 @@ void constant_waves(Model& m) {
 // Reads: the sediment settings (m.sed), m.grid, m.flow (zb, h, idry, hmin, grav,
 // rhow, viskin, deg2rad, twopi), m.run (cardfile, waveon), the
 // datasets named on the cards. Writes: every sediment array and derived setting
-// of m.sed; with constant waves the wave fields of m.steer and m.run.waveon.
+// of m.sed; with constant waves the wave forcing m.flow.waves and m.run.waveon.
 void SED_INIT(Model& m) {
   auto& s = m.sed;
   const int nd = m.grid.ncellsD;

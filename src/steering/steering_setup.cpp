@@ -94,24 +94,27 @@ void STEER_SETUP(Model& m) {
 
 void ALLOC_WAVE_FORCING(Model& m) {
   SteeringState& s = m.steer;
+  WaveForcing& wf = m.flow.waves;
   const int nd = m.grid.ncellsD;
   s.xcellwav.assign(nd, 0.0f);
   s.ycellwav.assign(nd, 0.0f);
-  for (Array1<float>* a : {&s.waveh, &s.waveh1, &s.waveh2}) a->assign(nd, 0.0f);
-  for (Array1<float>* a : {&s.wavet, &s.wavet1, &s.wavet2}) a->assign(nd, 1.0f);
-  s.waveangle.assign(nd, 0.0f);
-  for (Array1<float>* a : {&s.wbrk, &s.wbrk1, &s.wbrk2, &s.wavediss, &s.wavediss1, &s.wavediss2}) a->assign(nd, 0.0f);
-  s.wlen.assign(nd, 1.0f);
-  s.waveob.assign(nd, 0.0f);
-  for (Array1<float>* a : {&s.wavestrx, &s.wavestry, &s.wavestrx1, &s.wavestry1, &s.wavestrx2, &s.wavestry2})
+  for (Array1<float>* a : {&wf.waveh, &wf.waveh1, &wf.waveh2}) a->assign(nd, 0.0f);
+  for (Array1<float>* a : {&wf.wavet, &wf.wavet1, &wf.wavet2}) a->assign(nd, 1.0f);
+  wf.waveangle.assign(nd, 0.0f);
+  for (Array1<float>* a : {&wf.wbrk, &wf.wbrk1, &wf.wbrk2, &wf.wavediss, &wf.wavediss1, &wf.wavediss2})
+    a->assign(nd, 0.0f);
+  wf.wlen.assign(nd, 1.0f);
+  wf.waveob.assign(nd, 0.0f);
+  for (Array1<float>* a : {&wf.wavestrx, &wf.wavestry, &wf.wavestrx1, &wf.wavestry1, &wf.wavestrx2, &wf.wavestry2})
     a->assign(nd, 0.0f);
   s.iwavfl.assign(nd, 2, 0);
   s.wwavfl.assign(nd, 4, 0.0f);
-  for (Array1<float>* a : {&s.wunitx, &s.wunitx1, &s.wunitx2, &s.wunity, &s.wunity1, &s.wunity2}) a->assign(nd, 0.0f);
+  for (Array1<float>* a : {&wf.wunitx, &wf.wunitx1, &wf.wunitx2, &wf.wunity, &wf.wunity1, &wf.wunity2})
+    a->assign(nd, 0.0f);
   s.wetwav.assign(nd, 0.0f);
   for (int i = 1; i <= m.grid.ncells; ++i)
     if (-m.flow.zb(i) > m.flow.hmin) s.wetwav(i) = 1.0f;
-  s.rollflow.assign(nd, 0.0f);
+  wf.rollflow.assign(nd, 0.0f);
   s.wavedir.assign(nd, 0.0f);
 }
 

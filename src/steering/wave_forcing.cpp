@@ -18,11 +18,11 @@ struct LevelField {
   Vec<float> cur, lv1;
   Vec<const float> lv2;
 };
-std::array<LevelField, kLevelFields> level_fields(SteeringState& s) {
-  return {LevelField{s.waveh, s.waveh1, s.waveh2},          LevelField{s.wavet, s.wavet1, s.wavet2},
-          LevelField{s.wavestrx, s.wavestrx1, s.wavestrx2}, LevelField{s.wavestry, s.wavestry1, s.wavestry2},
-          LevelField{s.wavediss, s.wavediss1, s.wavediss2}, LevelField{s.wbrk, s.wbrk1, s.wbrk2},
-          LevelField{s.wunitx, s.wunitx1, s.wunitx2},       LevelField{s.wunity, s.wunity1, s.wunity2}};
+std::array<LevelField, kLevelFields> level_fields(WaveForcing& wf) {
+  return {LevelField{wf.waveh, wf.waveh1, wf.waveh2},          LevelField{wf.wavet, wf.wavet1, wf.wavet2},
+          LevelField{wf.wavestrx, wf.wavestrx1, wf.wavestrx2}, LevelField{wf.wavestry, wf.wavestry1, wf.wavestry2},
+          LevelField{wf.wavediss, wf.wavediss1, wf.wavediss2}, LevelField{wf.wbrk, wf.wbrk1, wf.wbrk2},
+          LevelField{wf.wunitx, wf.wunitx1, wf.wunitx2},       LevelField{wf.wunity, wf.wunity1, wf.wunity2}};
 }
 
 enum class Blend { level1, level2, weighted };
@@ -30,9 +30,9 @@ enum class Blend { level1, level2, weighted };
 }  // namespace
 
 void wave_level1_from_level2(Model& m) {
-  SteeringState& s = m.steer;
+  WaveForcing& wf = m.flow.waves;
   const int nd = m.grid.ncellsD;
-  const std::array<LevelField, kLevelFields> fields = level_fields(s);
+  const std::array<LevelField, kLevelFields> fields = level_fields(wf);
 #pragma omp parallel
   for (const LevelField& f : fields) {
     const Vec<float> f1 = f.lv1;
@@ -43,16 +43,17 @@ void wave_level1_from_level2(Model& m) {
 }
 
 void wave_time_interpolation(Model& m) {
-  SteeringState& s = m.steer;
+  WaveForcing& wf = m.flow.waves;
   const double t = m.run.timesec;
   const int nd = m.grid.ncellsD;
-  HOV_VERIFY(s.waveh.size() >= nd && s.waveangle.size() >= nd, "the wave forcing fields are not allocated");
-  const Blend how = t <= s.tswave1 ? Blend::level1 : t >= s.tswave2 ? Blend::level2 : Blend::weighted;
-  const float w = how == Blend::weighted
-                      ? static_cast<float>((t - s.tswave1) / (s.tswave2 - s.tswave1 + static_cast<double>(m.flow.tiny)))
-                      : 0.0f;
-  const std::array<LevelField, kLevelFields> fields = level_fields(s);
-  const Vec<float> ux = s.wunitx, uy = s.wunity, angle = s.waveangle;
+  HOV_VERIFY(wf.waveh.size() >= nd && wf.waveangle.size() >= nd, "the wave forcing fields are not allocated");
+  const Blend how = t <= wf.tswave1 ? Blend::level1 : t >= wf.tswave2 ? Blend::level2 : Blend::weighted;
+  const float w =
+      how == Blend::weighted
+          ? static_cast<float>((t - wf.tswave1) / (wf.tswave2 - wf.tswave1 + static_cast<double>(m.flow.tiny)))
+          : 0.0f;
+  const std::array<LevelField, kLevelFields> fields = level_fields(wf);
+  const Vec<float> ux = wf.wunitx, uy = wf.wunity, angle = wf.waveangle;
 
   // The field loops and the direction loop share one static schedule, so each
   // thread finishes its own cells' fields before it reads them again.
@@ -87,6 +88,7 @@ void wave_time_interpolation(Model& m) {
 
 void wave_forcing_step(Model& m) {
   SteeringState& s = m.steer;
+  WaveForcing& wf = m.flow.waves;
   FlowState& f = m.flow;
   const int n = m.grid.ncells;
   const int nd = m.grid.ncellsD;
@@ -100,17 +102,17 @@ void wave_forcing_step(Model& m) {
     for (int c = 1; c <= nd; ++c) {
       const int i = s.iwavfl(c, 1), j = s.iwavfl(c, 2);
       if (i < 1 || j < 1) {
-        s.rollflow(c) = 0.0f;
+        wf.rollflow(c) = 0.0f;
         continue;
       }
       const int ip = std::min(i + 1, niw), jp = std::min(j + 1, njw);
-      s.rollflow(c) = s.wwavfl(c, 1) * F(i, j) + s.wwavfl(c, 2) * F(ip, j) + s.wwavfl(c, 3) * F(ip, jp) +
-                      s.wwavfl(c, 4) * F(i, jp);
+      wf.rollflow(c) =
+          s.wwavfl(c, 1) * F(i, j) + s.wwavfl(c, 2) * F(ip, j) + s.wwavfl(c, 3) * F(ip, jp) + s.wwavfl(c, 4) * F(i, jp);
     }
   }
 
   // 2. Period floor.
-  Array1<float>& wavet = s.wavet;
+  Array1<float>& wavet = wf.wavet;
   for (int i = 1; i <= nd; ++i)
     if (wavet(i) < 1.0f) wavet(i) = 1.0f;
 
@@ -126,19 +128,19 @@ void wave_forcing_step(Model& m) {
 #pragma omp parallel for schedule(static)
   for (int i = 1; i <= n; ++i) {
     const float h = f.h(i);
-    const float H = std::min(s.waveh(i), 1.5f * h);
+    const float H = std::min(wf.waveh(i), 1.5f * h);
     const float sigma = twopi / wavet(i);
-    const WaveComponent wc = DISPERSION_CURRENT(s.waveangle(i), std::max(h, 0.01f), f.u(i), f.v(i), sigma);
-    s.wlen(i) = twopi / wc.k;
+    const WaveComponent wc = DISPERSION_CURRENT(wf.waveangle(i), std::max(h, 0.01f), f.u(i), f.v(i), sigma);
+    wf.wlen(i) = twopi / wc.k;
     const bool wet = f.idry(i) == 1;
     const float d = wet ? 1.0f : 0.0f;
-    s.waveob(i) = wet ? ORBITAL_VELOCITY(h, H, wavet(i), s.wlen(i)) * sr * d : 0.0f;
-    s.wavestrx(i) = s.wavestrx(i) * ramp * d;
-    s.wavestry(i) = ramp * s.wavestry(i) * d;
-    s.waveh(i) = H * sr * d;
-    const float q = massflux && wet ? grav * 0.0625f * s.waveh(i) * s.waveh(i) / h / wc.c : 0.0f;
-    f.us(i) = s.wunitx(i) * q;
-    f.vs(i) = s.wunity(i) * q;
+    wf.waveob(i) = wet ? ORBITAL_VELOCITY(h, H, wavet(i), wf.wlen(i)) * sr * d : 0.0f;
+    wf.wavestrx(i) = wf.wavestrx(i) * ramp * d;
+    wf.wavestry(i) = ramp * wf.wavestry(i) * d;
+    wf.waveh(i) = H * sr * d;
+    const float q = massflux && wet ? grav * 0.0625f * wf.waveh(i) * wf.waveh(i) / h / wc.c : 0.0f;
+    f.us(i) = wf.wunitx(i) * q;
+    f.vs(i) = wf.wunity(i) * q;
   }
 
   // 4. Wet since the last wave run (kept with sediment transport only).

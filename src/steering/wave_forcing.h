@@ -15,7 +15,7 @@ void wave_level1_from_level2(Model& m);
 //   between: f = f1 + w (f2 - f1), w = (timesec - tswave1) / (tswave2 - tswave1 + tiny),
 //   then (wunitx, wunity) /= max(|(wunitx, wunity)|, 1e-5);
 // and in every case waveangle = atan2(wunity, wunitx) (radians).
-// Reads m.run.timesec, m.steer (levels, tswave1, tswave2), m.flow.tiny; writes m.steer.
+// Reads m.run.timesec, m.flow.waves (levels, tswave1, tswave2), m.flow.tiny; writes m.flow.waves.
 void wave_time_interpolation(Model& m);
 
 // The forcing step after the time interpolation, s = sqrt(ramp), d = idry:
@@ -31,8 +31,8 @@ void wave_time_interpolation(Model& m);
 // 4. with sediment transport, every active cell: wetwav = max(wetwav, idry).
 // Ghost cells keep the interpolated values (period floor aside).
 // Reads m.flow (h, u, v, idry, grav, twopi, iwavflux), m.run (ramp, irunmode),
-// m.sed.lsediment, m.grid; writes m.steer (current fields, wlen, waveob, rollflow,
-// wetwav) and m.flow (us, vs).
+// m.sed.lsediment, m.grid, m.steer (roller, wave-to-flow map); writes m.flow.waves
+// (current fields, wlen, waveob, rollflow), m.flow (us, vs) and m.steer.wetwav.
 void wave_forcing_step(Model& m);
 
 }  // namespace hov
