@@ -1,15 +1,14 @@
 #include "run/wave_start.h"
 
 #include <algorithm>
-#include <cmath>
 
+#include "core/wave_levels.h"
 #include "model.h"
 #include "steering/flow_to_wave_coefficients.h"
 #include "steering/roller.h"
 #include "steering/steering_setup.h"
 #include "steering/tide_level.h"
 #include "steering/wave_datasets.h"
-#include "steering/wave_forcing.h"
 #include "steering/wave_to_flow.h"
 #include "steering/wave_to_flow_coefficients.h"
 #include "wave/wave_model.h"
@@ -48,20 +47,8 @@ void wave_levels_after_first_run(Model& m) {
   wf.tswave1 = wf.tswave2 = r.timesec;
   TIDE_LEVEL(m, wf.tswave2, s.tide2);
   s.tide1 = s.tide2;
-  const float ramp = r.ramp;
-  const float sqrtramp = std::sqrt(ramp);
   wave_level1_from_level2(m);
-  for (int i = 1; i <= m.grid.ncellsD; ++i) {
-    wf.waveh(i) = wf.waveh2(i) * sqrtramp;
-    wf.wavet(i) = wf.wavet2(i);
-    wf.wavestrx(i) = wf.wavestrx2(i) * ramp;
-    wf.wavestry(i) = wf.wavestry2(i) * ramp;
-    wf.wavediss(i) = wf.wavediss2(i) * ramp;
-    wf.wunitx(i) = wf.wunitx2(i);
-    wf.wunity(i) = wf.wunity2(i);
-    wf.wbrk(i) = wf.wbrk2(i);
-    wf.waveangle(i) = std::atan2(wf.wunity2(i), wf.wunitx2(i));
-  }
+  apply_wave_level(m, 2, r.ramp);
 }
 
 void wave_dataset_start(Model& m) {
@@ -81,19 +68,7 @@ void wave_dataset_start(Model& m) {
     wave.stop(kWaveHeightDset, step1);
   wave.rest_of_step(step1, level1, wf.tswave1);
 
-  const float ramp = r.ramp;
-  const float sqrtramp = std::sqrt(ramp);
-  for (int i = 1; i <= m.grid.ncellsD; ++i) {
-    wf.waveh(i) = wf.waveh1(i) * sqrtramp;
-    wf.wavet(i) = wf.wavet1(i);
-    wf.wbrk(i) = wf.wbrk1(i);
-    wf.wavediss(i) = wf.wavediss1(i) * ramp;
-    wf.wavestrx(i) = wf.wavestrx1(i) * ramp;
-    wf.wavestry(i) = wf.wavestry1(i) * ramp;
-    wf.wunitx(i) = wf.wunitx1(i);
-    wf.wunity(i) = wf.wunity1(i);
-    wf.waveangle(i) = std::atan2(wf.wunity(i), wf.wunitx(i));
-  }
+  apply_wave_level(m, 1, r.ramp);
 
   wf.tswave2 = std::max(wf.tswave1, r.timesec);
   wf.tswave1 = std::min(wf.tswave1, r.timesec);

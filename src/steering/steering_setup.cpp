@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/wave_levels.h"
 #include "model.h"
 
 namespace hov {
@@ -94,27 +95,15 @@ void STEER_SETUP(Model& m) {
 
 void ALLOC_WAVE_FORCING(Model& m) {
   SteeringState& s = m.steer;
-  WaveForcing& wf = m.flow.waves;
   const int nd = m.grid.ncellsD;
+  wave_forcing_allocate(m);
   s.xcellwav.assign(nd, 0.0f);
   s.ycellwav.assign(nd, 0.0f);
-  for (Array1<float>* a : {&wf.waveh, &wf.waveh1, &wf.waveh2}) a->assign(nd, 0.0f);
-  for (Array1<float>* a : {&wf.wavet, &wf.wavet1, &wf.wavet2}) a->assign(nd, 1.0f);
-  wf.waveangle.assign(nd, 0.0f);
-  for (Array1<float>* a : {&wf.wbrk, &wf.wbrk1, &wf.wbrk2, &wf.wavediss, &wf.wavediss1, &wf.wavediss2})
-    a->assign(nd, 0.0f);
-  wf.wlen.assign(nd, 1.0f);
-  wf.waveob.assign(nd, 0.0f);
-  for (Array1<float>* a : {&wf.wavestrx, &wf.wavestry, &wf.wavestrx1, &wf.wavestry1, &wf.wavestrx2, &wf.wavestry2})
-    a->assign(nd, 0.0f);
   s.iwavfl.assign(nd, 2, 0);
   s.wwavfl.assign(nd, 4, 0.0f);
-  for (Array1<float>* a : {&wf.wunitx, &wf.wunitx1, &wf.wunitx2, &wf.wunity, &wf.wunity1, &wf.wunity2})
-    a->assign(nd, 0.0f);
   s.wetwav.assign(nd, 0.0f);
   for (int i = 1; i <= m.grid.ncells; ++i)
     if (-m.flow.zb(i) > m.flow.hmin) s.wetwav(i) = 1.0f;
-  wf.rollflow.assign(nd, 0.0f);
   s.wavedir.assign(nd, 0.0f);
 }
 

@@ -1,5 +1,6 @@
 #include "steering/wave_interpolation.h"
 
+#include "core/wave_levels.h"
 #include "model.h"
 #include "platform/format.h"
 #include "steering/flow_to_wave.h"

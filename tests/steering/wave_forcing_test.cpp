@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/wave_levels.h"
 #include "steering_fixture.h"
 #include "wave/dispersion.h"
 
