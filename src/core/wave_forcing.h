@@ -1,8 +1,8 @@
 // The wave forcing on the flow cells (m.flow.waves): the wave fields the flow
 // and sediment read, the two wave levels they are blended from and the levels'
 // times. The steering, the wave start-up of run modes 3 and 4 and sediment's
-// constant waves write them; the wave grid and the maps between the grids stay
-// in the steering state (m.steer).
+// constant waves write them (core/wave_levels.h); the wave grid and the maps
+// between the grids are the steering's own.
 #pragma once
 
 #include "platform/arrays.h"
