@@ -12,6 +12,7 @@
 // record.
 #pragma once
 
+#include "core/wave_forcing.h"
 #include "platform/arrays.h"
 #include "steering/state.h"
 
@@ -22,7 +23,7 @@ struct Model;
 // No sea has waves higher than this, m: a height above it is refused.
 inline constexpr float kWaveHeightLimit = 100.0f;
 
-// One wave forcing level of m.steer (1 or 2), as the dataset reads fill it.
+// One wave forcing level of m.flow.waves (1 or 2), as the dataset reads fill it.
 struct WaveLevel {
   Array1<float>& waveh;
   Array1<float>& wavet;
@@ -32,7 +33,7 @@ struct WaveLevel {
   Array1<float>& wunitx;
   Array1<float>& wunity;
 };
-WaveLevel wave_level(SteeringState& s, int level);
+WaveLevel wave_level(WaveForcing& wf, int level);
 
 class WaveDatasets {
  public:
