@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "model.h"
@@ -17,6 +18,9 @@ namespace {
 
 // The deepest trench is about 11 km deep: a depth beyond 20 km is no sea's.
 constexpr double kMaxWaveDepth = 20000.0;
+
+// The march takes a cell of less water than this for dry.
+constexpr float kDryWaveDepth = 0.01f;
 
 // A cell size must be a positive number that a 32-bit real holds.
 bool usable_size(double v) { return v > 0.0 && std::isfinite(static_cast<float>(v)); }
@@ -37,6 +41,22 @@ bool read_first_levels(WaveState& w, RecordReader& eta) {
     if (!r.ok()) return false;
   }
   return true;
+}
+
+// Stops the run when no cell of the grid holds water (its depth, with the first
+// water level of a run without the flow model, at most the march's dry depth):
+// no wave can cross the grid.
+void require_water(Model& m, const std::string& file) {
+  const WaveState& w = m.wave;
+  float deepest = -std::numeric_limits<float>::infinity();
+  for (int j = 1; j <= w.nj; ++j)
+    for (int i = 1; i <= w.ni; ++i) deepest = std::max(deepest, w.depw(i, j));
+  if (deepest > kDryWaveDepth) return;
+  fatal(m.io,
+        "ERROR: Every cell of the depth file " + file + " is land: the greatest depth is " + free_num(deepest) +
+            " m, and a wave cell needs more than " + free_num(kDryWaveDepth) + " m of water, so no wave can cross "
+            "the grid",
+        file);
 }
 
 }  // namespace
@@ -173,6 +193,7 @@ void WAVE_DEPTH_GRID(Model& m, RecordReader& dep) {
     }
   }
   w.etain = w.wsetup;
+  require_water(m, file);
 
   // Cell widths.
   w.dxa.fill(w.dxw);
@@ -195,6 +216,10 @@ void WAVE_DEPTH_GRID(Model& m, RecordReader& dep) {
     } else {
       m.io.con.line("*** Incomplete dx & dy arrays ***");
       m.io.con.line("  So switch to square cell grid");
+      m.io.say_both("WARNING: The depth file " + file + " gives dy = 999, but its " + std::to_string(w.ni) +
+                    " column widths and " + std::to_string(w.nj) +
+                    " row widths after the depths could not be read (record " + std::to_string(dep.record_number()) +
+                    "): the cells are square, dx = dy = " + free_num(w.dxw) + " m");
     }
   } else if (dy != 0.0) {
     w.dya.fill(static_cast<float>(dy));

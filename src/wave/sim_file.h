@@ -7,6 +7,7 @@
 namespace hov {
 
 struct Model;
+struct WaveFileNames;
 
 // The ".sim" file of a stand-alone run: the one the start-up took from the command
 // line or the prompt (m.run.simdir + m.run.wavsimfile), or "none" without one. A
@@ -22,6 +23,13 @@ std::string GET_SIM_ARG(Model& m);
 // A file that cannot be opened, and a name whose base name is empty, "." or "..",
 // stop the run naming file and line. Reads and writes m.wave; writes the console.
 void READ_SIM_FILE(Model& m, const std::string& simname);
+
+// Where a name of the key table came from, for the message of a file that cannot be
+// opened: " (named on line L of S)" when a key line of the ".sim" file S set it, or
+// ": the default name, since S ..." saying why no key line did (S is empty, its
+// header could not be read, or it has no such key line); empty when no ".sim" file
+// was read.
+std::string wave_name_source(const WaveFileNames& n, std::string WaveFileNames::*name);
 
 // Run mode 3: reads the ".sim" file the card file names (m.run.simdir +
 // m.run.wavsimfile), places "selhts.out" and "setup.wav" in its folder and names the

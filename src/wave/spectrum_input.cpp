@@ -352,19 +352,33 @@ void wave_check_spectrum_records(Model& m) {
   if (!in.read_integers(c).ok() || (w.ibnd != 0 && !in.read_reals(az, true).ok()) || !in.read_reals(freqs).ok())
     return;
 
+  // The file ends: a spectrum file without one complete record gives the wave model no
+  // waves to run (an item that is not a number is left to the step reads; nested input
+  // reports its own end).
+  long complete = 0;
+  const auto ended = [&](bool at_end) {
+    if (!at_end || complete > 0 || w.ibnd != 0) return;
+    fatal(m.io,
+          "ERROR: The wave spectrum file " + file + " holds no complete spectrum record after its frequencies (a "
+          "header line, then " + std::to_string(w.nfreq) + " x " + std::to_string(w.ndir) +
+          " energy densities): the wave model has no waves to run",
+          file, in.record_number());
+  };
   const int points = w.ibnd != 0 ? w.nnest : 1;
   while (true) {
     for (int p = 1; p <= points; ++p) {
       // The header line: istamp, wspd, ... (with nested input read as text).
       if (w.ibnd != 0) {
-        if (!in.next_record()) return;
+        if (!in.next_record()) return ended(true);
         const auto items = split_items(in.record().substr(0, std::min<std::size_t>(150, in.record().size())));
         const auto speed = items.size() > 1 && parse_integer(items[0]) ? parse_real(items[1]) : std::nullopt;
         if (speed) check_wind(*speed, in.record_number());
       } else {
         std::array<long long, 1> stamp{};
         std::array<double, 4> head{};
-        if (!in.read_integers(stamp).ok() || !in.read_reals(head, true).ok()) return;
+        ListRead r = in.read_integers(stamp);
+        if (r.ok()) r = in.read_reals(head, true);
+        if (!r.ok()) return ended(r.status == ListStatus::end_of_input);
         check_wind(head[0], in.record_number());
       }
       // The matrix, frequency by frequency.
@@ -372,13 +386,14 @@ void wave_check_spectrum_records(Model& m) {
       for (int f = 1; f <= w.nfreq; ++f)
         for (int d = 1; d <= w.ndir; ++d) {
           const auto e = next_listed(in, fresh);
-          if (!e) return;
+          if (!e) return ended(in.items_left() == 0);
           if (!(*e >= 0.0 && *e <= kMaxEnergyDensity))
             refuse("The energy density " + free_num(*e) + " of frequency " + std::to_string(f) + ", direction " +
                        std::to_string(d) + " lies outside 0 to " + free_num(kMaxEnergyDensity) + " m2/(Hz rad)",
                    in.record_number());
         }
     }
+    ++complete;
   }
 }
 

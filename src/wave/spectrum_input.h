@@ -22,10 +22,12 @@ void WAVE_SPECTRUM_HEADER(Model& m);
 
 // Looks through every record of the spectrum file once, before the first step, with
 // a reader of its own (the step reads are not moved): a wind speed or an energy
-// density that no sea has stops the run naming file, record and value. The scan ends
-// quietly where the step reads would end or fail (end of file, an item that is not a
-// number), which they report themselves. Reads m.wave (specin's name, ibnd, nnest,
-// nfreq, ndir).
+// density that no sea has stops the run naming file, record and value, and so does a
+// spectrum file (not nested input) that ends before its first record is complete (no
+// waves to run). Otherwise the
+// scan ends quietly where the step reads would end or fail (end of file, an item that
+// is not a number), which they report themselves. Reads m.wave (specin's name, ibnd,
+// nnest, nfreq, ndir).
 void wave_check_spectrum_records(Model& m);
 
 // Reads the next record of the pass: the header line (istamp, wspd, wdir, fpk, wlev)

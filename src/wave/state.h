@@ -71,6 +71,14 @@ struct WaveFileNames {
   std::string wavwndfile = "wind.dat";
   std::string xmdfname = "hov-wave_out.h5";
   std::string setupfile = "setup.wav";
+
+  // Where the names came from, for the messages of a file that cannot be opened: the
+  // ".sim" file read (empty when none was), why its key lines were not read (empty
+  // when they were), and the record of the key line that set each name of the key
+  // table (0: none did, the name is the default).
+  std::string simfile;
+  std::string unread;
+  std::vector<long> keylines;
 };
 
 // What the caller of HOV_WAVE tells the wave model of the run around it; HOV_WAVE

@@ -11,6 +11,7 @@
 #include "platform/paths.h"
 #include "platform/records.h"
 #include "wave/grid_orientation.h"
+#include "wave/sim_file.h"
 #include "wave/wave_messages.h"
 
 namespace hov {
@@ -94,9 +95,15 @@ void half_turn(Array2<float>& f, int ni, int nj) {
             in.name(), in.record_number());
 }
 
-std::unique_ptr<RecordReader> open_field(Model& m, const std::string& name, const char* what) {
+// A field file named by the ".sim" file (or its default name); the stop says which.
+std::unique_ptr<RecordReader> open_field(Model& m, std::string WaveFileNames::*file, const char* what) {
+  const std::string& name = m.wave.names.*file;
   auto in = std::make_unique<RecordReader>(native_path(name));
-  if (!in->ok()) wave_stop(m, {" ERROR: Could not open the " + std::string(what) + " file " + name}, name);
+  if (!in->ok())
+    wave_stop(m,
+              {" ERROR: Could not open the " + std::string(what) + " file " + name +
+               wave_name_source(m.wave.names, file)},
+              name);
   return in;
 }
 
@@ -105,7 +112,7 @@ void read_current_file(Model& m) {
   WaveState& w = m.wave;
   const std::string& name = w.names.curfile;
   if (w.itms == 1 || w.icur >= 2 || !w.curin) {
-    w.curin = open_field(m, name, "current");
+    w.curin = open_field(m, &WaveFileNames::curfile, "current");
     std::array<long long, 2> head{};
     if (!w.curin->read_integers(head).ok()) read_stop(m, "current", *w.curin);
     w.ncx = static_cast<int>(head[0]);
@@ -176,7 +183,7 @@ void wave_friction_mud(Model& m) {
   w.fmax = fmax;
 
   if (w.lmud && w.imud == 0) {
-    auto in = open_field(m, w.names.mudfile, "mud");
+    auto in = open_field(m, &WaveFileNames::mudfile, "mud");
     if (!in->next_record() || !read_scalar_rows(w, *in, w.mudw)) read_stop(m, "mud", *in);
   }
 }

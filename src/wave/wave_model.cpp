@@ -24,11 +24,20 @@ namespace {
 
 // Opens an input file that must exist, or stops naming it (a folder opens, but
 // holds no records).
-std::unique_ptr<RecordReader> open_old(Model& m, const std::string& name, const char* what) {
-  if (is_folder(name)) fatal(m.io, std::string("ERROR: The wave ") + what + " file " + name + " is a folder, not a file", name);
+// `source` says where the name came from (wave_name_source).
+std::unique_ptr<RecordReader> open_old(Model& m, const std::string& name, const char* what,
+                                       const std::string& source = {}) {
+  if (is_folder(name))
+    fatal(m.io, std::string("ERROR: The wave ") + what + " file " + name + " is a folder, not a file" + source, name);
   auto in = std::make_unique<RecordReader>(native_path(name));
-  if (!in->ok()) fatal(m.io, std::string("ERROR: Could not open the wave ") + what + " file " + name, name);
+  if (!in->ok()) fatal(m.io, std::string("ERROR: Could not open the wave ") + what + " file " + name + source, name);
   return in;
+}
+
+// An input file named by the ".sim" file (or its default name).
+std::unique_ptr<RecordReader> open_named(Model& m, std::string WaveFileNames::*name, const char* what) {
+  const WaveFileNames& n = m.wave.names;
+  return open_old(m, n.*name, what, wave_name_source(n, name));
 }
 
 void banner(Model& m) {
@@ -103,9 +112,9 @@ std::unique_ptr<RecordReader> full_setup(Model& m) {
   }
 
   // Input files that must exist.
-  auto opts = open_old(m, w.names.optsfile, "options");
-  w.specin = open_old(m, w.names.specfile, "spectrum");
-  auto dep = open_old(m, w.names.depfile, "depth");
+  auto opts = open_named(m, &WaveFileNames::optsfile, "options");
+  w.specin = open_named(m, &WaveFileNames::specfile, "spectrum");
+  auto dep = open_named(m, &WaveFileNames::depfile, "depth");
   w.spc2in.reset();
   w.lwavspc = 0;
   wave_open_structures(m);

@@ -26,6 +26,31 @@ TEST(SpectrumRecords, IprpOneMakesEveryRecordWindless) {
   }
 }
 
+// A spectrum file that ends before its first record is complete gives the wave model
+// nothing to run: the set-up stops naming the file; one complete record is enough.
+TEST(SpectrumRecords, AFileWithoutACompleteRecordStopsAtSetUp) {
+  const std::string head = "2 3\n0.05 0.1\n";
+  for (const std::string records : {"", "\n\n", "1 0 0 0 0\n", "1 0 0 0 0\n1 2 3\n4 5\n"}) {
+    SCOPED_TRACE(records);
+    WaveFixture f;
+    write_wave_project(f.dir.path(), WaveProject().spectrum_file(head + records));
+    f.take_sim();
+    const RunStop s = test::expect_stop([&] { HOV_WAVE(f.m, {}); });
+    EXPECT_EQ(s.file(), f.dir.file("case.eng"));
+    EXPECT_NE(f.console().find(" ERROR: The wave spectrum file " + f.dir.file("case.eng") +
+                               " holds no complete spectrum record after its frequencies (a header line, then 2 x 3 "
+                               "energy densities): the wave model has no waves to run\n"),
+              std::string::npos)
+        << f.console();
+    EXPECT_EQ(f.count("Wave Input Index"), 0);
+  }
+  WaveFixture f;
+  write_wave_project(f.dir.path(), WaveProject().spectrum_file(head + "1 0 0 0 0\n1 2 3\n4 5 6\n1 0 0 0 0\n1 2\n"));
+  f.take_sim();
+  HOV_WAVE(f.m, {});
+  EXPECT_EQ(f.count("Wave Input Index"), 2);
+}
+
 // The second pass of a two-pass step on a 4 x 3 grid, after a first pass that left
 // wdir in radians.
 struct SecondPass : WaveFixture {
