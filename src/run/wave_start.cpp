@@ -32,6 +32,7 @@ void steering_start(Model& m) {
   ROLLER_ALLOC(m);
   INTPCOEF_FLWAV(m);
   INTPCOEF_WAVFL(m);
+  check_wave_coverage(m);
   GETWAVE(m);
   m.io.con.line("*** Finished HOV-Wave Run ***");
   m.io.con.line("");
