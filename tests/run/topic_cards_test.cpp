@@ -160,11 +160,14 @@ TEST(HotStartCards, TimesWithWhichNoFileIsWrittenAreRefusedOrWarned) {
       {"AUTO_HOT_START_INTERVAL -0.5", true, "must not be negative (it is -0.5)"},
       {"HOT_START_TIME 0", false, "is 0: a hot start file is never written at the start of a run"},
       {"AUTO_HOT_START_INTERVAL 0", false, "is 0: no hot start file is written at intervals"},
+      // After the end of the run (DURATION_RUN 1 on line 3, whichever line comes first).
+      {"HOT_START_TIME 5", false,
+       "lies beyond the end of the run (5 h; the run ends at 1 h): no hot start file is written at that time"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.card);
     CardRun run;
-    const std::string cards = std::string("GRID_ANGLE 3\n") + c.card + "\n";
+    const std::string cards = std::string("GRID_ANGLE 3\n") + c.card + "\nDURATION_RUN 1\n";
     const std::string word = std::string(c.card).substr(0, std::string(c.card).find(' '));
     const std::string message = std::string(c.stops ? " ERROR" : " WARNING") + ": The value of card " + word +
                                 " on line 2 of " + run.folder + "bay.hvcards " + c.text + "\n";
@@ -179,6 +182,18 @@ TEST(HotStartCards, TimesWithWhichNoFileIsWrittenAreRefusedOrWarned) {
     }
     EXPECT_NE(run.out.str().find(message), std::string::npos) << run.out.str();
     EXPECT_NE(run.diag().find(message), std::string::npos) << run.diag();
+  }
+}
+
+// A hot-start time at the end of the run is written (at its last step); without
+// DURATION_RUN nothing is said.
+TEST(HotStartCards, ATimeAtTheEndOfTheRunIsNoWarning) {
+  for (const char* cards : {"HOT_START_TIME 1\nDURATION_RUN 1\n", "HOT_START_TIME 0.5\nDURATION_RUN 1\n",
+                            "HOT_START_TIME 5\n"}) {
+    SCOPED_TRACE(cards);
+    CardRun run;
+    run.read(cards);
+    EXPECT_EQ(run.out.str(), "");
   }
 }
 
