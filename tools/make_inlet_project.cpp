@@ -7,10 +7,14 @@
 // Files: inlet.tel (the grid and its bathymetry), inlet_mp.h5 (the tidal and
 // river cell strings and the wind curve) and inlet_friction.h5 (Manning's n).
 // They are written through the project's own data-file library, as the test
-// fixtures are; the card file examples/inlet.hvcards names them.
+// fixtures are; the card files examples/inlet.hvcards and
+// examples/sediment/inlet.hvcards name them, and each folder holds its own copy
+// (make_inlet_project examples; make_inlet_project examples/sediment), so that
+// each example runs from a copy of its folder.
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -53,15 +57,18 @@ int main(int argc, char** argv) {
   }
   const std::string dir = argv[1];
   try {
+    // The data files are written anew (the writers add to a data file that exists).
+    for (const char* name : {"/inlet_mp.h5", "/inlet_friction.h5"}) std::filesystem::remove(dir + name);
     const std::vector<TelRecord> records = hov::test::nested_records(kGrid, depth);
-    hov::test::write_tel_file(dir + "/inlet.tel", records);
+    hov::test::write_tel_file(dir + "/inlet.tel", records,
+                              "Inlet example: a tidal inlet on a telescoping grid of 100 m cells refined to 50 m");
 
     std::vector<float> n;
     for (const TelRecord& r : records) n.push_back(static_cast<float>(manning(r)));
     hov::test::write_scalar_dataset(dir + "/inlet_friction.h5", "Friction/ManningN", {0.0}, {n});
 
     // The sea boundary: the southern row. The river: 200 m of the bay's north
-    // edge, 40 m3/s.
+    // edge, two cells of 40 m3/s each (a flux string's series is per cell).
     const std::string mp = dir + "/inlet_mp.h5";
     const auto sea = hov::test::record_ids(records, [](const TelRecord& r) { return r.y < 100.0; });
     hov::test::write_cell_string(mp, "Boundaries/Sea", hov::test::cells_only(sea));

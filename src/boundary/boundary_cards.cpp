@@ -131,8 +131,9 @@ const TopicCard bnd_cards[] = {
       "the whole string. Repeat the card for more strings."}, kCardRepeats},
     {{"QDRIVER_CELLSTRING"}, [](Model& m, std::string_view c) { add_cell_string(m, c, m.bnd.qstrname, m.bnd.nqstr); },
      {"file (not used), path", "none",
-      "A flux boundary: a cell string with one discharge series (m^3/s) spread over its cells. Repeat the card for "
-      "more strings."}, kCardRepeats},
+      "A flux boundary: a cell string with a discharge series in m^3/s per cell of the string (the string carries "
+      "the series times its number of cells), spread over its faces. Repeat the card for more strings."},
+     kCardRepeats},
     {{"CROSS-SHORE_CELLSTRING"},
      [](Model& m, std::string_view c) { add_cell_string(m, c, m.bnd.csstrname, m.bnd.ncsstr); },
      {"file (not used), path", "none",

@@ -221,7 +221,8 @@ const HydroCard hydro_cards[] = {
        m.flow.latpath = card_text(m, c);
      },
      {"file (not used), path", "none",
-      "The path of a dataset of cell latitudes inside the grid file, for a Coriolis parameter per cell."}},
+      "The group of the property dataset \"Lats\" (a latitude per grid record) in the model parameters file, for a "
+      "Coriolis parameter per cell."}},
     {{"CELL_LONGITUDES"},
      [](Model& m, std::string_view c) {
        (void)card_text(m, c);

@@ -25,10 +25,10 @@ double CartesianLayout::active_area() const {
   return a;
 }
 
-void write_tel_file(const std::string& path, const std::vector<TelRecord>& records) {
+void write_tel_file(const std::string& path, const std::vector<TelRecord>& records, const std::string& title) {
   std::ofstream f(path, std::ios::out | std::ios::trunc);
   if (!f) throw std::runtime_error("cannot write " + path);
-  f << "Telescoping grid written by the test support\n";
+  f << title << "\n";
   f << "0.0 0.0 0.0 " << records.size() << "\n";
   for (const TelRecord& r : records) {
     f << r.id << ' ' << num(r.x) << ' ' << num(r.y) << ' ' << num(r.dx) << ' ' << num(r.dy);

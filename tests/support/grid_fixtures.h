@@ -37,9 +37,10 @@ struct TelRecord {
   double depth = 0;                     // m, positive down; -999 inactive
 };
 
-// Writes a ".tel" file: a header line, a line with three numbers and the record
+// Writes a ".tel" file: the title line, a line with three numbers and the record
 // count, then one line per record (id x y dx dy slot1..slot8 depth).
-void write_tel_file(const std::string& path, const std::vector<TelRecord>& records);
+void write_tel_file(const std::string& path, const std::vector<TelRecord>& records,
+                    const std::string& title = "Telescoping grid written by the test support");
 
 // The telescoping records of a Cartesian layout, record for record: neighbours in
 // the first slot of each side (north 1, east 3, south 5, west 7), inactive records
