@@ -335,9 +335,9 @@ void SED_CELL_DUMP(const Model& m, int i, int ks) {
   item("dz(i) ", s.dz(i));
   item("uv(i) ", f.uv(i));
   if (m.run.waveon) {
-    item("Whgt(i) ", m.steer.waveh(i));
-    item("Worb(i) ", m.steer.waveob(i));
-    item("Wper(i) ", m.steer.wavet(i));
+    item("Whgt(i) ", m.flow.waves.waveh(i));
+    item("Worb(i) ", m.flow.waves.waveob(i));
+    item("Wper(i) ", m.flow.waves.wavet(i));
   }
 }
 

@@ -14,7 +14,7 @@ struct Model;
 // cells. A failed or non-finite class solve stops the run with the divergence
 // stop before dz, zb or h change. Never writes m.flow.visk.
 // Reads and writes m.sed, m.flow (h, zb, su, sp, acoef, rnorm); reads m.grid,
-// m.run, m.bnd, m.steer.
+// m.run, m.bnd, m.flow.waves.
 void SEDIMENT(Model& m);
 
 // Concentration equation of class ks (HYBRID, EXPONENTIAL or HLPA faces), with

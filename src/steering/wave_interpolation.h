@@ -12,7 +12,7 @@ struct Model;
 //    dataset_wave_step (one per call, even when timesec still lies beyond tswave2; the
 //    run then warns once that the wave time lags the flow time);
 // 2. wave_time_interpolation; 3. wave_forcing_step.
-// Reads and writes m.steer, m.wave (through the wave run), m.flow (us, vs).
+// Reads and writes m.steer, m.wave (through the wave run), m.flow (waves, us, vs).
 void WAVEINTERPOL(Model& m);
 
 // The wave step of run mode 3: the messages around it; ncycle + 1; tswave1 :=

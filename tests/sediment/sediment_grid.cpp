@@ -28,8 +28,8 @@ void build_sediment_grid(Model& m, const std::vector<Rect>& cells, int nsed) {
   s.zb1.assign(nd, 0.0f);
   s.hardzb.assign(nd, -999.0f);
   s.nhard = 0;
-  m.steer.wunitx.assign(nd, 1.0f);
-  m.steer.wunity.assign(nd, 0.0f);
+  m.flow.waves.wunitx.assign(nd, 1.0f);
+  m.flow.waves.wunity.assign(nd, 0.0f);
 }
 
 void prescribed_single_size(Model& m, float length, float cstar, float rsk) {
