@@ -20,6 +20,7 @@
 #include "sediment/bed_datasets.h"
 #include "sediment/bed_layers.h"
 #include "sediment/bed_slope.h"
+#include "sediment/concentration_sources.h"
 #include "sediment/grain_sizes.h"
 #include "sediment/hiding_exposure.h"
 #include "sediment/mixing_layer.h"

@@ -18,6 +18,7 @@
 #include "platform/threads.h"
 #include "sediment/adaptation.h"
 #include "sediment/bed_change.h"
+#include "sediment/concentration_sources.h"
 #include "sediment/sediment_cards.h"
 #include "sediment/transport_formulas.h"
 #include "sediment_grid.h"
