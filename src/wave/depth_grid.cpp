@@ -6,9 +6,10 @@
 #include <cmath>
 #include <vector>
 
-#include "model.h"
+#include "platform/io.h"
 #include "platform/paths.h"
 #include "platform/records.h"
+#include "wave/state.h"
 #include "wave/wave_march.h"
 #include "wave/wave_messages.h"
 
@@ -51,7 +52,7 @@ void wave_fill_level_gaps(Array2<float>& level, int ni, int nj) {
       if (missing_level(level(i, j))) level(i, j) = 0.0f;
 }
 
-void WAVE_ALLOCATE(Model& m, int ni, int nj) {
+void WAVE_ALLOCATE(WaveModel& m, int ni, int nj) {
   WaveState& w = m.wave;
   const int nmax = std::max(ni, nj);
   w.dxa.assign(ni);
@@ -69,7 +70,7 @@ void WAVE_ALLOCATE(Model& m, int ni, int nj) {
   wave_solver_allocate(m, ni, nj);
 }
 
-void WAVE_DEPTH_GRID(Model& m, RecordReader& dep) {
+void WAVE_DEPTH_GRID(WaveModel& m, RecordReader& dep) {
   WaveState& w = m.wave;
   const std::string& file = dep.name();
 
