@@ -8,9 +8,9 @@
 
 namespace hov {
 
-WaveLevel wave_level(SteeringState& s, int level) {
-  if (level == 1) return {s.waveh1, s.wavet1, s.wavediss1, s.wavestrx1, s.wavestry1, s.wunitx1, s.wunity1};
-  return {s.waveh2, s.wavet2, s.wavediss2, s.wavestrx2, s.wavestry2, s.wunitx2, s.wunity2};
+WaveLevel wave_level(WaveForcing& wf, int level) {
+  if (level == 1) return {wf.waveh1, wf.wavet1, wf.wavediss1, wf.wavestrx1, wf.wavestry1, wf.wunitx1, wf.wunity1};
+  return {wf.waveh2, wf.wavet2, wf.wavediss2, wf.wavestrx2, wf.wavestry2, wf.wunitx2, wf.wunity2};
 }
 
 const char* wave_dataset_name(WaveDatasetSlot slot) {

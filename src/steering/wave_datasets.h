@@ -3,6 +3,7 @@
 // the wave dataset cards.
 #pragma once
 
+#include "core/wave_forcing.h"
 #include "platform/arrays.h"
 #include "steering/state.h"
 
@@ -10,7 +11,7 @@ namespace hov {
 
 struct Model;
 
-// One wave forcing level of m.steer (1 or 2), as the dataset reads fill it.
+// One wave forcing level of m.flow.waves (1 or 2), as the dataset reads fill it.
 struct WaveLevel {
   Array1<float>& waveh;
   Array1<float>& wavet;
@@ -20,7 +21,7 @@ struct WaveLevel {
   Array1<float>& wunitx;
   Array1<float>& wunity;
 };
-WaveLevel wave_level(SteeringState& s, int level);
+WaveLevel wave_level(WaveForcing& wf, int level);
 
 class WaveDatasets {
  public:

@@ -7,9 +7,10 @@
 #include <limits>
 #include <vector>
 
-#include "model.h"
+#include "platform/io.h"
 #include "platform/paths.h"
 #include "platform/records.h"
+#include "wave/state.h"
 #include "wave/wave_march.h"
 #include "wave/wave_messages.h"
 
@@ -46,7 +47,7 @@ bool read_first_levels(WaveState& w, RecordReader& eta) {
 // Stops the run when no cell of the grid holds water (its depth, with the first
 // water level of a run without the flow model, at most the march's dry depth):
 // no wave can cross the grid.
-void require_water(Model& m, const std::string& file) {
+void require_water(WaveModel& m, const std::string& file) {
   const WaveState& w = m.wave;
   float deepest = -std::numeric_limits<float>::infinity();
   for (int j = 1; j <= w.nj; ++j)
@@ -71,7 +72,7 @@ void wave_fill_level_gaps(Array2<float>& level, int ni, int nj) {
       if (missing_level(level(i, j))) level(i, j) = 0.0f;
 }
 
-void WAVE_ALLOCATE(Model& m, int ni, int nj) {
+void WAVE_ALLOCATE(WaveModel& m, int ni, int nj) {
   WaveState& w = m.wave;
   const int nmax = std::max(ni, nj);
   w.dxa.assign(ni);
@@ -89,7 +90,7 @@ void WAVE_ALLOCATE(Model& m, int ni, int nj) {
   wave_solver_allocate(m, ni, nj);
 }
 
-void WAVE_DEPTH_GRID(Model& m, RecordReader& dep) {
+void WAVE_DEPTH_GRID(WaveModel& m, RecordReader& dep) {
   WaveState& w = m.wave;
   const std::string& file = dep.name();
 

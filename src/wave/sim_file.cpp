@@ -5,10 +5,11 @@
 #include <cmath>
 #include <string_view>
 
-#include "model.h"
 #include "platform/format.h"
+#include "platform/io.h"
 #include "platform/paths.h"
 #include "platform/records.h"
+#include "wave/state.h"
 
 namespace hov {
 namespace {
@@ -61,9 +62,9 @@ std::string folder_of(std::string_view name) {
 
 }  // namespace
 
-std::string GET_SIM_ARG(Model& m) {
-  if (m.run.wavsimfile.empty()) return "none";
-  const std::string name = m.run.simdir + m.run.wavsimfile;
+std::string GET_SIM_ARG(WaveModel& m) {
+  if (m.wave.call.wavsimfile.empty()) return "none";
+  const std::string name = m.wave.call.simdir + m.wave.call.wavsimfile;
   if (!file_exists(native_path(name))) {
     m.io.con.line("!ERROR - Simulation file \"" + name + "\" not found, use defaults.");
     return "none";
@@ -71,7 +72,7 @@ std::string GET_SIM_ARG(Model& m) {
   return name;
 }
 
-void READ_SIM_FILE(Model& m, const std::string& simname) {
+void READ_SIM_FILE(WaveModel& m, const std::string& simname) {
   WaveState& w = m.wave;
   w.names = WaveFileNames{};
   if (simname.starts_with("none")) return;
@@ -163,14 +164,14 @@ void READ_SIM_FILE(Model& m, const std::string& simname) {
   }
 }
 
-std::string STEER_WAVE_NAMES(Model& m) {
-  const std::string simname = m.run.simdir + m.run.wavsimfile;
+std::string STEER_WAVE_NAMES(WaveModel& m) {
+  const std::string simname = m.wave.call.simdir + m.wave.call.wavsimfile;
   READ_SIM_FILE(m, simname);
   WaveFileNames& n = m.wave.names;
-  n.selhtsfile = m.run.simdir + n.selhtsfile;
-  n.setupfile = m.run.simdir + n.setupfile;
-  const std::string& f = m.run.wavsimfile;
-  n.xmdfname = m.run.simdir + (f.size() > 4 ? f.substr(0, f.size() - 4) : std::string()) + "_out.h5";
+  n.selhtsfile = m.wave.call.simdir + n.selhtsfile;
+  n.setupfile = m.wave.call.simdir + n.setupfile;
+  const std::string& f = m.wave.call.wavsimfile;
+  n.xmdfname = m.wave.call.simdir + (f.size() > 4 ? f.substr(0, f.size() - 4) : std::string()) + "_out.h5";
   return simname;
 }
 

@@ -8,11 +8,12 @@
 #include <string_view>
 #include <variant>
 
-#include "model.h"
 #include "platform/format.h"
+#include "platform/io.h"
 #include "platform/paths.h"
 #include "platform/records.h"
 #include "platform/threads.h"
+#include "wave/state.h"
 #include "wave/wave_messages.h"
 
 namespace hov {
@@ -122,7 +123,7 @@ int tag_at(std::string_view text, std::size_t c) {
 }
 
 // The tagged form: up to 80 records of 80 characters, each holding its value ahead of its tag.
-void read_tagged(Model& m, RecordReader& opts, OptionPlaces& places) {
+void read_tagged(WaveModel& m, RecordReader& opts, OptionPlaces& places) {
   WaveState& w = m.wave;
   for (int n = 0; n < 80 && opts.next_record(); ++n) {
     const std::string text = opts.record().substr(0, std::min<std::size_t>(80, opts.record().size()));
@@ -154,7 +155,7 @@ void read_tagged(Model& m, RecordReader& opts, OptionPlaces& places) {
 
 // Stops the run: option k cannot work. The message names the file and record that
 // gave it.
-[[noreturn]] void refuse_option(Model& m, const OptionPlaces& places, std::size_t k, const std::string& value,
+[[noreturn]] void refuse_option(WaveModel& m, const OptionPlaces& places, std::size_t k, const std::string& value,
                                 const std::string& rule) {
   const OptionPlace& at = places[k];
   const std::string name(kWaveOptions[k].tag.substr(1));
@@ -170,7 +171,7 @@ std::string int3(int v) { return fw::I(v, 3) + "     "; }
 
 int WAVE_THREAD_COUNT() { return threads::requested(); }
 
-void WAVE_OPTIONS(Model& m, RecordReader& opts) {
+void WAVE_OPTIONS(WaveModel& m, RecordReader& opts) {
   WaveState& w = m.wave;
   set_defaults(w);
   OptionPlaces places;
@@ -259,7 +260,7 @@ void WAVE_OPTIONS(Model& m, RecordReader& opts) {
   wave_line(m, "");
 }
 
-void WAVE_CELL_LISTS(Model& m, RecordReader& opts) {
+void WAVE_CELL_LISTS(WaveModel& m, RecordReader& opts) {
   WaveState& w = m.wave;
   const std::string& file = opts.name();
   auto cell = [&](const char* what, int k, int& i, int& j) {

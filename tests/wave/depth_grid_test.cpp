@@ -15,8 +15,8 @@ using test::write_text;
 // Reads a depth file (and optionally a level file named eta.in in the folder).
 struct DepthRun {
   WaveFixture f;
-  explicit DepthRun(const std::string& dep, const std::string& eta = {}, int iwet = 0, RunMode irunmode = RunMode::wave_alone)
-      : f(irunmode) {
+  explicit DepthRun(const std::string& dep, const std::string& eta = {}, int iwet = 0, bool steered = false)
+      : f(steered) {
     write_text(f.dir.file("case.dep"), dep);
     f.m.wave.names.etafile = f.dir.file("eta.in");
     if (!eta.empty()) write_text(f.dir.file("eta.in"), eta);
@@ -165,7 +165,7 @@ TEST(WaveDepthGrid, IncompleteLevelFileGivesLevelZeroAndAWarning) {
 }
 
 TEST(WaveDepthGrid, SteeringTakesNoLevelFile) {
-  DepthRun r("2 2 10\n5 5\n5 5\n", "levels\n1\n0.5 0.5\n0.5 0.5\n", 0, RunMode::flow_with_waves);
+  DepthRun r("2 2 10\n5 5\n5 5\n", "levels\n1\n0.5 0.5\n0.5 0.5\n", 0, /*steered=*/true);
   EXPECT_FALSE(r.f.m.wave.leta);
   EXPECT_EQ(r.f.m.wave.depw(1, 1), 5.0f);
   EXPECT_EQ(r.f.m.wave.etain(1, 1), 0.0f);

@@ -186,13 +186,13 @@ TEST(SimFile, SteeringNamesHoldTheFolderOnce) {
       {"proj\\sim\\", "../x.dep", "proj\\sim\\x.dep"},
   };
   for (const auto& c : cases) {
-    WaveFixture f(RunMode::flow_with_waves);
+    WaveFixture f(/*steered=*/true);
     std::filesystem::create_directories(f.dir.path() + "/proj/sim");
     write_text(f.dir.path() + "/proj/sim/bay.sim",
                sim_header() + sim_key_line("DEP", c.key_name) + sim_key_line("SPEC", "other.eng"));
     // The folder as the steering card gave it, relative to the run folder.
-    f.m.run.simdir = f.dir.path() + "/" + c.simdir;
-    f.m.run.wavsimfile = "bay.sim";
+    f.m.wave.call.simdir = f.dir.path() + "/" + c.simdir;
+    f.m.wave.call.wavsimfile = "bay.sim";
     const std::string sim = STEER_WAVE_NAMES(f.m);
     const std::string root = f.dir.path() + "/";
     const WaveFileNames& n = f.m.wave.names;
@@ -206,7 +206,7 @@ TEST(SimFile, SteeringNamesHoldTheFolderOnce) {
 }
 
 TEST(SimFile, ShortSteeringSimNameGivesBareDataFileName) {
-  WaveFixture f(RunMode::flow_with_waves);
+  WaveFixture f(/*steered=*/true);
   write_text(f.dir.file(".sim"), sim_header());
   f.take_sim(".sim");
   STEER_WAVE_NAMES(f.m);

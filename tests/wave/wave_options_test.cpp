@@ -40,7 +40,7 @@ void expect_options(const Opts& a, const Opts& b, const std::string& label) {
 struct OptionsRun {
   WaveFixture f;
   std::unique_ptr<RecordReader> in;
-  OptionsRun(const std::string& text, const std::string& stddat = {}, RunMode irunmode = RunMode::wave_alone) : f(irunmode) {
+  OptionsRun(const std::string& text, const std::string& stddat = {}, bool steered = false) : f(steered) {
     threads::set_count(2);
     write_text(f.dir.file("case.std"), text);
     if (!stddat.empty()) write_text(f.dir.file("std.dat"), stddat);
@@ -115,7 +115,7 @@ TEST(WaveOptions, FormsOverridesAndChecks) {
 }
 
 TEST(WaveOptions, ResetMessagesAndEchoLineByLine) {
-  OptionsRun r("1 0 0 0 3 0 0 1 0 2 4.5 0.5 1.5 1.25 4 0 0 0 0 0 0 1 1 1\n", {}, RunMode::flow_with_waves);
+  OptionsRun r("1 0 0 0 3 0 0 1 0 2 4.5 0.5 1.5 1.25 4 0 0 0 0 0 0 1 1 1\n", {}, /*steered=*/true);
   const std::vector<std::string> want = {
       " *** diffraction coef akap > 4, reset to 4 ***",
       " *** norm reflect index ark > 1, reset to 1 ***",
