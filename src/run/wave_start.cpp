@@ -9,6 +9,7 @@
 #include "steering/steering_setup.h"
 #include "steering/tide_level.h"
 #include "steering/wave_datasets.h"
+#include "steering/wave_interpolation.h"
 #include "steering/wave_to_flow.h"
 #include "steering/wave_to_flow_coefficients.h"
 #include "wave/wave_model.h"
@@ -26,11 +27,13 @@ float start_ramp(const RunState& r) {
 
 void steering_start(Model& m) {
   m.steer.ncycle += 1;
-  HOV_WAVE(m, {.ncycle = m.steer.ncycle, .coldstart = m.out.coldstart, .lsediment = m.sed.lsediment});
+  WaveModel wave{m.wave, m.io};
+  HOV_WAVE(wave, wave_call(m, m.steer.ncycle, m.out.coldstart));
   STEER_SETUP(m);
   ROLLER_ALLOC(m);
   INTPCOEF_FLWAV(m);
   INTPCOEF_WAVFL(m);
+  check_wave_coverage(m);
   GETWAVE(m);
   m.io.con.line("*** Finished HOV-Wave Run ***");
   m.io.con.line("");

@@ -38,6 +38,19 @@ void warn_if_lagging(Model& m) {
 
 }  // namespace
 
+WaveCall wave_call(const Model& m, int ncycle, bool coldstart) {
+  const RunState& r = m.run;
+  return {.ncycle = ncycle,
+          .coldstart = coldstart,
+          .lsediment = m.sed.lsediment,
+          .steered = r.irunmode == RunMode::flow_with_waves,
+          .simdir = r.simdir,
+          .wavsimfile = r.wavsimfile,
+          .dtsteer = r.dtsteer,
+          .timesec = r.timesec,
+          .reftime = m.flow.reftime};
+}
+
 void steered_wave_step(Model& m) {
   SteeringState& s = m.steer;
   WaveForcing& wf = m.flow.waves;
@@ -54,7 +67,8 @@ void steered_wave_step(Model& m) {
   FLOW_TO_WAVE(m);
   both(m, {"*** Starting HOV-Wave run ***", ""});
   // A later cycle: the start kind is the one the first call was told.
-  HOV_WAVE(m, {.ncycle = s.ncycle, .coldstart = m.wave.call.coldstart, .lsediment = m.sed.lsediment});
+  WaveModel wave{m.wave, m.io};
+  HOV_WAVE(wave, wave_call(m, s.ncycle, m.wave.call.coldstart));
   both(m, {"", "*** HOV-Wave run succesful ***", ""});
   GETWAVE(m);
   if (m.sed.lsediment) s.wetwav.fill(0.0f);

@@ -5,6 +5,13 @@
 namespace hov {
 
 struct Model;
+struct WaveCall;
+
+// What the wave model is told of the run for a call of HOV_WAVE: the steering cycle
+// ncycle and the start kind coldstart given, the sediment switch, whether the
+// steering runs it (run mode 3), the ".sim" file, the steering interval, the model
+// time and the run's reference time. Reads m.run, m.sed.lsediment, m.flow.reftime.
+WaveCall wave_call(const Model& m, int ncycle, bool coldstart);
 
 // Called by the flow step through its hook, once per (re)start of a step while the
 // waves are on; acts only in run modes 3 and 4:

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "core/hydro_cards.h"
-#include "hydro/scalar_coefficients.h"
 #include "model.h"
 #include "platform/threads.h"
+#include "sediment/concentration_sources.h"
 #include "sediment/sediment_cards.h"
 #include "support/expect_stop.h"
 #include "support/grid_files.h"

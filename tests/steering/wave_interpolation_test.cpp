@@ -145,6 +145,38 @@ TEST(SteeringClock, WaveRunsAtTheStepsAfterEachWaveTimeAndInterpolationBetween) 
   EXPECT_EQ(count(r.console(), "WARNING"), 0);
 }
 
+// The wave model reads the run only through the record its callers fill: the start's
+// call and every steering call tell it the run mode, the ".sim" file, the interval,
+// the model time of the call, the reference time, the cycle, the start kind and the
+// sediment switch; the stand-alone run's record says it is not steered.
+TEST(SteeringClock, EveryWaveCallTellsTheWaveModelTheRun) {
+  SteeredRun r(3600.0f);
+  const WaveCall& c = r.m.wave.call;
+  EXPECT_EQ(c.ncycle, 1);
+  EXPECT_TRUE(c.steered);
+  EXPECT_EQ(c.simdir, r.dir.path() + "/");
+  EXPECT_EQ(c.wavsimfile, "case.sim");
+  EXPECT_EQ(c.dtsteer, 3600.0f);
+  EXPECT_EQ(c.timesec, 0.0);
+  r.m.flow.reftime = 2460000.5;
+  r.m.out.coldstart = false;  // read by the start's call only
+  r.step(600.0);
+  EXPECT_EQ(c.ncycle, 2);
+  EXPECT_EQ(c.timesec, 600.0);
+  EXPECT_EQ(c.reftime, 2460000.5);
+  EXPECT_TRUE(c.coldstart);
+  EXPECT_FALSE(c.lsediment);
+
+  Model alone;
+  alone.run.irunmode = RunMode::wave_alone;
+  alone.sed.lsediment = true;
+  const WaveCall a = wave_call(alone, 3, false);
+  EXPECT_FALSE(a.steered);
+  EXPECT_EQ(a.ncycle, 3);
+  EXPECT_FALSE(a.coldstart);
+  EXPECT_TRUE(a.lsediment);
+}
+
 TEST(SteeringClock, ANegativeIntervalStopsAfterTheWaveRunNamingTheCycle) {
   SteeredRun r(-3600.0f);
   const RunStop stop = test::expect_stop([&] { r.step(600.0); });
