@@ -344,12 +344,12 @@ void UV_BEDSHEAR(Model& m) {
   // Step 3 with waves: the stress by the model.
   const int model = f.iwcstress;
   const float rhow = f.rhow;
-  const SteeringState& s = m.steer;
-  HOV_VERIFY(s.waveob.size() >= n && s.wavet.size() >= n && s.waveangle.size() >= n,
+  const WaveForcing& wf = m.flow.waves;
+  HOV_VERIFY(wf.waveob.size() >= n && wf.wavet.size() >= n && wf.waveangle.size() >= n,
              "the wave forcing fields are not allocated");
 #pragma omp parallel for schedule(static)
   for (int c = 1; c <= n; ++c) {
-    const float uorb = s.waveob(c), t = s.wavet(c), ang = s.waveangle(c);
+    const float uorb = wf.waveob(c), t = wf.wavet(c), ang = wf.waveangle(c);
     CellStress r;
     switch (model) {
       case 1:

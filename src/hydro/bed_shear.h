@@ -26,7 +26,7 @@ struct CellStress {
 //     input, of the input value, which is kept apart);
 //  3. the stress: CSTRESS in run modes 1 and 2, else the model iwcstress selects
 //     (1 W09, 2 DATA2, 3 DATA13, 4 HT91, other F84), ustar = sqrt(taub/rhow + tiny).
-// Reads m.flow h, u, v, us, vs, friction settings, frict1; m.steer waveob, wavet,
+// Reads m.flow h, u, v, us, vs, friction settings, frict1; m.flow.waves waveob, wavet,
 // waveangle (radians) in run modes 3 and 4. Writes m.flow cfrict, cmann, z0, uv,
 // uelwc, taub, ustar of the active cells.
 void UV_BEDSHEAR(Model& m);

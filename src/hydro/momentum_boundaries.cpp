@@ -71,7 +71,7 @@ void longshore_balance(Model& m, const Component& cp, int s) {
   const GridState& g = m.grid;
   const FlowState& f = m.flow;
   const BoundaryState& b = m.bnd;
-  const SteeringState& st = m.steer;
+  const WaveForcing& wf = m.flow.waves;
   const int first = b.icsbnd_ptr(s - 1) + 1, last = b.icsbnd_ptr(s);
   const int it = m.solver.iter;
   const int nsweep = std::max(5, 30 - it * it);
@@ -90,8 +90,8 @@ void longshore_balance(Model& m, const Component& cp, int s) {
       }
       const float uu = cp.isu ? cp.bal(e) : f.u(gh);
       const float vv = cp.isu ? f.v(gh) : cp.bal(e);
-      const float cf = WCSTRESS_CELL(m, f.h(c), f.cfrict(c), f.z0(c), uu, vv, f.us(c), f.vs(c), st.waveob(c),
-                                     st.wavet(c), st.waveangle(c));
+      const float cf = WCSTRESS_CELL(m, f.h(c), f.cfrict(c), f.z0(c), uu, vv, f.us(c), f.vs(c), wf.waveob(c),
+                                     wf.wavet(c), wf.waveangle(c));
       const float estimate = (num + cf * cp.stokes(c)) / (f.tiny + cf + den);
       cp.bal(e) = static_cast<float>(f.idry(c)) * 0.5f * (estimate + cp.bal(e));
     }

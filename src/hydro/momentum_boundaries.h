@@ -30,7 +30,7 @@ struct Model;
 //  5. open tidal gates read the mean of their wet ordinary neighbours (sp = −tiny,
 //     su = 0), which drop them except as a prescribed outflow velocity F/(ds·h).
 // Reads m.grid, m.flow h, idry, vis, hk, cdflux, forcex, forcey, us, vs, cfrict, z0,
-// icellmask, lwallfric, m.steer wave fields (wave runs), m.bnd lists, ubnd, vbnd,
+// icellmask, lwallfric, m.flow.waves wave fields (wave runs), m.bnd lists, ubnd, vbnd,
 // gates, m.solver.iter. Writes acoef, su, sp, u and v (ghosts, dry cells), cwall,
 // m.bnd ucsbnd, vcsbnd.
 void BOUND_U(Model& m);

@@ -37,9 +37,12 @@ void ROLLER_XMDF_OUT(Model& m, const Array2<float>& e, const Array2<float>& rx, 
   const std::string& name = m.wave.names.xmdfname;
   // Without a wave data file of the wave model's own (ixmdf < 1) nothing has replaced a
   // file of an earlier run: the roller's first write does, as the wave model's would.
-  if (!s.rollxmdf && m.wave.ixmdf < 1) wave_data_file_remove_old(m, name);
+  WaveModel wave{m.wave, m.io};
+  if (!s.rollxmdf && m.wave.ixmdf < 1) wave_data_file_remove_old(wave, name);
   s.rollxmdf = true;
-  WaveDataFile f(m, name, {.vecloc_x = 3, .vecloc_y = 4, .reftime = WaveDatasetStyle::Reftime::on_create});
+  WaveDataFile f(
+      wave, name,
+      {.vecloc_x = 3, .vecloc_y = 4, .reftime = WaveDatasetStyle::Reftime::on_create, .julian = m.flow.reftime});
   f.open();
   f.open_dataset_group();
   f.append("Roller_Energy", WaveDatasetKind::scalar, time, values(energy), n);

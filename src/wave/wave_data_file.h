@@ -11,7 +11,7 @@
 
 namespace hov {
 
-struct Model;
+struct WaveModel;
 
 // A direction sum wrapped into 0..360 by whole turns (360 itself stays 360).
 float wave_wrap_direction(float t);
@@ -19,19 +19,19 @@ float wave_wrap_direction(float t);
 // The time of the step in hours: run mode 3 (ncycle - 1) dtsteer / 3600 in 32-bit reals,
 // with the steering cycle of the current call (m.wave.call.ncycle); otherwise the stamp
 // istamp widened to 64 bits.
-double wave_data_file_time(const Model& m);
+double wave_data_file_time(const WaveModel& m);
 // The run-mode-3 time of steering cycle ncycle alone: (ncycle - 1) dtsteer / 3600 hours
 // in 32-bit reals, widened to 64 bits.
 double wave_steered_step_time(int ncycle, float dtsteer);
 
 // Removes an old data file of the name before the run's first write to it; a file
 // that is one of the run's inputs, or that cannot be removed, stops the run naming it.
-void wave_data_file_remove_old(Model& m, const std::string& name);
+void wave_data_file_remove_old(WaveModel& m, const std::string& name);
 
 enum class WaveDatasetKind { scalar, vector };
 
 // How a writer's datasets are made: the data locations of a vector dataset's x and
-// y components, and when the run's reference time (reftime) is written.
+// y components, and when the run's reference time is written, and its value.
 struct WaveDatasetStyle {
   enum class Reftime {
     none,        // never
@@ -40,6 +40,7 @@ struct WaveDatasetStyle {
   };
   int vecloc_x = 0, vecloc_y = 4;
   Reftime reftime = Reftime::none;
+  double julian = 0.0;  // the reference time written: the run's start as a Julian date
 };
 
 // The open data file and its "Dataset" group. Every failure (a file that can be
@@ -49,7 +50,7 @@ struct WaveDatasetStyle {
 // error passes through; close() closes it and stops the run when a close fails.
 class WaveDataFile {
  public:
-  WaveDataFile(Model& m, std::string name, WaveDatasetStyle style);
+  WaveDataFile(WaveModel& m, std::string name, WaveDatasetStyle style);
   ~WaveDataFile();
   WaveDataFile(const WaveDataFile&) = delete;
   WaveDataFile& operator=(const WaveDataFile&) = delete;
@@ -68,7 +69,7 @@ class WaveDataFile {
  private:
   [[noreturn]] void fail(hid_t d, const std::string& message);
   [[noreturn]] void stop(const std::vector<std::string>& lines);
-  Model& m_;
+  WaveModel& m_;
   std::string name_;
   WaveDatasetStyle style_;
   hid_t file_ = -1, group_ = -1;

@@ -123,9 +123,9 @@ struct WaveCell {
     Model& m = t.m;
     one_cell(m, 4.0f, 0.4f, 0.3f);
     m.run.irunmode = RunMode::flow_with_waves;
-    m.steer.waveob.assign(m.grid.ncellsD, 0.5f);
-    m.steer.wavet.assign(m.grid.ncellsD, 8.0f);
-    m.steer.waveangle.assign(m.grid.ncellsD, 0.0f);
+    m.flow.waves.waveob.assign(m.grid.ncellsD, 0.5f);
+    m.flow.waves.wavet.assign(m.grid.ncellsD, 8.0f);
+    m.flow.waves.waveangle.assign(m.grid.ncellsD, 0.0f);
     m.flow.us.fill(0.05f);
     m.flow.ifrictype = FrictionType::drag;
     m.flow.cfrict.fill(0.003f);
@@ -256,7 +256,7 @@ TEST(BedShear, WaveCurrentEdgeCases) {
   {
     // Uorb exactly 0.001 m/s takes the no-wave branch: the Stokes velocity ignored.
     WaveCell w(5);
-    w.t.m.steer.waveob.fill(0.001f);
+    w.t.m.flow.waves.waveob.fill(0.001f);
     UV_BEDSHEAR(w.t.m);
     EXPECT_FLOAT_EQ(w.t.m.flow.uv(1), 0.5f);
     EXPECT_FLOAT_EQ(w.t.m.flow.taub(1), 1025.0f * 0.003f * 0.25f);
@@ -323,13 +323,13 @@ void bed_shear_cell_by_cell(Model& m) {
     if (slope && type != FrictionType::none) cd *= f.frict1(c);
     f.cfrict(c) = cd;
   }
-  const SteeringState& s = m.steer;
+  const WaveForcing& wf = m.flow.waves;
   for (int c = 1; c <= m.grid.ncells; ++c) {
     CellStress r;
     if (m.run.irunmode == RunMode::flow_alone) {
       r = CSTRESS(f.cfrict(c), f.u(c), f.v(c), f.rhow);
     } else {
-      r = WCSTRESS_DATA2(f.cfrict(c), f.z0(c), f.u(c), f.v(c), f.us(c), f.vs(c), s.waveob(c), s.wavet(c), f.rhow);
+      r = WCSTRESS_DATA2(f.cfrict(c), f.z0(c), f.u(c), f.v(c), f.us(c), f.vs(c), wf.waveob(c), wf.wavet(c), f.rhow);
       r.ustar = std::sqrt(r.taub / f.rhow + f.tiny);
     }
     f.uv(c) = r.uv;
@@ -366,9 +366,9 @@ TEST(BedShear, ChunkedPassGivesTheBitsOfTheCellByCellForm) {
     if (waves) {
       m.run.irunmode = RunMode::flow_with_waves;
       f.iwcstress = 2;
-      m.steer.waveob.assign(nd, 0.4f);
-      m.steer.wavet.assign(nd, 7.0f);
-      m.steer.waveangle.assign(nd, 0.3f);
+      m.flow.waves.waveob.assign(nd, 0.4f);
+      m.flow.waves.wavet.assign(nd, 7.0f);
+      m.flow.waves.waveangle.assign(nd, 0.3f);
     }
   };
   const FrictionType types[] = {FrictionType::none, FrictionType::drag, FrictionType::manning, FrictionType::roughness,
