@@ -224,7 +224,7 @@ TEST(BedShear, TheFrictionOnTheFlowIsTheBedShearStress) {
         WaveCell w(model);
         Model& m = w.t.m;
         FlowState& f = m.flow;
-        m.steer.waveob.fill(uorb);
+        m.flow.waves.waveob.fill(uorb);
         if (manning) {
           f.ifrictype = FrictionType::manning;
           f.cmann.fill(0.02f);
@@ -235,7 +235,7 @@ TEST(BedShear, TheFrictionOnTheFlowIsTheBedShearStress) {
                      (manning ? ", Manning" : ", drag"));
         const float acting = f.rhow * f.cfrict(1) * f.uelwc(1) * f.uv(1);
         EXPECT_NEAR(acting, f.taub(1), 1e-5f * f.taub(1));
-        const SteeringState& s = m.steer;
+        const WaveForcing& s = m.flow.waves;
         const float cell = WCSTRESS_CELL(m, f.h(1), f.cfrict(1), f.z0(1), f.u(1), f.v(1), f.us(1), f.vs(1),
                                          s.waveob(1), s.wavet(1), s.waveangle(1));
         EXPECT_NEAR(f.rhow * cell * f.uv(1), f.taub(1), 1e-5f * f.taub(1));

@@ -329,9 +329,9 @@ TEST(MomentumBoundaries, CrossShoreBalanceIsTheBalanceOfTheCellsOwnEquation) {
     f.cfrict.fill(0.003f);
     f.forcey.fill(2e-3f);
     f.vs.fill(stokes);
-    m.steer.waveob.assign(nd, 0.8f);
-    m.steer.wavet.assign(nd, 8.0f);
-    m.steer.waveangle.assign(nd, 0.3f);
+    m.flow.waves.waveob.assign(nd, 0.8f);
+    m.flow.waves.wavet.assign(nd, 8.0f);
+    m.flow.waves.waveangle.assign(nd, 0.3f);
     // The string: the four cells' south faces, from the west.
     BoundaryState& b = m.bnd;
     b.ncsbnd = 1;
