@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
   s.alphat.assign(nd, 1.0f);
   s.constmix = 0.0f;
   s.sedvisk.assign(nd, hov::kMaxFaces, 0.0f);
-  auto& w = m.steer;
+  auto& w = m.flow.waves;
   w.waveob.assign(nd, 0.0f);
   w.wavet.assign(nd, 8.0f);
   w.waveangle.assign(nd, 0.3f);

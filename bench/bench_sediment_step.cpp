@@ -49,6 +49,7 @@
 #include "sediment/bed_change.h"
 #include "sediment/bed_slope.h"
 #include "sediment/sediment_cards.h"
+#include "sediment/sediment_failure_report.h"
 #include "sediment/sediment_setup.h"
 #include "sediment/sediment_step.h"
 #include "sediment/transport_formulas.h"
@@ -99,6 +100,7 @@ void channel(hov::Model& m, int nx, int ny, int nsed) {
   VELFACE_ETA(m);  // the cell velocities from the fluxes, fvar6a for the sediment
   f.h1 = f.h;
   m.solver.DEBUG_OUTPUT = [](Model&) {};
+  m.hydro.sediment_failure_lines = &sediment_failure_lines;  // as the start-up installs it
   m.run.ramp = 1.0f;
   m.run.timehrs = 1.0;
   m.run.timesec = 3600.0;

@@ -36,6 +36,7 @@
 #include "run/wave_start.h"
 #include "steering/flow_to_wave.h"
 #include "steering/flow_to_wave_coefficients.h"
+#include "steering/wave_interpolation.h"
 #include "steering/wave_to_flow.h"
 #include "steering/wave_to_flow_coefficients.h"
 #include "support/cell_grid.h"
@@ -175,7 +176,8 @@ int main(int argc, char** argv) {
     to_wave = time_of(repeats, [&] { hov::FLOW_TO_WAVE(m); });
     run = time_of(repeats, [&] {
       m.steer.ncycle += 1;
-      hov::HOV_WAVE(m, {.ncycle = m.steer.ncycle, .coldstart = m.out.coldstart, .lsediment = m.sed.lsediment});
+      hov::WaveModel wave{m.wave, m.io};
+      hov::HOV_WAVE(wave, hov::wave_call(m, m.steer.ncycle, m.out.coldstart));
     });
     to_flow = time_of(repeats, [&] { hov::GETWAVE(m); });
     sink.str("");

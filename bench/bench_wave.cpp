@@ -47,13 +47,14 @@
 
 #include "bench_timing.h"
 #include "whole_runs.h"
-#include "model.h"
+#include "platform/io.h"
 #include "platform/threads.h"
 #include "support/temp_dir.h"
 #include "support/wave_pass.h"
 #include "wave/frequency_regrouping.h"
 #include "wave/march_setup.h"
 #include "wave/reflection_cells.h"
+#include "wave/state.h"
 #include "wave/step_fields.h"
 #include "wave/wave_march.h"
 #include "wave/wave_model.h"
@@ -120,7 +121,7 @@ int marched_frequencies(const std::string& console, int input) {
 // Marches the prepared pass `repeats` times, each from the state the pass reset and
 // the march set-up leave (a march left the row heights at the shore's), and returns
 // the best and the median seconds.
-std::pair<double, double> timed_march(hov::Model& m, int kdeep, int repeats, std::ostringstream& sink) {
+std::pair<double, double> timed_march(hov::WaveModel& m, int kdeep, int repeats, std::ostringstream& sink) {
   hov::WaveState& w = m.wave;
   return timed(repeats, [&] {
     sink.str("");
@@ -174,7 +175,9 @@ int kernels(int argc, char** argv) {
     s.iproc = nt;
     std::ostringstream sink;
     std::istringstream none;
-    hov::Model m;
+    hov::WaveState wave;
+    hov::Io io;
+    hov::WaveModel m{wave, io};
     m.io.con = hov::Console(none, sink, false);
     int kdeep = hov::test::prepare_wave_pass(m, s);
     m.wave.isolv = isolv;
@@ -229,7 +232,9 @@ int kernels(int argc, char** argv) {
     p.wspd = 0.0f;
     std::ostringstream sink;
     std::istringstream none;
-    hov::Model m;
+    hov::WaveState wave;
+    hov::Io io;
+    hov::WaveModel m{wave, io};
     m.io.con = hov::Console(none, sink, false);
     int kdeep = hov::test::prepare_wave_pass(m, p);
     hov::WaveState& w = m.wave;
@@ -266,15 +271,16 @@ int kernels(int argc, char** argv) {
     float h200 = 0.0f;
     double hsum = 0.0;
     const auto [best, median] = timed(repeats, [&] {
-      hov::Model m;
+      hov::WaveState wave;
+      hov::Io io;
+      hov::WaveModel m{wave, io};
       m.io.con = hov::Console(none, sink, false);
-      m.run.irunmode = hov::RunMode::wave_alone;
-      m.run.simdir = dir.path() + "/";
-      m.run.wavsimfile = "beach.sim";
+      m.wave.call.simdir = dir.path() + "/";
+      m.wave.call.wavsimfile = "beach.sim";
       m.wave.workdir = dir.path() + "/";
       m.io.diag.set_path(dir.path() + "/HOV_DIAG.txt");
       sink.str("");
-      hov::HOV_WAVE(m, {});
+      hov::HOV_WAVE(m, m.wave.call);
       const hov::WaveState& w = m.wave;
       // (nfw is back at the input count here; jd1..jd2 are the step's, no fast mode at 36 bins)
       nfw = marched_frequencies(sink.str(), w.nfreq);

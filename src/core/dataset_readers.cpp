@@ -206,17 +206,37 @@ int READ_LATITUDES(Model& m) {
   return narrow(err);
 }
 
-int read_dataset_time_units(const std::string& file, const std::string& path, std::string& units) {
+int read_dataset_facts(const std::string& file, const std::string& path, DatasetFacts& facts) {
   ReadOnlyDataFile data(file);
   if (!data.ok()) return narrow(data.status() < 0 ? data.status() : -1);
   hid_t id = -1;
   if (const XfStatus s = data.open_group(path, id); s < 0) return narrow(s);
+  DatasetFacts f;
   XfStatus err = 0;
-  std::string text;
-  XF_GET_DATASET_TIME_UNITS(id, text, err);
+  int ncomp = 0;
+  XF_GET_DATASET_VEC_NUM_COMPONENTS(id, ncomp, err);
+  f.vector = err >= 0;
+  XF_GET_DATASET_NUM_VALUES(id, f.nvalues, err);
   if (err < 0) return narrow(err);
+  int ntimes = 0;
+  XF_GET_DATASET_NUM_TIMES(id, ntimes, err);
+  if (err < 0) return narrow(err);
+  f.times.assign(static_cast<std::size_t>(std::max(ntimes, 0)), 0.0);
+  if (ntimes > 0) XF_READ_DATASET_TIMES(id, ntimes, f.times, err);
+  if (err < 0) return narrow(err);
+  XF_GET_DATASET_TIME_UNITS(id, f.timeunits, err);
+  if (err < 0) f.timeunits.clear();
+  hid_t props = -1;
+  if (data.open_group(path + "/PROPERTIES", props) >= 0) {
+    bool exists = false;
+    XF_DOES_PROPERTY_WITH_NAME_EXIST(props, "nullvalue", exists, err);
+    double null = 0.0;
+    if (err >= 0 && exists) XF_READ_PROPERTY_DOUBLE(props, "nullvalue", 1, std::span(&null, 1), err);
+    if (err >= 0 && exists) f.nullvalue = static_cast<float>(null);
+  }
+  if (f.vector) XF_GET_LOCAL_COORDS(id, f.local, err);
   if (const XfStatus s = data.close(); s < 0) return narrow(s);
-  units = text;
+  facts = std::move(f);
   return 0;
 }
 

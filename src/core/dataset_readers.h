@@ -19,7 +19,9 @@
 // READ_SCALAR_DSET writes nothing. None of them stops the run.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/arrays.h"
 
@@ -66,9 +68,24 @@ void READ_VECTOR_DSET_LAST(Model& m, const std::string& file, const std::string&
 // failing status is returned (0 on success) for the caller to decide.
 [[nodiscard]] int READ_LATITUDES(Model& m);
 
-// The time units of a dataset group ("Hours", "Seconds", ...), through its
-// "TimeUnits" attribute; the status of the failing operation, or 0.
-[[nodiscard]] int read_dataset_time_units(const std::string& file, const std::string& path, std::string& units);
+// What a dataset group says of its steps beside their values: its kind, the number
+// of values per step, the times of all steps (in its own time units), the time
+// units, the null value that marks a value without data (the "nullvalue" property
+// of its "PROPERTIES" group, float or double, narrowed to 32 bits) when it has one,
+// and whether its vector components lie along the grid's own axes ("LocalCoords").
+struct DatasetFacts {
+  bool vector = false;
+  int nvalues = 0;
+  std::vector<double> times;
+  std::string timeunits;
+  std::optional<float> nullvalue;
+  bool local = false;
+};
+// The facts of the dataset group at path in file; the status of the failing
+// operation (the file or group cannot be opened, it is no dataset, its counts or
+// times cannot be read), or 0. A missing null value, time unit or mark is no
+// failure.
+[[nodiscard]] int read_dataset_facts(const std::string& file, const std::string& path, DatasetFacts& facts);
 
 // Seconds per time unit of a dataset ("Seconds", "Minutes", "Hours", "Days" and
 // their usual short forms, any case); 0 for a unit it does not know.

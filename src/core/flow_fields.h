@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "core/wave_forcing.h"
 #include "platform/arrays.h"
 
 namespace hov {
@@ -39,6 +40,9 @@ struct FlowFields {
   // Created by the flow initialisation.
   Array1<float> frict1;  // bed-slope friction factor; only with the bed-slope friction card
   Array1<float> us, vs;  // Stokes (wave mass-flux) velocities, m/s
+
+  // The wave forcing on the flow cells, with its two levels (core/wave_forcing.h).
+  WaveForcing waves;
 
   // Derived by the flow initialisation.
   float cvisarea = 0.0f;          // areamean * cvishor^2

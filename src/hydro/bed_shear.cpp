@@ -211,11 +211,16 @@ CellStress WCSTRESS_DATA13(const WcFit& fit, float cfrict, float z0, float u, fl
   return parametric(fit, cfrict, wave_friction_smooth_rough(z0, t, uorb), u, v, us, vs, uorb, angle, rhow);
 }
 
-CellStress WCSTRESS_HT91(const WcFit& fit, float h, float z0, float u, float v, float us, float vs, float uorb, float t,
-                         float angle, float rhow) {
+// HT91's own drag coefficient CD (from the table) replaces cfrict in its stress. The
+// momentum equations take the friction cfrict·uelwc, so uelwc carries CD/cfrict: the
+// stress that acts on the flow is the bed shear stress taub this law gives.
+CellStress WCSTRESS_HT91(const WcFit& fit, float cfrict, float h, float z0, float u, float v, float us, float vs,
+                         float uorb, float t, float angle, float rhow) {
   const float cd = WCSTRESS_CDTABLE(fit, h, z0);
-  if (!(uorb > 0.001f)) return no_wave(cd, u, v, rhow);
-  return parametric(fit, cd, WCSTRESS_FWTABLE(fit, z0, t, uorb), u, v, us, vs, uorb, angle, rhow);
+  CellStress r = uorb > 0.001f ? parametric(fit, cd, WCSTRESS_FWTABLE(fit, z0, t, uorb), u, v, us, vs, uorb, angle, rhow)
+                               : no_wave(cd, u, v, rhow);
+  if (cfrict > 0.0f) r.uelwc *= cd / cfrict;
+  return r;
 }
 
 CellStress WCSTRESS_F84(const WcFit& fit, float cfrict, float z0, float u, float v, float us, float vs, float uorb,
@@ -263,7 +268,7 @@ float WCSTRESS_CELL(const Model& m, float h, float cfrict, float z0, float u, fl
     case 3:
       return cfrict * WCSTRESS_DATA13(fit, cfrict, z0, u, v, us, vs, uorb, t, angle, f.rhow).uelwc;
     case 4:
-      return cfrict * WCSTRESS_HT91(fit, h, z0, u, v, us, vs, uorb, t, angle, f.rhow).uelwc;
+      return cfrict * WCSTRESS_HT91(fit, cfrict, h, z0, u, v, us, vs, uorb, t, angle, f.rhow).uelwc;
     default:
       return cfrict * WCSTRESS_F84(fit, cfrict, z0, u, v, us, vs, uorb, t, angle, f.rhow).uelwc;
   }
@@ -339,12 +344,12 @@ void UV_BEDSHEAR(Model& m) {
   // Step 3 with waves: the stress by the model.
   const int model = f.iwcstress;
   const float rhow = f.rhow;
-  const SteeringState& s = m.steer;
-  HOV_VERIFY(s.waveob.size() >= n && s.wavet.size() >= n && s.waveangle.size() >= n,
+  const WaveForcing& wf = m.flow.waves;
+  HOV_VERIFY(wf.waveob.size() >= n && wf.wavet.size() >= n && wf.waveangle.size() >= n,
              "the wave forcing fields are not allocated");
 #pragma omp parallel for schedule(static)
   for (int c = 1; c <= n; ++c) {
-    const float uorb = s.waveob(c), t = s.wavet(c), ang = s.waveangle(c);
+    const float uorb = wf.waveob(c), t = wf.wavet(c), ang = wf.waveangle(c);
     CellStress r;
     switch (model) {
       case 1:
@@ -357,7 +362,8 @@ void UV_BEDSHEAR(Model& m) {
         r = WCSTRESS_DATA13(hs.wcfit, f.cfrict(c), f.z0(c), f.u(c), f.v(c), f.us(c), f.vs(c), uorb, t, ang, rhow);
         break;
       case 4:
-        r = WCSTRESS_HT91(hs.wcfit, f.h(c), f.z0(c), f.u(c), f.v(c), f.us(c), f.vs(c), uorb, t, ang, rhow);
+        r = WCSTRESS_HT91(hs.wcfit, f.cfrict(c), f.h(c), f.z0(c), f.u(c), f.v(c), f.us(c), f.vs(c), uorb, t, ang,
+                          rhow);
         break;
       default:
         r = WCSTRESS_F84(hs.wcfit, f.cfrict(c), f.z0(c), f.u(c), f.v(c), f.us(c), f.vs(c), uorb, t, ang, rhow);

@@ -26,7 +26,7 @@ struct CellStress {
 //     input, of the input value, which is kept apart);
 //  3. the stress: CSTRESS in run modes 1 and 2, else the model iwcstress selects
 //     (1 W09, 2 DATA2, 3 DATA13, 4 HT91, other F84), ustar = sqrt(taub/rhow + tiny).
-// Reads m.flow h, u, v, us, vs, friction settings, frict1; m.steer waveob, wavet,
+// Reads m.flow h, u, v, us, vs, friction settings, frict1; m.flow.waves waveob, wavet,
 // waveangle (radians) in run modes 3 and 4. Writes m.flow cfrict, cmann, z0, uv,
 // uelwc, taub, ustar of the active cells.
 void UV_BEDSHEAR(Model& m);
@@ -43,12 +43,14 @@ CellStress WCSTRESS_W09(float cfrict, float u, float v, float us, float vs, floa
 // taub = tc·Y, uelwc = Y·UE (fw from the smooth and rough bed laws).
 CellStress WCSTRESS_DATA2(float cfrict, float z0, float u, float v, float us, float vs, float uorb, float t,
                           float rhow);
-// DATA13, HT91 (its own drag coefficient from the table), F84: the parametric fit
-// Y = 1 + b·x^p·(1 − x)^q, x = tc/(tc + tw), taub = tc·Y, uelwc = Y·UE.
+// DATA13, HT91 (its own drag coefficient CD from the table), F84: the parametric fit
+// Y = 1 + b·x^p·(1 − x)^q, x = tc/(tc + tw), taub = tc·Y, uelwc = Y·UE. In every law the
+// friction of the momentum equations, rhow·cfrict·uelwc times the speed uv, is taub: HT91
+// gives uelwc = (CD/cfrict)·Y·UE (and (CD/cfrict)·S without waves) while cfrict > 0.
 CellStress WCSTRESS_DATA13(const WcFit& fit, float cfrict, float z0, float u, float v, float us, float vs,
                            float uorb, float t, float angle, float rhow);
-CellStress WCSTRESS_HT91(const WcFit& fit, float h, float z0, float u, float v, float us, float vs, float uorb,
-                         float t, float angle, float rhow);
+CellStress WCSTRESS_HT91(const WcFit& fit, float cfrict, float h, float z0, float u, float v, float us, float vs,
+                         float uorb, float t, float angle, float rhow);
 CellStress WCSTRESS_F84(const WcFit& fit, float cfrict, float z0, float u, float v, float us, float vs, float uorb,
                         float t, float angle, float rhow);
 

@@ -23,7 +23,7 @@ struct CellModel {
   Vec<const int> idry;
   float cvisbot, visconst, vismax, cvisarea, cvisarea2, cvishor, kappa, cviswav, cvisbrk, rhow;
 
-  CellModel(const FlowState& f, const SteeringState& s)
+  CellModel(const FlowState& f, const WaveForcing& wf)
       : h(f.h),
         dux(f.dux),
         duy(f.duy),
@@ -33,9 +33,9 @@ struct CellModel {
         cfrict(Model_ == 1 ? Vec<const float>(f.cfrict) : Vec<const float>(nullptr, 0)),
         uv(Model_ == 1 ? Vec<const float>(f.uv) : Vec<const float>(nullptr, 0)),
         drydist(Model_ == 4 ? Vec<const float>(f.drydist) : Vec<const float>(nullptr, 0)),
-        waveh(Waves ? Vec<const float>(s.waveh) : Vec<const float>(nullptr, 0)),
-        waveob(Waves ? Vec<const float>(s.waveob) : Vec<const float>(nullptr, 0)),
-        wavediss(Waves ? Vec<const float>(s.wavediss) : Vec<const float>(nullptr, 0)),
+        waveh(Waves ? Vec<const float>(wf.waveh) : Vec<const float>(nullptr, 0)),
+        waveob(Waves ? Vec<const float>(wf.waveob) : Vec<const float>(nullptr, 0)),
+        wavediss(Waves ? Vec<const float>(wf.wavediss) : Vec<const float>(nullptr, 0)),
         idry(f.idry),
         cvisbot(f.cvisbot),
         visconst(f.visconst),
@@ -138,7 +138,7 @@ void model_and_dry_land(Model& m) {
   if (snap.size() != vis.size() || snap.lbound() != vis.lbound()) snap = vis;  // the first call sizes it
   for (std::ptrdiff_t i = n + 1; i <= vis.ubound(); ++i) snap(i) = vis(i);     // the ghost cells
 
-  const CellModel<Model_, Waves> model(f, m.steer);
+  const CellModel<Model_, Waves> model(f, m.flow.waves);
   const auto before = [&](int x) { return x <= n ? model(x) : snap(x); };
   const Slots slot(g.cell2cell.extent(1), g.cell2cell.extent(2));
   const Vec<const int> c2c = slot.view(g.cell2cell), idry(f.idry), shore(ishore);
@@ -219,9 +219,9 @@ void EDDYVIS(Model& m) {
   FlowState& f = m.flow;
   const bool waves = m.run.irunmode == RunMode::flow_with_waves || m.run.irunmode == RunMode::flow_with_wave_datasets;
   if (waves) {
-    const SteeringState& s = m.steer;
+    const WaveForcing& wf = m.flow.waves;
     const int n = m.grid.ncells;
-    HOV_VERIFY(s.waveh.size() >= n && s.waveob.size() >= n && s.wavediss.size() >= n,
+    HOV_VERIFY(wf.waveh.size() >= n && wf.waveob.size() >= n && wf.wavediss.size() >= n,
                "the wave forcing fields are not allocated");
   }
   switch (f.turbul) {

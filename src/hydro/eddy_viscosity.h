@@ -23,7 +23,7 @@ struct Model;
 // water-level and cross-shore boundary entry takes its cell's value; last the face
 // values visk by INTERP2FACE.
 // Reads m.flow h, idry, ishore, drydist, ustar, cfrict, uv, velocity gradients and the
-// viscosity settings; m.steer waveh, waveob, wavediss with waves; m.bnd's open-boundary
+// viscosity settings; m.flow.waves waveh, waveob, wavediss with waves; m.bnd's open-boundary
 // lists. Writes m.flow vis, visk.
 void EDDYVIS(Model& m);
 

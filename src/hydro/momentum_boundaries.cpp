@@ -20,6 +20,7 @@ struct Component {
   Array1<float>& other;     // the other component's balance velocity
   const Array1<float>& spacing;  // dy for u, dx for v
   const Array1<float>& force;    // forcex for u, forcey for v
+  const Array1<float>& stokes;   // us for u, vs for v
 
   // A face normal to this component (east/west for u, north/south for v).
   bool normal(int d) const { return isu ? FaceDirTable::along_x(d) : FaceDirTable::along_y(d); }
@@ -28,8 +29,8 @@ struct Component {
 Component component(Model& m, bool isu) {
   FlowState& f = m.flow;
   BoundaryState& b = m.bnd;
-  return isu ? Component{true, f.u, b.ubnd, b.ucsbnd, b.vcsbnd, m.grid.dy, f.forcex}
-             : Component{false, f.v, b.vbnd, b.vcsbnd, b.ucsbnd, m.grid.dx, f.forcey};
+  return isu ? Component{true, f.u, b.ubnd, b.ucsbnd, b.vcsbnd, m.grid.dy, f.forcex, f.us}
+             : Component{false, f.v, b.vbnd, b.vcsbnd, b.ucsbnd, m.grid.dx, f.forcey, f.vs};
 }
 
 // Prescribed ghost value φg at face k of c: su += acoef·φg, sp −= acoef, acoef = 0.
@@ -61,13 +62,16 @@ inline bool inflow(const BoundaryState& b, int d, int e) {
 // neighbours n (entries e − 1, e + 1 that exist):
 //   Dn = idry(n)·(h(c) + h(n))·½(vis(c) + vis(n))/Δ(c)/(Δ(c) + Δ(n))   (Δ = dy for u, dx for v)
 //   cf = WCSTRESS_CELL of the cell with the balance velocity and the ghost's other component
-//   bal(e) = idry(c)·½·((Σ bal(n)·Dn + force(c))/(tiny + cf + Σ Dn) + bal(e)).
+//   bal(e) = idry(c)·½·((Σ bal(n)·Dn + force(c) + cf·stokes(c))/(tiny + cf + Σ Dn) + bal(e)).
+// As in the cell's momentum equation the bed friction acts on the velocity less the
+// Stokes velocity (us for u, vs for v): with the wave mass flux on, the balance velocity
+// carries the Stokes velocity besides the current the forcing drives.
 // A string of one entry has no neighbours: the bed friction alone balances the forcing.
 void longshore_balance(Model& m, const Component& cp, int s) {
   const GridState& g = m.grid;
   const FlowState& f = m.flow;
   const BoundaryState& b = m.bnd;
-  const SteeringState& st = m.steer;
+  const WaveForcing& wf = m.flow.waves;
   const int first = b.icsbnd_ptr(s - 1) + 1, last = b.icsbnd_ptr(s);
   const int it = m.solver.iter;
   const int nsweep = std::max(5, 30 - it * it);
@@ -86,9 +90,9 @@ void longshore_balance(Model& m, const Component& cp, int s) {
       }
       const float uu = cp.isu ? cp.bal(e) : f.u(gh);
       const float vv = cp.isu ? f.v(gh) : cp.bal(e);
-      const float cf = WCSTRESS_CELL(m, f.h(c), f.cfrict(c), f.z0(c), uu, vv, f.us(c), f.vs(c), st.waveob(c),
-                                     st.wavet(c), st.waveangle(c));
-      const float estimate = num / (f.tiny + cf + den);
+      const float cf = WCSTRESS_CELL(m, f.h(c), f.cfrict(c), f.z0(c), uu, vv, f.us(c), f.vs(c), wf.waveob(c),
+                                     wf.wavet(c), wf.waveangle(c));
+      const float estimate = (num + cf * cp.stokes(c)) / (f.tiny + cf + den);
       cp.bal(e) = static_cast<float>(f.idry(c)) * 0.5f * (estimate + cp.bal(e));
     }
   }

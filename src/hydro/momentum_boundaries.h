@@ -18,7 +18,9 @@ struct Model;
 //     a face parallel to φ prescribe zero and carry the unit discharge into the ghost;
 //  3. cross-shore strings: in wave runs the longshore balance of the strings whose
 //     boundary faces are normal to φ (ucsbnd for u, vcsbnd for v; the other component
-//     zeroed), else those velocities 0; each entry prescribes its balance velocity
+//     zeroed): forcing, mixing along the string and the bed friction on the velocity
+//     less the Stokes velocity, as in the cells' own momentum equations; else those
+//     velocities 0; each entry prescribes its balance velocity
 //     (0 on a parallel face) where water enters, otherwise it is cut and its ghost
 //     mirrored by unit discharge;
 //  4. walls and dry cells: with wall friction, a wet cell's face toward a dry cell
@@ -28,7 +30,7 @@ struct Model;
 //  5. open tidal gates read the mean of their wet ordinary neighbours (sp = −tiny,
 //     su = 0), which drop them except as a prescribed outflow velocity F/(ds·h).
 // Reads m.grid, m.flow h, idry, vis, hk, cdflux, forcex, forcey, us, vs, cfrict, z0,
-// icellmask, lwallfric, m.steer wave fields (wave runs), m.bnd lists, ubnd, vbnd,
+// icellmask, lwallfric, m.flow.waves wave fields (wave runs), m.bnd lists, ubnd, vbnd,
 // gates, m.solver.iter. Writes acoef, su, sp, u and v (ghosts, dry cells), cwall,
 // m.bnd ucsbnd, vcsbnd.
 void BOUND_U(Model& m);

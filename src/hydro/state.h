@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/arrays.h"
 
@@ -77,6 +78,18 @@ struct HydroState {
   // The steering update of the wave forcing (run modes 3 and 4), called at every
   // (re)start of a flow step; installed by the start-up.
   void (*WAVEINTERPOL)(Model& m) = nullptr;
+
+  // The old time level of the transported fields, restored by the recovery of a failed
+  // flow step (RECALCULATE) before its wetting and drying: the sediment step's (the bed,
+  // the concentrations, the bed layers) and the salinity's; each does nothing while its
+  // transport is off. Installed by the start-up.
+  void (*sediment_restore)(Model& m) = nullptr;
+  void (*salinity_restore)(Model& m) = nullptr;
+
+  // The sediment block of the report on a cell whose sediment transport equation
+  // (equation 4) failed (SOLVER_FAILURE_REPORT), as the lines to write. Installed by
+  // the start-up.
+  std::vector<std::string> (*sediment_failure_lines)(const Model& m, int i) = nullptr;
 };
 
 }  // namespace hov

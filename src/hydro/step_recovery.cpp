@@ -10,6 +10,7 @@
 #include "hydro/failure_report.h"
 #include "hydro/wet_dry.h"
 #include "model.h"
+#include "platform/hooks.h"
 
 namespace hov {
 
@@ -25,22 +26,6 @@ namespace {
   m.io.say_both(l2);
   call_debug_output(m);
   wait_and_stop(m.io, l1 + "\n" + l2);
-}
-
-// Restores the sediment and salinity state of the old time level.
-void restore_transport(Model& m) {
-  SedimentState& s = m.sed;
-  if (s.lsediment) {
-    m.flow.zb = s.zb1;
-    s.Ctk = s.Ctk1;
-    if (s.ibtk > 0) s.btk = s.btk1;
-    if (!s.singlesize) {
-      for (std::ptrdiff_t k = 1; k <= s.pbk1.extent(2); ++k)
-        for (std::ptrdiff_t i = 1; i <= s.pbk1.extent(1); ++i) s.pbk(i, k, 1) = s.pbk1(i, k);
-      s.db = s.db1;
-    }
-  }
-  if (m.sal.lsalinity) m.sal.sal = m.sal.sal1;
 }
 
 }  // namespace
@@ -69,7 +54,9 @@ void RECALCULATE(Model& m) {
   f.p = f.p1;
   f.v = f.v1;
   f.u = f.u1;
-  restore_transport(m);
+  // The transported fields of the old time level, the bed with sediment among them.
+  call_hook(m.hydro.sediment_restore, "sediment_restore", m);
+  call_hook(m.hydro.salinity_restore, "salinity_restore", m);
   f.su.fill(0.0f);
   f.sp.fill(0.0f);
   f.acoef.fill(0.0f);
@@ -107,19 +94,6 @@ void UPDATE(Model& m) {
   f.ppk.fill(0.0f);
   f.ppx.fill(0.0f);
   f.ppy.fill(0.0f);
-
-  SedimentState& s = m.sed;
-  if (s.lsediment) {
-    s.zb1 = f.zb;
-    s.Ctk1 = s.Ctk;
-    if (s.ibtk > 0) s.btk1 = s.btk;
-    if (!s.singlesize) {
-      for (std::ptrdiff_t k = 1; k <= s.pbk1.extent(2); ++k)
-        for (std::ptrdiff_t i = 1; i <= s.pbk1.extent(1); ++i) s.pbk1(i, k) = s.pbk(i, k, 1);
-      s.db1 = s.db;
-    }
-  }
-  if (m.sal.lsalinity) m.sal.sal1 = m.sal.sal;
 }
 
 void RESET_DRY_CELLS(Model& m) {

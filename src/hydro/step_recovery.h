@@ -14,16 +14,18 @@ struct Model;
 //           (none when the console is not interactive), the debug datasets, and the run
 //           stops with a non-zero exit status;
 //   "Time Step Reduced. Recalculating ..."; the current arrays restored from the old
-//   time level (u, v, p, h, idry, cdflux; zb, Ctk, btk, pbk, db with sediment; sal with
-//   salinity), pp and its face values and gradients 0, cwall 2e-4, su, sp, acoef 0;
-//   DRYWET; cell gradients of u, v, p, h by CELL_GRADIENT, then INTERP2FACEGRAD of
-//   each; UV_BEDSHEAR and EDDYVIS.
+//   time level (u, v, p, h, idry, cdflux), then those of the transports through the
+//   hooks m.hydro.sediment_restore (zb, Ctk, btk, pbk, db with sediment) and
+//   m.hydro.salinity_restore (sal with salinity), an InternalError when one is not
+//   installed; pp and its face values and gradients 0, cwall 2e-4, su, sp, acoef 0;
+//   DRYWET (with the restored bed); cell gradients of u, v, p, h by CELL_GRADIENT,
+//   then INTERP2FACEGRAD of each; UV_BEDSHEAR and EDDYVIS.
 // Reads the old-time arrays; writes the clock, the current arrays and derived fields.
 void RECALCULATE(Model& m);
 
-// Copies the finished step into the old-time arrays (idry1, cdflux1, u1, v1, p1, h1;
-// zb1, Ctk1, btk1, pbk1, db1 with sediment; sal1 with salinity, all over their full
-// extents) and zeroes pp, ppk, ppx, ppy; once at the end of every driver step.
+// Copies the finished flow step into the old-time arrays (idry1, cdflux1, u1, v1, p1,
+// h1, over their full extents) and zeroes pp, ppk, ppx, ppy; once at the end of every
+// driver step, which then copies the transports' own (sediment_update, salinity_update).
 void UPDATE(Model& m);
 
 // Fixes the equations of dry cells and boundary faces (nothing in a run calls it):

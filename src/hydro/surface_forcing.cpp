@@ -11,14 +11,14 @@ template <bool Waves, bool Wind>
 void forcing_loop(Model& m) {
   FlowState& f = m.flow;
   const WindState& w = m.wind;
-  const SteeringState& s = m.steer;
+  const WaveForcing& wf = m.flow.waves;
   const int n = m.grid.ncells;
 #pragma omp parallel for schedule(static)
   for (int c = 1; c <= n; ++c) {
     float fx = 0.0f, fy = 0.0f;
     if constexpr (Waves) {
-      fx = s.wavestrx(c);
-      fy = s.wavestry(c);
+      fx = wf.wavestrx(c);
+      fy = wf.wavestry(c);
     }
     if constexpr (Wind) {
       fx += w.tauwindx(c);
@@ -35,7 +35,7 @@ void FORCEACT(Model& m) {
   const bool wind = m.wind.lwindcurve || m.wind.lwindfld;
   const bool waves = m.run.irunmode == RunMode::flow_with_waves || m.run.irunmode == RunMode::flow_with_wave_datasets;
   if (waves) {
-    HOV_VERIFY(m.steer.wavestrx.size() >= m.grid.ncells && m.steer.wavestry.size() >= m.grid.ncells,
+    HOV_VERIFY(m.flow.waves.wavestrx.size() >= m.grid.ncells && m.flow.waves.wavestry.size() >= m.grid.ncells,
                "the wave forcing fields are not allocated");
   }
   if (waves && wind) {

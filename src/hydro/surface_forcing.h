@@ -10,7 +10,7 @@ struct Model;
 //                   untouched without;
 //   run modes 3, 4: forcex = wavestrx (+ tauwindx with wind), likewise forcey.
 // Reads m.run.irunmode, m.wind.lwindcurve, lwindfld, tauwindx, tauwindy and, with waves,
-// m.steer.wavestrx, wavestry. Writes m.flow.forcex, forcey (1..ncells).
+// m.flow.waves.wavestrx, wavestry. Writes m.flow.forcex, forcey (1..ncells).
 void FORCEACT(Model& m);
 
 // Gradient of the atmospheric pressure over the water density, per active cell c:

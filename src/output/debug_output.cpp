@@ -85,20 +85,20 @@ void sediment_rows(DebugCall& d) {
 // radiation-stress magnitude sqrt(wavestrx^2 + wavestry^2).
 void wave_rows(DebugCall& d) {
   Model& m = d.m;
-  const SteeringState& s = m.steer;
+  const WaveForcing& wf = m.flow.waves;
   auto& hx = m.out.work1;
   auto& hy = m.out.work2;
   auto& mag = m.out.work3;
-  d.scalar(d.sol, "Wave_Height_Debug", s.waveh, "m", kWetCells);
-  d.scalar(d.sol, "Wave_Period_Debug", s.wavet, "s", kWetCells);
+  d.scalar(d.sol, "Wave_Height_Debug", wf.waveh, "m", kWetCells);
+  d.scalar(d.sol, "Wave_Period_Debug", wf.wavet, "s", kWetCells);
   for (int i = 1; i <= m.grid.ncells; ++i) {
-    hx(i) = s.waveh(i) * s.wunitx(i);
-    hy(i) = s.waveh(i) * s.wunity(i);
+    hx(i) = wf.waveh(i) * wf.wunitx(i);
+    hy(i) = wf.waveh(i) * wf.wunity(i);
   }
   d.vector(d.sol, "Wave_Height_Vec_Debug", hx, hy, "m", kWetCells);
-  d.vector(d.sol, "Wave_Rad_Stress_Debug", s.wavestrx, s.wavestry, "none", kWetCells);
+  d.vector(d.sol, "Wave_Rad_Stress_Debug", wf.wavestrx, wf.wavestry, "none", kWetCells);
   for (int i = 1; i <= m.grid.ncellsD; ++i)
-    mag(i) = std::sqrt(s.wavestrx(i) * s.wavestrx(i) + s.wavestry(i) * s.wavestry(i));
+    mag(i) = std::sqrt(wf.wavestrx(i) * wf.wavestrx(i) + wf.wavestry(i) * wf.wavestry(i));
   d.scalar(d.sol, "Wave_Rad_Str_Mag_Debug", mag, "none", kWetCells);
 }
 

@@ -74,20 +74,20 @@ void eddy_group(Model& m, OutputCall& call) {
 
 // Wave height vector = waveh (wunitx, wunity).
 void wave_group(Model& m, OutputCall& call) {
-  const SteeringState& s = m.steer;
+  const WaveForcing& wf = m.flow.waves;
   auto& hx = m.out.work1;
   auto& hy = m.out.work2;
   OUTPUT_MESSAGE(m, call.written, m.run.timehrs);
-  scalar(m, call, kWaveGroup, "Wave_Height", s.waveh, "m");
-  scalar(m, call, kWaveGroup, "Wave_Period", s.wavet, "s");
+  scalar(m, call, kWaveGroup, "Wave_Height", wf.waveh, "m");
+  scalar(m, call, kWaveGroup, "Wave_Period", wf.wavet, "s");
   for (int i = 1; i <= m.grid.ncellsD; ++i) {
-    hx(i) = s.waveh(i) * s.wunitx(i);
-    hy(i) = s.waveh(i) * s.wunity(i);
+    hx(i) = wf.waveh(i) * wf.wunitx(i);
+    hy(i) = wf.waveh(i) * wf.wunity(i);
   }
   vector(m, call, kWaveGroup, "Wave_Height_Vec", hx, hy, "m");
   if (m.out.lsuper) {
-    WRITE_SUPER_SCALAR(m, "Wave_Height", "Hs", s.waveh);
-    WRITE_SUPER_SCALAR(m, "Wave_Period", "Tp", s.wavet);
+    WRITE_SUPER_SCALAR(m, "Wave_Height", "Hs", wf.waveh);
+    WRITE_SUPER_SCALAR(m, "Wave_Period", "Tp", wf.wavet);
     WRITE_SUPER_VECTOR(m, "Wave_Vector", "wav", hx, hy);
   }
 }
@@ -96,20 +96,21 @@ void wave_group(Model& m, OutputCall& call) {
 // velocity and the roller energy go to the solution file.
 void wave_details_group(Model& m, OutputCall& call) {
   const SteeringState& s = m.steer;
+  const WaveForcing& wf = m.flow.waves;
   const double t = m.run.timehrs;
   const std::string& sol = m.run.solfile;
-  scalar(m, call, kWaveadvGroup, "Wave_Dissipation", s.wavediss, "none");
-  scalar(m, call, kWaveadvGroup, "Wave_Breaking", s.wbrk, "none");
-  scalar(m, call, kWaveadvGroup, "Wave_Bot_Orb_Vel", s.waveob, "m/s");
-  scalar(m, call, kWaveadvGroup, "Wave_Length", s.wlen, "m");
-  vector(m, call, kWaveadvGroup, "Wave_Rad_Str", s.wavestrx, s.wavestry, "none");
+  scalar(m, call, kWaveadvGroup, "Wave_Dissipation", wf.wavediss, "none");
+  scalar(m, call, kWaveadvGroup, "Wave_Breaking", wf.wbrk, "none");
+  scalar(m, call, kWaveadvGroup, "Wave_Bot_Orb_Vel", wf.waveob, "m/s");
+  scalar(m, call, kWaveadvGroup, "Wave_Length", wf.wlen, "m");
+  vector(m, call, kWaveadvGroup, "Wave_Rad_Str", wf.wavestrx, wf.wavestry, "none");
   auto& mag = m.out.work3;
   for (int i = 1; i <= m.grid.ncellsD; ++i)
-    mag(i) = std::sqrt(s.wavestrx(i) * s.wavestrx(i) + s.wavestry(i) * s.wavestry(i));
+    mag(i) = std::sqrt(wf.wavestrx(i) * wf.wavestrx(i) + wf.wavestry(i) * wf.wavestry(i));
   WRITE_SCALAR_DSET(m, sol, call.prefix, "Wave_Rad_Str_Mag", mag, "none", t, kWetCells);
   if (m.flow.iwavflux == 1) {
     WRITE_VECTOR_DSET(m, sol, call.prefix, "Stokes_Velocity", m.flow.us, m.flow.vs, "m/s", t, kWetCells);
-    if (s.calcroller) WRITE_SCALAR_DSET(m, sol, call.prefix, "Roller_Energy", s.rollflow, "", t, kWetCells);
+    if (s.calcroller) WRITE_SCALAR_DSET(m, sol, call.prefix, "Roller_Energy", wf.rollflow, "", t, kWetCells);
   }
 }
 

@@ -95,6 +95,16 @@ void READ_HOTSTART_CARDS(Model& m, std::string& cardname, bool& foundcard) {
   read_topic_card(m, hotstart_cards, cardname, foundcard);
 }
 
+void check_hot_start_time(Model& m) {
+  const OutputState& o = m.out;
+  if (!o.lhstime || !card_noted(m, "HOT_START_TIME") || !card_noted(m, "DURATION_RUN")) return;
+  const double end = static_cast<double>(m.run.stimet) / 3600.0;
+  if (static_cast<double>(o.hstime) <= end + 1e-6) return;  // the writer's tolerance
+  card_doubt_noted(m, "HOT_START_TIME",
+                   "lies beyond the end of the run (" + card_number(o.hstime) + " h; the run ends at " +
+                       card_number(end) + " h): no hot start file is written at that time");
+}
+
 std::vector<CardEntry> hotstart_card_entries() { return card_entries(hotstart_cards); }
 
 }  // namespace hov

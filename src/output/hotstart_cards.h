@@ -28,6 +28,13 @@ void HOTSTART_DEFAULTS(Model& m);
 // hot-start file is ever written) draws a warning that says so.
 void READ_HOTSTART_CARDS(Model& m, std::string& cardname, bool& foundcard);
 
+// After the last card: a HOT_START_TIME beyond the end of the run that DURATION_RUN
+// gives draws a warning naming card and line: no hot-start file is written at that
+// time.
+// Reads the hot-start settings, stimet and the card lines. Writes the console and
+// the diagnostics file.
+void check_hot_start_time(Model& m);
+
 // The hot-start cards as the card reference lists them.
 std::vector<CardEntry> hotstart_card_entries();
 

@@ -23,7 +23,7 @@ void skip_passed(OutputGroup& g, double timehrs, double tol) {
 // Reads: the groups' listno and file, the four time lists, timehrs, flowpath,
 // waveon, lwavdet, lsediment, singlesize, lsalinity, lwindcurve, lwindfld,
 // mwindefct, lprescurve, lpresfld. Writes: every group's listno (processes off), active, ntimes,
-// times, next, file; a warning for a list number outside 1..4.
+// times, next, file; a warning for a list number outside 1..4 or a list without times.
 void OUTPUT_LISTS_SETUP(Model& m) {
   OutputState& o = m.out;
   auto& grp = o.outgroup;
@@ -56,6 +56,10 @@ void OUTPUT_LISTS_SETUP(Model& m) {
     const OutputTimeList& list = o.timelist(G.listno);
     G.ntimes = list.count;
     if (G.ntimes <= 0) {
+      const std::string n = std::to_string(G.listno);
+      m.io.say_both("WARNING: Output time list " + n + " holds no times (card " +
+                    (G.listcard.empty() ? std::string("of group ") + G.name : G.listcard) + "): no TIME_LIST_" + n +
+                    " or TIME_SERIES_" + n + " card gives it any; the group " + G.name + " writes nothing");
       G.ntimes = 0;
       continue;
     }

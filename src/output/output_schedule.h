@@ -9,8 +9,9 @@ namespace hov {
 
 // Builds the schedules of the thirteen output groups once after the card file:
 // clears the list numbers of processes that are off; a group is active when its
-// list number names a non-empty time list (a number outside 1..4 leaves it
-// inactive, with one warning naming the card); an active group copies its list,
+// list number names a non-empty time list (a number outside 1..4, or a list no
+// card gave times, leaves it inactive, with one warning naming the card); an
+// active group copies its list,
 // skips the times already passed and gets the card file's folder in front of its
 // file name. Then TRANS lends its schedule and file to SED and SALT, and WAVE to
 // WAVEADV (with OUTPUT_WAVE_DETAILS), where those have no list of their own.

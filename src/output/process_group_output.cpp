@@ -59,8 +59,8 @@ void sediment_group_datasets(Model& m, const std::string& prefix) {
     float sum = 0.0f;
     for (int k = 1; k <= s.nsed; ++k) sum += s.qwk(i, k);
     qw(i) = sum;
-    qx(i) = sum * m.steer.wunitx(i);
-    qy(i) = sum * m.steer.wunity(i);
+    qx(i) = sum * m.flow.waves.wunitx(i);
+    qy(i) = sum * m.flow.waves.wunity(i);
   }
   scalar(m, kSedGroup, prefix, "Wave_Sed_Trans_Onshore", qw, "m^2/s", kWetCells);
   vector(m, kSedGroup, prefix, "Wave_Sed_Trans", qx, qy, "m^2/s", kWetCells);

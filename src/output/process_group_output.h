@@ -15,7 +15,7 @@ struct Model;
 // SED: "Concentration" Ct, "Capacity" Ctstar (not with iformulation 3),
 // "Total_Sediment_Transport" (qtx, qty), SUPER "Ct" and "Qt"; with wave-induced
 // transport qw = sum over the classes of qwk as "Wave_Sed_Trans_Onshore" and
-// qw (wunitx, wunity) as "Wave_Sed_Trans". Reads m.sed, m.steer.
+// qw (wunitx, wunity) as "Wave_Sed_Trans". Reads m.sed, m.flow.waves.
 void sediment_group_datasets(Model& m, const std::string& prefix);
 // MORPH: "Depth" -zb and "Morphology_Change" zb - zb0, every cell kept; SUPER
 // "dep" and "dz". Reads m.flow.zb, m.sed.zb0.

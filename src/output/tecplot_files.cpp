@@ -104,8 +104,9 @@ void blocks(const Model& m, BlockWriter& w) {
   w.block(f.idry, n);
   if (m.sal.lsalinity) w.block(m.sal.sal, n);
   if (waves_inline(m)) {
-    const SteeringState& s = m.steer;
-    for (const Array1<float>* a : {&s.wavestrx, &s.wavestry, &s.waveh, &s.wavet, &s.waveob, &s.waveangle, &s.wavediss})
+    const WaveForcing& wf = m.flow.waves;
+    for (const Array1<float>* a :
+         {&wf.wavestrx, &wf.wavestry, &wf.waveh, &wf.wavet, &wf.waveob, &wf.waveangle, &wf.wavediss})
       w.block(*a, n);
   }
   if (wind_on(m)) {

@@ -49,8 +49,15 @@ bool UnformattedReader::load(const std::string& path) {
   pos_ = 0;
   ok_ = static_cast<bool>(f);
   if (!ok_) return false;
-  data_.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-  ok_ = !f.bad();
+  // The stream buffer reports a failing read (a folder opened as a file) by an
+  // exception of its own, whatever the stream's exception mask.
+  try {
+    data_.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    ok_ = !f.bad();
+  } catch (const std::ios_base::failure&) {
+    data_.clear();
+    ok_ = false;
+  }
   return ok_;
 }
 

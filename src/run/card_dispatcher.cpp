@@ -23,13 +23,20 @@ namespace hov {
 
 namespace {
 
+// After the hot-start cards: the time of the hot-start output, and no hot-start
+// file over an input.
+void finish_hot_start_cards(Model& m) {
+  check_hot_start_time(m);
+  refuse_hot_start_over_input(m);
+}
+
 constexpr CardTopic topics[] = {
     {"hydrodynamics", HYDRO_DEFAULTS, READ_HYDRO_CARD, finish_hydro_cards, hydro_card_entries,
      "The files, the grid's place, time and run length, water, friction, eddy viscosity, scheme, solver and threads."},
     {"boundary conditions", BND_DEFAULTS, READ_BND_CARDS, finish_bnd_cards, bnd_card_entries,
      "Boundary cell strings, tides and tidal gates. A cell string is a group of the model parameters file (its "
      "cells and time series); the file named on the card is not read."},
-    {"hot start", HOTSTART_DEFAULTS, READ_HOTSTART_CARDS, refuse_hot_start_over_input, hotstart_card_entries,
+    {"hot start", HOTSTART_DEFAULTS, READ_HOTSTART_CARDS, finish_hot_start_cards, hotstart_card_entries,
      "Starting from an earlier run's state, and writing such a state for a later run."},
     {"sediment", SED_DEFAULTS, SED_CARDS, finish_sed_cards, sed_card_entries,
      "Sediment transport and bed change (on with `CALC_SEDIMENT_TRANSPORT`): formulas, grain sizes, bed "

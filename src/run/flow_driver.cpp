@@ -42,6 +42,8 @@ void FLOW_DRIVER(Model& m) {
       if (o.statsal.on) SAL_STAT(m);
     }
     UPDATE(m);
+    sediment_update(m);
+    salinity_update(m);
   }
   finish_statistics_at_end(m);
 }

@@ -8,7 +8,8 @@ struct Model;
 // The flow run: the flow start-up (PRESTART), then one step after another until
 // the clock reaches the end time: TIMESTEP, FLOW_IMP, the sediment and salinity
 // steps when on, the hot-start writer, the outputs and statistics once the clock
-// is past the initial-condition time, and UPDATE.
+// is past the initial-condition time, and UPDATE with the transports' old time
+// level (sediment_update, salinity_update).
 // Reads m.run (stimet, timesec, timehrs, ntime), m.sed.lsediment,
 // m.sal.lsalinity and the output switches of m.out; the callees write the state.
 void FLOW_DRIVER(Model& m);

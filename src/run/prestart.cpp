@@ -29,6 +29,7 @@
 #include "sediment/sediment_setup.h"
 #include "sediment/sediment_summary.h"
 #include "steering/roller.h"
+#include "steering/wave_datasets.h"
 #include "wind/wind_curves.h"
 #include "wind/wind_setup.h"
 
@@ -48,6 +49,7 @@ void PRESTART(Model& m) {
   }
   fill_bottom_friction(m);
   average_latitude(m);
+  if (r.irunmode == RunMode::flow_with_wave_datasets) check_wave_datasets(m);
 
   READ_BND_DATA(m);
   BND_SETUP(m);

@@ -7,6 +7,7 @@
 #include "run/hooks.h"
 #include "run/run_reports.h"
 #include "run/startup.h"
+#include "steering/wave_interpolation.h"
 #include "wave/wave_model.h"
 
 namespace hov {
@@ -25,7 +26,8 @@ int hov_main(Model& m, const std::vector<std::string>& args) {
     m.run.dtsteer = 3.0f * 3600.0f;
     m.run.timesec = 0.0;
     m.out.coldstart = true;
-    HOV_WAVE(m, {.ncycle = m.steer.ncycle, .coldstart = m.out.coldstart, .lsediment = m.sed.lsediment});
+    WaveModel wave{m.wave, m.io};
+    HOV_WAVE(wave, wave_call(m, m.steer.ncycle, m.out.coldstart));
   } else {
     FLOW_DRIVER(m);
   }

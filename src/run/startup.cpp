@@ -45,12 +45,23 @@ float read_hours(Model& m, const std::string& text) {
   return static_cast<float>(*v);
 }
 
-// The first item of an argument or answer read as the water-level method, held within 1..3.
-int read_method(Model& m, const std::string& text) {
+// The first item of an argument or answer read as the water-level method.
+long long read_method(Model& m, const std::string& text) {
   const auto items = split_items(text);
   const auto v = items.empty() ? std::nullopt : parse_integer(items.front());
   if (!v) stop_after_wait(m.io, {"ERROR: Could not read the flow-to-wave water level method from: " + text});
-  return static_cast<int>(std::clamp<long long>(*v, 1, 3));
+  return *v;
+}
+
+// The water-level method of the fourth argument: 1, 2 or 3, as on the
+// FLOW-TO-WAVE_WATER_LEVEL card; any other number is refused.
+int method_argument(Model& m, const std::string& text) {
+  const long long v = read_method(m, text);
+  if (v < 1 || v > 3)
+    stop_after_wait(m.io, {"ERROR: The flow-to-wave water level method of the fourth argument must be 1, 2 or 3 "
+                           "(it is " +
+                           std::to_string(v) + ")"});
+  return static_cast<int>(v);
 }
 
 void require_file(Model& m, const std::string& name) {
@@ -246,7 +257,7 @@ void STARTUP(Model& m, const std::vector<std::string>& args) {
       }
     }
     // Flow-to-wave water-level method (only exactly four arguments give it).
-    if (n == 4) r.iwsemeth = read_method(m, args[3]);
+    if (n == 4) r.iwsemeth = method_argument(m, args[3]);
     if (r.irunmode == RunMode::flow_with_waves && r.iwsemeth < 1) {
       if (n == 0) {
         con.say("Select the method for estimating the wave ");
@@ -254,7 +265,7 @@ void STARTUP(Model& m, const std::vector<std::string>& args) {
         con.say("  1 - wse2=wse1");
         con.say("  2 - wse2=tide2");
         con.say("  3 - wse2=tide2+wse1-tide1");
-        r.iwsemeth = read_method(m, read_answer(m));
+        r.iwsemeth = static_cast<int>(std::clamp<long long>(read_method(m, read_answer(m)), 1, 3));  // the menu's choice
       } else {
         r.iwsemeth = 3;
       }

@@ -1,8 +1,8 @@
 #include "run/wave_start.h"
 
 #include <algorithm>
-#include <cmath>
 
+#include "core/wave_levels.h"
 #include "model.h"
 #include "platform/format.h"
 #include "steering/flow_to_wave_coefficients.h"
@@ -10,7 +10,7 @@
 #include "steering/steering_setup.h"
 #include "steering/tide_level.h"
 #include "steering/wave_datasets.h"
-#include "steering/wave_forcing.h"
+#include "steering/wave_interpolation.h"
 #include "steering/wave_to_flow.h"
 #include "steering/wave_to_flow_coefficients.h"
 #include "wave/wave_model.h"
@@ -45,6 +45,7 @@ void wave_grid_field(Model& m, const HotStartWaveGridField& from, Array2<float>&
 // active cells of each field as the hot-start file holds them.
 void continued_wave_levels(Model& m) {
   SteeringState& s = m.steer;
+  WaveForcing& wf = m.flow.waves;
   HotStartWaves& hw = m.out.hotwaves;
   const int n = m.grid.ncells;
   const auto put = [n](const Array1<float>& from, Array1<float>& to) {
@@ -52,17 +53,18 @@ void continued_wave_levels(Model& m) {
   };
   for (int k = 1; k <= 2; ++k) {
     const HotStartWaveLevel& l = k == 1 ? hw.level1 : hw.level2;
-    put(l.waveh, k == 1 ? s.waveh1 : s.waveh2);
-    put(l.wavet, k == 1 ? s.wavet1 : s.wavet2);
-    put(l.wavestrx, k == 1 ? s.wavestrx1 : s.wavestrx2);
-    put(l.wavestry, k == 1 ? s.wavestry1 : s.wavestry2);
-    put(l.wunitx, k == 1 ? s.wunitx1 : s.wunitx2);
-    put(l.wunity, k == 1 ? s.wunity1 : s.wunity2);
-    put(l.wbrk, k == 1 ? s.wbrk1 : s.wbrk2);
-    put(l.wavediss, k == 1 ? s.wavediss1 : s.wavediss2);
+    const bool one = k == 1;
+    put(l.waveh, one ? wf.waveh1 : wf.waveh2);
+    put(l.wavet, one ? wf.wavet1 : wf.wavet2);
+    put(l.wavestrx, one ? wf.wavestrx1 : wf.wavestrx2);
+    put(l.wavestry, one ? wf.wavestry1 : wf.wavestry2);
+    put(l.wunitx, one ? wf.wunitx1 : wf.wunitx2);
+    put(l.wunity, one ? wf.wunity1 : wf.wunity2);
+    put(l.wbrk, one ? wf.wbrk1 : wf.wbrk2);
+    put(l.wavediss, one ? wf.wavediss1 : wf.wavediss2);
   }
-  s.tswave1 = hw.tswave1;
-  s.tswave2 = hw.tswave2;
+  wf.tswave1 = hw.tswave1;
+  wf.tswave2 = hw.tswave2;
   if (hw.wet) put(hw.wetwav, s.wetwav);
   wave_grid_field(m, hw.rollwav, s.rollwav);
   wave_grid_field(m, hw.depin, m.wave.depin);
@@ -77,34 +79,28 @@ void continued_wave_levels(Model& m) {
 void steering_continue(Model& m) {
   SteeringState& s = m.steer;
   RunState& r = m.run;
+  WaveForcing& wf = m.flow.waves;
   s.ncycle = m.out.hotwaves.ncycle;
-  HOV_WAVE(m, {.ncycle = s.ncycle,
-               .coldstart = false,
-               .lsediment = m.sed.lsediment,
-               .time = m.out.hotwaves.tswave2 / 3600.0,
-               .continued = s.ncycle});
+  WaveModel wave{m.wave, m.io};
+  WaveCall call = wave_call(m, s.ncycle, false);
+  call.time = m.out.hotwaves.tswave2 / 3600.0;
+  call.continued = s.ncycle;
+  HOV_WAVE(wave, call);
   STEER_SETUP(m);
   ROLLER_ALLOC(m);
   INTPCOEF_FLWAV(m);
   INTPCOEF_WAVFL(m);
   continued_wave_levels(m);
   m.io.say_both("Continuing the wave forcing of the hot start file: wave run " + std::to_string(s.ncycle) + " at " +
-                fw::F(s.tswave2 / 3600.0, 0, 4) + " hrs");
+                fw::F(wf.tswave2 / 3600.0, 0, 4) + " hrs");
   m.io.con.line("");
   m.io.con.line("*** Starting HOV-Flow Run ***");
   r.timehrs = r.timesec / 3600.0;
   r.ramp = start_ramp(r);
-  TIDE_LEVEL(m, s.tswave2, s.tide2);
+  TIDE_LEVEL(m, wf.tswave2, s.tide2);
   s.tide1 = s.tide2;
   wave_time_interpolation(m);
-  const float ramp = r.ramp;
-  const float sqrtramp = std::sqrt(ramp);
-  for (int i = 1; i <= m.grid.ncellsD; ++i) {
-    s.waveh(i) *= sqrtramp;
-    s.wavestrx(i) *= ramp;
-    s.wavestry(i) *= ramp;
-    s.wavediss(i) *= ramp;
-  }
+  ramp_wave_forcing(m, r.ramp);
 }
 
 void steering_start(Model& m) {
@@ -113,14 +109,15 @@ void steering_start(Model& m) {
     return;
   }
   m.steer.ncycle += 1;
-  HOV_WAVE(m, {.ncycle = m.steer.ncycle,
-               .coldstart = m.out.coldstart,
-               .lsediment = m.sed.lsediment,
-               .time = m.run.timesec / 3600.0});
+  WaveModel wave{m.wave, m.io};
+  WaveCall call = wave_call(m, m.steer.ncycle, m.out.coldstart);
+  call.time = m.run.timesec / 3600.0;
+  HOV_WAVE(wave, call);
   STEER_SETUP(m);
   ROLLER_ALLOC(m);
   INTPCOEF_FLWAV(m);
   INTPCOEF_WAVFL(m);
+  check_wave_coverage(m);
   GETWAVE(m);
   m.io.con.line("*** Finished HOV-Wave Run ***");
   m.io.con.line("");
@@ -131,30 +128,20 @@ void steering_start(Model& m) {
 void wave_levels_after_first_run(Model& m) {
   RunState& r = m.run;
   SteeringState& s = m.steer;
+  WaveForcing& wf = m.flow.waves;
   r.timehrs = r.timesec / 3600.0;
   r.ramp = start_ramp(r);
-  s.tswave1 = s.tswave2 = r.timesec;
-  TIDE_LEVEL(m, s.tswave2, s.tide2);
+  wf.tswave1 = wf.tswave2 = r.timesec;
+  TIDE_LEVEL(m, wf.tswave2, s.tide2);
   s.tide1 = s.tide2;
-  const float ramp = r.ramp;
-  const float sqrtramp = std::sqrt(ramp);
   wave_level1_from_level2(m);
-  for (int i = 1; i <= m.grid.ncellsD; ++i) {
-    s.waveh(i) = s.waveh2(i) * sqrtramp;
-    s.wavet(i) = s.wavet2(i);
-    s.wavestrx(i) = s.wavestrx2(i) * ramp;
-    s.wavestry(i) = s.wavestry2(i) * ramp;
-    s.wavediss(i) = s.wavediss2(i) * ramp;
-    s.wunitx(i) = s.wunitx2(i);
-    s.wunity(i) = s.wunity2(i);
-    s.wbrk(i) = s.wbrk2(i);
-    s.waveangle(i) = std::atan2(s.wunity2(i), s.wunitx2(i));
-  }
+  apply_wave_level(m, 2, r.ramp);
 }
 
 void wave_dataset_start(Model& m) {
   RunState& r = m.run;
   SteeringState& s = m.steer;
+  WaveForcing& wf = m.flow.waves;
   r.timehrs = r.timesec / 3600.0;
   s.ncycle += 1;
   r.ramp = start_ramp(r);
@@ -163,45 +150,32 @@ void wave_dataset_start(Model& m) {
 
   // Level 1: step ncycle; a dataset that cannot be read stops the run.
   const int step1 = s.ncycle;
-  const WaveLevel level1 = wave_level(s, 1);
-  if (wave.given(kWaveHeightDset) && !wave.scalar(kWaveHeightDset, step1, s.waveh1, s.tswave1))
+  const WaveLevel level1 = wave_level(wf, 1);
+  if (wave.given(kWaveHeightDset) && !wave.scalar(kWaveHeightDset, step1, wf.waveh1, wf.tswave1))
     wave.stop(kWaveHeightDset, step1);
-  wave.rest_of_step(step1, level1, s.tswave1);
+  wave.rest_of_step(step1, level1);
 
-  const float ramp = r.ramp;
-  const float sqrtramp = std::sqrt(ramp);
-  for (int i = 1; i <= m.grid.ncellsD; ++i) {
-    s.waveh(i) = s.waveh1(i) * sqrtramp;
-    s.wavet(i) = s.wavet1(i);
-    s.wbrk(i) = s.wbrk1(i);
-    s.wavediss(i) = s.wavediss1(i) * ramp;
-    s.wavestrx(i) = s.wavestrx1(i) * ramp;
-    s.wavestry(i) = s.wavestry1(i) * ramp;
-    s.wunitx(i) = s.wunitx1(i);
-    s.wunity(i) = s.wunity1(i);
-    s.waveangle(i) = std::atan2(s.wunity(i), s.wunitx(i));
-  }
+  apply_wave_level(m, 1, r.ramp);
 
-  s.tswave2 = std::max(s.tswave1, r.timesec);
-  s.tswave1 = std::min(s.tswave1, r.timesec);
+  wf.tswave2 = std::max(wf.tswave1, r.timesec);
+  wf.tswave1 = std::min(wf.tswave1, r.timesec);
   s.ncycle += 1;
 
   // Level 2: step ncycle, timed by the height dataset; a height dataset without it
   // keeps the forcing constant.
   const int step2 = s.ncycle;
-  if (!wave.given(kWaveHeightDset) || !wave.scalar(kWaveHeightDset, step2, s.waveh2, s.tswave2)) {
+  if (!wave.given(kWaveHeightDset) || !wave.scalar(kWaveHeightDset, step2, wf.waveh2, wf.tswave2)) {
     s.wvdsetend = true;
-    s.waveh2 = s.waveh1;
-    s.wavet2 = s.wavet1;
-    s.wavestrx2 = s.wavestrx1;
-    s.wavestry2 = s.wavestry1;
-    s.wavediss2 = s.wavediss1;
-    s.wunitx2 = s.wunitx1;
-    s.wunity2 = s.wunity1;
+    wf.waveh2 = wf.waveh1;
+    wf.wavet2 = wf.wavet1;
+    wf.wavestrx2 = wf.wavestrx1;
+    wf.wavestry2 = wf.wavestry1;
+    wf.wavediss2 = wf.wavediss1;
+    wf.wunitx2 = wf.wunitx1;
+    wf.wunity2 = wf.wunity1;
     return;
   }
-  double time = 0.0;
-  wave.rest_of_step(step2, wave_level(s, 2), time);
+  wave.rest_of_step(step2, wave_level(wf, 2));
 }
 
 }  // namespace hov

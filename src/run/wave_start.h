@@ -19,7 +19,7 @@ void steering_start(Model& m);
 // 2 in every cell; the current forcing from level 2 with the ramp (height x
 // sqrt(ramp); forcing and dissipation x ramp; period, direction and breaking
 // index as they are). Reads m.run (timesec, rampdur), writes m.run (timehrs,
-// ramp) and m.steer.
+// ramp), m.flow.waves and m.steer (tide1, tide2).
 void wave_levels_after_first_run(Model& m);
 
 // Run mode 4: creates the wave forcing fields (ALLOC_WAVE_FORCING) and reads
@@ -36,8 +36,8 @@ void wave_levels_after_first_run(Model& m);
 // level-2 dataset that cannot be read stops the run as well. The current fields
 // take level 1 with the ramp, waveangle in radians.
 // Reads m.run (gridfile, timesec, rampdur), m.steer.wvdsetpath, m.grid.anglefl;
-// writes m.run (timehrs, ramp) and m.steer (ncycle, tswave1, tswave2, fields,
-// wvdsetend).
+// writes m.run (timehrs, ramp), m.flow.waves (tswave1, tswave2, fields) and
+// m.steer (ncycle, wavedir, wvdsetend).
 void wave_dataset_start(Model& m);
 
 }  // namespace hov

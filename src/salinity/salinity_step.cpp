@@ -566,4 +566,12 @@ void SAL_TRANSPORT(Model& m) {
     s.sal(m.grid.cell2cell(b.iwallbnd_cell(e), b.iwallbnd_face(e))) = s.sal(b.iwallbnd_cell(e));
 }
 
+void salinity_update(Model& m) {
+  if (m.sal.lsalinity) m.sal.sal1 = m.sal.sal;
+}
+
+void salinity_restore(Model& m) {
+  if (m.sal.lsalinity) m.sal.sal = m.sal.sal1;
+}
+
 }  // namespace hov

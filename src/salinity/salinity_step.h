@@ -24,6 +24,13 @@ struct Model;
 // m.flow.rnorm(5).
 void SAL_TRANSPORT(Model& m);
 
+// Salinity's two time levels (with salinity on; nothing while it is off):
+// salinity_update, called by the flow driver right after UPDATE at the end of every
+// driver step, copies sal into sal1; salinity_restore, the recovery of a failed flow
+// step (the hook m.hydro.salinity_restore of RECALCULATE), copies sal1 back into sal.
+void salinity_update(Model& m);
+void salinity_restore(Model& m);
+
 // The salinity corrections of the assembled equation, in this order:
 // A  wet cells: no exchange with dry neighbours; dry cells: su = sp = 0 and acoef =
 //    idry(N) toward active N (0 toward ghosts) with a wet active neighbour, else dsdn;

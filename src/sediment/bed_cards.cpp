@@ -33,10 +33,28 @@ void read_list(Model& m, std::string_view card, int n, Array1<float>& list) {
   for (int k = 1; k <= n; ++k) list(k) = card_real(m, card);
 }
 
+// The coarsest gravel (mm): the transport formulas are made for sand and gravel.
+constexpr float kCoarsestGravel = 64.0f;
+
+// A grain size coarser than gravel warns (once per card): the value is in mm, and a
+// size in micrometres or a boulder's is more likely a slip than the bed meant.
+void doubt_coarse(Model& m, std::string_view card, float d, std::string_view verb) {
+  card_doubt(m, card,
+             std::string(verb) + " " + card_number(d) + " mm, coarser than gravel (at most " +
+                 card_number(kCoarsestGravel) +
+                 " mm): grain sizes are given in millimetres, and the transport formulas are made for sand and "
+                 "gravel");
+}
+
 // Grain sizes must be positive.
 void check_sizes(Model& m, std::string_view card, const Array1<float>& list) {
   for (float d : list)
     if (!(d > 0.0f)) card_error(m, card, "Grain sizes must be positive");
+  for (float d : list)
+    if (d > kCoarsestGravel) {
+      doubt_coarse(m, card, d, "holds");
+      return;
+    }
 }
 
 // The stop of a class list whose count is below the number of classes already set.
@@ -51,6 +69,7 @@ float single_size(Model& m, std::string_view card) {
   auto& s = m.sed;
   const float d = card_real(m, card);
   if (!(d > 0.0f)) card_error(m, card, "Grain sizes must be positive");
+  if (d > kCoarsestGravel) doubt_coarse(m, card, d, "is");
   s.nsed = 1;
   s.singlesize = true;
   s.diam.assign(1, d / 1000.0f);

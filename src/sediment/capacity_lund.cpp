@@ -120,7 +120,7 @@ LundCell lund_cell(const Model& m, int i) {
   c.U = f.uv(i);
   float phi = 0.0f;
   if (m.run.waveon) {
-    const auto& w = m.steer;
+    const auto& w = m.flow.waves;
     c.waves = true;
     c.Uw = w.waveob(i);
     c.T = w.wavet(i);
@@ -266,7 +266,7 @@ void SEDTRANS_LUND(Model& m) {
   if (badwave >= 0) {
     const LundCell c = lund_cell(m, i);
     const LundClass r = lund_class(m, c, i, k);
-    const auto& w = m.steer;
+    const auto& w = m.flow.waves;
     m.io.line_both("");
     m.io.say_both("ERROR: Qws(i,ks)=NaN");
     m.io.say_both("i,mapid(i),ks " + where);

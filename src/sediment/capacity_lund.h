@@ -38,7 +38,7 @@ LundStresses LUND_ROUGHNESS(float h, float U, float Uw, float T, float phi, floa
 //   rsk = max(qs', tiny)/max(qt, tiny)
 // Reads m.flow (h, u, v, uv, zb, idry, rhow, grav, hmin, tiny), m.grid, m.sed
 // (d50, taucr, diam, dstar, wsfall, varsigma, rhosed, scale and wave factors),
-// m.run.waveon, m.steer (waveob, wavet, waveangle (radians, flow grid frame),
+// m.run.waveon, m.flow.waves (waveob, wavet, waveangle (radians, flow grid frame),
 // waveh, wlen, wavediss). Writes m.sed CtstarP, rsk, qwsk (0 where the wave test
 // fails). A non-finite result stops the run with the divergence stop, naming
 // cell, mapid and class, before anything else changes.

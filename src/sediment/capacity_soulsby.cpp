@@ -23,7 +23,7 @@ float soulsby_drag(float h) {
 
 void SEDTRANS_SOULSBY(Model& m) {
   const auto& f = m.flow;
-  const auto& w = m.steer;
+  const auto& w = m.flow.waves;
   auto& s = m.sed;
   const int ncells = m.grid.ncells, nsed = s.nsed;
   const bool waves = m.run.waveon;

@@ -15,7 +15,7 @@ float soulsby_drag(float h);
 //   waves:    Ue = sqrt(U^2 + (0.018/CD) Urms^2), Urms = Uw/sqrt 2, Ucr = varsigma Ucr,c(d)
 //   q = As U max(Ue - Ucr, 0)^2.4,  qs = suspscale q Ass/As,  qt = bedscale q (1 - Ass/As) + qs
 //   CtstarP = rhos qt idry/(U h + tiny),  rsk = qs/(qt + tiny)
-// Reads m.flow (h, uv, idry, grav, tiny), m.steer (waveob), m.sed (d90, diam,
+// Reads m.flow (h, uv, idry, grav, tiny), m.flow.waves (waveob), m.sed (d90, diam,
 // dstar, varsigma, rhosed, sgsub, bedscale, suspscale). Writes m.sed CtstarP, rsk.
 void SEDTRANS_SOULSBY(Model& m);
 

@@ -65,7 +65,7 @@ VanRijnLoads VANRIJN_WAVE_LOAD(float d, float d90, float dstar, float varsigma, 
 //   CtstarP(i,k) = rhos (qb + qs) idry(i)/(U h + tiny),  rsk(i,k) = qs/(qb + qs + tiny)
 void SEDTRANS_VANRIJN(Model& m) {
   const auto& f = m.flow;
-  const auto& w = m.steer;
+  const auto& w = m.flow.waves;
   auto& s = m.sed;
   const int ncells = m.grid.ncells, nsed = s.nsed;
   const bool waves = m.run.waveon;

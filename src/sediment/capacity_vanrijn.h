@@ -42,7 +42,7 @@ VanRijnLoads VANRIJN_WAVE_LOAD(float d, float d90, float dstar, float varsigma, 
 //   qs = suspscale 0.012 U d Me^2.4 D*^-0.6,  qb = bedscale 0.015 U h (d/h)^1.2 Me^1.5
 //   CtstarP = rhos (qb + qs) idry/(U h + tiny),  rsk = qs/(qb + qs + tiny)
 // With waves (m.run.waveon) the wave form of the mobility with waveob and wavet.
-// Reads m.flow (h, uv, idry, grav, tiny), m.steer (waveob, wavet), m.sed (diam,
+// Reads m.flow (h, uv, idry, grav, tiny), m.flow.waves (waveob, wavet), m.sed (diam,
 // dstar, varsigma, rhosed, sgsub, bedscale, suspscale). Writes m.sed CtstarP, rsk.
 void SEDTRANS_VANRIJN(Model& m);
 

@@ -14,7 +14,7 @@ float watanabe_wave_friction(float Aw, float d50) {
 
 void SEDTRANS_WATANABE(Model& m) {
   const auto& f = m.flow;
-  const auto& w = m.steer;
+  const auto& w = m.flow.waves;
   auto& s = m.sed;
   const int ncells = m.grid.ncells, nsed = s.nsed;
   const bool waves = m.run.waveon;

@@ -20,7 +20,7 @@ float watanabe_wave_friction(float Aw, float d50);
 //         loads over the cell's d90 (current or wave form)
 // The wave direction is that of the unit vector (wunitx, wunity), in the flow
 // grid's frame like atan2(v, u).
-// Reads m.flow (h, u, v, uv, idry, taub, rhow, grav, tiny), m.steer (waveob,
+// Reads m.flow (h, u, v, uv, idry, taub, rhow, grav, tiny), m.flow.waves (waveob,
 // wavet, wunitx, wunity), m.sed (d50, d90, diam, dstar, taucr, varsigma, rhosed,
 // sgsub, awatfac, bedscale, suspscale). Writes m.sed CtstarP, rsk.
 void SEDTRANS_WATANABE(Model& m);

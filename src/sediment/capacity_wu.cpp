@@ -87,7 +87,7 @@ WuLoads wu_loads(const WuCell& c, float dk, float ws, float varsigma, float rhos
 
 void SEDTRANS_WU(Model& m) {
   const auto& f = m.flow;
-  const auto& w = m.steer;
+  const auto& w = m.flow.waves;
   auto& s = m.sed;
   const int ncells = m.grid.ncells, nsed = s.nsed;
   const bool waves = m.run.waveon;

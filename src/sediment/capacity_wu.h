@@ -50,7 +50,7 @@ WuLoads wu_loads(const WuCell& c, float dk, float ws, float varsigma, float rhos
 
 // Capacity by WU for every active cell i and class k:
 //   qt = bedscale qb + suspscale qs,  CtstarP = rhos qt idry/(U h + tiny),  rsk = suspscale qs/(qt + tiny)
-// Reads m.flow (h, u, v, uv, idry, taub, cmann, rhow, grav, tiny), m.steer
+// Reads m.flow (h, u, v, uv, idry, taub, cmann, rhow, grav, tiny), m.flow.waves
 // (waveob, wavet, wunitx, wunity), m.sed (d50, d90, diam, wsfall, varsigma,
 // rhosed, sgsub, bedscale, suspscale). Writes m.sed CtstarP, rsk.
 void SEDTRANS_WU(Model& m);

@@ -21,9 +21,9 @@ void MIXING_LAYER(Model& m) {
     } else if (!waves) {
       s.dbmin0(i) = std::max({71.42857f * d, 2.0f * d, s.dbmin});
     } else {
-      const float Uw = m.steer.waveob(i);
+      const float Uw = m.flow.waves.waveob(i);
       const float psi = Uw * Uw / (sgg * d + tiny);
-      const float A = Uw * m.steer.wavet(i) / twopi;
+      const float A = Uw * m.flow.waves.wavet(i) / twopi;
       float eta = 0.0f;
       if (psi <= 10.0f) {
         eta = 0.22f * A;

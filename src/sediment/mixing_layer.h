@@ -11,7 +11,7 @@ struct Model;
 //   waves: psi = Uw^2/(sgsub g d + tiny), A = Uw T/(2 pi), ripple height eta = 0.22 A
 //          (psi <= 10), 2.8e-13 (250 - psi)^5 A (10 < psi <= 250), 0 beyond;
 //          eta = max(eta, 142.85715 d); dbmin0 = max(eta/2, 2 d, dbmin)
-// Reads m.sed (lmixconst, dbmix, dbmin, d50, sgsub), m.run.waveon, m.steer (waveob,
+// Reads m.sed (lmixconst, dbmix, dbmin, d50, sgsub), m.run.waveon, m.flow.waves (waveob,
 // wavet), m.flow (grav, twopi, tiny). Writes m.sed.dbmin0 of the active cells.
 void MIXING_LAYER(Model& m);
 

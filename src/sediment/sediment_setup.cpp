@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/dataset_readers.h"
+#include "core/wave_levels.h"
 #include "model.h"
 #include "platform/format.h"
 #include "sediment/bed_datasets.h"
@@ -341,30 +342,31 @@ double wave_number(double omega, double h, double g) {
 }
 
 // Constant waves, in every run mode: waveon and every wave field of the flow grid,
-// both levels alike; direction theta = waveconstdir deg2rad (counter-clockwise
-// from the x axis), unit vector (cos theta, sin theta); from linear theory at the
-// start depth h of each wet cell: L = 2 pi / k, u_b = pi H / (T sinh(k h)); 0 in
-// dry cells. They stand in for a wave model in run mode 2; in run modes 3 and 4
-// the steering's start-up (ALLOC_WAVE_FORCING) and its forcing at every step
-// replace them.
+// both levels alike, without a ramp; direction theta = waveconstdir deg2rad
+// (counter-clockwise from the x axis), unit vector (cos theta, sin theta); from
+// linear theory at the start depth h of each wet cell: L = 2 pi / k, u_b = pi H /
+// (T sinh(k h)); 0 in dry cells. They stand in for a wave model in run mode 2; in
+// run modes 3 and 4 the steering's start-up (ALLOC_WAVE_FORCING) and its forcing
+// at every step replace them.
 void constant_waves(Model& m) {
   auto& s = m.sed;
   if (!s.lwaveconst) return;
-  auto& w = m.steer;
+  auto& w = m.flow.waves;
   const auto& f = m.flow;
   const int nd = m.grid.ncellsD;
   m.run.waveon = true;
   const float theta = s.waveconstdir * f.deg2rad;
-  for (Array1<float>* a : {&w.waveh, &w.waveh1, &w.waveh2}) a->assign(nd, s.waveconsth);
-  for (Array1<float>* a : {&w.wavet, &w.wavet1, &w.wavet2}) a->assign(nd, s.waveconstt);
-  for (Array1<float>* a : {&w.wunitx, &w.wunitx1, &w.wunitx2}) a->assign(nd, std::cos(theta));
-  for (Array1<float>* a : {&w.wunity, &w.wunity1, &w.wunity2}) a->assign(nd, std::sin(theta));
-  for (Array1<float>* a : {&w.wavestrx, &w.wavestrx1, &w.wavestrx2, &w.wavestry, &w.wavestry1, &w.wavestry2, &w.wbrk,
-                           &w.wbrk1, &w.wbrk2, &w.wavediss, &w.wavediss1, &w.wavediss2})
-    a->assign(nd, 0.0f);
-  w.waveangle.assign(nd, theta);
-  w.waveob.assign(nd, 0.0f);
-  w.wlen.assign(nd, 0.0f);
+  wave_forcing_allocate(m);
+  w.waveh2.fill(s.waveconsth);
+  w.wavet2.fill(s.waveconstt);
+  w.wunitx2.fill(std::cos(theta));
+  w.wunity2.fill(std::sin(theta));
+  wave_level1_from_level2(m);
+  apply_wave_level(m, 2, 1.0f);
+  // The card's direction as given: atan2 of the unit vector would bring it into
+  // -pi..pi and may differ from it in the last bit.
+  w.waveangle.fill(theta);
+  w.wlen.fill(0.0f);
   const double omega = 2.0 * 3.14159265358979 / s.waveconstt;
   for (int i = 1; i <= nd; ++i) {
     const bool wet = i <= f.h.size() && f.h(i) > f.hmin && (f.idry.size() < i || f.idry(i) == 1);
@@ -380,7 +382,7 @@ void constant_waves(Model& m) {
 // Reads: the sediment settings (m.sed), m.grid, m.flow (zb, h, idry, hmin, grav,
 // rhow, viskin, deg2rad, twopi), m.run (cardfile, waveon), the
 // datasets named on the cards. Writes: every sediment array and derived setting
-// of m.sed; with constant waves the wave fields of m.steer and m.run.waveon.
+// of m.sed; with constant waves the wave forcing m.flow.waves and m.run.waveon.
 void SED_INIT(Model& m) {
   auto& s = m.sed;
   const int nd = m.grid.ncellsD;

@@ -20,6 +20,7 @@
 #include "sediment/bed_datasets.h"
 #include "sediment/bed_layers.h"
 #include "sediment/bed_slope.h"
+#include "sediment/concentration_sources.h"
 #include "sediment/grain_sizes.h"
 #include "sediment/hiding_exposure.h"
 #include "sediment/mixing_layer.h"
@@ -272,6 +273,32 @@ void COEFFHLPA_SOURCE_C(Model& m, int ks) {
   SOURCE_C(m, ks);
 }
 
+void sediment_update(Model& m) {
+  SedimentState& s = m.sed;
+  if (!s.lsediment) return;
+  s.zb1 = m.flow.zb;
+  s.Ctk1 = s.Ctk;
+  if (s.ibtk > 0) s.btk1 = s.btk;
+  if (!s.singlesize) {
+    for (std::ptrdiff_t k = 1; k <= s.pbk1.extent(2); ++k)
+      for (std::ptrdiff_t i = 1; i <= s.pbk1.extent(1); ++i) s.pbk1(i, k) = s.pbk(i, k, 1);
+    s.db1 = s.db;
+  }
+}
+
+void sediment_restore(Model& m) {
+  SedimentState& s = m.sed;
+  if (!s.lsediment) return;
+  m.flow.zb = s.zb1;
+  s.Ctk = s.Ctk1;
+  if (s.ibtk > 0) s.btk = s.btk1;
+  if (!s.singlesize) {
+    for (std::ptrdiff_t k = 1; k <= s.pbk1.extent(2); ++k)
+      for (std::ptrdiff_t i = 1; i <= s.pbk1.extent(1); ++i) s.pbk(i, k, 1) = s.pbk1(i, k);
+    s.db = s.db1;
+  }
+}
+
 bool sediment_converged(Model& m, int iter) {
   auto& s = m.sed;
   if (!(iter >= s.sedmaxit / 2 || s.ctkres < 1e-12f)) return false;
@@ -335,9 +362,9 @@ void SED_CELL_DUMP(const Model& m, int i, int ks) {
   item("dz(i) ", s.dz(i));
   item("uv(i) ", f.uv(i));
   if (m.run.waveon) {
-    item("Whgt(i) ", m.steer.waveh(i));
-    item("Worb(i) ", m.steer.waveob(i));
-    item("Wper(i) ", m.steer.wavet(i));
+    item("Whgt(i) ", m.flow.waves.waveh(i));
+    item("Worb(i) ", m.flow.waves.waveob(i));
+    item("Wper(i) ", m.flow.waves.wavet(i));
   }
 }
 

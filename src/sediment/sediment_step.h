@@ -14,7 +14,7 @@ struct Model;
 // cells. A failed or non-finite class solve stops the run with the divergence
 // stop before dz, zb or h change. Never writes m.flow.visk.
 // Reads and writes m.sed, m.flow (h, zb, su, sp, acoef, rnorm); reads m.grid,
-// m.run, m.bnd, m.steer.
+// m.run, m.bnd, m.flow.waves.
 void SEDIMENT(Model& m);
 
 // Concentration equation of class ks (HYBRID, EXPONENTIAL or HLPA faces), with
@@ -27,6 +27,17 @@ void SEDIMENT(Model& m);
 void COEFFHYBRID_SOURCE_C(Model& m, int ks);
 void COEFFEXPON_SOURCE_C(Model& m, int ks);
 void COEFFHLPA_SOURCE_C(Model& m, int ks);
+
+// The sediment fields of the two time levels (with sediment on; nothing while it is
+// off). sediment_update, called by the flow driver right after UPDATE at the end of
+// every driver step, copies the finished step into the old time level: zb1 = zb,
+// Ctk1 = Ctk; btk1 = btk with a varying correction factor (ibtk > 0); with several
+// sizes the surface layer's fractions pbk1(i,ks) = pbk(i,ks,1) and db1 = db.
+// sediment_restore, the recovery of a failed flow step (the hook
+// m.hydro.sediment_restore of RECALCULATE), copies them back the other way.
+// Read and write m.sed and m.flow.zb.
+void sediment_update(Model& m);
+void sediment_restore(Model& m);
 
 // The convergence test of iteration iter (made when iter >= sedmaxit/2 or
 // ctkres < 1e-12); updates ctkres0 (and errpbk0 with several classes) when it fails.

@@ -58,8 +58,8 @@ void SEDTOTAL(Model& m) {
     if (waves) {
       float W = 0.0f;
       for (int k = 1; k <= nsed; ++k) W += s.qwk(i, k);
-      qy += m.steer.wunity(i) * W;
-      qx += m.steer.wunitx(i) * W;
+      qy += m.flow.waves.wunity(i) * W;
+      qx += m.flow.waves.wunitx(i) * W;
     }
     const float wet = static_cast<float>(f.idry(i) * f.icellmask(i));
     s.qtx(i) = qx * wet / s.rhosed;

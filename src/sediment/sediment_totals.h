@@ -13,7 +13,7 @@ struct Model;
 //   qt = qt idry icellmask / rhosed (a volume rate per unit width, m2/s)
 //   frict1 = sqrt(1 + zbx^2 + zby^2) with BED_SLOPE_FRICTION_FACTOR (lbedslope).
 // Reads m.sed (Ctk, Ctkstar, rsk, qbk, qwk, schmidt, slopecoef, rhosed, wavesed),
-// m.flow (u, v, h, zb, vis, idry, icellmask, tiny, lbedslope), m.steer (wunitx,
+// m.flow (u, v, h, zb, vis, idry, icellmask, tiny, lbedslope), m.flow.waves (wunitx,
 // wunity). Writes m.sed (Ct, Ctstar, rstot, qtx, qty), m.flow.frict1. Parallel over cells.
 void SEDTOTAL(Model& m);
 

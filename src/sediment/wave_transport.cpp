@@ -28,7 +28,7 @@ void report_large_source(Model& m, int i, int k) {
 void SED_WAVE_TRANS(Model& m) {
   auto& s = m.sed;
   const auto& g = m.grid;
-  const auto& w = m.steer;
+  const auto& w = m.flow.waves;
   auto& acoef = m.flow.acoef;
   const int ncells = g.ncells, nsed = s.nsed;
   // Source above which a cell is reported, kg/m2/s.

@@ -17,7 +17,7 @@ struct Model;
 // Sb is first cleared when the bed-slope term is off (lusebedslope), so that it
 // never carries terms of earlier iterations. A source above 50 kg/m2/s writes five
 // lines to the console (face factors, pbk, qwk, Ctk, Ctkstar) and stands.
-// Reads m.steer (wunitx, wunity), m.grid, m.bnd-derived boundary faces, m.flow.zb,
+// Reads m.flow.waves (wunitx, wunity), m.grid, m.bnd-derived boundary faces, m.flow.zb,
 // m.sed (nsed, pbk, qwsk, Ctk, Ctkstar, lusebedslope, hard bottom). Writes m.sed
 // qwk (active and open-boundary ghost cells), Sb (active cells), m.flow.acoef
 // (face factors until the next assembly).

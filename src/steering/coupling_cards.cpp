@@ -94,18 +94,22 @@ constexpr SteeringCard kSteeringCards[] = {
     {"WAVE_EXTRAPOLATION_DISTANCE", wave_extrapolation_card, "WAVE_EXTRAPOLATION_DISTANCE",
      {"real, m", "automatic", "How far wave values are carried beyond the wave grid onto the flow grid."}},
     {"WAVE_RSTRESS_DATASET", wave_dataset_card<kWaveRstressDset>, "WAVE_RSTRESS_DATASET",
-     {"file (not used), path in the grid file", "none",
-      "Forces the flow with stored waves (run mode 4): the wave forcing, a vector dataset in the grid's axes."}},
+     {"file (not used), path in the grid file", "none (0, with a warning)",
+      "Forces the flow with stored waves (run mode 4): the wave forcing, a vector dataset in world axes as the wave "
+      "data file's \"RadStress\" (along the grid's own axes when the dataset is marked \"LocalCoords\", as a "
+      "solution file's \"Wave_Rad_Str\")."}},
     {"WAVE_HEIGHT_DATASET", wave_dataset_card<kWaveHeightDset>, "WAVE_HEIGHT_DATASET",
-     {"file (not used), path in the grid file", "none",
-      "Stored waves (run mode 4): the wave height (m); its time steps set the clock of the wave forcing."}},
+     {"file (not used), path in the grid file", "none (needed in run mode 4)",
+      "Stored waves (run mode 4): the wave height (m, 0 to 100); its time steps set the clock of the wave forcing."}},
     {"WAVE_PERIOD_DATASET", wave_dataset_card<kWavePeriodDset>, "WAVE_PERIOD_DATASET",
-     {"file (not used), path in the grid file", "none", "Stored waves (run mode 4): the wave period (s)."}},
+     {"file (not used), path in the grid file", "none (needed in run mode 4)",
+      "Stored waves (run mode 4): the wave period (s)."}},
     {"WAVE_DIRECTION_DATASET", wave_dataset_card<kWaveDirectionDset>, "WAVE_DIRECTION_DATASET",
-     {"file (not used), path in the grid file", "none",
+     {"file (not used), path in the grid file", "none (needed in run mode 4)",
       "Stored waves (run mode 4): the wave direction, degrees counter-clockwise from the world's x axis."}},
     {"WAVE_DISS_DATASET", wave_dataset_card<kWaveDissDset>, "WAVE_DISS_DATASET",
-     {"file (not used), path in the grid file", "none", "Stored waves (run mode 4): the wave-breaking dissipation."}},
+     {"file (not used), path in the grid file", "none (0, with a warning)",
+      "Stored waves (run mode 4): the wave-breaking dissipation."}},
 };
 
 // The card-file dispatcher passes over exactly the cards read here.

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "model.h"
+#include "platform/paths.h"
 
 namespace hov {
 
@@ -12,9 +13,11 @@ namespace {
 // The boundary list entries 1..ptr(n) (none when the count n is below 1).
 int list_length(const Array1<int>& ptr, int n) { return n >= 1 ? ptr(n) : 0; }
 
+// A cache that cannot be used is built again; a folder of that name is never removed.
 void delete_cache(const std::string& file) {
+  if (is_folder(file)) return;
   std::error_code ec;
-  std::filesystem::remove(file, ec);  // a cache that cannot be used is built again
+  std::filesystem::remove(file, ec);
 }
 
 }  // namespace
@@ -53,6 +56,11 @@ IntpCoefPrint intpcoef_fingerprint(const Model& m, int iextrap, float extrap) {
 bool open_intpcoef_cache(Model& m, const IntpCoefCache& c, UnformattedReader& r) {
   std::error_code ec;
   if (!std::filesystem::exists(c.file, ec)) return false;
+  if (is_folder(c.file)) {
+    m.io.say_both("WARNING: The " + std::string(c.what) + " interpolation cache " + c.file +
+                  " is a folder, not a file: the coefficients are calculated and not saved");
+    return false;
+  }
   const GridState& g = m.grid;
   const SteeringState& s = m.steer;
   std::int32_t version = 0, gridmod = 0;
@@ -94,6 +102,7 @@ void start_intpcoef_cache(const Model& m, const IntpCoefCache& c, UnformattedWri
 }
 
 void save_intpcoef_cache(Model& m, const IntpCoefCache& c, const UnformattedWriter& w) {
+  if (is_folder(c.file)) return;  // said when the cache was looked for
   if (w.save(c.file)) return;
   delete_cache(c.file);  // nothing half written stays behind
   m.io.say_both("WARNING: Could not write the " + std::string(c.what) + " interpolation coefficients to " + c.file +

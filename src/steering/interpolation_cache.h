@@ -45,7 +45,8 @@ struct IntpCoefCache {
 // Opens the cache and checks records 1 to 4 against this run. True when the body
 // may be read from r. False when there is no file (silently) or when it does not
 // fit: then a line in the diagnostics file (and on the console) says why, and the
-// file is deleted.
+// file is deleted. A folder of the cache's name is warned of and left alone: the
+// map is calculated and not saved.
 bool open_intpcoef_cache(Model& m, const IntpCoefCache& c, UnformattedReader& r);
 // The body of a cache that turned out unusable (short, damaged, an index outside
 // the grids, a weight that is not finite): says why and deletes the file.

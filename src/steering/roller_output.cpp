@@ -39,9 +39,12 @@ void ROLLER_XMDF_OUT(Model& m, const Array2<float>& e, const Array2<float>& rx, 
   // Without a wave data file of the wave model's own (ixmdf < 1) nothing has replaced (or,
   // at a hot start, continued) a file of an earlier run: the roller's first write does, as
   // the wave model's would.
-  if (!s.rollxmdf && m.wave.ixmdf < 1) wave_data_file_start(m, name, time);
+  WaveModel wave{m.wave, m.io};
+  if (!s.rollxmdf && m.wave.ixmdf < 1) wave_data_file_start(wave, name, time);
   s.rollxmdf = true;
-  WaveDataFile f(m, name, {.vecloc_x = 3, .vecloc_y = 4, .reftime = WaveDatasetStyle::Reftime::on_create});
+  WaveDataFile f(
+      wave, name,
+      {.vecloc_x = 3, .vecloc_y = 4, .reftime = WaveDatasetStyle::Reftime::on_create, .julian = m.flow.reftime});
   f.open();
   f.open_dataset_group();
   f.append("Roller_Energy", WaveDatasetKind::scalar, time, values(energy), n);

@@ -1,6 +1,7 @@
 // State of the steering subsystem (m.steer): the coupling settings read from
-// the steering cards, the steering cycle counter, the times of the two wave
-// forcing levels and the wave forcing fields on the flow grid.
+// the steering cards, the steering cycle counter, the wave grid and the maps
+// between the wave and flow grids. The wave forcing on the flow cells that the
+// steering writes is the flow's (m.flow.waves, core/wave_forcing.h).
 //
 // The run mode, the coupling switches, the steering interval and the
 // water-level method are start-up choices and live in m.run (irunmode, waveon,
@@ -8,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "platform/arrays.h"
@@ -39,41 +41,26 @@ struct SteeringState {
   // Dataset paths inside the grid file of the wave dataset cards (run mode 4), by WaveDatasetSlot.
   std::array<std::string, kWaveDsetCount> wvdsetpath;
 
-  // The two wave forcing levels: their times (s, on the model clock; 64-bit as the
-  // clock) and the mean boundary water levels (TIDE_LEVEL, m): tide1 at the latest
-  // wave step, tide2 at tswave2.
-  double tswave1 = 0.0, tswave2 = 0.0;
+  // The mean boundary water levels at the two wave forcing levels (TIDE_LEVEL, m):
+  // tide1 at the latest wave step, tide2 at tswave2 (m.flow.waves).
   float tide1 = 0.0f, tide2 = 0.0f;
   // Run mode 4: seconds per time unit of each wave dataset (by WaveDatasetSlot; 0
   // until its units are read), and the end of the datasets' steps (then reported once,
   // and the forcing holds the last step without reading again).
   std::array<double, kWaveDsetCount> wvdsetsec{};
   bool wvdsetend = false;
+  // Run mode 4, read with the time units: each wave dataset's null value (by
+  // WaveDatasetSlot; a record holding it means no waves at that cell), and whether the
+  // stress dataset's components lie along the flow grid's own axes (its "LocalCoords"
+  // mark, as the solution files store vectors) instead of the world's.
+  std::array<std::optional<float>, kWaveDsetCount> wvdsetnull{};
+  bool wvdsetlocal = false;
   // The warning that the wave time lags the flow time has been given.
   bool lagwarned = false;
 
-  // Wave forcing on the flow grid, ncellsD each (ALLOC_WAVE_FORCING): the current
-  // values and levels 1 and 2. Height (m), period (s), radiation-stress forcing x
-  // and y, unit direction vector x and y, breaking index, dissipation.
-  Array1<float> waveh, waveh1, waveh2;
-  Array1<float> wavet, wavet1, wavet2;
-  Array1<float> wavestrx, wavestrx1, wavestrx2;
-  Array1<float> wavestry, wavestry1, wavestry2;
-  Array1<float> wunitx, wunitx1, wunitx2;
-  Array1<float> wunity, wunity1, wunity2;
-  Array1<float> wbrk, wbrk1, wbrk2;
-  Array1<float> wavediss, wavediss1, wavediss2;
-  // Wave direction in the flow grid's frame, radians from its x axis, -pi..pi
-  // (atan2(wunity, wunitx), as the bed shear and sediment formulas read it).
-  Array1<float> waveangle;
-  // Run mode 4: the direction dataset's values as read, degrees in the frame of the
-  // grid's orientation anglefl (a work array; the unit vectors are formed from it).
+  // Run mode 4: the direction dataset's values as read, degrees counter-clockwise from
+  // the world's x axis (a work array; the unit vectors are formed from it).
   Array1<float> wavedir;
-  // Derived wave fields on the flow grid: bottom orbital velocity (m/s) and wave
-  // length (m), set also by the sediment start-up for constant waves, and the
-  // roller energy on the flow cells.
-  Array1<float> waveob, wlen, rollflow;
-
   // 1 where the cell has been wet at some flow step since the last wave run, else
   // 0 (kept only with sediment transport; read by the flow-to-wave transfer).
   Array1<float> wetwav;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/wave_levels.h"
 #include "model.h"
 
 namespace hov {
@@ -95,23 +96,14 @@ void STEER_SETUP(Model& m) {
 void ALLOC_WAVE_FORCING(Model& m) {
   SteeringState& s = m.steer;
   const int nd = m.grid.ncellsD;
+  wave_forcing_allocate(m);
   s.xcellwav.assign(nd, 0.0f);
   s.ycellwav.assign(nd, 0.0f);
-  for (Array1<float>* a : {&s.waveh, &s.waveh1, &s.waveh2}) a->assign(nd, 0.0f);
-  for (Array1<float>* a : {&s.wavet, &s.wavet1, &s.wavet2}) a->assign(nd, 1.0f);
-  s.waveangle.assign(nd, 0.0f);
-  for (Array1<float>* a : {&s.wbrk, &s.wbrk1, &s.wbrk2, &s.wavediss, &s.wavediss1, &s.wavediss2}) a->assign(nd, 0.0f);
-  s.wlen.assign(nd, 1.0f);
-  s.waveob.assign(nd, 0.0f);
-  for (Array1<float>* a : {&s.wavestrx, &s.wavestry, &s.wavestrx1, &s.wavestry1, &s.wavestrx2, &s.wavestry2})
-    a->assign(nd, 0.0f);
   s.iwavfl.assign(nd, 2, 0);
   s.wwavfl.assign(nd, 4, 0.0f);
-  for (Array1<float>* a : {&s.wunitx, &s.wunitx1, &s.wunitx2, &s.wunity, &s.wunity1, &s.wunity2}) a->assign(nd, 0.0f);
   s.wetwav.assign(nd, 0.0f);
   for (int i = 1; i <= m.grid.ncells; ++i)
     if (-m.flow.zb(i) > m.flow.hmin) s.wetwav(i) = 1.0f;
-  s.rollflow.assign(nd, 0.0f);
   s.wavedir.assign(nd, 0.0f);
 }
 

@@ -16,16 +16,15 @@ struct Model;
 // (xcellwav, ycellwav) and the wave nodes in the flow frame (xwav, ywav).
 // Reads m.wave (ni, nj, dxa, dya, depin, xorig, yorig, azimuth), m.grid (x, y,
 // anglefl, xoriginfl, yoriginfl, ncells, ncellsD), m.run (simdir, flowpath),
-// m.sed.lsediment; writes m.steer.
+// m.sed.lsediment; writes m.steer (and m.flow.waves through ALLOC_WAVE_FORCING).
 void STEER_SETUP(Model& m);
 
 // Once per run (from STEER_SETUP, or the start-up of run mode 4): the wave forcing
-// fields on the flow grid, ncellsD each, with their start values: heights, forcing,
-// dissipation, breaking index, unit vectors, waveangle, waveob and rollflow 0;
-// periods and wlen 1; wetwav 1 in each active cell whose bed lies deeper than the
-// drying depth (-zb > hmin), else 0; xcellwav, ycellwav, the direction work array
-// wavedir and the wave-to-flow map (iwavfl (ncellsD, 2), wwavfl (ncellsD, 4)) 0.
-// Reads m.grid (ncells, ncellsD), m.flow (zb, hmin); writes m.steer.
+// fields on the flow grid with their start values (wave_forcing_allocate); wetwav
+// 1 in each active cell whose bed lies deeper than the drying depth (-zb > hmin),
+// else 0; xcellwav, ycellwav, the direction work array wavedir and the wave-to-flow
+// map (iwavfl (ncellsD, 2), wwavfl (ncellsD, 4)) 0.
+// Reads m.grid (ncells, ncellsD), m.flow (zb, hmin); writes m.flow.waves and m.steer.
 void ALLOC_WAVE_FORCING(Model& m);
 
 // The two grids' frames: each grid's local axes are the world axes turned

@@ -1,7 +1,6 @@
 #include "steering/wave_forcing.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "model.h"
@@ -9,84 +8,9 @@
 
 namespace hov {
 
-namespace {
-
-constexpr int kLevelFields = 8;
-
-// The eight interpolated wave fields: current values and levels 1 and 2.
-struct LevelField {
-  Vec<float> cur, lv1;
-  Vec<const float> lv2;
-};
-std::array<LevelField, kLevelFields> level_fields(SteeringState& s) {
-  return {LevelField{s.waveh, s.waveh1, s.waveh2},          LevelField{s.wavet, s.wavet1, s.wavet2},
-          LevelField{s.wavestrx, s.wavestrx1, s.wavestrx2}, LevelField{s.wavestry, s.wavestry1, s.wavestry2},
-          LevelField{s.wavediss, s.wavediss1, s.wavediss2}, LevelField{s.wbrk, s.wbrk1, s.wbrk2},
-          LevelField{s.wunitx, s.wunitx1, s.wunitx2},       LevelField{s.wunity, s.wunity1, s.wunity2}};
-}
-
-enum class Blend { level1, level2, weighted };
-
-}  // namespace
-
-void wave_level1_from_level2(Model& m) {
-  SteeringState& s = m.steer;
-  const int nd = m.grid.ncellsD;
-  const std::array<LevelField, kLevelFields> fields = level_fields(s);
-#pragma omp parallel
-  for (const LevelField& f : fields) {
-    const Vec<float> f1 = f.lv1;
-    const Vec<const float> f2 = f.lv2;
-#pragma omp for schedule(static) nowait
-    for (int i = 1; i <= nd; ++i) f1(i) = f2(i);
-  }
-}
-
-void wave_time_interpolation(Model& m) {
-  SteeringState& s = m.steer;
-  const double t = m.run.timesec;
-  const int nd = m.grid.ncellsD;
-  HOV_VERIFY(s.waveh.size() >= nd && s.waveangle.size() >= nd, "the wave forcing fields are not allocated");
-  const Blend how = t <= s.tswave1 ? Blend::level1 : t >= s.tswave2 ? Blend::level2 : Blend::weighted;
-  const float w = how == Blend::weighted
-                      ? static_cast<float>((t - s.tswave1) / (s.tswave2 - s.tswave1 + static_cast<double>(m.flow.tiny)))
-                      : 0.0f;
-  const std::array<LevelField, kLevelFields> fields = level_fields(s);
-  const Vec<float> ux = s.wunitx, uy = s.wunity, angle = s.waveangle;
-
-  // The field loops and the direction loop share one static schedule, so each
-  // thread finishes its own cells' fields before it reads them again.
-#pragma omp parallel
-  {
-    for (const LevelField& f : fields) {
-      const Vec<float> cur = f.cur;
-      const Vec<const float> f1 = f.lv1, f2 = f.lv2;
-      if (how == Blend::level1) {
-#pragma omp for schedule(static) nowait
-        for (int i = 1; i <= nd; ++i) cur(i) = f1(i);
-      } else if (how == Blend::level2) {
-#pragma omp for schedule(static) nowait
-        for (int i = 1; i <= nd; ++i) cur(i) = f2(i);
-      } else {
-#pragma omp for schedule(static) nowait
-        for (int i = 1; i <= nd; ++i) cur(i) = f1(i) + w * (f2(i) - f1(i));
-      }
-    }
-    const bool renormalise = how == Blend::weighted;
-#pragma omp for schedule(static)
-    for (int i = 1; i <= nd; ++i) {
-      if (renormalise) {
-        const float mag = std::max(std::sqrt(ux(i) * ux(i) + uy(i) * uy(i)), 1e-5f);
-        ux(i) = ux(i) / mag;
-        uy(i) = uy(i) / mag;
-      }
-      angle(i) = std::atan2(uy(i), ux(i));
-    }
-  }
-}
-
 void wave_forcing_step(Model& m) {
   SteeringState& s = m.steer;
+  WaveForcing& wf = m.flow.waves;
   FlowState& f = m.flow;
   const int n = m.grid.ncells;
   const int nd = m.grid.ncellsD;
@@ -100,17 +24,17 @@ void wave_forcing_step(Model& m) {
     for (int c = 1; c <= nd; ++c) {
       const int i = s.iwavfl(c, 1), j = s.iwavfl(c, 2);
       if (i < 1 || j < 1) {
-        s.rollflow(c) = 0.0f;
+        wf.rollflow(c) = 0.0f;
         continue;
       }
       const int ip = std::min(i + 1, niw), jp = std::min(j + 1, njw);
-      s.rollflow(c) = s.wwavfl(c, 1) * F(i, j) + s.wwavfl(c, 2) * F(ip, j) + s.wwavfl(c, 3) * F(ip, jp) +
-                      s.wwavfl(c, 4) * F(i, jp);
+      wf.rollflow(c) =
+          s.wwavfl(c, 1) * F(i, j) + s.wwavfl(c, 2) * F(ip, j) + s.wwavfl(c, 3) * F(ip, jp) + s.wwavfl(c, 4) * F(i, jp);
     }
   }
 
   // 2. Period floor.
-  Array1<float>& wavet = s.wavet;
+  Array1<float>& wavet = wf.wavet;
   for (int i = 1; i <= nd; ++i)
     if (wavet(i) < 1.0f) wavet(i) = 1.0f;
 
@@ -126,19 +50,19 @@ void wave_forcing_step(Model& m) {
 #pragma omp parallel for schedule(static)
   for (int i = 1; i <= n; ++i) {
     const float h = f.h(i);
-    const float H = std::min(s.waveh(i), 1.5f * h);
+    const float H = std::min(wf.waveh(i), 1.5f * h);
     const float sigma = twopi / wavet(i);
-    const WaveComponent wc = DISPERSION_CURRENT(s.waveangle(i), std::max(h, 0.01f), f.u(i), f.v(i), sigma);
-    s.wlen(i) = twopi / wc.k;
+    const WaveComponent wc = DISPERSION_CURRENT(wf.waveangle(i), std::max(h, 0.01f), f.u(i), f.v(i), sigma);
+    wf.wlen(i) = twopi / wc.k;
     const bool wet = f.idry(i) == 1;
     const float d = wet ? 1.0f : 0.0f;
-    s.waveob(i) = wet ? ORBITAL_VELOCITY(h, H, wavet(i), s.wlen(i)) * sr * d : 0.0f;
-    s.wavestrx(i) = s.wavestrx(i) * ramp * d;
-    s.wavestry(i) = ramp * s.wavestry(i) * d;
-    s.waveh(i) = H * sr * d;
-    const float q = massflux && wet ? grav * 0.0625f * s.waveh(i) * s.waveh(i) / h / wc.c : 0.0f;
-    f.us(i) = s.wunitx(i) * q;
-    f.vs(i) = s.wunity(i) * q;
+    wf.waveob(i) = wet ? ORBITAL_VELOCITY(h, H, wavet(i), wf.wlen(i)) * sr * d : 0.0f;
+    wf.wavestrx(i) = wf.wavestrx(i) * ramp * d;
+    wf.wavestry(i) = ramp * wf.wavestry(i) * d;
+    wf.waveh(i) = H * sr * d;
+    const float q = massflux && wet ? grav * 0.0625f * wf.waveh(i) * wf.waveh(i) / h / wc.c : 0.0f;
+    f.us(i) = wf.wunitx(i) * q;
+    f.vs(i) = wf.wunity(i) * q;
   }
 
   // 4. Wet since the last wave run (kept with sediment transport only).

@@ -1,22 +1,10 @@
-// The wave forcing on the flow grid at every flow step: the two wave levels
-// interpolated in time into the current fields, and the forcing derived from them.
+// The wave forcing on the flow grid at every flow step, derived from the current
+// fields after the time blend of the two wave levels (core/wave_levels.h).
 #pragma once
 
 namespace hov {
 
 struct Model;
-
-// Wave level 1 := wave level 2, all eight fields, every cell 1..ncellsD.
-void wave_level1_from_level2(Model& m);
-
-// The eight current wave fields (waveh, wavet, wavestrx, wavestry, wavediss, wbrk,
-// wunitx, wunity) at the clock timesec, every cell 1..ncellsD:
-//   timesec <= tswave1: level 1;  timesec >= tswave2: level 2;
-//   between: f = f1 + w (f2 - f1), w = (timesec - tswave1) / (tswave2 - tswave1 + tiny),
-//   then (wunitx, wunity) /= max(|(wunitx, wunity)|, 1e-5);
-// and in every case waveangle = atan2(wunity, wunitx) (radians).
-// Reads m.run.timesec, m.steer (levels, tswave1, tswave2), m.flow.tiny; writes m.steer.
-void wave_time_interpolation(Model& m);
 
 // The forcing step after the time interpolation, s = sqrt(ramp), d = idry:
 // 1. roller energy on the flow cells (roller and wave mass flux on, run mode 3):
@@ -31,8 +19,8 @@ void wave_time_interpolation(Model& m);
 // 4. with sediment transport, every active cell: wetwav = max(wetwav, idry).
 // Ghost cells keep the interpolated values (period floor aside).
 // Reads m.flow (h, u, v, idry, grav, twopi, iwavflux), m.run (ramp, irunmode),
-// m.sed.lsediment, m.grid; writes m.steer (current fields, wlen, waveob, rollflow,
-// wetwav) and m.flow (us, vs).
+// m.sed.lsediment, m.grid, m.steer (roller, wave-to-flow map); writes m.flow.waves
+// (current fields, wlen, waveob, rollflow), m.flow (us, vs) and m.steer.wetwav.
 void wave_forcing_step(Model& m);
 
 }  // namespace hov

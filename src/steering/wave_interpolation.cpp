@@ -1,5 +1,6 @@
 #include "steering/wave_interpolation.h"
 
+#include "core/wave_levels.h"
 #include "model.h"
 #include "platform/format.h"
 #include "steering/flow_to_wave.h"
@@ -23,7 +24,8 @@ void both(Model& m, std::initializer_list<std::string_view> lines) {
 // wave forcing lags the flow, which the run says once.
 void warn_if_lagging(Model& m) {
   SteeringState& s = m.steer;
-  if (s.lagwarned || !(m.run.timesec > s.tswave2)) return;
+  WaveForcing& wf = m.flow.waves;
+  if (s.lagwarned || !(m.run.timesec > wf.tswave2)) return;
   s.lagwarned = true;
   if (m.run.irunmode == RunMode::flow_with_waves) {
     m.io.say_both("WARNING: The flow time step is longer than the steering interval: one wave run is made per flow "
@@ -36,30 +38,44 @@ void warn_if_lagging(Model& m) {
 
 }  // namespace
 
+WaveCall wave_call(const Model& m, int ncycle, bool coldstart) {
+  const RunState& r = m.run;
+  return {.ncycle = ncycle,
+          .coldstart = coldstart,
+          .lsediment = m.sed.lsediment,
+          .steered = r.irunmode == RunMode::flow_with_waves,
+          .simdir = r.simdir,
+          .wavsimfile = r.wavsimfile,
+          .dtsteer = r.dtsteer,
+          .timesec = r.timesec,
+          .reftime = m.flow.reftime};
+}
+
 void steered_wave_step(Model& m) {
   SteeringState& s = m.steer;
+  WaveForcing& wf = m.flow.waves;
   const RunState& r = m.run;
   m.io.con.line("");
   m.io.con.line("*** HOV-Flow run succesful ***");
   m.io.diag.append({"", "*** HOV-Flow run succesful ***"});
   s.ncycle += 1;
-  s.tswave1 = s.tswave2;
+  wf.tswave1 = wf.tswave2;
   TIDE_LEVEL(m, r.timesec, s.tide1);
   wave_level1_from_level2(m);
-  s.tswave2 = s.tswave2 + static_cast<double>(r.dtsteer);
-  TIDE_LEVEL(m, s.tswave2, s.tide2);
+  wf.tswave2 = wf.tswave2 + static_cast<double>(r.dtsteer);
+  TIDE_LEVEL(m, wf.tswave2, s.tide2);
   FLOW_TO_WAVE(m);
   both(m, {"*** Starting HOV-Wave run ***", ""});
   // A later cycle: the start kind is the one the first call was told.
-  HOV_WAVE(m, {.ncycle = s.ncycle,
-               .coldstart = m.wave.call.coldstart,
-               .lsediment = m.sed.lsediment,
-               .time = s.tswave2 / 3600.0});
+  WaveModel wave{m.wave, m.io};
+  WaveCall call = wave_call(m, s.ncycle, m.wave.call.coldstart);
+  call.time = wf.tswave2 / 3600.0;
+  HOV_WAVE(wave, call);
   both(m, {"", "*** HOV-Wave run succesful ***", ""});
   GETWAVE(m);
   if (m.sed.lsediment) s.wetwav.fill(0.0f);
   both(m, {"", "*** Starting HOV-Flow Run ***"});
-  if (s.tswave2 < s.tswave1) {
+  if (wf.tswave2 < wf.tswave1) {
     const std::string line = "Wave boundary input time series is wrong at " + std::to_string(s.ncycle);
     m.io.con.say(line);
     m.io.diag.append({" " + line, ""});
@@ -69,26 +85,26 @@ void steered_wave_step(Model& m) {
 
 void dataset_wave_step(Model& m) {
   SteeringState& s = m.steer;
+  WaveForcing& wf = m.flow.waves;
   // Without a height dataset (the start-up then made the forcing constant) nothing is read.
   if (s.wvdsetend || s.wvdsetpath[kWaveHeightDset].empty()) return;
-  s.tswave1 = s.tswave2;
+  wf.tswave1 = wf.tswave2;
   wave_level1_from_level2(m);
   s.ncycle += 1;
   WaveDatasets wave(m);
-  if (!wave.scalar(kWaveHeightDset, s.ncycle, s.waveh2, s.tswave2)) {
+  if (!wave.scalar(kWaveHeightDset, s.ncycle, wf.waveh2, wf.tswave2)) {
     s.wvdsetend = true;
     m.io.say_both("The wave datasets end at time step " + std::to_string(s.ncycle - 1) + " (" +
-                  fw::G(s.tswave2 / 3600.0) + " h): the wave forcing holds that step from here on");
+                  fw::G(wf.tswave2 / 3600.0) + " h): the wave forcing holds that step from here on");
     return;
   }
-  double time = 0.0;
-  wave.rest_of_step(s.ncycle, wave_level(s, 2), time);
+  wave.rest_of_step(s.ncycle, wave_level(wf, 2));
 }
 
 void WAVEINTERPOL(Model& m) {
   const RunMode mode = m.run.irunmode;
   if (mode != RunMode::flow_with_waves && mode != RunMode::flow_with_wave_datasets) return;
-  if (m.run.timesec > m.steer.tswave2) {
+  if (m.run.timesec > m.flow.waves.tswave2) {
     if (mode == RunMode::flow_with_waves) {
       steered_wave_step(m);
     } else {

@@ -5,6 +5,13 @@
 namespace hov {
 
 struct Model;
+struct WaveCall;
+
+// What the wave model is told of the run for a call of HOV_WAVE: the steering cycle
+// ncycle and the start kind coldstart given, the sediment switch, whether the
+// steering runs it (run mode 3), the ".sim" file, the steering interval, the model
+// time and the run's reference time. Reads m.run, m.sed.lsediment, m.flow.reftime.
+WaveCall wave_call(const Model& m, int ncycle, bool coldstart);
 
 // Called by the flow step through its hook, once per (re)start of a step while the
 // waves are on; acts only in run modes 3 and 4:
@@ -12,7 +19,7 @@ struct Model;
 //    dataset_wave_step (one per call, even when timesec still lies beyond tswave2; the
 //    run then warns once that the wave time lags the flow time);
 // 2. wave_time_interpolation; 3. wave_forcing_step.
-// Reads and writes m.steer, m.wave (through the wave run), m.flow (us, vs).
+// Reads and writes m.steer, m.wave (through the wave run), m.flow (waves, us, vs).
 void WAVEINTERPOL(Model& m);
 
 // The wave step of run mode 3: the messages around it; ncycle + 1; tswave1 :=

@@ -108,6 +108,7 @@ void smooth_with_surf_masks(Model& m) {
 // wunitxwav, wunitywav, brkwav, disswav, strxwav, strywav and the level-2 forcing.
 void GETWAVE(Model& m) {
   SteeringState& s = m.steer;
+  WaveForcing& wf = m.flow.waves;
   const WaveState& w = m.wave;
   m.io.con.line(" Starting wave-to-flow interpolation");
   m.io.con.line("  imod=" + fw::I(w.imod, 3));
@@ -115,18 +116,18 @@ void GETWAVE(Model& m) {
   WAVE_CELERITY(m);
   smooth_with_surf_masks(m);
   if (s.calcroller) ROLLER(m);
-  INTPOLATE_WAVFL(m, s.strxwav, s.wavestrx2);
-  INTPOLATE_WAVFL(m, s.strywav, s.wavestry2);
-  INTPOLATE_WAVFL(m, s.hgtwav, s.waveh2);
-  INTPOLATE_WAVFL(m, s.perwav, s.wavet2);
-  INTPOLATE_WAVFL(m, s.wunitxwav, s.wunitx2);
-  INTPOLATE_WAVFL(m, s.wunitywav, s.wunity2);
-  INTPOLATE_WAVFL(m, s.brkwav, s.wbrk2);
-  INTPOLATE_WAVFL(m, s.disswav, s.wavediss2);
+  INTPOLATE_WAVFL(m, s.strxwav, wf.wavestrx2);
+  INTPOLATE_WAVFL(m, s.strywav, wf.wavestry2);
+  INTPOLATE_WAVFL(m, s.hgtwav, wf.waveh2);
+  INTPOLATE_WAVFL(m, s.perwav, wf.wavet2);
+  INTPOLATE_WAVFL(m, s.wunitxwav, wf.wunitx2);
+  INTPOLATE_WAVFL(m, s.wunitywav, wf.wunity2);
+  INTPOLATE_WAVFL(m, s.brkwav, wf.wbrk2);
+  INTPOLATE_WAVFL(m, s.disswav, wf.wavediss2);
   // Both vectors are in the wave grid's axes.
   const float base = m.grid.anglefl - w.azimuth;
-  ROTATE_VECTOR(m, base, s.wavestrx2, s.wavestry2);
-  ROTATE_VECTOR(m, base, s.wunitx2, s.wunity2);
+  ROTATE_VECTOR(m, base, wf.wavestrx2, wf.wavestry2);
+  ROTATE_VECTOR(m, base, wf.wunitx2, wf.wunity2);
   m.io.con.line(" Wave-to-flow interpolation complete");
 }
 

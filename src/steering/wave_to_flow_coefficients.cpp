@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <string>
 #include <vector>
 
 #include "model.h"
 #include "steering/flow_to_wave_coefficients.h"
 #include "steering/interpolation_cache.h"
+#include "steering/steering_setup.h"
 #include "wave/wave_messages.h"
 
 namespace hov {
@@ -203,6 +206,80 @@ void INTPCOEF_WAVFL(Model& m) {
               real_word(s.wwavfl(c, 4))});
   }
   save_intpcoef_cache(m, cache, w);
+}
+
+namespace {
+
+// A box of world coordinates.
+struct WorldBox {
+  double x0 = std::numeric_limits<double>::infinity(), x1 = -std::numeric_limits<double>::infinity();
+  double y0 = std::numeric_limits<double>::infinity(), y1 = -std::numeric_limits<double>::infinity();
+  void add(double x, double y) {
+    x0 = std::min(x0, x), x1 = std::max(x1, x);
+    y0 = std::min(y0, y), y1 = std::max(y1, y);
+  }
+  std::string text() const {
+    return "x " + free_num(x0) + " to " + free_num(x1) + " m, y " + free_num(y0) + " to " + free_num(y1) + " m";
+  }
+};
+
+// The world box of the active flow cells (their corners).
+WorldBox flow_grid_box(const Model& m, const GridFrames& f) {
+  const GridState& g = m.grid;
+  WorldBox b;
+  for (int c = 1; c <= g.ncells; ++c)
+    for (const double sx : {-0.5, 0.5})
+      for (const double sy : {-0.5, 0.5}) {
+        const double x = g.x(c) + sx * g.dx(c), y = g.y(c) + sy * g.dy(c);
+        b.add(f.xorigfl + x * f.cosf - y * f.sinf, f.yorigfl + x * f.sinf + y * f.cosf);
+      }
+  return b;
+}
+
+// The world box of the wave grid (its four corners).
+WorldBox wave_grid_box(const Model& m, const GridFrames& f) {
+  const SteeringState& s = m.steer;
+  double lx = 0.0, ly = 0.0;
+  for (int i = 1; i <= s.niw; ++i) lx += s.dxwav(i);
+  for (int j = 1; j <= s.njw; ++j) ly += s.dywav(j);
+  WorldBox b;
+  for (const double x : {0.0, lx})
+    for (const double y : {0.0, ly}) b.add(f.xorigw + x * f.cosw - y * f.sinw, f.yorigw + x * f.sinw + y * f.cosw);
+  return b;
+}
+
+// A weight this small carries no wave to the cell.
+constexpr float kNoWaveWeight = 1e-6f;
+
+}  // namespace
+
+void check_wave_coverage(Model& m) {
+  const SteeringState& s = m.steer;
+  const GridState& g = m.grid;
+  int reached = 0, wet = 0, wetbare = 0;
+  for (int c = 1; c <= g.ncells; ++c) {
+    float sum = 0.0f;
+    for (int k = 1; k <= 4; ++k) sum += std::fabs(s.wwavfl(c, k));
+    const bool waves = sum > kNoWaveWeight;
+    if (waves) ++reached;
+    if (m.flow.idry(c) != 1) continue;
+    ++wet;
+    if (!waves) ++wetbare;
+  }
+  if (reached == 0) {
+    const GridFrames f = grid_frames(m);
+    fatal(m.io,
+          {"ERROR: The wave grid lies wholly outside the flow grid: no flow cell lies within the wave extrapolation "
+           "distance (" + free_num(wave_extrapolation_distance(m)) + " m) of it, so no flow cell would get waves",
+           "  The wave grid of " + m.wave.names.depfile + " covers (world) " + wave_grid_box(m, f).text(),
+           "  The flow grid of " + g.source + " covers (world) " + flow_grid_box(m, f).text()},
+          m.wave.names.depfile);
+  }
+  if (wetbare > 0)
+    m.io.say_both("WARNING: The wave grid of " + m.wave.names.depfile + " covers only part of the flow grid: " +
+                  std::to_string(wetbare) + " of its " + std::to_string(wet) +
+                  " wet cells lie beyond the wave extrapolation distance (" +
+                  free_num(wave_extrapolation_distance(m)) + " m) and get no waves");
 }
 
 void DEALLOC_STEERING(Model& m) {

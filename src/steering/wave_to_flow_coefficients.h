@@ -21,6 +21,15 @@ struct Model;
 // D = 0: no extrapolation (taper 0). The cells are mapped in parallel.
 void INTPCOEF_WAVFL(Model& m);
 
+// What the wave-to-flow map leaves without waves, checked once after it is built:
+// when no active flow cell gets waves (every weight of its map is 0, the cell lies
+// beyond the extrapolation distance of the wave grid), the run stops naming the
+// extents of both grids in world coordinates; when some wet flow cells (idry 1) get
+// none, one warning gives their count. Reads iwavfl, wwavfl, idry, the flow cells'
+// centres and sizes, the wave grid's widths, both grids' frames, the depth file's and
+// the grid's names. Writes the console and the diagnostics file.
+void check_wave_coverage(Model& m);
+
 // Releases the coordinate arrays of the steering: xcellwav, ycellwav, xcolwav,
 // yrowwav, xwav, ywav, dxwav, dywav.
 void DEALLOC_STEERING(Model& m);

@@ -5,9 +5,10 @@
 #include <string>
 #include <utility>
 
-#include "model.h"
+#include "platform/io.h"
 #include "wave/column_solve.h"
 #include "wave/radiation_stress.h"
+#include "wave/state.h"
 #include "wave/wave_messages.h"
 
 namespace hov {
@@ -87,7 +88,7 @@ float mirrored_direction(const WaveState& w, int j) {
 
 }  // namespace
 
-void backward_sweep_prepare(Model& m) {
+void backward_sweep_prepare(WaveModel& m) {
   WaveState& w = m.wave;
   const int n = listed_backward(w);
   if (w.lbrefl != 1 || n <= 0) return;
@@ -96,7 +97,7 @@ void backward_sweep_prepare(Model& m) {
   w.kcellmarch = w.kcell;
 }
 
-void save_incident_spectra(Model& m, int ic) {
+void save_incident_spectra(WaveModel& m, int ic) {
   WaveState& w = m.wave;
   const int n = listed_backward(w);
   if (w.lbrefl != 1 || w.ibackpass == 1 || n <= 0 || w.nfw <= 0) return;
@@ -117,7 +118,7 @@ int reflection_bin_shift(float angle_deg, float dth) {
 // Discrete steps per backward column ic (P = nim + 1 - ic):
 //   E(j, f, d - s) = Kr^2 Einc(k, f, d) at the reflecting cells of column P,
 //   E solved by the column solve, m0 <= max(0, (h^2 - H^2)/16), Hr = 4 sqrt(m0).
-void backward_reflection_sweep(Model& m, int kdeep) {
+void backward_reflection_sweep(WaveModel& m, int kdeep) {
   WaveState& w = m.wave;
   const int n = listed_backward(w);
   if (w.lbrefl != 1 || n <= 0) return;

@@ -4,18 +4,18 @@
 
 namespace hov {
 
-struct Model;
+struct WaveModel;
 
 // At the start of a march with backward reflection (lbrefl 1 and listed cells): sizes
 // and clears the incident spectra (specinc) of the listed cells and keeps the cell kinds
 // as the march starts (kcellmarch). Reads lbrefl, nbrc, kcell; writes specinc, kcellmarch.
-void backward_sweep_prepare(Model& m);
+void backward_sweep_prepare(WaveModel& m);
 
 // Forward march, column ic (after its per-cell values): every backward-reflection cell of
 // the column keeps the spectrum of its row, specinc(k, f, d) = espec(j, f, d) for the bins
 // in use. Nothing without backward reflection. Reads lbrefl, nbrc, ijbr, espec, nfw, jd1,
 // jd2; writes specinc.
-void save_incident_spectra(Model& m, int ic);
+void save_incident_spectra(WaveModel& m, int ic);
 
 // Bin shift of the reflection at a wall of angle a (degrees) with bins of dth radians:
 // the nearest whole number of bins to x/dth, x = 2 a pi/180.
@@ -34,6 +34,6 @@ int reflection_bin_shift(float angle_deg, float dth);
 // Everything mirrored is restored at the end; inobrk stays 1. kdeep is handed to the
 // column solve. Writes espec, especold, m0row, hsave, tsave, dsave, sxx, syy, sxy and the
 // console lines of the sweep.
-void backward_reflection_sweep(Model& m, int kdeep);
+void backward_reflection_sweep(WaveModel& m, int kdeep);
 
 }  // namespace hov

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model.h"
+#include "platform/io.h"
 #include "wave/breaker_height.h"
+#include "wave/state.h"
 
 namespace hov {
 namespace {
@@ -34,7 +35,7 @@ bool off(const WaveState& w, int y, int j) { return w.inobrk == 1 || y >= 6 || w
 bool previous_broke(const WaveState& w, int i, int j) { return w.ibr(std::max(1, i - 1), j) != 0; }
 
 // Loss of selectors 2 and 4 from the inline breaker height Hb2; erf_form picks selector 4.
-void hb2_formula(Model& m, float& db, int y, int i, int a, int j, float trigger, bool erf_form) {
+void hb2_formula(WaveModel& m, float& db, int y, int i, int a, int j, float trigger, bool erf_form) {
   WaveState& w = m.wave;
   const bool prev = off(w, y, j) ? false : previous_broke(w, i, j);
   no_breaking(w, db, i, j);
@@ -69,7 +70,7 @@ float breaking_fraction(float x) { return std::exp((0.9698f * x - 1.0f) / (0.657
 // Selector 0: Hb = 0.17 wl0 (1 - exp(-1.5 pi h / wl0)), x = (1.6 Hb/Hs)^2; the fraction of
 // selector 1 without a spread of the breaker height, Q = (Psi(x) - Psi(x))/(1 - Psi(x)) = 0:
 // the cell is flagged as breaking and loses nothing (Db = Q c/Dx = 0).
-void BREAK_IWVBK0(Model& m, float& db, int y, int i, int /*a*/, int j, float /*u*/, float /*v*/, float /*f*/) {
+void BREAK_IWVBK0(WaveModel& m, float& db, int y, int i, int /*a*/, int j, float /*u*/, float /*v*/, float /*f*/) {
   WaveState& w = m.wave;
   no_breaking(w, db, i, j);
   if (off(w, y, j)) return;
@@ -79,7 +80,7 @@ void BREAK_IWVBK0(Model& m, float& db, int y, int i, int /*a*/, int j, float /*u
 // Selector 1: gamma = 1.3 (s > 0.1) or 5 s + 0.8; X = min(10, 7.14 gamma h/L); Hb = 0.14 L tanh X;
 //   dHb = 0.5 s Dx gamma / cosh^2 X; x1,2 = (1.6 (Hb +- dHb)/Hs)^2;
 //   Q = (Psi(x2) - Psi(x1))/(1 - Psi(x1)); Db = Q c/Dx; wdiss = -g Hrms^2/8 Db.
-void BREAK_IWVBK1(Model& m, float& db, int y, int i, int a, int j, float /*f*/) {
+void BREAK_IWVBK1(WaveModel& m, float& db, int y, int i, int a, int j, float /*f*/) {
   WaveState& w = m.wave;
   const bool prev = off(w, y, j) ? false : previous_broke(w, i, j);
   no_breaking(w, db, i, j);
@@ -105,12 +106,12 @@ void BREAK_IWVBK1(Model& m, float& db, int y, int i, int a, int j, float /*f*/) 
   w.ibr(i, j) = 1;
 }
 
-void BREAK_IWVBK2(Model& m, float& db, int y, int i, int a, int j) { hb2_formula(m, db, y, i, a, j, 0.72f, false); }
+void BREAK_IWVBK2(WaveModel& m, float& db, int y, int i, int a, int j) { hb2_formula(m, db, y, i, a, j, 0.72f, false); }
 
 // Selector 3: C = k / tanh(kh);
 //   D = 0.02116 k sqrt(g C) (C/0.6)^2 Hrms^5 [1 - (1 + (Hrms C/0.6)^2)^-2.5];
 //   Db = 8 D/(g Hrms^2); wdiss = -D; ibr = 1 when D > 1e-6.
-void BREAK_IWVBK3(Model& m, float& db, int y, int i, int a, int j) {
+void BREAK_IWVBK3(WaveModel& m, float& db, int y, int i, int a, int j) {
   WaveState& w = m.wave;
   no_breaking(w, db, i, j);
   if (off(w, y, j)) return;
@@ -128,9 +129,9 @@ void BREAK_IWVBK3(Model& m, float& db, int y, int i, int a, int j) {
   w.ibr(i, j) = d > 1e-6f ? 1 : 0;
 }
 
-void BREAK_IWVBK4(Model& m, float& db, int y, int i, int a, int j) { hb2_formula(m, db, y, i, a, j, 0.7f, true); }
+void BREAK_IWVBK4(WaveModel& m, float& db, int y, int i, int a, int j) { hb2_formula(m, db, y, i, a, j, 0.7f, true); }
 
-void wave_breaking(Model& m, float& db, int y, int i, int a, int j, float u, float v, float f) {
+void wave_breaking(WaveModel& m, float& db, int y, int i, int a, int j, float u, float v, float f) {
   switch (m.wave.iwvbk) {
     case 1: BREAK_IWVBK1(m, db, y, i, a, j, f); break;
     case 2: BREAK_IWVBK2(m, db, y, i, a, j); break;

@@ -4,7 +4,7 @@
 
 namespace hov {
 
-struct Model;
+struct WaveModel;
 
 // Each selector reads, for row j of march column i at place a of the segment, the row's
 // local mean wave (rowdep, rowlen, rowcel, rowsig, rowslope at a), the row height
@@ -12,14 +12,14 @@ struct Model;
 // writes the breaking loss rate db (1/s), wdiss(i, j) (<= 0) and ibr(i, j).
 // "No breaking" (db 0, wdiss 0, ibr 0) when inobrk is 1, the cell kind y is 6 or more,
 // or Hrms <= 1e-6 (an empty row).
-void BREAK_IWVBK0(Model& m, float& db, int y, int i, int a, int j, float u, float v, float f);
-void BREAK_IWVBK1(Model& m, float& db, int y, int i, int a, int j, float f);
-void BREAK_IWVBK2(Model& m, float& db, int y, int i, int a, int j);
-void BREAK_IWVBK3(Model& m, float& db, int y, int i, int a, int j);
-void BREAK_IWVBK4(Model& m, float& db, int y, int i, int a, int j);
+void BREAK_IWVBK0(WaveModel& m, float& db, int y, int i, int a, int j, float u, float v, float f);
+void BREAK_IWVBK1(WaveModel& m, float& db, int y, int i, int a, int j, float f);
+void BREAK_IWVBK2(WaveModel& m, float& db, int y, int i, int a, int j);
+void BREAK_IWVBK3(WaveModel& m, float& db, int y, int i, int a, int j);
+void BREAK_IWVBK4(WaveModel& m, float& db, int y, int i, int a, int j);
 
 // The selector of m.wave.iwvbk (0 and any value not listed: selector 0).
-void wave_breaking(Model& m, float& db, int y, int i, int a, int j, float u, float v, float f);
+void wave_breaking(WaveModel& m, float& db, int y, int i, int a, int j, float u, float v, float f);
 
 // Scalar forms of the dissipation (not called by the march): breaker height hb, height
 // hrms, mean frequency fm; d the dissipation (<= 0), flag 1, db the loss rate.

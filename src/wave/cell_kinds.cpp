@@ -4,17 +4,18 @@
 #include <cmath>
 #include <string>
 
-#include "model.h"
+#include "platform/io.h"
 #include "platform/paths.h"
 #include "platform/records.h"
 #include "wave/grid_orientation.h"
+#include "wave/state.h"
 #include "wave/wave_messages.h"
 
 namespace hov {
 namespace {
 
 // Reads "block.dat" into m.wave.blocklist (cells of the turned grid).
-void read_block_file(Model& m, const std::string& name) {
+void read_block_file(WaveModel& m, const std::string& name) {
   WaveState& w = m.wave;
   RecordReader in(native_path(name));
   const auto stop = [&](const std::string& why) {
@@ -41,7 +42,7 @@ void read_block_file(Model& m, const std::string& name) {
 
 }  // namespace
 
-int wave_cell_kinds(Model& m) {
+int wave_cell_kinds(WaveModel& m) {
   WaveState& w = m.wave;
   const int ni = w.ni, nj = w.nj;
   Array2<float>& d = w.dwt;

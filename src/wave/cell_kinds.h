@@ -3,7 +3,7 @@
 
 namespace hov {
 
-struct Model;
+struct WaveModel;
 
 // Cell kinds of the turned grid: 2 first and last row, 0 dry (dwt <= 0), 4/5 wet inner
 // cells with a dry neighbour below/above, 8 with a dry rear neighbour (6, 7 with also
@@ -14,6 +14,6 @@ struct Model;
 // (searched only when dmin1 > 1 m; else 1). A "block.dat" that cannot be read, or a
 // cell outside the grid, stops the run naming the file, record and cell.
 // Reads m.wave.imod, ni, nj, dmin1, workdir; writes dwt, kcell, lblock.
-int wave_cell_kinds(Model& m);
+int wave_cell_kinds(WaveModel& m);
 
 }  // namespace hov

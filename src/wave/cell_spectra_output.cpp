@@ -2,10 +2,11 @@
 
 #include <cmath>
 
-#include "model.h"
 #include "platform/format.h"
+#include "platform/io.h"
 #include "wave/grid_orientation.h"
 #include "wave/output_format.h"
+#include "wave/state.h"
 #include "wave/wave_step_output.h"
 
 namespace hov {
@@ -96,7 +97,7 @@ float wave_mean_discharge(const WaveState& w, int i, int j, int fi, int fj) {
   return count > 0 ? sum / static_cast<float>(count) : 0.0f;
 }
 
-void wave_cell_spectra_output(Model& m) {
+void wave_cell_spectra_output(WaveModel& m) {
   WaveState& w = m.wave;
   Array1<float> row(kMaxWaveBins);
   auto spectrum = [&](int c, std::ostream* a, std::ostream* b) {

@@ -6,7 +6,7 @@
 
 namespace hov {
 
-struct Model;
+struct WaveModel;
 struct WaveState;
 
 // The spectrum row of saved cell c at input frequency f, on the input's ndir direction
@@ -23,6 +23,6 @@ float wave_mean_discharge(const WaveState& w, int i, int j, int fi, int fj);
 
 // The records of the output cells (kout > 0, ixmdf not 2) and of the nest points.
 // Reads m.wave; writes obsout, selhtsout, nestout, nstout.
-void wave_cell_spectra_output(Model& m);
+void wave_cell_spectra_output(WaveModel& m);
 
 }  // namespace hov

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model.h"
+#include "platform/io.h"
 #include "wave/dispersion.h"
+#include "wave/state.h"
 
 namespace hov {
 namespace {
@@ -15,7 +16,7 @@ constexpr float kGrav = 9.806f;  // gravw
 constexpr float kLn10 = 2.3025851f;
 
 // Index of the first forward-reflection entry at march cell (i, j), 0 when none.
-int fwd_refl_entry(const Model& m, int i, int j) {
+int fwd_refl_entry(const WaveModel& m, int i, int j) {
   const WaveState& w = m.wave;
   const int n = std::min(w.nfrc, kMaxFwdRefl);
   for (int k = 1; k <= n; ++k)
@@ -30,7 +31,7 @@ int fwd_refl_entry(const Model& m, int i, int j) {
 // Aw = 2e-5 s^2/(g Dth 0.03) (x sqrt(300/Dx) above 300 m); Cw = 0.01 s^3.5/(g Dth Df)
 // (x (300/Dx)^0.6 above 300 m); ramp = tanh(50 i/Dx1) W; PM = exp(0.74 min(10,
 // (min(1.25, 3 wsp)/s)^4)) s^5/(Dth 0.03) with wind, else 0.
-SourceConstants source_constants(const Model& m, int i, float f, float df) {
+SourceConstants source_constants(const WaveModel& m, int i, float f, float df) {
   const WaveState& w = m.wave;
   SourceConstants k;
   const float s = kTwoPi * f, dth = w.dth;
@@ -56,7 +57,7 @@ SourceConstants source_constants(const Model& m, int i, float f, float df) {
   return k;
 }
 
-SourceRow source_row(const Model& m, const SourceConstants& k, int i, int j, float h) {
+SourceRow source_row(const WaveModel& m, const SourceConstants& k, int i, int j, float h) {
   const WaveState& w = m.wave;
   SourceRow r;
   float t = w.tpk;
@@ -98,7 +99,7 @@ SourceRow source_row(const Model& m, const SourceConstants& k, int i, int j, flo
 //   S = Dm + Df - Iw + max(Db, Dw) - nonlinear transfers, with
 //   Dw = cgS Cw min(2, (1 + 0.3W)/sqrt(W^2 + 2 W cgS cos(thw - phi) + cgS^2 + 0.1)) / tanh(kh) (aK/cS)^1.5,
 //   Iw = Aw Y log10(rW)/rW / dg Z^10,  Df = Hh Bf cf / sinh^2(min(5, kh)),  Dm = 4 s^2/cS^2 Fm0.
-float source_sum(const Model& m, const SourceConstants& k, const SourceRow& r, const SourceBin& b, ColumnWork& cw,
+float source_sum(const WaveModel& m, const SourceConstants& k, const SourceRow& r, const SourceBin& b, ColumnWork& cw,
                  int i, int j, int d, int n, float h) {
   const WaveState& w = m.wave;
   const float phi = w.angd(d);
@@ -176,12 +177,12 @@ float source_sum(const Model& m, const SourceConstants& k, const SourceRow& r, c
   return s;
 }
 
-float FWD_REFL_VALUE(const Model& m, int i, int j) {
+float FWD_REFL_VALUE(const WaveModel& m, int i, int j) {
   const int k = fwd_refl_entry(m, i, j);
   return k > 0 ? m.wave.angfr(k) : 0.0f;
 }
 
-float FWD_REFL_COEF(const Model& m, int i, int j) {
+float FWD_REFL_COEF(const WaveModel& m, int i, int j) {
   const int k = fwd_refl_entry(m, i, j);
   return k > 0 ? m.wave.cfr(k) : 0.0f;
 }
@@ -196,12 +197,12 @@ float FWD_REFL_COEF(const Model& m, int i, int j) {
 //   Dc = kappa cos^2(th_d) / (4 pi f Dy^2), CC = (cS cgS + cN cgN)/2.
 // The direction terms are first-order upwind: energy turns at the speed of its bin edge nearer
 // the normal, which makes the mean direction lag behind Snell's law near the shore (docs/wave.md).
-void WAVE_SOURCES(Model& m, ColumnWork& cw, int i, int js, int je, int& N, float f, float df, int n, int icdeep) {
+void WAVE_SOURCES(WaveModel& m, ColumnWork& cw, int i, int js, int je, int& N, float f, float df, int n, int icdeep) {
   N = (m.wave.jd2 - m.wave.jd1 + 1) * (je - js + 1);
   wave_sources_rows(m, cw, i, js, je, js, je, f, df, n, icdeep);
 }
 
-void wave_sources_rows(Model& m, ColumnWork& cw, int i, int js, int je, int j0, int j1, float f, float df, int n,
+void wave_sources_rows(WaveModel& m, ColumnWork& cw, int i, int js, int je, int j0, int j1, float f, float df, int n,
                        int icdeep) {
   WaveState& w = m.wave;
   EquationStore& q = cw.eqs;

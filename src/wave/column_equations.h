@@ -5,7 +5,7 @@
 
 namespace hov {
 
-struct Model;
+struct WaveModel;
 struct ColumnWork;
 
 // Assembles the equations of rows js..je of column i for frequency f (Hz), bin width df
@@ -16,12 +16,12 @@ struct ColumnWork;
 // wspd, qwork of the column behind, the forward-reflection list, and cw's corner
 // speeds ccor, cgcor and action wact (the inflow). Writes amat, jamat, brhs of
 // equations 1..N.
-void WAVE_SOURCES(Model& m, ColumnWork& cw, int i, int js, int je, int& N, float f, float df, int n, int icdeep);
+void WAVE_SOURCES(WaveModel& m, ColumnWork& cw, int i, int js, int je, int& N, float f, float df, int n, int icdeep);
 
 // WAVE_SOURCES for the rows j0..j1 of the segment js..je alone (the equations of those
 // rows, numbered within the segment): rows are assembled independently of each other,
 // so the rows of a segment can be shared by threads.
-void wave_sources_rows(Model& m, ColumnWork& cw, int i, int js, int je, int j0, int j1, float f, float df, int n,
+void wave_sources_rows(WaveModel& m, ColumnWork& cw, int i, int js, int je, int j0, int j1, float f, float df, int n,
                        int icdeep);
 
 // Constants of one call of the source terms (frequency f, bin width df, column i).
@@ -32,7 +32,7 @@ struct SourceConstants {
 
 // The call's constants for frequency f (Hz), bin width df, column i: reads dth, dxm,
 // wspd, wdir, ifast, ndir, jd2, omwind, hsin.
-SourceConstants source_constants(const Model& m, int i, float f, float df);
+SourceConstants source_constants(const WaveModel& m, int i, float f, float df);
 
 // Values of row j that every direction bin's sources share.
 struct SourceRow {
@@ -47,7 +47,7 @@ struct SourceRow {
 
 // Row j's values (h its depth): reads wperiod and qwork of column i - 1, tpk, dmax1,
 // iwindf and the wind field, nonln, hsin, mudw, rowdb.
-SourceRow source_row(const Model& m, const SourceConstants& k, int i, int j, float h);
+SourceRow source_row(const WaveModel& m, const SourceConstants& k, int i, int j, float h);
 
 // Wave numbers, speeds at the bin edges and the south face of one direction bin.
 struct SourceBin {
@@ -59,13 +59,13 @@ struct SourceBin {
 // Source sum S(j, d) of row j, direction bin d, frequency bin n (loss adds, input
 // subtracts). Reads angd, hrow, pkdir, dwt, wspread, fricw, kcell, tpk, the options and
 // especold (the column behind); raises cw.wact(j, d) to the wind-sea level.
-float source_sum(const Model& m, const SourceConstants& k, const SourceRow& r, const SourceBin& b, ColumnWork& cw,
+float source_sum(const WaveModel& m, const SourceConstants& k, const SourceRow& r, const SourceBin& b, ColumnWork& cw,
                  int i, int j, int d, int n, float h);
 
 // Face angle (degrees) of the first forward-reflection entry at march cell (i, j); 0
 // when the cell is not listed.
-float FWD_REFL_VALUE(const Model& m, int i, int j);
+float FWD_REFL_VALUE(const WaveModel& m, int i, int j);
 // Reflection coefficient of that entry; 0 when the cell is not listed.
-float FWD_REFL_COEF(const Model& m, int i, int j);
+float FWD_REFL_COEF(const WaveModel& m, int i, int j);
 
 }  // namespace hov

@@ -4,10 +4,11 @@
 #include <array>
 #include <cmath>
 
-#include "model.h"
+#include "platform/io.h"
 #include "wave/backward_sweep.h"
 #include "platform/format.h"
 #include "wave/breaker_height.h"
+#include "wave/state.h"
 
 namespace hov {
 namespace {
@@ -122,7 +123,7 @@ void reference_heights(WaveState& w, int ic) {
 
 }  // namespace
 
-void save_cell_spectra(Model& m, int ic) {
+void save_cell_spectra(WaveModel& m, int ic) {
   WaveState& w = m.wave;
   const int ncell = w.kout + w.knest;
   if (ncell <= 0 || w.specsave.extent(1) < ncell) return;
@@ -137,7 +138,7 @@ void save_cell_spectra(Model& m, int ic) {
   }
 }
 
-int column_wave_parameters(Model& m, int ic, float t0) {
+int column_wave_parameters(WaveModel& m, int ic, float t0) {
   WaveState& w = m.wave;
   const int njm = w.njm, nfw = w.nfw, jd1 = w.jd1, jd2 = w.jd2;
 

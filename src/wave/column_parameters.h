@@ -5,11 +5,11 @@
 
 namespace hov {
 
-struct Model;
+struct WaveModel;
 
 // Spectra of the output cells and nest points lying in march column ic:
 // specsave(cell, f, d) = espec(j, f, d) / (dfreq(f) dth). Reads the cell lists, imod.
-void save_cell_spectra(Model& m, int ic);
+void save_cell_spectra(WaveModel& m, int ic);
 
 // Derives the fields of column ic from the column spectrum: qwork, ibr, wperiod, wdirec,
 // the first-pass fields (ipass 1), sea and swell (iwet < 0), and the row values hsrow,
@@ -18,6 +18,6 @@ void save_cell_spectra(Model& m, int ic);
 // and flagged (its spectrum scaled, m0row kept). Writes the line "Average wave height = "
 // (or "Seaward wave height = " in pass 2). t0 is the period of the last frequency in
 // use. Returns the row of the largest height, or 0 when the column has no wet row.
-int column_wave_parameters(Model& m, int ic, float t0);
+int column_wave_parameters(WaveModel& m, int ic, float t0);
 
 }  // namespace hov

@@ -6,12 +6,13 @@
 #include <atomic>
 #include <cmath>
 
-#include "model.h"
+#include "platform/io.h"
 #include "wave/breaking.h"
 #include "wave/column_equations.h"
 #include "wave/dispersion.h"
 #include "wave/gsm_solver.h"
 #include "wave/gsr_solver.h"
+#include "wave/state.h"
 #include "wave/wave_messages.h"
 
 namespace hov {
@@ -23,7 +24,7 @@ constexpr float kTwoPi = 6.2831855f;
 // has kind >= 6, the action of the bins below (above) the most energetic bin Y is raised
 // to at least m Emax K15 / ((2b + 1) b (b + 1)), m the distance from Y in bins, and the
 // bins from Y towards the other side to m Emax 100 / ((2a + 1) a (a + 1) (|Y - ba| + 1)).
-void shadow_spreading(Model& m, ColumnWork& cw, int i, int js, int je) {
+void shadow_spreading(WaveModel& m, ColumnWork& cw, int i, int js, int je) {
   WaveState& w = m.wave;
   const int jd1 = w.jd1, jd2 = w.jd2;
   const float ba = w.ifast == 2 ? 0.5f * static_cast<float>(jd2) : 0.5f * static_cast<float>(w.ndir);
@@ -91,7 +92,7 @@ void shadow_spreading(Model& m, ColumnWork& cw, int i, int js, int je) {
 // c = 1 + 0.5 tanh(h/5) times the loaded sum takes the loaded action times c, a
 // negative sum takes the loaded action; then, when the cell above the segment is
 // shallower than 5 m, the inner rows are averaged over three rows.
-void growth_limit_and_smoothing(Model& m, ColumnWork& cw, int i, int js, int je) {
+void growth_limit_and_smoothing(WaveModel& m, ColumnWork& cw, int i, int js, int je) {
   WaveState& w = m.wave;
   const int jd1 = w.jd1, jd2 = w.jd2;
   auto& wact = cw.wact;
@@ -120,7 +121,7 @@ void growth_limit_and_smoothing(Model& m, ColumnWork& cw, int i, int js, int je)
 
 }  // namespace
 
-void normalise_column_kinds(Model& m, int i) {
+void normalise_column_kinds(WaveModel& m, int i) {
   WaveState& w = m.wave;
   auto& k = w.kcell;
   const int njm = w.njm;
@@ -146,7 +147,7 @@ void normalise_column_kinds(Model& m, int i) {
       }
 }
 
-bool next_segment(const Model& m, int i, int& row, int& js, int& je) {
+bool next_segment(const WaveModel& m, int i, int& row, int& js, int& je) {
   const WaveState& w = m.wave;
   const auto& k = w.kcell;
   const int njm = w.njm;
@@ -170,7 +171,7 @@ bool next_segment(const Model& m, int i, int& row, int& js, int& je) {
 
 // sigma_cur(j,d), k(j,n,d) = DISPERSION_CURRENT(theta_d, max(0.01, h(i,j)), u(i,j), v(i,j), 2 pi f_n);
 // sigma_prev(j,d) the same on column i - 1.
-void COLUMN_WAVENUMBERS(Model& m, ColumnWork& cw, int i, int js, int je, int n) {
+void COLUMN_WAVENUMBERS(WaveModel& m, ColumnWork& cw, int i, int js, int je, int n) {
   WaveState& w = m.wave;
   const int jd1 = w.jd1, jd2 = w.jd2;
   const float om = kTwoPi * w.freqw(n);
@@ -202,7 +203,7 @@ void COLUMN_WAVENUMBERS(Model& m, ColumnWork& cw, int i, int js, int je, int n) 
 // Corner speeds: (c, cg)(r, side, d) = DISPERSION_CURRENT(theta_d, max(0.01, hn), un, vn, 2 pi f) at
 // node (i, r) (side 1) and (i + 1, r) (side 2). Local mean wave of row j: period T of column
 // i - 1, depth the mean of the four corners, direction rowth(j).
-void COLUMN_CELERITIES(Model& m, ColumnWork& cw, int i, int js, int je, float f) {
+void COLUMN_CELERITIES(WaveModel& m, ColumnWork& cw, int i, int js, int je, float f) {
   WaveState& w = m.wave;
   const int jd1 = w.jd1, jd2 = w.jd2;
   const float om = kTwoPi * f;
@@ -225,7 +226,7 @@ void COLUMN_CELERITIES(Model& m, ColumnWork& cw, int i, int js, int je, float f)
 
 // Local mean wave of row j: period T of column i - 1 (tpk on column 1), depth the mean
 // of the four corners, direction rowth(j); slope of the corner depths along rowth(j).
-void column_row_values(Model& m, int i, int js, int je) {
+void column_row_values(WaveModel& m, int i, int js, int je) {
   WaveState& w = m.wave;
   const auto& dn = w.dwtn;
   const int inext = std::min(i + 1, w.nim);
@@ -257,7 +258,7 @@ void column_row_values(Model& m, int i, int js, int je) {
 
 // Breaking loss rate of each row: the formula of the breaking option, once per row and
 // column (it depends on the row's local mean wave and height, not on the frequency).
-void column_breaking(Model& m, int i, int js, int je) {
+void column_breaking(WaveModel& m, int i, int js, int je) {
   WaveState& w = m.wave;
   for (int j = js; j <= je; ++j) {
     float db = 0.0f;
@@ -282,21 +283,21 @@ void record_failure(ColumnWork& cw, int solver, int i, const SolverOutcome& r, i
 
 }  // namespace
 
-void GSR(Model& m, ColumnWork& cw, int i, int js, int /*je*/, int N, int& status) {
+void GSR(WaveModel& m, ColumnWork& cw, int i, int js, int /*je*/, int N, int& status) {
   const WaveState& w = m.wave;
   const SolverOutcome r = gsr_solve(cw.eqs, N, w.dxw, 1);
   if (r.status != 0) return record_failure(cw, 0, i, r, status);
   copy_solution(w, cw, js, N);
 }
 
-void ADI(Model& m, ColumnWork& cw, int i, int js, int je, int N, int& status) {
+void ADI(WaveModel& m, ColumnWork& cw, int i, int js, int je, int N, int& status) {
   const WaveState& w = m.wave;
   if (cw.adi.rows() < w.njm) cw.adi.size(static_cast<int>(cw.wact.extent(1)), kMaxWaveBins);  // (tests)
   const SolverOutcome r = adi_solve(cw.eqs, cw.adi, js, je, w.jd1, w.jd2, N, adi_limits(w.dxw), cw.wact);
   if (r.status != 0) record_failure(cw, 1, i, r, status);
 }
 
-void GSM(Model& m, ColumnWork& cw, int i, int js, int /*je*/, int N, int& status) {
+void GSM(WaveModel& m, ColumnWork& cw, int i, int js, int /*je*/, int N, int& status) {
   const WaveState& w = m.wave;
   const SolverOutcome r = gsm_solve(cw.eqs, N, gsm_limits(w.dxw));
   if (r.status != 0) return record_failure(cw, 2, i, r, status);
@@ -333,7 +334,7 @@ void block_rows(int js, int je, int nblock, int k, int& j0, int& j1) {
 // wave numbers, the action N = E / sigma of the column behind, shadow spreading, the
 // loaded action and its row sums, and the corner speeds of node rows j0..j1 (and je + 1
 // with the segment's last rows). Rows are independent of each other here.
-void load_rows(Model& m, ColumnWork& cw, int i, int js, int je, int j0, int j1, int n) {
+void load_rows(WaveModel& m, ColumnWork& cw, int i, int js, int je, int j0, int j1, int n) {
   WaveState& w = m.wave;
   const int jd1 = w.jd1, jd2 = w.jd2;
   COLUMN_WAVENUMBERS(m, cw, i, j0, j1, n);
@@ -356,7 +357,7 @@ void load_rows(Model& m, ColumnWork& cw, int i, int js, int je, int j0, int j1, 
 }
 
 // The segment's solve of frequency bin n and its growth limit.
-void solve_segment(Model& m, ColumnWork& cw, int i, int js, int je) {
+void solve_segment(WaveModel& m, ColumnWork& cw, int i, int js, int je) {
   const WaveState& w = m.wave;
   const int N = (w.jd2 - w.jd1 + 1) * (je - js + 1);
   int status = 0;
@@ -399,7 +400,7 @@ void store_row(WaveState& w, int j) {
 
 }  // namespace
 
-void wave_column_work(Model& m, int nworks) {
+void wave_column_work(WaveModel& m, int nworks) {
   WaveState& w = m.wave;
   const int nrow = static_cast<int>(w.segjs.size());
   if (w.colwork.size() < nworks || w.nrowwork != nrow) {
@@ -420,7 +421,7 @@ void wave_column_work(Model& m, int nworks) {
 // with one solve per bin and segment (each in order on one thread), then the rows'
 // energies and their sums. Rows and bins are independent in each step, so the result is
 // the same on every thread count.
-void SOLVE_COLUMN(Model& m, int i, int icdeep) {
+void SOLVE_COLUMN(WaveModel& m, int i, int icdeep) {
   WaveState& w = m.wave;
   const int njm = w.njm, nfw = w.nfw;
   normalise_column_kinds(m, i);

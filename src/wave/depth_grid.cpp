@@ -4,11 +4,13 @@
 #include <array>
 #include <memory>
 #include <cmath>
+#include <limits>
 #include <vector>
 
-#include "model.h"
+#include "platform/io.h"
 #include "platform/paths.h"
 #include "platform/records.h"
+#include "wave/state.h"
 #include "wave/wave_march.h"
 #include "wave/wave_messages.h"
 
@@ -17,6 +19,9 @@ namespace {
 
 // The deepest trench is about 11 km deep: a depth beyond 20 km is no sea's.
 constexpr double kMaxWaveDepth = 20000.0;
+
+// The march takes a cell of less water than this for dry.
+constexpr float kDryWaveDepth = 0.01f;
 
 // A cell size must be a positive number that a 32-bit real holds.
 bool usable_size(double v) { return v > 0.0 && std::isfinite(static_cast<float>(v)); }
@@ -39,6 +44,22 @@ bool read_first_levels(WaveState& w, RecordReader& eta) {
   return true;
 }
 
+// Stops the run when no cell of the grid holds water (its depth, with the first
+// water level of a run without the flow model, at most the march's dry depth):
+// no wave can cross the grid.
+void require_water(WaveModel& m, const std::string& file) {
+  const WaveState& w = m.wave;
+  float deepest = -std::numeric_limits<float>::infinity();
+  for (int j = 1; j <= w.nj; ++j)
+    for (int i = 1; i <= w.ni; ++i) deepest = std::max(deepest, w.depw(i, j));
+  if (deepest > kDryWaveDepth) return;
+  fatal(m.io,
+        "ERROR: Every cell of the depth file " + file + " is land: the greatest depth is " + free_num(deepest) +
+            " m, and a wave cell needs more than " + free_num(kDryWaveDepth) + " m of water, so no wave can cross "
+            "the grid",
+        file);
+}
+
 }  // namespace
 
 void wave_fill_level_gaps(Array2<float>& level, int ni, int nj) {
@@ -51,7 +72,7 @@ void wave_fill_level_gaps(Array2<float>& level, int ni, int nj) {
       if (missing_level(level(i, j))) level(i, j) = 0.0f;
 }
 
-void WAVE_ALLOCATE(Model& m, int ni, int nj) {
+void WAVE_ALLOCATE(WaveModel& m, int ni, int nj) {
   WaveState& w = m.wave;
   const int nmax = std::max(ni, nj);
   w.dxa.assign(ni);
@@ -69,7 +90,7 @@ void WAVE_ALLOCATE(Model& m, int ni, int nj) {
   wave_solver_allocate(m, ni, nj);
 }
 
-void WAVE_DEPTH_GRID(Model& m, RecordReader& dep) {
+void WAVE_DEPTH_GRID(WaveModel& m, RecordReader& dep) {
   WaveState& w = m.wave;
   const std::string& file = dep.name();
 
@@ -173,6 +194,7 @@ void WAVE_DEPTH_GRID(Model& m, RecordReader& dep) {
     }
   }
   w.etain = w.wsetup;
+  require_water(m, file);
 
   // Cell widths.
   w.dxa.fill(w.dxw);
@@ -195,6 +217,10 @@ void WAVE_DEPTH_GRID(Model& m, RecordReader& dep) {
     } else {
       m.io.con.line("*** Incomplete dx & dy arrays ***");
       m.io.con.line("  So switch to square cell grid");
+      m.io.say_both("WARNING: The depth file " + file + " gives dy = 999, but its " + std::to_string(w.ni) +
+                    " column widths and " + std::to_string(w.nj) +
+                    " row widths after the depths could not be read (record " + std::to_string(dep.record_number()) +
+                    "): the cells are square, dx = dy = " + free_num(w.dxw) + " m");
     }
   } else if (dy != 0.0) {
     w.dya.fill(static_cast<float>(dy));

@@ -3,7 +3,7 @@
 
 namespace hov {
 
-struct Model;
+struct WaveModel;
 class RecordReader;
 template <class T>
 class Array2;
@@ -15,12 +15,12 @@ class Array2;
 // block of the water-level file (m.wave.names.etafile), which then stays open for the
 // later steps, and adds the levels to the depth. A grid outside 1..2500 cells each
 // way and an unreadable header or row stop the run naming file and record.
-// Reads m.run.irunmode, m.wave options; writes m.wave grid, depth and level members.
-void WAVE_DEPTH_GRID(Model& m, RecordReader& dep);
+// Reads m.wave.call.steered, m.wave options; writes m.wave grid, depth and level members.
+void WAVE_DEPTH_GRID(WaveModel& m, RecordReader& dep);
 
 // Allocates the per-cell fields of m.wave to an ni x nj grid (corner fields one
 // more each way) and sets them to their start values.
-void WAVE_ALLOCATE(Model& m, int ni, int nj);
+void WAVE_ALLOCATE(WaveModel& m, int ni, int nj);
 
 // Fills the missing levels (|level| >= 900) of an ni x nj level block: in each column a
 // missing level between two present ones (rows j - 1 and j + 1, a level filled earlier

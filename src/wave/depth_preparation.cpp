@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model.h"
+#include "platform/io.h"
 #include "wave/grid_orientation.h"
+#include "wave/state.h"
 
 namespace hov {
 namespace {
@@ -106,7 +107,7 @@ void corner_depths(WaveState& w) {
 
 }  // namespace
 
-void wave_depth_preparation(Model& m) {
+void wave_depth_preparation(WaveModel& m) {
   WaveState& w = m.wave;
   w.njp1 = w.nj + 1;
   w.nip1 = w.ni + 1;

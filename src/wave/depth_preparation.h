@@ -3,7 +3,7 @@
 
 namespace hov {
 
-struct Model;
+struct WaveModel;
 
 // On the step's turned grid: nip1, njp1; the first structure column (icstr = that
 // column - 1, 9999 without structures); the bottom-mound cells' submergence bmsub,
@@ -12,6 +12,6 @@ struct Model;
 // Reads m.wave.imod, ni, nj, wlev, wsetup (file orientation), dxm, the run-up,
 // breakwater and mound lists; writes nip1, njp1, icstr, bmsub, bmflag, dwt (mound
 // cells), nonuni2, nonuni3, dwtn, dcolmin.
-void wave_depth_preparation(Model& m);
+void wave_depth_preparation(WaveModel& m);
 
 }  // namespace hov

@@ -5,8 +5,9 @@
 #include <cmath>
 #include <string>
 
-#include "model.h"
+#include "platform/io.h"
 #include "wave/spectrum_bins.h"
+#include "wave/state.h"
 #include "wave/wave_messages.h"
 
 namespace hov {
@@ -24,7 +25,7 @@ void fast_mode_regroup(Array2<float>& spec, int nfw, int nn, int iview) {
     for (int f = 1; f <= static_cast<int>(spec.extent(1)); ++f) spec(f, d) *= scale;
 }
 
-void wave_fast_mode(Model& m) {
+void wave_fast_mode(WaveModel& m) {
   WaveState& w = m.wave;
   const std::string stars = "********************** ";
   wave_console(m, stars);

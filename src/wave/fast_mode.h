@@ -6,7 +6,7 @@
 
 namespace hov {
 
-struct Model;
+struct WaveModel;
 
 // Sums the 35 input bins of `spec` (frequencies 1..nfw) in groups of 35 / nn into bins
 // 1..nn and scales every entry of the array by the old bin width over the new: (nn + 1) / 36,
@@ -23,6 +23,6 @@ void fast_mode_regroup(Array2<float>& spec, int nfw, int nn, int iview);
 // iview 1), kmid := (nn + 1) / 2, ifast 2 and "New Total Direction Bins =".
 // Reads m.wave spec, nfw, dfreq, dth, hsin, wspd, iview; writes spec, jd1, jd2, dth,
 // kmid, ifast.
-void wave_fast_mode(Model& m);
+void wave_fast_mode(WaveModel& m);
 
 }  // namespace hov

@@ -4,9 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "model.h"
+#include "platform/io.h"
 #include "wave/pass_setup.h"
 #include "wave/spectrum_bins.h"
+#include "wave/state.h"
 #include "wave/wave_messages.h"
 #include "wave/wind_sea.h"
 
@@ -16,7 +17,7 @@ namespace {
 // Console lines of the regrouping, free format; with run mode 3 in the first steering
 // cycle the lines of the peak search also go to the diagnostics file.
 struct Report {
-  Model& m;
+  WaveModel& m;
   bool diag = false;
   void line(const std::string& text) {
     m.io.con.line(text);
@@ -47,7 +48,7 @@ void shift_down(WaveState& w, int k1, int n) {
 
 // Folds weak tails into the peak bin: bins below kpk - 1 and above kpk + 1 whose e1d is
 // at most 5 % of the peak, from the ends inwards, with weight dfreq(k) / dfreq(kpk).
-void fold_tails(Model& m, Report& rep, int& kpk, float& epk) {
+void fold_tails(WaveModel& m, Report& rep, int& kpk, float& epk) {
   WaveState& w = m.wave;
   const auto fold = [&](int k) {
     const float c = w.dfreq(k) / w.dfreq(kpk);
@@ -96,7 +97,7 @@ void fold_tails(Model& m, Report& rep, int& kpk, float& epk) {
 // Merges the bins three by three around centres M = r, r + 3, ... (r = kpk mod 3, or 3):
 // bin g := (wl e(M-1) + wm e(M) + wu e(M+1)) / (wl + wm + wu), the weights being the
 // bins' own widths, so that energy e dfreq is kept on a uniform axis.
-void group_three(Model& m, Report& rep, int& kpk, float& epk) {
+void group_three(WaveModel& m, Report& rep, int& kpk, float& epk) {
   WaveState& w = m.wave;
   if (w.dfreq(2) > 2.0f) return;
   const int nfw = w.nfw;
@@ -150,7 +151,7 @@ void group_three(Model& m, Report& rep, int& kpk, float& epk) {
 
 // Wind tail bins: one above the highest frequency with half its energy, and at 25 m/s
 // or more one below a lowest frequency above 0.1 Hz, as far as the 50 bins allow.
-void wind_bins(Model& m, Report& rep, int& kpk, float epk) {
+void wind_bins(WaveModel& m, Report& rep, int& kpk, float epk) {
   WaveState& w = m.wave;
   if (w.nfw >= kMaxWaveBins || w.nfw < 2) {
     rep.line(" No free frequency bin: no wind tail bin added");
@@ -187,7 +188,7 @@ void wind_bins(Model& m, Report& rep, int& kpk, float epk) {
 
 }  // namespace
 
-void wave_frequency_regroup(Model& m) {
+void wave_frequency_regroup(WaveModel& m) {
   WaveState& w = m.wave;
   const float hsin_in = w.hsin;
   Report rep{m};

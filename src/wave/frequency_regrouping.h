@@ -3,7 +3,7 @@
 
 namespace hov {
 
-struct Model;
+struct WaveModel;
 
 // Seeds an empty spectrum, finds the peak of the one-dimensional spectrum e1d, folds
 // weak tails (at most 5 % of the peak) into the peak bin when there is no wind, merges
@@ -14,6 +14,6 @@ struct Model;
 // (or below) becomes the peak bin's frequency.
 // Reads and writes m.wave.spec, freqw, dfreq, nfw, e1d, hsin, fpk, wdir, wspd (read);
 // calls the wind-sea spreading and spectrum.
-void wave_frequency_regroup(Model& m);
+void wave_frequency_regroup(WaveModel& m);
 
 }  // namespace hov

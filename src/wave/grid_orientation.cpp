@@ -3,8 +3,9 @@
 #include <cmath>
 #include <utility>
 
-#include "model.h"
+#include "platform/io.h"
 #include "wave/spectrum_bins.h"
+#include "wave/state.h"
 #include "wave/wave_messages.h"
 
 namespace hov {
@@ -70,7 +71,7 @@ const char* const kOriginMessage[] = {"*** Set Local Lower-Left Corner as Origin
 
 // The wind chooses the orientation (wdir in degrees): the march starts from the side the
 // wind blows from; the spectrum turns with the grid, energy from behind is dropped.
-void wind_orientation(Model& m) {
+void wind_orientation(WaveModel& m) {
   WaveState& w = m.wave;
   if (w.wdir > 180.0f) w.wdir -= 360.0f;
   if (w.wdir < -180.0f) w.wdir += 360.0f;
@@ -162,7 +163,7 @@ void clean_depth(WaveState& w) {
 
 }  // namespace
 
-void wave_orientation(Model& m) {
+void wave_orientation(WaveModel& m) {
   WaveState& w = m.wave;
   if (w.ipass == 1) {
     w.imod = 0;

@@ -7,7 +7,7 @@
 
 namespace hov {
 
-struct Model;
+struct WaveModel;
 struct WaveState;
 struct WaveCellIndex;
 
@@ -36,6 +36,6 @@ void wave_unturn(WaveState& w);
 // Reads m.wave.ipass, iprpw, wspd, hsin, depw, dxa, dya, kmid, jd1, jd2, nfw, dth;
 // writes imod, ni, nj (exchanged for 1 and 3), wdir, spec, hsin, thpk, iprpw, dwt,
 // kcell, dxm, dym.
-void wave_orientation(Model& m);
+void wave_orientation(WaveModel& m);
 
 }  // namespace hov

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model.h"
+#include "platform/io.h"
 #include "wave/grid_orientation.h"
+#include "wave/state.h"
 
 namespace hov {
 namespace {
@@ -149,7 +150,7 @@ void smooth_after_runup(WaveState& w, int ic) {
 }  // namespace
 
 // Energy through a breakwater cell divided by D (kinds 1..5: 1 + X^2; 6, 7: 1/Kt^2 or the R rules).
-void march_structure_cells(Model& m, int ic) {
+void march_structure_cells(WaveModel& m, int ic) {
   WaveState& w = m.wave;
   for (int k = 1; k <= w.nstr3; ++k) {
     const WaveBreakwaterCell& s = w.stranslist(k);
@@ -176,7 +177,7 @@ void march_structure_cells(Model& m, int ic) {
   }
 }
 
-void march_setup_runup(Model& m, int ic) {
+void march_setup_runup(WaveModel& m, int ic) {
   WaveState& w = m.wave;
   if (w.irs < 2) return;
   const int nim = w.nim;
@@ -193,7 +194,7 @@ void march_setup_runup(Model& m, int ic) {
 }
 
 // Dry crest: 0.89 H + e (kind 4), 0.73 H + e (kind 5), e = set-up + crest level; wet: d + a min(1, a/d).
-void march_mound_cells(Model& m, int ic) {
+void march_mound_cells(WaveModel& m, int ic) {
   WaveState& w = m.wave;
   const int nim = w.nim;
   if (ic + 1 > nim) return;

@@ -6,7 +6,7 @@
 
 namespace hov {
 
-struct Model;
+struct WaveModel;
 
 // Breakwater cells of column ic, before its heights: the row's energy divided by D, with
 // kind 3 (and 1..5) D = 1 + X^2, X = k w sinh(min(kh, 10)) / cosh(min(k |h - vs|, 10))
@@ -15,7 +15,7 @@ struct Model;
 // 0.01, 0.99), or 1.25 R^2 (kind 6, R > 0.9) and 1.5 R^2 (kind 7, R > 1.01) with
 // R = 4 sqrt(m0)/(Hp + 0.01); Hp the previous column's height (hsin in column 1).
 // Reads stranslist, wnum, dwt, qwork, rowth, kfpk, dxm, dym; writes m0row, espec.
-void march_structure_cells(Model& m, int ic);
+void march_structure_cells(WaveModel& m, int ic);
 
 // Set-up (irs >= 2, 2 <= ic < nim) after the column's stresses: per wet row
 // s = clamp(F/(g h), -0.001, 0.001), F = Sxx(ic) - Sxx(ic-1) + dx/2 (Sxy(j+1) - Sxy(j-1))/dy,
@@ -24,12 +24,12 @@ void march_structure_cells(Model& m, int ic);
 // and the three-row smoothing; then the run-up cells ahead (flooding, the run-up height) and
 // the last column's copies. Reads and writes wsetup, dwt, dwtn, kcell, qwork, m0row, espec,
 // crunup; reads sxx, sxy, ibr, hsteady, hrun, hqprow, runuplist, wlev, tpk, dmax.
-void march_setup_runup(Model& m, int ic);
+void march_setup_runup(WaveModel& m, int ic);
 
 // Bottom-mound cells ahead of column ic (every column): a dry crest carries 0.89 H (kind 4)
 // or 0.73 H (kind 5) over the set-up and crest level, a wet one is raised by a min(1, a/d)
 // (a = H/2), the corners follow and the dry cells behind take 0.38 H or 0.27 H. Reads
 // moundlist, bmsub, bmflag, qwork, wsetup; writes dwt, dwtn.
-void march_mound_cells(Model& m, int ic);
+void march_mound_cells(WaveModel& m, int ic);
 
 }  // namespace hov

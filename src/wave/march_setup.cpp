@@ -2,13 +2,14 @@
 
 #include <cmath>
 
-#include "model.h"
+#include "platform/io.h"
+#include "wave/state.h"
 #include "wave/step_fields.h"
 #include "wave/wave_messages.h"
 
 namespace hov {
 
-void wave_march_setup(Model& m) {
+void wave_march_setup(WaveModel& m) {
   WaveState& w = m.wave;
   w.hfac = 4.0f;
   w.hrow.fill(w.hsin);

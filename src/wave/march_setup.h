@@ -3,7 +3,7 @@
 
 namespace hov {
 
-struct Model;
+struct WaveModel;
 
 // hfac = 4; hrow = hsin in every row; the completion lines; wsetup cleared (and viewed
 // on the turned grid, where the march integrates the set-up); tpk = 1 / fpk, the line
@@ -12,6 +12,6 @@ struct Model;
 // nim = nip1 - 1, njm = njp1 - 1; lfrefl, lbrefl from iark, iarkr; rowth = thpk.
 // Reads m.wave.hsin, fpk, freqw, nfw, nip1, njp1, thpk, ipass, lwavspc, iark, iarkr;
 // writes the march set-up members.
-void wave_march_setup(Model& m);
+void wave_march_setup(WaveModel& m);
 
 }  // namespace hov

@@ -4,8 +4,9 @@
 #include <array>
 #include <cmath>
 
-#include "model.h"
+#include "platform/io.h"
 #include "wave/fast_mode.h"
+#include "wave/state.h"
 #include "wave/wave_messages.h"
 
 namespace hov {
@@ -85,7 +86,7 @@ void turn_spectrum_bins(Array2<float>& spec, int nfw, int jd1, int nb, float v) 
   }
 }
 
-void wave_nested_spectra(Model& m) {
+void wave_nested_spectra(WaveModel& m) {
   WaveState& w = m.wave;
   const int nn = w.nnest, jd1 = w.jd1, nb = w.jd2, nfw = w.nfw;
   // Energy and mean direction of a spectrum over the bins in use:

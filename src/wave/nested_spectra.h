@@ -7,7 +7,7 @@
 
 namespace hov {
 
-struct Model;
+struct WaveModel;
 struct WaveState;
 
 // The per-row energy factor rowfac(j) and shift rowshift(j) (bins) of rows 1..nj of the
@@ -38,6 +38,6 @@ void turn_spectrum_bins(Array2<float>& spec, int nfw, int jd1, int nb, float v);
 // degrees), " Child Grid total rotation bin(s) =" with v rounded and the turn of spec by
 // v bins. Reads the bins (jd1, jd2, nfw, dth, angd via cosd/sind, ifast), nnest, aznest;
 // writes spec, wspd, fpk, wlev, wdir, hbmax, enest, dnest, rowfac, rowshift, specwork.
-void wave_nested_spectra(Model& m);
+void wave_nested_spectra(WaveModel& m);
 
 }  // namespace hov

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "model.h"
+#include "platform/io.h"
 #include "platform/paths.h"
 #include "platform/records.h"
 #include "wave/cell_kinds.h"
@@ -16,12 +16,13 @@
 #include "wave/frequency_regrouping.h"
 #include "wave/march_setup.h"
 #include "wave/reflection_cells.h"
+#include "wave/state.h"
 #include "wave/step_fields.h"
 #include "wave/wave_messages.h"
 
 namespace hov {
 
-void wave_pass_reset(Model& m) {
+void wave_pass_reset(WaveModel& m) {
   WaveState& w = m.wave;
   w.kcell.fill(1);
   w.ibr.fill(0);
@@ -61,7 +62,7 @@ namespace {
 // The next level block of the water-level file with the depths of the depth file read
 // again: row j = nj .. 1, the ni depths of row j, then the ni levels of row j. The
 // block lands in depw and wsetup only when it was read completely.
-void read_level_block(Model& m) {
+void read_level_block(WaveModel& m) {
   WaveState& w = m.wave;
   RecordReader& eta = *w.etaunit;
   std::array<long long, 1> index{};
@@ -107,7 +108,7 @@ void read_level_block(Model& m) {
 
 }  // namespace
 
-void wave_step_depth(Model& m) {
+void wave_step_depth(WaveModel& m) {
   WaveState& w = m.wave;
   if (w.ipass == 2) return;
   w.wsetup.reshape(w.ni, w.nj);  // the file orientation (the march views it turned)
@@ -129,7 +130,7 @@ void wave_step_depth(Model& m) {
   if (w.etaunit) read_level_block(m);
 }
 
-void wave_pass_fields(Model& m, int& kdeep) {
+void wave_pass_fields(WaveModel& m, int& kdeep) {
   wave_friction_mud(m);
   wave_current_field(m);
   wave_wind_field(m);
@@ -141,7 +142,7 @@ void wave_pass_fields(Model& m, int& kdeep) {
   wave_march_setup(m);
 }
 
-void wave_turn_combined_fields(Model& m) {
+void wave_turn_combined_fields(WaveModel& m) {
   WaveState& w = m.wave;
   Array2<float>& scratch = w.turnwork;
   for (Array2<float>* f : {&w.hswell, &w.tswell, &w.dswell, &w.hsea, &w.tsea, &w.dsea}) {

@@ -11,7 +11,7 @@
 
 namespace hov {
 
-struct Model;
+struct WaveModel;
 
 // Pass reset, over the allocated extent: kcell 1, ibr 0, wdiss 0, spec 0, rowfac 1,
 // rowshift 0, e1d 0, wspread 0, mudw 0, dcolmin 999, bmflag 0, sxx .. dsyydy 0, crunup 1.0, icstr 10000; iprpw :=
@@ -20,26 +20,26 @@ struct Model;
 // "inside time loop, itms =" (in run mode 3 also to the diagnostics file) and takes the
 // working copies nfw := nfreq, jd2 := ndir, freqw := freq, kmid := (ndir + 1) / 2.
 // Reads m.wave.itms, ipass, iprp, nfreq, ndir, freq; writes the per-pass members.
-void wave_pass_reset(Model& m);
+void wave_pass_reset(WaveModel& m);
 
 // The step's still-water depth and water level (passes 0 and 1): in run mode 3 from
 // depin and etain (a level below -900 counts as 0), depw := depin + level; otherwise,
 // from the second step on, the next block of the water-level file read with the
 // depths of the depth file again (a block that cannot be read completely keeps the
 // previous depth and level, with a warning naming file and record), or level 0
-// without a level file. Reads m.run.irunmode, m.wave.depin, etain, itms, leta, iwet;
+// without a level file. Reads m.wave.call.steered, m.wave.depin, etain, itms, leta, iwet;
 // writes m.wave.depw, wsetup.
-void wave_step_depth(Model& m);
+void wave_step_depth(WaveModel& m);
 
 // The per-step fields of a pass on its turned grid, in order: friction and mud,
 // current, wind, structure cells and depth preparation, cell kinds, reflection cells,
 // corner currents, frequency regrouping, march set-up values. Sets kdeep, the last
 // column of the deep-water run handed to the march.
-void wave_pass_fields(Model& m, int& kdeep);
+void wave_pass_fields(WaveModel& m, int& kdeep);
 
 // After pass 1 of a two-pass step: turns each of the six combined-pass fields by 180
 // degrees over the pass's grid: (i, j) takes the former (nip1 - i, njp1 - j) for
 // i = 1..nim, j = 1..njm; other values stay. Writes m.wave.hswell .. dsea.
-void wave_turn_combined_fields(Model& m);
+void wave_turn_combined_fields(WaveModel& m);
 
 }  // namespace hov

@@ -3,11 +3,12 @@
 #include <array>
 #include <cmath>
 
-#include "model.h"
 #include "platform/format.h"
+#include "platform/io.h"
 #include "platform/paths.h"
 #include "platform/records.h"
 #include "wave/output_format.h"
+#include "wave/state.h"
 #include "wave/wave_outputs.h"
 
 namespace hov {
@@ -43,7 +44,7 @@ WavePointValue wave_point_value(const WaveState& w, float x, float y) {
   return {};
 }
 
-void wave_point_values(Model& m) {
+void wave_point_values(WaveModel& m) {
   WaveState& w = m.wave;
   if (w.imod != 0) return;
   w.xcen(1) = 0.5f * w.dxm(1);

@@ -3,7 +3,7 @@
 
 namespace hov {
 
-struct Model;
+struct WaveModel;
 struct WaveState;
 
 // Height, period and direction (world frame) at grid-frame position (x, y), m from the
@@ -20,6 +20,6 @@ WavePointValue wave_point_value(const WaveState& w, float x, float y);
 // readable and the pass is not pass 1 of a two-pass step, the step label (I8, widened
 // for a longer stamp) and one record per point (p outer, q inner) to "wave.pts"
 // (2F12.3, F7.2, 2F7.1). Reads m.wave; writes xcen, ycen, ptsout.
-void wave_point_values(Model& m);
+void wave_point_values(WaveModel& m);
 
 }  // namespace hov

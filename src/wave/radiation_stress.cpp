@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model.h"
+#include "platform/io.h"
+#include "wave/state.h"
 
 namespace hov {
 namespace {
@@ -48,7 +49,7 @@ void derivative(const Array2<float>& s, const Array1<float>& wid, Array2<float>&
 
 }  // namespace
 
-void rstress_allocate(Model& m, int ni, int nj) {
+void rstress_allocate(WaveModel& m, int ni, int nj) {
   WaveState& w = m.wave;
   for (Array2<float>* f : {&w.sxx, &w.syy, &w.sxy, &w.dsxxdx, &w.dsxydx, &w.dsxydy, &w.dsyydy, &w.eflx, &w.efly,
                            &w.rsgwork1, &w.rsgwork2})
@@ -58,7 +59,7 @@ void rstress_allocate(Model& m, int ni, int nj) {
 
 // Per bin (k > 1e-10, t = 2kh, n = (t/sinh(min(t,10)) + 1)/2):
 //   Sxx += ((c^2 + 1) n - 1/2) E, Syy += ((s^2 + 1) n - 1/2) E, Sxy += s c n E; all times g.
-void RSTRESS_COLUMN(Model& m, int i) {
+void RSTRESS_COLUMN(WaveModel& m, int i) {
   WaveState& w = m.wave;
   const int njm = w.njm, nfw = w.nfw, jd1 = w.jd1, jd2 = w.jd2;
   const bool back = w.ibackpass == 1;
@@ -98,7 +99,7 @@ void RSTRESS_COLUMN(Model& m, int i) {
 }
 
 // F = g sum E cg (cos, sin), E cg = pi f E (t/sinh(min(t,10)) + 1)/k.
-void COLUMN_ENERGY_FLUX(Model& m, int i) {
+void COLUMN_ENERGY_FLUX(WaveModel& m, int i) {
   WaveState& w = m.wave;
   const int njm = w.njm, nfw = w.nfw, jd1 = w.jd1, jd2 = w.jd2;
   const bool add = w.ipass == 2;
@@ -131,7 +132,7 @@ void COLUMN_ENERGY_FLUX(Model& m, int i) {
 
 // Where H > Hmax = min(0.64 h, 0.2 pi tanh(kh)/k): wdiss = (Hmax^2 - H^2) cg / 16 / path,
 // cg = pi (1 + 2kh/sinh(min(2kh, 10))) / (T k); then the column times g.
-void BREAK_LIMIT_COLUMN(Model& m, int i) {
+void BREAK_LIMIT_COLUMN(WaveModel& m, int i) {
   WaveState& w = m.wave;
   const int njm = w.njm;
   const float dth = w.dth;
@@ -157,7 +158,7 @@ void BREAK_LIMIT_COLUMN(Model& m, int i) {
 }
 
 // F = -(dSxx/dx + dSxy/dy, dSxy/dx + dSyy/dy), 0 below 0.01 m, limited next to dry cells.
-void RSTRESS_GRADIENT(Model& m) {
+void RSTRESS_GRADIENT(WaveModel& m) {
   WaveState& w = m.wave;
   const int n = w.nim, mm = w.njm;
   if (n < 1 || mm < 1) return;

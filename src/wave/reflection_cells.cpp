@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "model.h"
+#include "platform/io.h"
 #include "wave/grid_orientation.h"
+#include "wave/state.h"
 #include "wave/wave_messages.h"
 
 namespace hov {
@@ -65,7 +66,7 @@ float backward_angle(const Array2<int>& k, int nj, int i, int j) {
 
 // The count line of a list ("... =" with the count) and, past its limit, the stop
 // ("... >" with the limit).
-void report(Model& m, const std::string& count_text, const std::string& over_text, int count, int limit) {
+void report(WaveModel& m, const std::string& count_text, const std::string& over_text, int count, int limit) {
   wave_say(m, count_text + " " + free_num(count));
   if (count > limit)
     wave_stop(m,
@@ -77,7 +78,7 @@ void report(Model& m, const std::string& count_text, const std::string& over_tex
 
 }  // namespace
 
-void wave_reflection_cells(Model& m) {
+void wave_reflection_cells(WaveModel& m) {
   WaveState& w = m.wave;
   const Array2<int>& k = w.kcell;
 

@@ -3,7 +3,7 @@
 
 namespace hov {
 
-struct Model;
+struct WaveModel;
 
 // Rebuilds both reflection lists from the cell kinds of the pass (turned grid, ni x nj),
 // on the main thread, at every pass whatever the options say.
@@ -20,6 +20,6 @@ struct Model;
 // each turned cell.
 // Reads m.wave.kcell, ni, nj, imod, iark, iarkr, ark, arkr, frfl, brfl; writes nfrc,
 // ijfr, angfr, cfr, nbrc, ijbr, angbr, cbr.
-void wave_reflection_cells(Model& m);
+void wave_reflection_cells(WaveModel& m);
 
 }  // namespace hov

@@ -4,12 +4,13 @@
 #include <array>
 #include <fstream>
 
-#include "model.h"
 #include "platform/format.h"
+#include "platform/io.h"
 #include "platform/paths.h"
 #include "platform/records.h"
 #include "wave/grid_orientation.h"
 #include "wave/output_format.h"
+#include "wave/state.h"
 #include "wave/wave_messages.h"
 #include "wave/wave_outputs.h"
 #include "wave/wave_step_output.h"
@@ -31,7 +32,7 @@ void lay_listed_depths(WaveState& w, int fni, int fnj) {
 // The still-water depths of the depth file again (rows from the top), or, when the
 // steering hands a moving bed in depin, those depths; the structure depths and the
 // run-up and mound levels laid over them.
-void depth_copy(Model& m) {
+void depth_copy(WaveModel& m) {
   WaveState& w = m.wave;
   if (w.depin_moving && steered(m)) {
     const int fni = wave_file_ni(w), fnj = wave_file_nj(w);
@@ -70,7 +71,7 @@ void write_exchange_block(const WaveState& w, std::ostream& out, Text text) {
 }
 
 // Reads one block of "setup.dat" into xchg: for i = 1..nim a record of njm values.
-void read_exchange_block(Model& m, RecordReader& in, const std::string& name) {
+void read_exchange_block(WaveModel& m, RecordReader& in, const std::string& name) {
   WaveState& w = m.wave;
   std::vector<double> vals(static_cast<std::size_t>(w.njm));
   for (int i = 1; i <= w.nim; ++i) {
@@ -88,7 +89,7 @@ void read_exchange_block(Model& m, RecordReader& in, const std::string& name) {
 //   T = H/2 + s; T = 0 when s = 0 and H < hsin/4; run-up limiter T = max(3 s, T)
 //   dry test       s = dwt - wlev - dc when wlev + s + dc < 0 and dwt > 0
 //   L = T (T < 1e-7 or irunup 2), else wsetup = s + wlev and L = T + wlev
-void wave_setup_level(Model& m) {
+void wave_setup_level(WaveModel& m) {
   WaveState& w = m.wave;
   const int nim = w.nim, njm = w.njm;
   Array2<float>& L = w.wlevel;

@@ -3,7 +3,7 @@
 
 namespace hov {
 
-struct Model;
+struct WaveModel;
 
 // The water-level field wlevel of the pass: wsetup + H/2 + wlev (wlev left out with
 // irunup 2); with set-up (irs >= 2) the shallow start, run-up limiter and dry test
@@ -13,6 +13,6 @@ struct Model;
 // wlev, irs, irunup, ipass, ixmdf, imod, names.depfile and the structure, run-up and
 // mound lists; writes wlevel, wsetup, dwt, depcopy, xchg, ibr and istamp (pass 2), the
 // set-up field file's label.
-void wave_setup_level(Model& m);
+void wave_setup_level(WaveModel& m);
 
 }  // namespace hov

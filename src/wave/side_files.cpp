@@ -9,9 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "model.h"
+#include "platform/io.h"
 #include "platform/paths.h"
 #include "platform/records.h"
+#include "wave/state.h"
 #include "wave/wave_messages.h"
 
 namespace hov {
@@ -19,7 +20,7 @@ namespace {
 
 // Opens a wind file and reads its first record (two values, not kept); on success the
 // file stays open for the per-step wind input and iwindf := 1.
-bool open_wind_file(Model& m, const std::string& name, const char* read_line) {
+bool open_wind_file(WaveModel& m, const std::string& name, const char* read_line) {
   WaveState& w = m.wave;
   m.io.con.line(" *** wind FILE FOUND ***");
   m.io.con.line(read_line);
@@ -35,7 +36,7 @@ bool open_wind_file(Model& m, const std::string& name, const char* read_line) {
 
 // One reflection field (file orientation): the header must give the grid's ni, nj and dx;
 // then one read per row, j = nj down to 1. An unreadable header or row stops the run.
-void read_reflection_field(Model& m, const std::string& name, Array2<float>& field, const char* wrong) {
+void read_reflection_field(WaveModel& m, const std::string& name, Array2<float>& field, const char* wrong) {
   WaveState& w = m.wave;
   RecordReader in(native_path(name));
   std::array<double, 3> head{};
@@ -61,7 +62,7 @@ void read_reflection_field(Model& m, const std::string& name, Array2<float>& fie
 
 // Forward and backward reflection: iark 0 -> ark 0; iark 2 reads the field, or becomes 1 without
 // the file; likewise iarkr, arkr.
-void reflection_fields(Model& m) {
+void reflection_fields(WaveModel& m) {
   WaveState& w = m.wave;
   if (w.iark == 0) w.ark = 0.0f;
   if (w.iark == 2) {
@@ -88,7 +89,7 @@ void reflection_fields(Model& m) {
 
 // The mud file's header must give the grid's ni, nj and dx; an unreadable header turns
 // the mud off (imud := 1).
-void mud_header(Model& m) {
+void mud_header(WaveModel& m) {
   WaveState& w = m.wave;
   const std::string& name = w.names.mudfile;
   w.lmud = file_exists(native_path(name));
@@ -114,7 +115,7 @@ void mud_header(Model& m) {
 }
 
 // The friction file's header (friction on) must give the grid's ni and nj.
-void friction_header(Model& m) {
+void friction_header(WaveModel& m) {
   WaveState& w = m.wave;
   const std::string& name = w.names.fricfile;
   w.lfric = file_exists(native_path(name));
@@ -136,7 +137,7 @@ void friction_header(Model& m) {
 
 // The structure file: the ".sim" STRUC file, or "struct.dat" of the working folder in its
 // place; a missing file is never created (no structures).
-void wave_open_structures(Model& m) {
+void wave_open_structures(WaveModel& m) {
   WaveState& w = m.wave;
   w.strucin.reset();
   const std::string local = w.workdir + "struct.dat";
@@ -177,7 +178,7 @@ const std::string kStars(52, '*');
 
 // Appends to a structure list of at most `cap` cells, or stops naming file and record.
 template <class Cell>
-void append_cell(Model& m, Array1<Cell>& list, int& count, int cap, const Cell& c, const RecordReader& in,
+void append_cell(WaveModel& m, Array1<Cell>& list, int& count, int cap, const Cell& c, const RecordReader& in,
                  const char* what) {
   if (count >= cap)
     wave_stop(m,
@@ -188,7 +189,7 @@ void append_cell(Model& m, Array1<Cell>& list, int& count, int cap, const Cell& 
   list(++count) = c;
 }
 
-void summary(Model& m, std::initializer_list<const char*> lines, int count) {
+void summary(WaveModel& m, std::initializer_list<const char*> lines, int count) {
   wave_line(m, " ");
   std::vector<std::string> v(lines.begin(), lines.end());
   v.back() += " " + std::to_string(count);
@@ -197,7 +198,7 @@ void summary(Model& m, std::initializer_list<const char*> lines, int count) {
 
 }  // namespace
 
-void wave_structures(Model& m) {
+void wave_structures(WaveModel& m) {
   WaveState& w = m.wave;
   w.nstr1 = w.nrunup = w.nstr3 = w.nstr45 = 0;
   if (w.strucin) {
@@ -298,7 +299,7 @@ void wave_structures(Model& m) {
             w.nstr45);
 }
 
-void wave_detect_wind(Model& m) {
+void wave_detect_wind(WaveModel& m) {
   WaveState& w = m.wave;
   w.iwindf = 0;
   w.iwnd = 0;
@@ -311,7 +312,7 @@ void wave_detect_wind(Model& m) {
 }
 
 
-void wave_side_fields(Model& m) {
+void wave_side_fields(WaveModel& m) {
   reflection_fields(m);
   mud_header(m);
   friction_header(m);

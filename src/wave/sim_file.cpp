@@ -1,13 +1,15 @@
 #include "wave/sim_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string_view>
 
-#include "model.h"
 #include "platform/format.h"
+#include "platform/io.h"
 #include "platform/paths.h"
 #include "platform/records.h"
+#include "wave/state.h"
 
 namespace hov {
 namespace {
@@ -60,9 +62,9 @@ std::string folder_of(std::string_view name) {
 
 }  // namespace
 
-std::string GET_SIM_ARG(Model& m) {
-  if (m.run.wavsimfile.empty()) return "none";
-  const std::string name = m.run.simdir + m.run.wavsimfile;
+std::string GET_SIM_ARG(WaveModel& m) {
+  if (m.wave.call.wavsimfile.empty()) return "none";
+  const std::string name = m.wave.call.simdir + m.wave.call.wavsimfile;
   if (!file_exists(native_path(name))) {
     m.io.con.line("!ERROR - Simulation file \"" + name + "\" not found, use defaults.");
     return "none";
@@ -70,14 +72,19 @@ std::string GET_SIM_ARG(Model& m) {
   return name;
 }
 
-void READ_SIM_FILE(Model& m, const std::string& simname) {
+void READ_SIM_FILE(WaveModel& m, const std::string& simname) {
   WaveState& w = m.wave;
   w.names = WaveFileNames{};
   if (simname.starts_with("none")) return;
 
   RecordReader sim(native_path(simname));
   if (!sim.ok()) fatal(m.io, "ERROR: Could not open the simulation file " + simname, simname);
-  if (!sim.next_record()) return;  // an empty file: the defaults stay
+  w.names.simfile = simname;
+  w.names.keylines.assign(kSimKeys.size(), 0);
+  if (!sim.next_record()) {  // an empty file: the defaults stay
+    w.names.unread = "is empty";
+    return;
+  }
 
   // Header: the model field in columns 1-10 (six characters examined), three numbers in columns 11-90.
   const std::string& head = sim.record();
@@ -90,6 +97,7 @@ void READ_SIM_FILE(Model& m, const std::string& simname) {
     if (!x) {
       m.io.say_both("WARNING: the header of " + simname +
                     " does not hold the grid origin x, y and azimuth; default wave file names are used");
+      w.names.unread = "has a header (line 1) that does not hold the grid origin x, y and azimuth";
       return;
     }
     v[k] = *x;
@@ -109,6 +117,7 @@ void READ_SIM_FILE(Model& m, const std::string& simname) {
   if (!accepted) {
     m.io.say_both("WARNING: the model keyword of " + simname +
                   " is not PLUMAR, TEVOK or HOV; its file names are not read");
+    w.names.unread = "has a model keyword (line 1) that is not PLUMAR, TEVOK or HOV";
   } else {
     while (sim.next_record()) {
       const std::string& rec = sim.record();
@@ -127,6 +136,8 @@ void READ_SIM_FILE(Model& m, const std::string& simname) {
       }
     }
   }
+
+  for (std::size_t k = 0; k < kSimKeys.size(); ++k) w.names.keylines[k] = given_on[k];
 
   // Every name a key line can set goes into the ".sim" folder, once, by its base name.
   const std::string folder = folder_of(simname);
@@ -153,15 +164,30 @@ void READ_SIM_FILE(Model& m, const std::string& simname) {
   }
 }
 
-std::string STEER_WAVE_NAMES(Model& m) {
-  const std::string simname = m.run.simdir + m.run.wavsimfile;
+std::string STEER_WAVE_NAMES(WaveModel& m) {
+  const std::string simname = m.wave.call.simdir + m.wave.call.wavsimfile;
   READ_SIM_FILE(m, simname);
   WaveFileNames& n = m.wave.names;
-  n.selhtsfile = m.run.simdir + n.selhtsfile;
-  n.setupfile = m.run.simdir + n.setupfile;
-  const std::string& f = m.run.wavsimfile;
-  n.xmdfname = m.run.simdir + (f.size() > 4 ? f.substr(0, f.size() - 4) : std::string()) + "_out.h5";
+  n.selhtsfile = m.wave.call.simdir + n.selhtsfile;
+  n.setupfile = m.wave.call.simdir + n.setupfile;
+  const std::string& f = m.wave.call.wavsimfile;
+  n.xmdfname = m.wave.call.simdir + (f.size() > 4 ? f.substr(0, f.size() - 4) : std::string()) + "_out.h5";
   return simname;
+}
+
+std::string wave_name_source(const WaveFileNames& n, std::string WaveFileNames::*name) {
+  if (n.simfile.empty()) return {};
+  std::string keys;
+  long line = 0;
+  for (std::size_t k = 0; k < kSimKeys.size(); ++k) {
+    if (kSimKeys[k].name != name) continue;
+    if (k < n.keylines.size()) line = std::max(line, n.keylines[k]);
+    keys += (keys.empty() ? "" : " or ") + std::string(kSimKeys[k].key);
+  }
+  if (keys.empty()) return {};
+  if (line > 0) return " (named on line " + std::to_string(line) + " of " + n.simfile + ")";
+  if (!n.unread.empty()) return ": the default name, since the HOV-Wave Sim File " + n.simfile + " " + n.unread;
+  return ": the default name, since the HOV-Wave Sim File " + n.simfile + " has no " + keys + " line";
 }
 
 bool FILE_EXISTS(std::string_view name) { return file_exists(fw::rtrim(name)); }

@@ -6,14 +6,15 @@
 
 namespace hov {
 
-struct Model;
+struct WaveModel;
+struct WaveFileNames;
 
 // The ".sim" file of a stand-alone run: the one the start-up took from the command
-// line or the prompt (m.run.simdir + m.run.wavsimfile), or "none" without one. A
+// line or the prompt (m.wave.call simdir + wavsimfile), or "none" without one. A
 // named file that does not exist gives "none" and the line
 // !ERROR - Simulation file "name" not found, use defaults.
-// Reads m.run; writes the console.
-std::string GET_SIM_ARG(Model& m);
+// Reads m.wave.call; writes the console.
+std::string GET_SIM_ARG(WaveModel& m);
 
 // Sets the nineteen file names of m.wave.names to their defaults and, unless simname
 // begins with "none", reads the ".sim" file: the grid's placement (xorig, yorig,
@@ -21,13 +22,20 @@ std::string GET_SIM_ARG(Model& m);
 // every name that key lines can set in the ".sim" folder and builds xmdfname.
 // A file that cannot be opened, and a name whose base name is empty, "." or "..",
 // stop the run naming file and line. Reads and writes m.wave; writes the console.
-void READ_SIM_FILE(Model& m, const std::string& simname);
+void READ_SIM_FILE(WaveModel& m, const std::string& simname);
 
-// Run mode 3: reads the ".sim" file the card file names (m.run.simdir +
-// m.run.wavsimfile), places "selhts.out" and "setup.wav" in its folder and names the
+// Where a name of the key table came from, for the message of a file that cannot be
+// opened: " (named on line L of S)" when a key line of the ".sim" file S set it, or
+// ": the default name, since S ..." saying why no key line did (S is empty, its
+// header could not be read, or it has no such key line); empty when no ".sim" file
+// was read.
+std::string wave_name_source(const WaveFileNames& n, std::string WaveFileNames::*name);
+
+// Run mode 3: reads the ".sim" file the card file names (m.wave.call
+// simdir + wavsimfile), places "selhts.out" and "setup.wav" in its folder and names the
 // data file after the ".sim" file ("bay.sim" gives "bay_out.h5"). Returns the ".sim"
-// name. Reads m.run; writes m.wave.
-std::string STEER_WAVE_NAMES(Model& m);
+// name. Reads m.wave.call; writes m.wave.
+std::string STEER_WAVE_NAMES(WaveModel& m);
 
 // The path routines of the wave model's file names (nothing in a run calls them).
 // "/" and "\" both separate folders; texts keep their full length.

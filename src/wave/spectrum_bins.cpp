@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model.h"
 #include "platform/format.h"
+#include "platform/io.h"
 #include "wave/fast_mode.h"
 #include "wave/grid_orientation.h"
 #include "wave/nested_spectra.h"
 #include "wave/pass_setup.h"
+#include "wave/state.h"
 #include "wave/wave_messages.h"
 
 namespace hov {
@@ -62,7 +63,7 @@ void wind_sea_frequencies(WaveState& w) {
 
 // Calm pass: no march; the result fields hold their calm values and each column's
 // average height is reported.
-void calm_pass(Model& m) {
+void calm_pass(WaveModel& m) {
   WaveState& w = m.wave;
   w.nim = w.ni;
   w.njm = w.nj;
@@ -84,7 +85,7 @@ void calm_pass(Model& m) {
 
 }  // namespace
 
-bool wave_spectrum_bins(Model& m, bool from_calm_input) {
+bool wave_spectrum_bins(WaveModel& m, bool from_calm_input) {
   WaveState& w = m.wave;
   if (!from_calm_input) {
     // Bin width: 180 / (ndir + 1) degrees, 180 / ndir with two passes.

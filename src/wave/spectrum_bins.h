@@ -3,7 +3,7 @@
 
 namespace hov {
 
-struct Model;
+struct WaveModel;
 struct WaveState;
 
 // Frequency bin widths of the frequencies in use: dfreq(k) = (freqw(k+1) - freqw(k-1)) / 2,
@@ -24,6 +24,6 @@ float wave_input_height(const WaveState& w, int d1, int d2);
 // "wave.spc") the pass starts at the calm-input step with the bins of the first pass.
 // Reads m.wave spectrum, options, hbmax, hcalm, depw, wlev; writes the bins, hsin, fpk,
 // wspd, thpk, omwind, and for a calm pass nim, njm, dwt and the result fields.
-bool wave_spectrum_bins(Model& m, bool from_calm_input = false);
+bool wave_spectrum_bins(WaveModel& m, bool from_calm_input = false);
 
 }  // namespace hov

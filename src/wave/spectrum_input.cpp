@@ -8,10 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "model.h"
+#include "platform/io.h"
 #include "platform/paths.h"
 #include "platform/records.h"
 #include "wave/grid_orientation.h"
+#include "wave/state.h"
 #include "wave/wave_messages.h"
 
 namespace hov {
@@ -24,7 +25,7 @@ constexpr double kMaxWindSpeed = 150.0;
 // of 117 m: no sea holds more.
 constexpr double kMaxEnergyDensity = 1.0e6;
 
-[[noreturn]] void unreadable(Model& m, const RecordReader& in, const std::string& what) {
+[[noreturn]] void unreadable(WaveModel& m, const RecordReader& in, const std::string& what) {
   fatal(m.io, "ERROR: Could not read " + what + " on record " + std::to_string(in.record_number()) + " of " + in.name(),
         in.name(), in.record_number());
 }
@@ -95,7 +96,7 @@ bool read_nested_header(WaveState& w, RecordReader& in, int k) {
 
 // After the header line of a record: a windless record with iprp 1, the console lines,
 // and the grid back in its file orientation.
-void announce_record(Model& m) {
+void announce_record(WaveModel& m) {
   WaveState& w = m.wave;
   if (w.iprpw == 1) w.wspd = 0.0f;
   wave_console(m, " Wave Input Index = " + free_num(w.istamp));
@@ -105,7 +106,7 @@ void announce_record(Model& m) {
 
 // The matrix of a record: nothing when it was read, the end of input inside it
 // otherwise; a value that is not a number stops the run.
-std::optional<SpectrumRead> read_matrix_of_record(Model& m, RecordReader& in) {
+std::optional<SpectrumRead> read_matrix_of_record(WaveModel& m, RecordReader& in) {
   WaveState& w = m.wave;
   const ListStatus s = read_matrix(w, in);
   if (s == ListStatus::bad_value) unreadable(m, in, "the spectrum matrix");
@@ -114,7 +115,7 @@ std::optional<SpectrumRead> read_matrix_of_record(Model& m, RecordReader& in) {
 }
 
 // Opens the spectrum file again and reads past its two leading records.
-void rewind_spectrum(Model& m) {
+void rewind_spectrum(WaveModel& m) {
   WaveState& w = m.wave;
   const std::string name = w.specin->name();
   w.specin = std::make_unique<RecordReader>(name);
@@ -126,7 +127,7 @@ void rewind_spectrum(Model& m) {
 
 }  // namespace
 
-void WAVE_SPECTRUM_HEADER(Model& m) {
+void WAVE_SPECTRUM_HEADER(WaveModel& m) {
   WaveState& w = m.wave;
   RecordReader& in = *w.specin;
   if (w.ibnd != 0) {
@@ -182,7 +183,7 @@ void WAVE_SPECTRUM_HEADER(Model& m) {
 namespace {
 
 // The record of the second pass of a two-pass step.
-SpectrumRead second_pass_record(Model& m) {
+SpectrumRead second_pass_record(WaveModel& m) {
   WaveState& w = m.wave;
   if (w.wdir_rad) w.wdir /= w.deg2radw;  // the first pass's regrouping left it in radians
   w.wdir_rad = false;
@@ -234,7 +235,7 @@ SpectrumRead second_pass_record(Model& m) {
 // With "nest.dat" the header is read as text and an end of file or a value that is not
 // a number gives false (the reset follows); without it the header is passed as one line
 // (an end of file there stops the run) and an end of file in the matrix ends the input.
-std::optional<SpectrumRead> skip_point(Model& m, bool& failed) {
+std::optional<SpectrumRead> skip_point(WaveModel& m, bool& failed) {
   WaveState& w = m.wave;
   RecordReader& in = *w.specin;
   if (!in.next_record()) {
@@ -256,7 +257,7 @@ std::optional<SpectrumRead> skip_point(Model& m, bool& failed) {
 
 // Passes over `cycles` cycles of nnest records; `cycle` is the number of the cycle
 // being read when it returns.
-std::optional<SpectrumRead> skip_cycles(Model& m, int cycles, int& cycle, bool& failed) {
+std::optional<SpectrumRead> skip_cycles(WaveModel& m, int cycles, int& cycle, bool& failed) {
   for (int c = 1; c <= cycles; ++c) {
     cycle = c;
     for (int p = 1; p <= m.wave.nnest; ++p)
@@ -273,7 +274,7 @@ std::optional<SpectrumRead> skip_cycles(Model& m, int cycles, int& cycle, bool& 
 // reads the cycle before the one that ran out (" *** Reset Input Spectrum to No." and
 // its number); when not even the first cycle can be read the input ends with the
 // message. Without "nest.dat" the end of the file at the first header ends quietly.
-SpectrumRead nested_record(Model& m) {
+SpectrumRead nested_record(WaveModel& m) {
   WaveState& w = m.wave;
   int cycle = 1;
   bool failed = false;
@@ -329,7 +330,7 @@ std::optional<double> next_listed(RecordReader& in, bool& fresh) {
 
 }  // namespace
 
-void wave_check_spectrum_records(Model& m) {
+void wave_check_spectrum_records(WaveModel& m) {
   const WaveState& w = m.wave;
   RecordReader in(w.specin->name());
   if (!in.ok()) return;
@@ -352,19 +353,33 @@ void wave_check_spectrum_records(Model& m) {
   if (!in.read_integers(c).ok() || (w.ibnd != 0 && !in.read_reals(az, true).ok()) || !in.read_reals(freqs).ok())
     return;
 
+  // The file ends: a spectrum file without one complete record gives the wave model no
+  // waves to run (an item that is not a number is left to the step reads; nested input
+  // reports its own end).
+  long complete = 0;
+  const auto ended = [&](bool at_end) {
+    if (!at_end || complete > 0 || w.ibnd != 0) return;
+    fatal(m.io,
+          "ERROR: The wave spectrum file " + file + " holds no complete spectrum record after its frequencies (a "
+          "header line, then " + std::to_string(w.nfreq) + " x " + std::to_string(w.ndir) +
+          " energy densities): the wave model has no waves to run",
+          file, in.record_number());
+  };
   const int points = w.ibnd != 0 ? w.nnest : 1;
   while (true) {
     for (int p = 1; p <= points; ++p) {
       // The header line: istamp, wspd, ... (with nested input read as text).
       if (w.ibnd != 0) {
-        if (!in.next_record()) return;
+        if (!in.next_record()) return ended(true);
         const auto items = split_items(in.record().substr(0, std::min<std::size_t>(150, in.record().size())));
         const auto speed = items.size() > 1 && parse_integer(items[0]) ? parse_real(items[1]) : std::nullopt;
         if (speed) check_wind(*speed, in.record_number());
       } else {
         std::array<long long, 1> stamp{};
         std::array<double, 4> head{};
-        if (!in.read_integers(stamp).ok() || !in.read_reals(head, true).ok()) return;
+        ListRead r = in.read_integers(stamp);
+        if (r.ok()) r = in.read_reals(head, true);
+        if (!r.ok()) return ended(r.status == ListStatus::end_of_input);
         check_wind(head[0], in.record_number());
       }
       // The matrix, frequency by frequency.
@@ -372,17 +387,18 @@ void wave_check_spectrum_records(Model& m) {
       for (int f = 1; f <= w.nfreq; ++f)
         for (int d = 1; d <= w.ndir; ++d) {
           const auto e = next_listed(in, fresh);
-          if (!e) return;
+          if (!e) return ended(in.items_left() == 0);
           if (!(*e >= 0.0 && *e <= kMaxEnergyDensity))
             refuse("The energy density " + free_num(*e) + " of frequency " + std::to_string(f) + ", direction " +
                        std::to_string(d) + " lies outside 0 to " + free_num(kMaxEnergyDensity) + " m2/(Hz rad)",
                    in.record_number());
         }
     }
+    ++complete;
   }
 }
 
-SpectrumRead WAVE_READ_SPECTRUM(Model& m) {
+SpectrumRead WAVE_READ_SPECTRUM(WaveModel& m) {
   WaveState& w = m.wave;
   if (w.ipass == 2) return second_pass_record(m);
 

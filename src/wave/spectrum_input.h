@@ -3,7 +3,7 @@
 
 namespace hov {
 
-struct Model;
+struct WaveModel;
 
 // Outcome of reading the record of a pass.
 enum class SpectrumRead {
@@ -18,15 +18,17 @@ enum class SpectrumRead {
 // input also nnest and aznest), then the nfreq frequencies. nfreq or ndir outside
 // 1..50, frequencies that are not positive and increasing, and an unreadable header
 // stop the run naming file and record. Writes m.wave.nfreq, ndir, nnest, aznest, freq.
-void WAVE_SPECTRUM_HEADER(Model& m);
+void WAVE_SPECTRUM_HEADER(WaveModel& m);
 
 // Looks through every record of the spectrum file once, before the first step, with
 // a reader of its own (the step reads are not moved): a wind speed or an energy
-// density that no sea has stops the run naming file, record and value. The scan ends
-// quietly where the step reads would end or fail (end of file, an item that is not a
-// number), which they report themselves. Reads m.wave (specin's name, ibnd, nnest,
-// nfreq, ndir).
-void wave_check_spectrum_records(Model& m);
+// density that no sea has stops the run naming file, record and value, and so does a
+// spectrum file (not nested input) that ends before its first record is complete (no
+// waves to run). Otherwise the
+// scan ends quietly where the step reads would end or fail (end of file, an item that
+// is not a number), which they report themselves. Reads m.wave (specin's name, ibnd,
+// nnest, nfreq, ndir).
+void wave_check_spectrum_records(WaveModel& m);
 
 // Reads the next record of the pass: the header line (istamp, wspd, wdir, fpk, wlev)
 // and the nfreq x ndir energy matrix into spec, and writes "Wave Input Index =".
@@ -38,6 +40,6 @@ void wave_check_spectrum_records(Model& m);
 // the pass is calm input (|wdir| < 120 or a wind file) or computes nothing (qwork,
 // wperiod, wdirec cleared, imod 2, dwt the depth turned by 180 degrees plus wlev, dxm
 // and dym reversed). Reads m.wave options, itms, iprpw; writes the record members of m.wave.
-SpectrumRead WAVE_READ_SPECTRUM(Model& m);
+SpectrumRead WAVE_READ_SPECTRUM(WaveModel& m);
 
 }  // namespace hov

@@ -20,6 +20,8 @@
 
 namespace hov {
 
+struct Io;
+
 // Limits of the wave model, checked where the input is read.
 inline constexpr int kMaxWaveGrid = 2500;     // columns ni and rows nj
 inline constexpr int kMaxWaveBins = 50;       // frequencies nfreq and directions ndir
@@ -71,16 +73,30 @@ struct WaveFileNames {
   std::string wavwndfile = "wind.dat";
   std::string xmdfname = "hov-wave_out.h5";
   std::string setupfile = "setup.wav";
+
+  // Where the names came from, for the messages of a file that cannot be opened: the
+  // ".sim" file read (empty when none was), why its key lines were not read (empty
+  // when they were), and the record of the key line that set each name of the key
+  // table (0: none did, the name is the default).
+  std::string simfile;
+  std::string unread;
+  std::vector<long> keylines;
 };
 
-// What the caller of HOV_WAVE tells the wave model of the run around it; HOV_WAVE
-// keeps it in m.wave.call for the step it runs.
+// What the caller of HOV_WAVE tells the wave model of the run around it (everything
+// the wave model reads of the run); HOV_WAVE keeps it in m.wave.call for the step it runs.
 struct WaveCall {
   int ncycle = 0;          // steering cycle of a run-mode-3 call: 1 for the first call, then 2, 3, ...
   bool coldstart = true;   // the flow run started cold; a hot start's first steered call skips the
                            // spectra of the time the flow has already run, and its wave data file
                            // keeps the steps of the run it continues
   bool lsediment = false;  // the flow's sediment switch: a steered data file with a moving bed holds the depth
+  bool steered = false;    // run mode 3: the steering runs the wave model inside a flow run
+  std::string simdir;      // folder of the ".sim" file (with its trailing separator), or empty
+  std::string wavsimfile;  // base name of the ".sim" file followed by ".sim"; empty without one
+  float dtsteer = -1.0f;   // steering interval, s
+  double timesec = 0.0;    // model time of the flow run at the call, s
+  double reftime = 0.0;    // Julian date of the run's start (the steered data file's reference time)
   double time = 0.0;       // run mode 3: the model time the wave run belongs to, h (its stamp in the data file)
   int continued = 0;       // run mode 3, a hot start that continues the wave runs of an earlier run: the
                            // wave runs that run made. The call only sets the model up, passing over their
@@ -88,7 +104,8 @@ struct WaveCall {
 };
 
 struct WaveState {
-  // The current call's steering cycle, start kind and sediment switch.
+  // The current call's record of the run: steering cycle, start kind, sediment switch,
+  // run mode, ".sim" file, steering interval, model time and reference time.
   WaveCall call;
 
   // Where the fixed-name side files ("std.dat", "nest.dat", "struct.dat", "wind.dat",
@@ -277,6 +294,14 @@ struct WaveState {
   Array2<float> xchg;       // pass exchange buffer ("setup.dat")
   Array1<float> xcen, ycen; // column and row centres of the step's grid, m
   Array1<float> xfwork;     // values of one data-file time step (two per cell for a vector)
+};
+
+// What every routine of the wave model works on: its own state and the console and
+// diagnostics file it writes. The caller lends both (in a run, the Model's wave state
+// and console); what the wave model reads of the run comes in the call (m.wave.call).
+struct WaveModel {
+  WaveState& wave;
+  Io& io;
 };
 
 // Threads of the wave model's parallel loops: the current team (which follows the

@@ -7,10 +7,12 @@
 #include <span>
 #include <string>
 
-#include "model.h"
+#include "platform/io.h"
 #include "platform/paths.h"
 #include "platform/records.h"
 #include "wave/grid_orientation.h"
+#include "wave/sim_file.h"
+#include "wave/state.h"
 #include "wave/wave_messages.h"
 
 namespace hov {
@@ -87,25 +89,31 @@ void half_turn(Array2<float>& f, int ni, int nj) {
     for (int i = 1; i <= ni; ++i) f(i, j) = -f(i, j);
 }
 
-[[noreturn]] void read_stop(Model& m, const char* what, const RecordReader& in) {
+[[noreturn]] void read_stop(WaveModel& m, const char* what, const RecordReader& in) {
   wave_stop(m,
             {" ERROR: Could not read the " + std::string(what) + " file " + in.name() + " (record " +
              std::to_string(in.record_number()) + ")"},
             in.name(), in.record_number());
 }
 
-std::unique_ptr<RecordReader> open_field(Model& m, const std::string& name, const char* what) {
+// A field file named by the ".sim" file (or its default name); the stop says which.
+std::unique_ptr<RecordReader> open_field(WaveModel& m, std::string WaveFileNames::*file, const char* what) {
+  const std::string& name = m.wave.names.*file;
   auto in = std::make_unique<RecordReader>(native_path(name));
-  if (!in->ok()) wave_stop(m, {" ERROR: Could not open the " + std::string(what) + " file " + name}, name);
+  if (!in->ok())
+    wave_stop(m,
+              {" ERROR: Could not open the " + std::string(what) + " file " + name +
+               wave_name_source(m.wave.names, file)},
+              name);
   return in;
 }
 
 // The current of the current file for this step (see wave_current_field).
-void read_current_file(Model& m) {
+void read_current_file(WaveModel& m) {
   WaveState& w = m.wave;
   const std::string& name = w.names.curfile;
   if (w.itms == 1 || w.icur >= 2 || !w.curin) {
-    w.curin = open_field(m, name, "current");
+    w.curin = open_field(m, &WaveFileNames::curfile, "current");
     std::array<long long, 2> head{};
     if (!w.curin->read_integers(head).ok()) read_stop(m, "current", *w.curin);
     w.ncx = static_cast<int>(head[0]);
@@ -147,7 +155,7 @@ void read_current_file(Model& m) {
 }  // namespace
 
 // Friction per cell: cf = max(cf, 0.001); with ibf >= 3 (Manning type) cf = cf^2 / max(h, 0.3)^(1/3).
-void wave_friction_mud(Model& m) {
+void wave_friction_mud(WaveModel& m) {
   WaveState& w = m.wave;
   const int ni = w.ni, nj = w.nj;
   m.io.con.line(" ");
@@ -176,12 +184,12 @@ void wave_friction_mud(Model& m) {
   w.fmax = fmax;
 
   if (w.lmud && w.imud == 0) {
-    auto in = open_field(m, w.names.mudfile, "mud");
+    auto in = open_field(m, &WaveFileNames::mudfile, "mud");
     if (!in->next_record() || !read_scalar_rows(w, *in, w.mudw)) read_stop(m, "mud", *in);
   }
 }
 
-void wave_current_field(Model& m) {
+void wave_current_field(WaveModel& m) {
   WaveState& w = m.wave;
   const int ni = w.ni, nj = w.nj;
   if (steered(m)) {
@@ -221,7 +229,7 @@ void wave_current_field(Model& m) {
 }
 
 // Corner (i, j) = mean of the cells (i-1, j-1), (i, j-1), (i-1, j), (i, j) in the grid.
-void wave_corner_current(Model& m) {
+void wave_corner_current(WaveModel& m) {
   WaveState& w = m.wave;
   if (!steered(m) && w.icur < 1) return;
   const int ni = w.ni, nj = w.nj;
@@ -242,7 +250,7 @@ void wave_corner_current(Model& m) {
 
 // Where Q / s^2 < 20 (Q = Hs fp^2, s = max(0.02, -dh/dx)) and the across-current dominates:
 // u = -|v| in the cell and at its corner.
-void wave_current_slope(Model& m) {
+void wave_current_slope(WaveModel& m) {
   WaveState& w = m.wave;
   if (!(w.hsin >= 0.001f && w.imod == 0 && w.icur >= 1 && w.fmax < 0.005f)) return;
   const float q = w.hsin * w.fpk * w.fpk;
@@ -256,7 +264,7 @@ void wave_current_slope(Model& m) {
     }
 }
 
-void wave_wind_field(Model& m) {
+void wave_wind_field(WaveModel& m) {
   WaveState& w = m.wave;
   if (w.iwindf != 1) {
     w.windin.reset();

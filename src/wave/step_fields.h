@@ -10,7 +10,7 @@
 
 namespace hov {
 
-struct Model;
+struct WaveModel;
 
 // Bottom friction and mud of the pass. Friction from the friction file when ibf != 0 and
 // lfric (opened at record 1 at every pass; an unreadable record closes it, writes
@@ -21,7 +21,7 @@ struct Model;
 // unreadable record stops the run naming file and record.
 // Reads m.wave.ibf, bf, lfric, lmud, imud, hsin, dwt, imod, ni, nj, names; writes fricw,
 // mudw, fmax, ibf.
-void wave_friction_mud(Model& m);
+void wave_friction_mud(WaveModel& m);
 
 // The cell current of the pass. Run mode 3: uin, vin (a value below -900 is 0), turned.
 // Otherwise, with icur >= 1, one field of the current file per step (the file stays open
@@ -29,20 +29,20 @@ void wave_friction_mud(Model& m);
 // the last field icur becomes 3), checked against the grid (" current field size does
 // not match depth grid size" stops), then the lateral-edge copy of the across-current
 // and, with hsin >= 0.002, imod 0 and fmax >= 0.01, ucur = -|vcur| where |vcur| > |ucur|.
-// Reads m.run.irunmode, m.wave.uin, vin, icur, itms, ipass, imod, ni, nj, dwt, hsin, fmax;
+// Reads m.wave.call.steered, m.wave.uin, vin, icur, itms, ipass, imod, ni, nj, dwt, hsin, fmax;
 // writes ucur, vcur, icur, ncx, ncy, curin.
-void wave_current_field(Model& m);
+void wave_current_field(WaveModel& m);
 
 // Currents at the cell corners (run mode 3, or icur >= 1): each corner (i, j),
 // i = 1..ni+1, j = 1..nj+1, takes the mean of those of the cells (i-1, j-1), (i, j-1),
 // (i-1, j), (i, j) that lie in the grid. Reads ucur, vcur; writes ucurn, vcurn.
-void wave_corner_current(Model& m);
+void wave_corner_current(WaveModel& m);
 
 // Slope adjustment of the current (hsin >= 0.001, imod 0, icur >= 1, fmax < 0.005):
 // with Q = hsin fpk^2 and s = max(0.02, (dwt(i, j) - dwt(i+1, j)) / dxm(i)), cells
 // i = 1..ni-1 with Q / s^2 < 20 and |vcur| > |ucur| get ucur = -|vcur|, ucurn = -|vcurn|.
 // Reads hsin, fpk, imod, icur, fmax, dwt, dxm; writes ucur, ucurn.
-void wave_current_slope(Model& m);
+void wave_current_slope(WaveModel& m);
 
 // The wind field of the pass (iwindf 1; otherwise the wind file is closed): at the first
 // step after the set-up (itms 1) the ncycwind records of earlier cycles are passed over,
@@ -51,6 +51,6 @@ void wave_current_slope(Model& m);
 // the largest speed. An unreadable record stops the run naming file and record.
 // Reads m.wave.iwindf, windin, ipass, itms, ncycwind, imod, ni, nj, wspd; writes uwnd,
 // vwnd, wspd.
-void wave_wind_field(Model& m);
+void wave_wind_field(WaveModel& m);
 
 }  // namespace hov

@@ -2,8 +2,9 @@
 
 #include <cmath>
 
-#include "model.h"
 #include "platform/format.h"
+#include "platform/io.h"
+#include "wave/state.h"
 
 namespace hov {
 namespace {
@@ -127,6 +128,6 @@ std::string cpu_time_line(float t0, float t1) {
   return " CPU-TIME= " + fw::I(hours, 4) + "h" + fw::I(minutes, 2) + "m" + fw::F(seconds, 10, 7) + "s";
 }
 
-void PRINT_CPU_TIME(Model& m, float t0, float t1) { m.io.con.line(cpu_time_line(t0, t1)); }
+void PRINT_CPU_TIME(WaveModel& m, float t0, float t1) { m.io.con.line(cpu_time_line(t0, t1)); }
 
 }  // namespace hov

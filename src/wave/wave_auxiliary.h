@@ -6,7 +6,7 @@
 
 namespace hov {
 
-struct Model;
+struct WaveModel;
 
 // Same inputs and outputs as DISPERSION_CURRENT (g = 9.806, 32-bit reals): a strongly
 // opposing current (cos(theta - thetac) < -0.6) is first divided by 0.4 - cos; the
@@ -26,6 +26,6 @@ void DISPERSION_CURRENT3(float theta, float h, float u, float v, float omega, fl
 // elapsed time t1 - t0 (seconds).
 std::string cpu_time_line(float t0, float t1);
 // Writes cpu_time_line to the console.
-void PRINT_CPU_TIME(Model& m, float t0, float t1);
+void PRINT_CPU_TIME(WaveModel& m, float t0, float t1);
 
 }  // namespace hov

@@ -6,17 +6,18 @@
 #include <utility>
 
 #include "datafile/xmdf.h"
-#include "model.h"
 #include "platform/format.h"
+#include "platform/io.h"
 #include "platform/paths.h"
 #include "wave/grid_orientation.h"
+#include "wave/state.h"
 #include "wave/wave_messages.h"
 #include "wave/wave_outputs.h"
 #include "wave/wave_step_output.h"
 
 namespace hov {
 
-WaveDataFile::WaveDataFile(Model& m, std::string name, WaveDatasetStyle style)
+WaveDataFile::WaveDataFile(WaveModel& m, std::string name, WaveDatasetStyle style)
     : m_(m), name_(std::move(name)), style_(style) {}
 
 WaveDataFile::~WaveDataFile() {
@@ -84,7 +85,7 @@ void WaveDataFile::append(const std::string& dataset, WaveDatasetKind kind, doub
     write = !have;
   }
   if (write) {
-    XF_WRITE_REFTIME(d, m_.flow.reftime, st);
+    XF_WRITE_REFTIME(d, style_.julian, st);
     if (st < 0) fail(d, " ERROR: Could not write the reference time of dataset Dataset/" + dataset);
   }
   if (kind == WaveDatasetKind::scalar)
@@ -121,7 +122,7 @@ void WaveDataFile::stop(const std::vector<std::string>& lines) {
 namespace {
 
 // The run's input files: the old data file must not be one of them.
-bool is_run_input(const Model& m, const std::string& name) {
+bool is_run_input(const WaveModel& m, const std::string& name) {
   const WaveState& w = m.wave;
   const WaveFileNames& n = w.names;
   for (const std::string* in : {&n.optsfile, &n.depfile, &n.curfile, &n.specfile, &n.strucfile, &n.etafile, &n.mudfile,
@@ -135,7 +136,7 @@ bool is_run_input(const Model& m, const std::string& name) {
 }  // namespace
 
 // Step 1: an old file of the name is removed, unless it is one of the run's inputs.
-void wave_data_file_remove_old(Model& m, const std::string& name) {
+void wave_data_file_remove_old(WaveModel& m, const std::string& name) {
   if (!file_exists(native_path(name))) return;
   if (is_run_input(m, name))
     wave_stop(m,
@@ -188,7 +189,7 @@ std::vector<std::string> dataset_names(hid_t group, bool& ok) {
 
 // The steps at or after `time` of every dataset of "Dataset" are hidden (the number of
 // steps cut back); a warning names each dataset and its hidden steps.
-void wave_data_file_continue(Model& m, const std::string& name, double time) {
+void wave_data_file_continue(WaveModel& m, const std::string& name, double time) {
   if (!file_exists(native_path(name))) return;
   const std::string file_line = "       File: " + name;
   if (is_run_input(m, name))
@@ -266,7 +267,7 @@ void wave_data_file_continue(Model& m, const std::string& name, double time) {
   }
 }
 
-void wave_data_file_start(Model& m, const std::string& name, double time) {
+void wave_data_file_start(WaveModel& m, const std::string& name, double time) {
   if (steered(m) && !m.wave.call.coldstart) {
     wave_data_file_continue(m, name, time);
   } else {
@@ -280,7 +281,7 @@ float wave_wrap_direction(float t) {
   return t;
 }
 
-double wave_data_file_time(const Model& m) {
+double wave_data_file_time(const WaveModel& m) {
   if (steered(m)) return m.wave.call.time;
   return static_cast<double>(m.wave.istamp);
 }
@@ -288,7 +289,7 @@ double wave_data_file_time(const Model& m) {
 // World cell (i, j), value number (j - 1) ni + i, takes the march cell of imod's turn.
 // Wave = H (cos t, sin t), t = wrap(wdirec + azimuth) degrees;
 // RadStress = (c Fx - s Fy, s Fx + c Fy) with the angle azimuth + 90 imod.
-void WAVE_XMDF_OUT(Model& m, bool lsediment) {
+void WAVE_XMDF_OUT(WaveModel& m, bool lsediment) {
   WaveState& w = m.wave;
   const int ni = wave_file_ni(w), nj = wave_file_nj(w);
   const int n = ni * nj;
@@ -307,7 +308,11 @@ void WAVE_XMDF_OUT(Model& m, bool lsediment) {
   const std::string& name = w.names.xmdfname;
   if (w.itms == w.itms0 + 1) wave_data_file_start(m, name, time);
   using Reftime = WaveDatasetStyle::Reftime;
-  WaveDataFile f(m, name, {.vecloc_x = 0, .vecloc_y = 4, .reftime = steered(m) ? Reftime::if_missing : Reftime::none});
+  WaveDataFile f(m, name,
+                 {.vecloc_x = 0,
+                  .vecloc_y = 4,
+                  .reftime = steered(m) ? Reftime::if_missing : Reftime::none,
+                  .julian = m.wave.call.reftime});
   f.open();
   f.open_dataset_group();
 

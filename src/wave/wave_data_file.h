@@ -11,7 +11,7 @@
 
 namespace hov {
 
-struct Model;
+struct WaveModel;
 
 // A direction sum wrapped into 0..360 by whole turns (360 itself stays 360).
 float wave_wrap_direction(float t);
@@ -20,25 +20,25 @@ float wave_wrap_direction(float t);
 // (m.wave.call.time, hours from the start of the simulation, so that a continued run's
 // stamps follow those of the run it continues); otherwise the stamp istamp widened to
 // 64 bits.
-double wave_data_file_time(const Model& m);
+double wave_data_file_time(const WaveModel& m);
 
 // Removes an old data file of the name before the run's first write to it; a file
 // that is one of the run's inputs, or that cannot be removed, stops the run naming it.
-void wave_data_file_remove_old(Model& m, const std::string& name);
+void wave_data_file_remove_old(WaveModel& m, const std::string& name);
 // Keeps the data file of the run a hot start continues: the steps of every dataset at
 // or after `time` (h, the first wave run this run writes, within 1e-6 h) are hidden,
 // since this run writes them again, with a warning naming each dataset; the rest stays.
 // A missing file is left to the first write; a file that is one of the run's inputs or
 // that cannot be opened as a data file stops the run naming it.
-void wave_data_file_continue(Model& m, const std::string& name, double time);
+void wave_data_file_continue(WaveModel& m, const std::string& name, double time);
 // Before a run's first write to its data file: a steered run that started hot keeps
 // the file (wave_data_file_continue), any other replaces it (wave_data_file_remove_old).
-void wave_data_file_start(Model& m, const std::string& name, double time);
+void wave_data_file_start(WaveModel& m, const std::string& name, double time);
 
 enum class WaveDatasetKind { scalar, vector };
 
 // How a writer's datasets are made: the data locations of a vector dataset's x and
-// y components, and when the run's reference time (reftime) is written.
+// y components, and when the run's reference time is written, and its value.
 struct WaveDatasetStyle {
   enum class Reftime {
     none,        // never
@@ -47,6 +47,7 @@ struct WaveDatasetStyle {
   };
   int vecloc_x = 0, vecloc_y = 4;
   Reftime reftime = Reftime::none;
+  double julian = 0.0;  // the reference time written: the run's start as a Julian date
 };
 
 // The open data file and its "Dataset" group. Every failure (a file that can be
@@ -56,7 +57,7 @@ struct WaveDatasetStyle {
 // error passes through; close() closes it and stops the run when a close fails.
 class WaveDataFile {
  public:
-  WaveDataFile(Model& m, std::string name, WaveDatasetStyle style);
+  WaveDataFile(WaveModel& m, std::string name, WaveDatasetStyle style);
   ~WaveDataFile();
   WaveDataFile(const WaveDataFile&) = delete;
   WaveDataFile& operator=(const WaveDataFile&) = delete;
@@ -75,7 +76,7 @@ class WaveDataFile {
  private:
   [[noreturn]] void fail(hid_t d, const std::string& message);
   [[noreturn]] void stop(const std::vector<std::string>& lines);
-  Model& m_;
+  WaveModel& m_;
   std::string name_;
   WaveDatasetStyle style_;
   hid_t file_ = -1, group_ = -1;

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model.h"
+#include "platform/io.h"
 #include "platform/team_size.h"
 #include "wave/backward_sweep.h"
 #include "wave/column_parameters.h"
 #include "wave/column_solve.h"
 #include "wave/march_cells.h"
 #include "wave/radiation_stress.h"
+#include "wave/state.h"
 #include "wave/wave_messages.h"
 
 namespace hov {
@@ -98,7 +99,7 @@ void first_row_check(WaveState& w, int icol) {
 
 }  // namespace
 
-void wave_solver_allocate(Model& m, int ni, int nj) {
+void wave_solver_allocate(WaveModel& m, int ni, int nj) {
   WaveState& w = m.wave;
   const int nmax = std::max(ni, nj);
   for (Array1<float>* a : {&w.hrow, &w.rowth, &w.rowfac, &w.rowshift, &w.dcolmin, &w.rowdep, &w.rowslope,
@@ -120,7 +121,7 @@ void wave_solver_allocate(Model& m, int ni, int nj) {
   rstress_allocate(m, ni, nj);
 }
 
-void WAVE_BOUNDARY_INIT(Model& m) {
+void WAVE_BOUNDARY_INIT(WaveModel& m) {
   WaveState& w = m.wave;
   const int njm = w.njm, nfw = w.nfw, jd1 = w.jd1, jd2 = w.jd2;
   w.dxstep = w.dxm(1);
@@ -174,7 +175,7 @@ void WAVE_BOUNDARY_INIT(Model& m) {
   }
 }
 
-void march_block_cells(Model& m, int icol) {
+void march_block_cells(WaveModel& m, int icol) {
   WaveState& w = m.wave;
   auto& k = w.kcell;
   for (int j = 5; j <= w.njm - 4; ++j) {
@@ -184,7 +185,7 @@ void march_block_cells(Model& m, int icol) {
   }
 }
 
-int march_step_size(Model& m, int icol) {
+int march_step_size(WaveModel& m, int icol) {
   WaveState& w = m.wave;
   int nstep = 1;
   if (w.isteplock != 1) {
@@ -231,7 +232,7 @@ int march_step_size(Model& m, int icol) {
   return nstep;
 }
 
-void WAVE_MARCH(Model& m, int& kdeep) {
+void WAVE_MARCH(WaveModel& m, int& kdeep) {
   WaveState& w = m.wave;
   const int nim = w.nim, njm = w.njm, nfw = w.nfw, jd1 = w.jd1, jd2 = w.jd2;
   // A pass without a grid, frequencies or direction bins in use has nothing to march.

@@ -2,25 +2,26 @@
 
 #include <cstdio>
 
-#include "model.h"
+#include "platform/io.h"
+#include "wave/state.h"
 
 namespace hov {
 
-bool steered(const Model& m) { return m.run.irunmode == RunMode::flow_with_waves; }
+bool steered(const WaveModel& m) { return m.wave.call.steered; }
 
-void wave_line(Model& m, std::string_view text) {
+void wave_line(WaveModel& m, std::string_view text) {
   m.io.con.line(text);
   if (steered(m)) m.io.diag.append(text);
 }
 
-void wave_say(Model& m, std::string_view text) {
+void wave_say(WaveModel& m, std::string_view text) {
   m.io.con.say(text);
   if (steered(m)) m.io.diag.say(text);
 }
 
-void wave_console(Model& m, std::string_view text) { m.io.con.line(text); }
+void wave_console(WaveModel& m, std::string_view text) { m.io.con.line(text); }
 
-void wave_stop(Model& m, const std::vector<std::string>& lines, const std::string& file, long record) {
+void wave_stop(WaveModel& m, const std::vector<std::string>& lines, const std::string& file, long record) {
   for (const auto& l : lines) m.io.con.line(l);
   m.io.diag.append(lines);
   const std::string first = lines.empty() ? std::string("wave model stopped") : lines.front();

@@ -8,20 +8,20 @@
 
 namespace hov {
 
-struct Model;
+struct WaveModel;
 
 // True in run mode 3, where the wave model runs inside a flow run.
-bool steered(const Model& m);
+bool steered(const WaveModel& m);
 
 // A line exactly as given.
-void wave_line(Model& m, std::string_view text);
+void wave_line(WaveModel& m, std::string_view text);
 // A free-format record (one blank, then the text).
-void wave_say(Model& m, std::string_view text);
+void wave_say(WaveModel& m, std::string_view text);
 // A line to the console only.
-void wave_console(Model& m, std::string_view text);
+void wave_console(WaveModel& m, std::string_view text);
 // Writes the lines exactly as given to the console and the diagnostics file and stops
 // the run, naming the file and record the stop concerns.
-[[noreturn]] void wave_stop(Model& m, const std::vector<std::string>& lines, const std::string& file,
+[[noreturn]] void wave_stop(WaveModel& m, const std::vector<std::string>& lines, const std::string& file,
                             long record = 0);
 
 // A number as a free-format write shows it: integers plainly, reals with up to seven

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <utility>
 
-#include "model.h"
+#include "platform/io.h"
 #include "platform/paths.h"
 #include "platform/records.h"
 #include "wave/depth_grid.h"
@@ -15,6 +15,7 @@
 #include "wave/spectrum_bins.h"
 #include "wave/sim_file.h"
 #include "wave/spectrum_input.h"
+#include "wave/state.h"
 #include "wave/wave_march.h"
 #include "wave/wave_messages.h"
 #include "wave/wave_options.h"
@@ -25,14 +26,23 @@ namespace {
 
 // Opens an input file that must exist, or stops naming it (a folder opens, but
 // holds no records).
-std::unique_ptr<RecordReader> open_old(Model& m, const std::string& name, const char* what) {
-  if (is_folder(name)) fatal(m.io, std::string("ERROR: The wave ") + what + " file " + name + " is a folder, not a file", name);
+// `source` says where the name came from (wave_name_source).
+std::unique_ptr<RecordReader> open_old(WaveModel& m, const std::string& name, const char* what,
+                                       const std::string& source = {}) {
+  if (is_folder(name))
+    fatal(m.io, std::string("ERROR: The wave ") + what + " file " + name + " is a folder, not a file" + source, name);
   auto in = std::make_unique<RecordReader>(native_path(name));
-  if (!in->ok()) fatal(m.io, std::string("ERROR: Could not open the wave ") + what + " file " + name, name);
+  if (!in->ok()) fatal(m.io, std::string("ERROR: Could not open the wave ") + what + " file " + name + source, name);
   return in;
 }
 
-void banner(Model& m) {
+// An input file named by the ".sim" file (or its default name).
+std::unique_ptr<RecordReader> open_named(WaveModel& m, std::string WaveFileNames::*name, const char* what) {
+  const WaveFileNames& n = m.wave.names;
+  return open_old(m, n.*name, what, wave_name_source(n, name));
+}
+
+void banner(WaveModel& m) {
   Console& con = m.io.con;
   const std::string stars(39, '*');
   con.say("HOV-Wave V-3.2, last update 5 Dec 2010");
@@ -46,7 +56,7 @@ void banner(Model& m) {
 
 // Nested input: "nest.dat" (working folder) replaces the spectrum file, and the
 // nesting cycle counter "nest1.dat" is read and advanced.
-void nested_input(Model& m) {
+void nested_input(WaveModel& m) {
   WaveState& w = m.wave;
   if (w.ibnd == 0) return;
   const std::string nestdat = w.workdir + "nest.dat";
@@ -84,7 +94,7 @@ void nested_input(Model& m) {
 
 // The full set-up, in its fixed order. Returns the options file, which stays open
 // until the call returns.
-std::unique_ptr<RecordReader> full_setup(Model& m) {
+std::unique_ptr<RecordReader> full_setup(WaveModel& m) {
   WaveState& w = m.wave;
   wave_constants(w);
   w.cfr.fill(0.5f);
@@ -104,9 +114,9 @@ std::unique_ptr<RecordReader> full_setup(Model& m) {
   }
 
   // Input files that must exist.
-  auto opts = open_old(m, w.names.optsfile, "options");
-  w.specin = open_old(m, w.names.specfile, "spectrum");
-  auto dep = open_old(m, w.names.depfile, "depth");
+  auto opts = open_named(m, &WaveFileNames::optsfile, "options");
+  w.specin = open_named(m, &WaveFileNames::specfile, "spectrum");
+  auto dep = open_named(m, &WaveFileNames::depfile, "depth");
   w.spc2in.reset();
   w.lwavspc = 0;
   wave_open_structures(m);
@@ -136,9 +146,9 @@ std::unique_ptr<RecordReader> full_setup(Model& m) {
 
 // The exit sequence: the second spectrum file is closed, and callers see the grid
 // in its file orientation.
-void wave_return(Model& m) { wave_file_counts(m.wave); }
+void wave_return(WaveModel& m) { wave_file_counts(m.wave); }
 
-void end_of_input(Model& m, bool message) {
+void end_of_input(WaveModel& m, bool message) {
   WaveState& w = m.wave;
   if (message) m.io.con.say("end of file encountered reading boundary spectrum");
   w.input_ended = true;
@@ -155,7 +165,7 @@ void wave_constants(WaveState& w) {
   w.deg2radw = static_cast<float>(M_PI / 180.0);
 }
 
-void HOV_WAVE(Model& m, const WaveCall& call) {
+void HOV_WAVE(WaveModel& m, const WaveCall& call) {
   WaveState& w = m.wave;
   w.call = call;
   std::unique_ptr<RecordReader> opts;

@@ -3,14 +3,17 @@
 #include <omp.h>
 
 #include <array>
+#include <cctype>
+#include <optional>
 #include <string_view>
 #include <variant>
 
-#include "model.h"
 #include "platform/format.h"
+#include "platform/io.h"
 #include "platform/paths.h"
 #include "platform/records.h"
 #include "platform/threads.h"
+#include "wave/state.h"
 #include "wave/wave_messages.h"
 
 namespace hov {
@@ -75,15 +78,35 @@ bool read_option(WaveState& w, std::size_t k, const std::string& item, bool stor
   return true;
 }
 
+// True when the item spells a value that is not a number ("nan", "-Inf", "infinity"):
+// no option can take it.
+bool spells_no_number(std::string_view item) {
+  std::string s;
+  for (char c : item) s += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (s.starts_with('+') || s.starts_with('-')) s.erase(0, 1);
+  return s.starts_with("nan") || s == "inf" || s == "infinity";
+}
+
 // Reads options from the items of one record (record `at` of its file), in table
 // order from option `first`, until an item cannot be read or the items end. Options
-// before `keep_from` are read and discarded.
-void read_option_list(WaveState& w, const std::vector<std::string>& items, std::size_t keep_from,
-                      OptionPlaces& places, const OptionPlace& at) {
+// before `keep_from` are read and discarded. An item that spells no number (a
+// value no option can take, unlike a remark that ends the values) is returned with
+// its option, whose place is then `at`.
+struct NotANumber {
+  std::size_t k;
+  std::string item;
+};
+std::optional<NotANumber> read_option_list(WaveState& w, const std::vector<std::string>& items, std::size_t keep_from,
+                                           OptionPlaces& places, const OptionPlace& at) {
   for (std::size_t k = 0; k < kWaveOptions.size() && k < items.size(); ++k) {
-    if (!read_option(w, k, items[k], k >= keep_from)) return;
+    if (!read_option(w, k, items[k], k >= keep_from)) {
+      if (!spells_no_number(items[k])) return std::nullopt;
+      places[k] = at;
+      return NotANumber{k, items[k]};
+    }
     if (k >= keep_from) places[k] = at;
   }
+  return std::nullopt;
 }
 
 // The tag that starts at column c (0-based) of the text, or -1. "!iark" and "!ark"
@@ -100,7 +123,7 @@ int tag_at(std::string_view text, std::size_t c) {
 }
 
 // The tagged form: up to 80 records of 80 characters, each holding its value ahead of its tag.
-void read_tagged(Model& m, RecordReader& opts, OptionPlaces& places) {
+void read_tagged(WaveModel& m, RecordReader& opts, OptionPlaces& places) {
   WaveState& w = m.wave;
   for (int n = 0; n < 80 && opts.next_record(); ++n) {
     const std::string text = opts.record().substr(0, std::min<std::size_t>(80, opts.record().size()));
@@ -132,7 +155,7 @@ void read_tagged(Model& m, RecordReader& opts, OptionPlaces& places) {
 
 // Stops the run: option k cannot work. The message names the file and record that
 // gave it.
-[[noreturn]] void refuse_option(Model& m, const OptionPlaces& places, std::size_t k, const std::string& value,
+[[noreturn]] void refuse_option(WaveModel& m, const OptionPlaces& places, std::size_t k, const std::string& value,
                                 const std::string& rule) {
   const OptionPlace& at = places[k];
   const std::string name(kWaveOptions[k].tag.substr(1));
@@ -148,7 +171,7 @@ std::string int3(int v) { return fw::I(v, 3) + "     "; }
 
 int WAVE_THREAD_COUNT() { return threads::requested(); }
 
-void WAVE_OPTIONS(Model& m, RecordReader& opts) {
+void WAVE_OPTIONS(WaveModel& m, RecordReader& opts) {
   WaveState& w = m.wave;
   set_defaults(w);
   OptionPlaces places;
@@ -157,8 +180,9 @@ void WAVE_OPTIONS(Model& m, RecordReader& opts) {
   if (!opts.next_record())
     fatal(m.io, "ERROR: The wave options file " + opts.name() + " is empty", opts.name(), 1);
   const std::string first = opts.record().substr(0, std::min<std::size_t>(150, opts.record().size()));
+  std::optional<NotANumber> nan;
   if (first.substr(0, std::min<std::size_t>(80, first.size())).find('!') == std::string::npos) {
-    read_option_list(w, split_items(first), 0, places, {opts.name(), opts.record_number()});
+    nan = read_option_list(w, split_items(first), 0, places, {opts.name(), opts.record_number()});
   } else {
     opts.back_one_record();
     read_tagged(m, opts, places);
@@ -171,8 +195,9 @@ void WAVE_OPTIONS(Model& m, RecordReader& opts) {
     if (!sd.ok() || !sd.next_record())
       fatal(m.io, "ERROR: Could not read the first record of " + stdname, stdname, 1);
     const std::string text = sd.record().substr(0, std::min<std::size_t>(150, sd.record().size()));
-    read_option_list(w, split_items(text), 6, places, {stdname, 1});
+    if (!nan) nan = read_option_list(w, split_items(text), 6, places, {stdname, 1});
   }
+  if (nan) refuse_option(m, places, nan->k, nan->item, "must be a number");
 
   // Values no run can use (the defaults all can).
   constexpr std::size_t kIsolv = option_index("!isolv"), kBf = option_index("!bf");
@@ -235,7 +260,7 @@ void WAVE_OPTIONS(Model& m, RecordReader& opts) {
   wave_line(m, "");
 }
 
-void WAVE_CELL_LISTS(Model& m, RecordReader& opts) {
+void WAVE_CELL_LISTS(WaveModel& m, RecordReader& opts) {
   WaveState& w = m.wave;
   const std::string& file = opts.name();
   auto cell = [&](const char* what, int k, int& i, int& j) {

@@ -5,7 +5,7 @@
 
 namespace hov {
 
-struct Model;
+struct WaveModel;
 class RecordReader;
 
 // The thread count the run asks for (the ceiling of the team, threads::requested):
@@ -17,14 +17,14 @@ int WAVE_THREAD_COUNT();
 // thread count and sets the run time's team size outside run mode 3, checks the
 // options (reset messages) and echoes them. A missing or empty options file, an
 // unreadable tagged value, an unreadable "std.dat" and kout above 4000 stop the run.
-// Reads m.run.irunmode; writes m.wave options; writes the console (and the
+// Reads m.wave.call.steered; writes m.wave options; writes the console (and the
 // diagnostics file in run mode 3).
-void WAVE_OPTIONS(Model& m, RecordReader& opts);
+void WAVE_OPTIONS(WaveModel& m, RecordReader& opts);
 
 // Reads the kout output cells and the nest cells that follow the options on the
 // options file. Unreadable records, more than 4000 cells and cells outside the grid
 // stop the run naming file, record and cell. Reads m.wave.kout, ni, nj; writes
 // m.wave.ijout, knest, inest, jnest, knest_read.
-void WAVE_CELL_LISTS(Model& m, RecordReader& opts);
+void WAVE_CELL_LISTS(WaveModel& m, RecordReader& opts);
 
 }  // namespace hov

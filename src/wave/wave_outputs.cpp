@@ -3,10 +3,11 @@
 #include <array>
 #include <cmath>
 
-#include "model.h"
+#include "platform/io.h"
 #include "platform/paths.h"
 #include "platform/records.h"
 #include "wave/output_format.h"
+#include "wave/state.h"
 #include "wave/wave_messages.h"
 
 namespace hov {
@@ -14,7 +15,7 @@ namespace {
 
 // Opens an output channel anew ("unknown": an old file is replaced) or for append;
 // a channel that cannot be opened stops the run naming the file.
-void open_channel(Model& m, std::ofstream& out, const std::string& name, bool append) {
+void open_channel(WaveModel& m, std::ofstream& out, const std::string& name, bool append) {
   if (out.is_open()) out.close();
   out.clear();
   out.open(native_path(name), append ? std::ios::app : std::ios::trunc);
@@ -22,7 +23,7 @@ void open_channel(Model& m, std::ofstream& out, const std::string& name, bool ap
 }
 
 // Reads a cycle counter file (one integer); an unreadable one stops the run.
-int read_counter(Model& m, const std::string& name) {
+int read_counter(WaveModel& m, const std::string& name) {
   RecordReader in(native_path(name));
   std::array<long long, 1> n{};
   if (!in.ok() || !in.read_integers(n).ok())
@@ -30,14 +31,14 @@ int read_counter(Model& m, const std::string& name) {
   return static_cast<int>(n[0]);
 }
 
-void write_counter(Model& m, const std::string& name, int n) {
+void write_counter(WaveModel& m, const std::string& name, int n) {
   std::ofstream out(native_path(name), std::ios::trunc);
   out << ' ' << n << '\n';
   if (!out) wave_stop(m, {" ERROR: Could not write the cycle count to " + name}, name);
 }
 
 // The lines that ask the user to check a cycle counter.
-void check_block(Model& m, int cycle, const std::string& fifth) {
+void check_block(WaveModel& m, int cycle, const std::string& fifth) {
   for (const char* l : {" ", " *** Please check Cycle Number ***"}) m.io.con.line(l);
   m.io.con.line("     You are in Cycle " + free_num(cycle));
   m.io.con.line("     Check Cycle Number is correct not!!");
@@ -68,11 +69,11 @@ bool sim_name_ends_in(const std::string& simname, const std::string& text, bool 
   return p == 0 || is_folder_separator(stem[p - 1]);
 }
 
-std::string wave_work_name(const Model& m, const std::string& name) {
+std::string wave_work_name(const WaveModel& m, const std::string& name) {
   return has_folder(name) ? name : m.wave.workdir + name;
 }
 
-void wave_open_cell_outputs(Model& m) {
+void wave_open_cell_outputs(WaveModel& m) {
   WaveState& w = m.wave;
   // Wind cycle counter.
   if (w.iwindf != 0) {
@@ -96,7 +97,7 @@ void wave_open_cell_outputs(Model& m) {
   if (w.ixmdf == 0) open_channel(m, w.wavfldout, w.names.wavfldfile, false);
 }
 
-void wave_open_field_outputs(Model& m) {
+void wave_open_field_outputs(WaveModel& m) {
   WaveState& w = m.wave;
   auto header = [&](std::ofstream& out) { write_field_header(out, w.ni, w.nj, w.dxw); };
   if (w.wavfldout.is_open()) header(w.wavfldout);
@@ -192,7 +193,7 @@ void wave_open_field_outputs(Model& m) {
   if (w.iprp == 1 && w.lwavspc == 0) w.iview = 0;
 }
 
-void wave_output_headers(Model& m) {
+void wave_output_headers(WaveModel& m) {
   WaveState& w = m.wave;
   if (w.obsout.is_open()) {
     w.obsout << free_record({free_num(w.nfreq), free_num(w.ndir)}) << '\n';
@@ -202,9 +203,9 @@ void wave_output_headers(Model& m) {
   // Steering restart: the records of the wave runs a continued run made, else those of
   // the wave times a hot-started flow run has already passed.
   const bool continued = steered(m) && w.call.continued > 0;
-  if (continued || (steered(m) && w.call.ncycle == 1 && !w.call.coldstart && m.run.dtsteer > 0.0f)) {
+  if (continued || (steered(m) && w.call.ncycle == 1 && !w.call.coldstart && w.call.dtsteer > 0.0f)) {
     const int n =
-        continued ? w.call.continued : static_cast<int>(m.run.timesec / static_cast<double>(m.run.dtsteer));
+        continued ? w.call.continued : static_cast<int>(w.call.timesec / static_cast<double>(w.call.dtsteer));
     m.io.line_both("");
     m.io.line_both("Skipping " + free_num(n) + " spectra");
     const std::ptrdiff_t per = static_cast<std::ptrdiff_t>(w.nfreq) * w.ndir;

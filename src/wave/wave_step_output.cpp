@@ -2,13 +2,14 @@
 
 #include <cmath>
 
-#include "model.h"
 #include "platform/format.h"
+#include "platform/io.h"
 #include "wave/cell_spectra_output.h"
 #include "wave/grid_orientation.h"
 #include "wave/output_format.h"
 #include "wave/point_values.h"
 #include "wave/setup_level.h"
+#include "wave/state.h"
 #include "wave/wave_messages.h"
 #include "wave/wave_outputs.h"
 
@@ -96,7 +97,7 @@ std::pair<float, float> forcing_in_file_axes(const WaveState& w, int i, int j) {
 }
 
 // The breaking file's dissipation block and the radiation-stress file.
-void breaking_and_stress_files(Model& m) {
+void breaking_and_stress_files(WaveModel& m) {
   WaveState& w = m.wave;
   if (w.ibk >= 2 && w.ixmdf == 0 && w.brkout.is_open()) {
     write_label(w.brkout, w.istamp);
@@ -130,7 +131,7 @@ void directions_to_file_frame(WaveState& w) {
 }
 
 // The wave field, total, swell, sea and set-up field files of the step.
-void field_files(Model& m) {
+void field_files(WaveModel& m) {
   WaveState& w = m.wave;
   if (w.ibk == 1 && w.ixmdf < 1 && w.brkout.is_open()) {
     write_label(w.brkout, w.istamp);
@@ -187,7 +188,7 @@ void field_files(Model& m) {
 //   one pass:   H = sqrt(q^2 + hsave^2); with reflection D = atan2(q sin D + hs sin Ds, q cos D + hs cos Ds)
 //   pass 2:     H = sqrt(q^2 + H1^2), D = atan2(q^2 sin D + H1^2 sin(D1 + pi), ...),
 //               T = (T q^2 + T1 H1^2) / (q^2 + 1e-10 + H1^2), (H1, T1, D1) at (nip1 - i, njp1 - j)
-void wave_final_fields(Model& m) {
+void wave_final_fields(WaveModel& m) {
   WaveState& w = m.wave;
   const float rad = w.deg2radw;
   for (int j = 1; j <= w.njm; ++j)
@@ -216,7 +217,7 @@ void wave_final_fields(Model& m) {
     }
 }
 
-void wave_lateral_fill(Model& m) {
+void wave_lateral_fill(WaveModel& m) {
   WaveState& w = m.wave;
   if (!(w.icur <= 0 && w.wdir == 0.0f && w.lbrefl == 0 && w.lblock == 0 && w.nstr1 == 0)) return;
   const int mid = w.njm / 2;
@@ -239,7 +240,7 @@ void wave_lateral_fill(Model& m) {
   }
 }
 
-void WAVE_STEP_OUTPUT(Model& m) {
+void WAVE_STEP_OUTPUT(WaveModel& m) {
   WaveState& w = m.wave;
   if (w.nim < 1 || w.njm < 1) return;
   output_work(w);

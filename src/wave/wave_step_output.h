@@ -6,7 +6,7 @@
 
 namespace hov {
 
-struct Model;
+struct WaveModel;
 struct WaveState;
 
 // The step's field counts in the depth file's orientation: NI, NJ.
@@ -25,12 +25,12 @@ float wave_written_direction(const WaveState& w, float d);
 // The final fields of the pass from the march's heights (the reflected wave, or the
 // first pass of a two-pass step, combined in). Reads m.wave qwork, hsave, tsave, dsave,
 // lbrefl, iview, ipass, nip1, njp1; writes wheight, wperiod, wdirec.
-void wave_final_fields(Model& m);
+void wave_final_fields(WaveModel& m);
 
 // Copies the middle row of each column into every row when the case is laterally
 // uniform (no current, wind direction 0, no reflection, blocked or structure cells),
 // from column 1 to the column before the first with nonuni2 set; column nim never.
 // Writes m.wave wheight, wperiod, wdirec and ibr or wdiss, rsgx, rsgy.
-void wave_lateral_fill(Model& m);
+void wave_lateral_fill(WaveModel& m);
 
 }  // namespace hov

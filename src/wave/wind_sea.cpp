@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model.h"
+#include "platform/io.h"
+#include "wave/state.h"
 
 namespace hov {
 namespace {
@@ -14,7 +15,7 @@ bool faces_wind(const WaveState& w, int d) { return std::fabs(w.angd(d) - w.wdir
 }  // namespace
 
 // wspread(d) = c0 cos^40(angd(d) - wdir), c0 = 0.0016 g / pi; omwind = min(2 pi, 0.9 g / W).
-void wave_wind_spreading(Model& m) {
+void wave_wind_spreading(WaveModel& m) {
   WaveState& w = m.wave;
   if (w.wspd < 0.1f) return;
   w.omwind = std::min(w.twopiw, 0.9f * w.gravw / w.wspd);
@@ -31,7 +32,7 @@ void wave_wind_spreading(Model& m) {
 }
 
 // E(f, d) = 2000 g wspread(d) dth df / (e^(0.74 min((fcut/f)^4, 10)) (2 pi f)^5).
-void wave_wind_sea(Model& m) {
+void wave_wind_sea(WaveModel& m) {
   WaveState& w = m.wave;
   if (w.wspd < 0.1f || w.hsin >= 0.05f || w.nfw < 2) return;
   const float fcut = std::min(3.0f * w.omwind / w.twopiw, 0.33f);

@@ -250,5 +250,32 @@ TEST(DatasetTimeUnits, SecondsPerUnit) {
   for (const auto& [units, seconds] : cases) EXPECT_EQ(seconds_per_time_unit(units), seconds) << units;
 }
 
+// What a dataset group says beside its values: kind, values per step, all times,
+// time units, the null value when it has one and the vector's "LocalCoords" mark.
+TEST(DatasetFacts, KindCountTimesUnitsNullValueAndLocalMark) {
+  ReaderFixture f;
+  f.write_five_steps("Datasets/Height", 1);
+  const std::vector<std::vector<float>> two{ReaderFixture::step_values(1, 2), ReaderFixture::step_values(2, 2)};
+  test::write_vector_dataset(f.file, "Datasets/Velocity", {0.0, 30.0}, two, "Seconds",
+                             {.nullvalue = -999.0f, .local_coords = true});
+  DatasetFacts h, v, none;
+  ASSERT_EQ(read_dataset_facts(f.file, "Datasets/Height", h), 0);
+  EXPECT_FALSE(h.vector);
+  EXPECT_EQ(h.nvalues, 20);
+  EXPECT_EQ(h.times, (std::vector<double>{0.5, 1.0, 1.5, 2.0, 2.5}));
+  EXPECT_EQ(h.timeunits, "Hours");
+  EXPECT_FALSE(h.nullvalue.has_value());
+  EXPECT_FALSE(h.local);
+  ASSERT_EQ(read_dataset_facts(f.file, "Datasets/Velocity", v), 0);
+  EXPECT_TRUE(v.vector);
+  EXPECT_EQ(v.nvalues, 20);
+  EXPECT_EQ(v.times, (std::vector<double>{0.0, 30.0}));
+  EXPECT_EQ(v.timeunits, "Seconds");
+  EXPECT_EQ(v.nullvalue, -999.0f);
+  EXPECT_TRUE(v.local);
+  EXPECT_LT(read_dataset_facts(f.file, "Datasets/None", none), 0);
+  EXPECT_LT(read_dataset_facts(f.t.dir.file("none.h5"), "Datasets/Height", none), 0);
+}
+
 }  // namespace
 }  // namespace hov

@@ -123,9 +123,9 @@ struct WaveCell {
     Model& m = t.m;
     one_cell(m, 4.0f, 0.4f, 0.3f);
     m.run.irunmode = RunMode::flow_with_waves;
-    m.steer.waveob.assign(m.grid.ncellsD, 0.5f);
-    m.steer.wavet.assign(m.grid.ncellsD, 8.0f);
-    m.steer.waveangle.assign(m.grid.ncellsD, 0.0f);
+    m.flow.waves.waveob.assign(m.grid.ncellsD, 0.5f);
+    m.flow.waves.wavet.assign(m.grid.ncellsD, 8.0f);
+    m.flow.waves.waveangle.assign(m.grid.ncellsD, 0.0f);
     m.flow.us.fill(0.05f);
     m.flow.ifrictype = FrictionType::drag;
     m.flow.cfrict.fill(0.003f);
@@ -202,9 +202,45 @@ TEST(BedShear, WaveCurrentModels) {
     const double p = fit.p[0] + fit.p[1] * d + (fit.p[2] + fit.p[3] * d) * r;
     const double q = fit.q[0] + fit.q[1] * d + (fit.q[2] + fit.q[3] * d) * r;
     const double y = 1 + b * std::pow(x, p) * std::pow(1 - x, q);
+    // uelwc = Y·UE; HT91's carries its drag coefficient over cfrict, so that the friction
+    // on the flow, cfrict·uelwc, is its own.
+    const double uel = y * ue * c / cd;
     EXPECT_NEAR(w.t.m.flow.taub(1), tc * y, tc * y * 2e-4) << "model " << fit.model;
-    EXPECT_NEAR(w.t.m.flow.uelwc(1), y * ue, y * ue * 2e-4) << "model " << fit.model;
+    EXPECT_NEAR(w.t.m.flow.uelwc(1), uel, uel * 2e-4) << "model " << fit.model;
     EXPECT_NEAR(w.t.m.flow.uv(1), ue, 1e-6);
+  }
+}
+
+// The stress that acts on the flow is the bed shear stress each law gives: the momentum
+// equations take the friction cfrict·uelwc·(velocity − Stokes velocity), whose magnitude
+// per unit area, rhow·cfrict·uelwc·uv, must be taub, for every wave-current law, with
+// waves and below the orbital velocity of the no-wave branch, with a drag or a Manning
+// input (where HT91's table drag coefficient is 5 % and 10 % above cfrict), and through
+// WCSTRESS_CELL, which the cross-shore boundaries balance the forcing with.
+TEST(BedShear, TheFrictionOnTheFlowIsTheBedShearStress) {
+  for (int model = 1; model <= 5; ++model) {
+    for (const float uorb : {0.5f, 0.0005f}) {
+      for (const bool manning : {false, true}) {
+        WaveCell w(model);
+        Model& m = w.t.m;
+        FlowState& f = m.flow;
+        m.flow.waves.waveob.fill(uorb);
+        if (manning) {
+          f.ifrictype = FrictionType::manning;
+          f.cmann.fill(0.02f);
+          f.h.fill(0.5f);
+        }
+        UV_BEDSHEAR(m);
+        SCOPED_TRACE("model " + std::to_string(model) + ", Uorb " + std::to_string(uorb) +
+                     (manning ? ", Manning" : ", drag"));
+        const float acting = f.rhow * f.cfrict(1) * f.uelwc(1) * f.uv(1);
+        EXPECT_NEAR(acting, f.taub(1), 1e-5f * f.taub(1));
+        const WaveForcing& s = m.flow.waves;
+        const float cell = WCSTRESS_CELL(m, f.h(1), f.cfrict(1), f.z0(1), f.u(1), f.v(1), f.us(1), f.vs(1),
+                                         s.waveob(1), s.wavet(1), s.waveangle(1));
+        EXPECT_NEAR(f.rhow * cell * f.uv(1), f.taub(1), 1e-5f * f.taub(1));
+      }
+    }
   }
 }
 
@@ -220,7 +256,7 @@ TEST(BedShear, WaveCurrentEdgeCases) {
   {
     // Uorb exactly 0.001 m/s takes the no-wave branch: the Stokes velocity ignored.
     WaveCell w(5);
-    w.t.m.steer.waveob.fill(0.001f);
+    w.t.m.flow.waves.waveob.fill(0.001f);
     UV_BEDSHEAR(w.t.m);
     EXPECT_FLOAT_EQ(w.t.m.flow.uv(1), 0.5f);
     EXPECT_FLOAT_EQ(w.t.m.flow.taub(1), 1025.0f * 0.003f * 0.25f);
@@ -287,13 +323,13 @@ void bed_shear_cell_by_cell(Model& m) {
     if (slope && type != FrictionType::none) cd *= f.frict1(c);
     f.cfrict(c) = cd;
   }
-  const SteeringState& s = m.steer;
+  const WaveForcing& wf = m.flow.waves;
   for (int c = 1; c <= m.grid.ncells; ++c) {
     CellStress r;
     if (m.run.irunmode == RunMode::flow_alone) {
       r = CSTRESS(f.cfrict(c), f.u(c), f.v(c), f.rhow);
     } else {
-      r = WCSTRESS_DATA2(f.cfrict(c), f.z0(c), f.u(c), f.v(c), f.us(c), f.vs(c), s.waveob(c), s.wavet(c), f.rhow);
+      r = WCSTRESS_DATA2(f.cfrict(c), f.z0(c), f.u(c), f.v(c), f.us(c), f.vs(c), wf.waveob(c), wf.wavet(c), f.rhow);
       r.ustar = std::sqrt(r.taub / f.rhow + f.tiny);
     }
     f.uv(c) = r.uv;
@@ -330,9 +366,9 @@ TEST(BedShear, ChunkedPassGivesTheBitsOfTheCellByCellForm) {
     if (waves) {
       m.run.irunmode = RunMode::flow_with_waves;
       f.iwcstress = 2;
-      m.steer.waveob.assign(nd, 0.4f);
-      m.steer.wavet.assign(nd, 7.0f);
-      m.steer.waveangle.assign(nd, 0.3f);
+      m.flow.waves.waveob.assign(nd, 0.4f);
+      m.flow.waves.wavet.assign(nd, 7.0f);
+      m.flow.waves.waveangle.assign(nd, 0.3f);
     }
   };
   const FrictionType types[] = {FrictionType::none, FrictionType::drag, FrictionType::manning, FrictionType::roughness,

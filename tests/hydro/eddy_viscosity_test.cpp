@@ -45,9 +45,9 @@ void sheared_fields(Model& m, int turbul, bool waves, const std::function<bool(f
   m.run.irunmode = RunMode::flow_alone;
   if (waves) {
     m.run.irunmode = RunMode::flow_with_waves;
-    m.steer.waveh.assign(g.ncellsD, 1.0f);
-    m.steer.waveob.assign(g.ncellsD, 0.3f);
-    m.steer.wavediss.assign(g.ncellsD, 50.0f);
+    m.flow.waves.waveh.assign(g.ncellsD, 1.0f);
+    m.flow.waves.waveob.assign(g.ncellsD, 0.3f);
+    m.flow.waves.wavediss.assign(g.ncellsD, 50.0f);
   }
 }
 
@@ -146,7 +146,7 @@ TEST(EddyViscosity, DryNeighbourPass) {
 void eddy_viscosity_by_definition(Model& m) {
   const GridState& g = m.grid;
   FlowState& f = m.flow;
-  const SteeringState& s = m.steer;
+  const WaveForcing& wf = m.flow.waves;
   const int n = g.ncells;
   const bool waves = m.run.irunmode == RunMode::flow_with_waves;
   Array1<float>& vis = f.vis;
@@ -165,8 +165,8 @@ void eddy_viscosity_by_definition(Model& m) {
                             bot + f.visconst + f.cvisarea * std::sqrt(s2)};
     float v = model[f.turbul];
     if (waves && (f.turbul <= 2 || wet))
-      v += f.cviswav * s.waveh(c) * s.waveob(c) +
-           f.cvisbrk * h * std::pow(std::max(s.wavediss(c) / f.rhow, 1e-6f), 0.33333f);
+      v += f.cviswav * wf.waveh(c) * wf.waveob(c) +
+           f.cvisbrk * h * std::pow(std::max(wf.wavediss(c) / f.rhow, 1e-6f), 0.33333f);
     v = std::min(v, f.vismax);
     vis(c) = f.turbul >= 3 && !wet ? 1e-6f : v;
   }

@@ -10,9 +10,14 @@
 namespace hov::test {
 
 // The Model fixture of the tests with kernels on one thread unless a test sets
-// another count.
+// another count. The recovery of a failed step (RECALCULATE) finds its transport
+// hooks installed, doing nothing: the flow tests run without sediment and salinity.
 struct HydroModel : TestModel {
-  HydroModel() { threads::set_count(1); }
+  HydroModel() {
+    threads::set_count(1);
+    m.hydro.sediment_restore = [](Model&) {};
+    m.hydro.salinity_restore = [](Model&) {};
+  }
 
   // Installs a DEBUG_OUTPUT hook that counts its calls in debug_outputs.
   void count_debug_output() {

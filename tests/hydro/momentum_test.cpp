@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "hydro/bed_shear.h"
+#include "hydro/momentum_boundaries.h"
 #include "hydro/momentum_coefficients.h"
 #include "hydro/momentum_sources.h"
 #include "hydro_fixtures.h"
@@ -304,6 +306,54 @@ TEST(MomentumCoefficients, LinearDeferredCorrectionMovesTheExtrapolatedFlux) {
   // Inflow from the western ghost cell carries no correction.
   EXPECT_FLOAT_EQ(f.su(1), -2.0f * 0.5f * 5.0f);
   (void)g;
+}
+
+// The longshore balance of a cross-shore string is the balance of the cells' own V
+// equations: along a string of equal cells under one longshore forcing, with waves
+// (W09), the velocity it converges to makes the bed friction on the current less the
+// Stokes velocity, cfrict·uelwc·(v − vs), equal to the forcing; without and with the
+// wave mass flux (vs 0.08 m/s).
+TEST(MomentumBoundaries, CrossShoreBalanceIsTheBalanceOfTheCellsOwnEquation) {
+  for (const float stokes : {0.0f, 0.08f}) {
+    SCOPED_TRACE("vs " + std::to_string(stokes));
+    HydroModel t;
+    Model& m = t.m;
+    test::build_grid(m, test::cartesian_cells(4, 1, 10.0));
+    const GridState& g = m.grid;
+    const int nd = g.ncellsD;
+    FlowState& f = m.flow;
+    m.run.irunmode = RunMode::flow_with_wave_datasets;
+    f.iwcstress = 1;
+    f.h.fill(2.0f);
+    f.vis.fill(0.3f);
+    f.cfrict.fill(0.003f);
+    f.forcey.fill(2e-3f);
+    f.vs.fill(stokes);
+    m.flow.waves.waveob.assign(nd, 0.8f);
+    m.flow.waves.wavet.assign(nd, 8.0f);
+    m.flow.waves.waveangle.assign(nd, 0.3f);
+    // The string: the four cells' south faces, from the west.
+    BoundaryState& b = m.bnd;
+    b.ncsbnd = 1;
+    b.icsbnd_ptr.assign(2, 0, 0);
+    b.icsbnd_ptr(1) = 4;
+    b.icsbnd_cell.assign(4, 0), b.icsbnd_face.assign(4, 0), b.icsbnd_dir.assign(4, 3);
+    for (int c = 1; c <= 4; ++c) {
+      b.icsbnd_cell(c) = c;
+      for (int k = 1; k <= g.ncface(c); ++k)
+        if (g.idirface(c, k) == 3) b.icsbnd_face(c) = k;
+      ASSERT_GT(g.cell2cell(c, b.icsbnd_face(c)), g.ncells);
+    }
+    b.ucsbnd.assign(4, 0.0f), b.vcsbnd.assign(4, 0.0f);
+    m.solver.iter = 1;
+    for (int call = 0; call < 20; ++call) BOUND_V(m);
+    for (int e = 1; e <= 4; ++e) {
+      const float v = b.vcsbnd(e);
+      const float cf = WCSTRESS_CELL(m, 2.0f, 0.003f, f.z0(e), 0.0f, v, 0.0f, stokes, 0.8f, 8.0f, 0.3f);
+      EXPECT_NEAR(cf * (v - stokes), 2e-3f, 1e-7f) << "entry " << e << ", v " << v;
+      EXPECT_EQ(b.ucsbnd(e), 0.0f);
+    }
+  }
 }
 
 }  // namespace

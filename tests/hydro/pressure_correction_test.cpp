@@ -542,9 +542,9 @@ TEST(PressureCorrection, FluxAndVelocityCorrectionEqualsItsStepsBitForBit) {
 // longshore balance.
 void momentum_fields(Model& m) {
   FlowState& f = m.flow;
-  SteeringState& st = m.steer;
+  WaveForcing& wf = m.flow.waves;
   const int nd = m.grid.ncellsD;
-  for (Array1<float>* a : {&st.waveob, &st.wavet, &st.waveangle, &m.hydro.stemdens})
+  for (Array1<float>* a : {&wf.waveob, &wf.wavet, &wf.waveangle, &m.hydro.stemdens})
     if (a->size() != nd) a->assign(nd, 0.0f);
   std::uint32_t seed = 777u;
   auto next = [&seed](float lo, float hi) {
@@ -559,9 +559,9 @@ void momentum_fields(Model& m) {
     f.uelwc(c) = next(0.0f, 1.0f);
     f.vis(c) = next(0.001f, 1.0f);
     f.z0(c) = next(1e-4f, 1e-2f);
-    st.waveob(c) = next(0.0f, 1.0f);
-    st.wavet(c) = next(2.0f, 12.0f);
-    st.waveangle(c) = next(-180.0f, 180.0f);
+    wf.waveob(c) = next(0.0f, 1.0f);
+    wf.wavet(c) = next(2.0f, 12.0f);
+    wf.waveangle(c) = next(-180.0f, 180.0f);
     m.hydro.stemdens(c) = next(0.0f, 100.0f);
     for (int k = 1; k <= kMaxFaces; ++k) f.visk(c, k) = next(0.001f, 2.0f);
   }

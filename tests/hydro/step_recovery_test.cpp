@@ -125,51 +125,46 @@ TEST(Recalculate, AStepOfOneThousandTwentyFourthOfTheCardStepStopsTheRun) {
   EXPECT_EQ(t.diag(), end);
 }
 
-TEST(Recalculate, SedimentAndSalinityStateByTheirSwitches) {
+// The transports' old time level comes back through their hooks, once per recovery,
+// after the flow's own arrays and before the wetting and drying, which sees the bed
+// they restore: a bed raised above the water level dries the cells.
+TEST(Recalculate, TransportsRestoredThroughTheirHooksBeforeTheWettingAndDrying) {
   HydroModel t;
   Model& m = t.m;
   state_in_progress(m);
-  const int nd = m.grid.ncellsD;
-  SedimentState& s = m.sed;
-  s.zb1.assign(nd, -3.0f);
-  s.Ctk.assign(nd, 2, 1.0f);
-  s.Ctk1.assign(nd, 2, 0.5f);
-  s.btk.assign(nd, 2, 1.0f);
-  s.btk1.assign(nd, 2, 0.2f);
-  s.pbk.assign(nd, 2, 3, 1.0f);
-  s.pbk1.assign(nd, 2, 0.3f);
-  s.db.assign(nd, 3, 1.0f);
-  s.db1.assign(nd, 3, 0.4f);
-  m.sal.sal.assign(nd, 30.0f);
-  m.sal.sal1.assign(nd, 31.0f);
-  m.flow.zb.fill(-5.0f);
-
-  // Switched off: nothing is touched.
+  static int sediment_calls, salinity_calls;
+  static bool flow_restored;
+  sediment_calls = salinity_calls = 0;
+  flow_restored = false;
+  m.hydro.sediment_restore = [](Model& mm) {
+    ++sediment_calls;
+    flow_restored = same_bits(mm.flow.u, mm.flow.u1) && same_bits(mm.flow.h, mm.flow.h1) &&
+                    mm.flow.idry.storage() == mm.flow.idry1.storage();
+    mm.flow.zb.fill(100.0f);  // the old bed, far above the water
+  };
+  m.hydro.salinity_restore = [](Model&) { ++salinity_calls; };
   RECALCULATE(m);
-  EXPECT_TRUE(all_equal(m.flow.zb, -5.0f));
-  EXPECT_TRUE(all_equal(s.Ctk, 1.0f));
-  EXPECT_TRUE(all_equal(m.sal.sal, 30.0f));
+  EXPECT_EQ(sediment_calls, 1);
+  EXPECT_EQ(salinity_calls, 1);
+  EXPECT_TRUE(flow_restored);
+  for (int c = 1; c <= m.grid.ncells; ++c) {
+    EXPECT_EQ(m.flow.idry(c), 0) << c;
+    EXPECT_EQ(m.flow.h(c), m.flow.hmin) << c;
+  }
 
-  // Sediment of a single size with a constant correction factor: zb and Ctk only.
-  s.lsediment = true;
-  s.singlesize = true;
-  s.ibtk = 0;
-  m.sal.lsalinity = true;
-  RECALCULATE(m);
-  EXPECT_TRUE(all_equal(m.flow.zb, -3.0f));
-  EXPECT_TRUE(all_equal(s.Ctk, 0.5f));
-  EXPECT_TRUE(all_equal(s.btk, 1.0f));
-  EXPECT_TRUE(all_equal(s.db, 1.0f));
-  EXPECT_TRUE(all_equal(m.sal.sal, 31.0f));
-
-  // Several sizes, a varying correction factor: the surface layer and the layers too.
-  s.singlesize = false;
-  s.ibtk = 1;
-  RECALCULATE(m);
-  EXPECT_TRUE(all_equal(s.btk, 0.2f));
-  EXPECT_TRUE(all_equal(s.db, 0.4f));
-  EXPECT_EQ(s.pbk(1, 2, 1), 0.3f);
-  EXPECT_EQ(s.pbk(1, 2, 2), 1.0f);
+  // A recovery without a transport hook is a fault of the program, named.
+  for (auto hook : {&HydroState::sediment_restore, &HydroState::salinity_restore}) {
+    HydroModel u;
+    state_in_progress(u.m);
+    u.m.hydro.*hook = nullptr;
+    try {
+      RECALCULATE(u.m);
+      ADD_FAILURE() << "no InternalError";
+    } catch (const InternalError& e) {
+      const char* name = hook == &HydroState::sediment_restore ? "sediment_restore" : "salinity_restore";
+      EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
+    }
+  }
 }
 
 TEST(Update, CopiesTheStepIntoTheOldTimeLevel) {
@@ -178,9 +173,6 @@ TEST(Update, CopiesTheStepIntoTheOldTimeLevel) {
   state_in_progress(m);
   FlowState& f = m.flow;
   f.idry(3) = 0;
-  m.sal.lsalinity = true;
-  m.sal.sal.assign(m.grid.ncellsD, 33.0f);
-  m.sal.sal1.assign(m.grid.ncellsD, 0.0f);
   UPDATE(m);
   EXPECT_TRUE(same_bits(f.u1, f.u));
   EXPECT_TRUE(same_bits(f.v1, f.v));
@@ -190,9 +182,6 @@ TEST(Update, CopiesTheStepIntoTheOldTimeLevel) {
   EXPECT_EQ(f.idry1(3), 0);
   EXPECT_TRUE(all_equal(f.pp, 0.0f) && all_equal(f.ppx, 0.0f) && all_equal(f.ppy, 0.0f));
   EXPECT_TRUE(all_equal(f.ppk, 0.0f));
-  EXPECT_TRUE(all_equal(m.sal.sal1, 33.0f));
-  // Sediment off: its old-time arrays are left alone.
-  EXPECT_TRUE(m.sed.zb1.empty());
 }
 
 // A Cartesian grid of 3 columns and 2 rows in grid-file order (rows fastest).

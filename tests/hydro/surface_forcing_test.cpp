@@ -120,8 +120,8 @@ TEST(ForceAct, WindAndWavesByRunMode) {
     m.wind.lwindfld = c.field;
     m.wind.tauwindx.assign(nd, 0.002f);
     m.wind.tauwindy.assign(nd, -0.001f);
-    m.steer.wavestrx.assign(nd, 0.03f);
-    m.steer.wavestry.assign(nd, 0.04f);
+    m.flow.waves.wavestrx.assign(nd, 0.03f);
+    m.flow.waves.wavestry.assign(nd, 0.04f);
     m.flow.forcex.fill(7.0f);
     m.flow.forcey.fill(8.0f);
     FORCEACT(m);

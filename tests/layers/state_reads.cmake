@@ -99,7 +99,22 @@ if(DEFINED DIR)
   return()
 endif()
 
-foreach(f IN LISTS folders)
+# Hydrodynamics free of sediment and salinity. -DREADERS=<folders> reads the sources
+# of those folders alone (default: every folder of the graph): src/hydro names no
+# sediment or salinity state (-DOWNERS=sediment;salinity -DREADERS=hydro), while
+# another folder that may not call them, steering, still reads the sediment switch.
+if(DEFINED READERS)
+  foreach(f IN LISTS READERS)
+    if(NOT f IN_LIST folders)
+      message(FATAL_ERROR "${GRAPH} has no folder ${f}")
+    endif()
+  endforeach()
+  set(readers ${READERS})
+else()
+  set(readers ${folders})
+endif()
+
+foreach(f IN LISTS readers)
   find_reads(${f} ${SRC}/${f} "${REPORT}")
 endforeach()
 string(REPLACE ";" "\n  " found_text "${found}")

@@ -124,10 +124,10 @@ TEST(DebugOutput, WaveAndWindRows) {
   Model& m = f.m;
   flow_fields(m);
   m.run.waveon = true;
-  SteeringState& s = m.steer;
-  for (auto* a : {&s.waveh, &s.wavet, &s.wunitx, &s.wunity}) *a = field(1.0f, 0.0f);
-  s.wavestrx = field(3.0f, 0.0f);
-  s.wavestry = field(4.0f, 0.0f);
+  WaveForcing& wf = m.flow.waves;
+  for (auto* a : {&wf.waveh, &wf.wavet, &wf.wunitx, &wf.wunity}) *a = field(1.0f, 0.0f);
+  wf.wavestrx = field(3.0f, 0.0f);
+  wf.wavestry = field(4.0f, 0.0f);
   m.wind.lwindcurve = true;
   m.wind.tauwindx = field(0.1f, 0.0f);
   m.wind.tauwindy = field(0.2f, 0.0f);

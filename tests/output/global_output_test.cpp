@@ -28,11 +28,12 @@ struct GlobalFixture : OutputFixture {
       *a = field(1.0f, 1.0f);
     f.us = field(0.5f, 0.0f);
     f.vs = field(0.25f, 0.0f);
-    SteeringState& s = m.steer;
-    for (auto* a : {&s.waveh, &s.wavet, &s.wunitx, &s.wunity, &s.wavediss, &s.wbrk, &s.waveob, &s.wlen, &s.rollflow})
+    WaveForcing& wf = m.flow.waves;
+    for (auto* a :
+         {&wf.waveh, &wf.wavet, &wf.wunitx, &wf.wunity, &wf.wavediss, &wf.wbrk, &wf.waveob, &wf.wlen, &wf.rollflow})
       *a = field(2.0f, 0.0f);
-    s.wavestrx = field(3.0f, 0.0f);
-    s.wavestry = field(4.0f, 0.0f);
+    wf.wavestrx = field(3.0f, 0.0f);
+    wf.wavestry = field(4.0f, 0.0f);
     m.run.dtime = 60.0f;
     for (int n : {1, 2}) {
       m.out.timelist(n).count = 3 - n;

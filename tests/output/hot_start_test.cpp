@@ -849,13 +849,14 @@ void steered_state(HotStartModel& t) {
   m.run.waveon = true;
   ALLOC_WAVE_FORCING(m);
   SteeringState& s = m.steer;
+  WaveForcing& wf = m.flow.waves;
   float a = 1.0f;
-  for (Array1<float>* f : {&s.waveh1, &s.wavet1, &s.wavestrx1, &s.wavestry1, &s.wunitx1, &s.wunity1, &s.wbrk1,
-                           &s.wavediss1, &s.waveh2, &s.wavet2, &s.wavestrx2, &s.wavestry2, &s.wunitx2, &s.wunity2,
-                           &s.wbrk2, &s.wavediss2})
+  for (Array1<float>* f : {&wf.waveh1, &wf.wavet1, &wf.wavestrx1, &wf.wavestry1, &wf.wunitx1, &wf.wunity1, &wf.wbrk1,
+                           &wf.wavediss1, &wf.waveh2, &wf.wavet2, &wf.wavestrx2, &wf.wavestry2, &wf.wunitx2, &wf.wunity2,
+                           &wf.wbrk2, &wf.wavediss2})
     t.fill(*f, a += 1.0f, 0.03125f);
-  s.tswave1 = 3600.0;
-  s.tswave2 = 7200.0;
+  wf.tswave1 = 3600.0;
+  wf.tswave2 = 7200.0;
   s.ncycle = 3;
   t.sediment(1, 1);
   for (int i = 1; i <= m.grid.ncellsD; ++i) {
@@ -919,15 +920,16 @@ TEST(HotStartWriter, ARunWithTheWaveModelInLineSavesItsWaveStateAndReadsItBack) 
   EXPECT_EQ(hw.tswave1, 3600.0);
   EXPECT_EQ(hw.tswave2, 7200.0);
   const SteeringState& s = w.m.steer;
+  const WaveForcing& wf = w.m.flow.waves;
   for (int i = 1; i <= r.m.grid.ncells; ++i) {
-    EXPECT_EQ(hw.level1.waveh(i), s.waveh1(i)) << i;
-    EXPECT_EQ(hw.level1.wavet(i), s.wavet1(i)) << i;
-    EXPECT_EQ(hw.level1.wavestry(i), s.wavestry1(i)) << i;
-    EXPECT_EQ(hw.level1.wunitx(i), s.wunitx1(i)) << i;
-    EXPECT_EQ(hw.level2.wunity(i), s.wunity2(i)) << i;
-    EXPECT_EQ(hw.level2.wbrk(i), s.wbrk2(i)) << i;
-    EXPECT_EQ(hw.level2.wavediss(i), s.wavediss2(i)) << i;
-    EXPECT_EQ(hw.level2.wavestrx(i), s.wavestrx2(i)) << i;
+    EXPECT_EQ(hw.level1.waveh(i), wf.waveh1(i)) << i;
+    EXPECT_EQ(hw.level1.wavet(i), wf.wavet1(i)) << i;
+    EXPECT_EQ(hw.level1.wavestry(i), wf.wavestry1(i)) << i;
+    EXPECT_EQ(hw.level1.wunitx(i), wf.wunitx1(i)) << i;
+    EXPECT_EQ(hw.level2.wunity(i), wf.wunity2(i)) << i;
+    EXPECT_EQ(hw.level2.wbrk(i), wf.wbrk2(i)) << i;
+    EXPECT_EQ(hw.level2.wavediss(i), wf.wavediss2(i)) << i;
+    EXPECT_EQ(hw.level2.wavestrx(i), wf.wavestrx2(i)) << i;
     EXPECT_EQ(hw.wetwav(i), s.wetwav(i)) << i;
     EXPECT_EQ(r.m.sed.Ctk1(i, 1), w.m.sed.Ctk(i, 1)) << i;
     EXPECT_EQ(r.m.sed.btk1(i, 1), w.m.sed.btk(i, 1)) << i;

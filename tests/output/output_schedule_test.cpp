@@ -73,12 +73,6 @@ TEST(OutputSchedule, SetUpActivatesClearsAndInherits) {
     std::function<void(const Model&)> check;
   };
   const Case cases[] = {
-      {"a list number names an empty list",
-       [](Model& m) { m.out.outgroup(kWseGroup).set_list(3, "WSE_OUT_TIMES_LIST"); },
-       [](const Model& m) {
-         EXPECT_FALSE(m.out.outgroup(kWseGroup).active);
-         EXPECT_EQ(m.out.outgroup(kWseGroup).file, "bay_sol.h5");  // inactive: no folder added
-       }},
       {"the folder goes in front of an active group's file",
        [](Model& m) {
          m.out.outgroup(kVelGroup).set_list(1, "VEL_OUT_TIMES_LIST");
@@ -195,6 +189,26 @@ TEST(OutputSchedule, AListNumberOutsideOneToFourWarnsOnceAndLeavesTheGroupInacti
   EXPECT_FALSE(IS_OUTPUT_TIME(f.m, kWseGroup));
   const std::string warning =
       " WARNING: Output time list 7 does not exist (card WSE_OUT_TIMES_LIST); the group WSE writes nothing\n";
+  EXPECT_EQ(f.out.str(), warning);
+  EXPECT_EQ(f.diag(), warning);
+}
+
+// A list number that names a list no card gave times leaves the group inactive with
+// one warning naming the list, the card and the group.
+TEST(OutputSchedule, AListWithoutTimesWarnsOnceAndLeavesTheGroupInactive) {
+  OutputFixture f;
+  set_list(f.m, 1, {0.0});
+  f.m.out.outgroup(kWseGroup).file = "bay_sol.h5";
+  f.m.out.outgroup(kWseGroup).set_list(2, "WSE_OUT_TIMES_LIST");
+  f.m.out.outgroup(kVelGroup).set_list(1, "VEL_OUT_TIMES_LIST");
+  OUTPUT_LISTS_SETUP(f.m);
+  EXPECT_FALSE(f.m.out.outgroup(kWseGroup).active);
+  EXPECT_EQ(f.m.out.outgroup(kWseGroup).file, "bay_sol.h5");  // inactive: no folder added
+  EXPECT_TRUE(f.m.out.outgroup(kVelGroup).active);
+  EXPECT_FALSE(IS_OUTPUT_TIME(f.m, kWseGroup));
+  const std::string warning =
+      " WARNING: Output time list 2 holds no times (card WSE_OUT_TIMES_LIST): no TIME_LIST_2 or TIME_SERIES_2 card "
+      "gives it any; the group WSE writes nothing\n";
   EXPECT_EQ(f.out.str(), warning);
   EXPECT_EQ(f.diag(), warning);
 }

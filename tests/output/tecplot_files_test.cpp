@@ -38,8 +38,8 @@ struct TecplotFixture : OutputFixture {
     f.p = field(9.81f, 0.0f);
     f.grav = 9.81f;
     m.sal.sal = field(30.0f, 0.0f);
-    SteeringState& s = m.steer;
-    for (auto* a : {&s.wavestrx, &s.wavestry, &s.waveh, &s.wavet, &s.waveob, &s.waveangle, &s.wavediss})
+    WaveForcing& wf = m.flow.waves;
+    for (auto* a : {&wf.wavestrx, &wf.wavestry, &wf.waveh, &wf.wavet, &wf.waveob, &wf.waveangle, &wf.wavediss})
       *a = field(2.0f, 0.0f);
     m.wind.tauwindx = field(0.1f, 0.0f);
     m.wind.tauwindy = field(0.2f, 0.0f);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <future>
 #include <memory>
 #include <sstream>
@@ -14,6 +15,7 @@
 #include "platform/io.h"
 #include "platform/paths.h"
 #include "platform/threads.h"
+#include "platform/unformatted.h"
 #include "support/temp_dir.h"
 
 namespace hov {
@@ -139,6 +141,21 @@ TEST(Paths, BothSeparatorsEndAFolder) {
   EXPECT_TRUE(same_file(dir.file("x.txt"), dir.path() + "/./x.txt"));
   EXPECT_TRUE(remove_file(dir.file("x.txt")));
   EXPECT_FALSE(file_exists(dir.file("x.txt")));
+}
+
+// A folder in the place of an unformatted file (an interpolation cache) is no file to
+// load, and no exception escapes.
+TEST(Unformatted, AFolderIsNoFileToLoad) {
+  test::TempDir dir;
+  std::filesystem::create_directory(dir.file("cache.bin"));
+  UnformattedReader r;
+  EXPECT_FALSE(r.load(dir.file("cache.bin")));
+  std::int32_t word = 0;
+  EXPECT_FALSE(r.record(std::span(&word, 1)));
+  UnformattedWriter w;
+  w.record({1});
+  EXPECT_FALSE(w.save(dir.file("cache.bin")));
+  EXPECT_TRUE(std::filesystem::is_directory(dir.file("cache.bin")));
 }
 
 TEST(Threads, OrderedSumIsAddedInIndexOrderOnEveryThreadCount) {

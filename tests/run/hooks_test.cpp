@@ -7,15 +7,28 @@
 #include "model.h"
 #include "output/debug_output.h"
 #include "platform/hooks.h"
+#include "salinity/salinity_step.h"
+#include "sediment/sediment_failure_report.h"
+#include "sediment/sediment_step.h"
+#include "steering/wave_interpolation.h"
 
 namespace hov {
 namespace {
 
 TEST(Hooks, InstallHooksPointsEachHookAtItsRoutine) {
   Model m;
-  EXPECT_EQ(m.solver.DEBUG_OUTPUT, nullptr);  // a fresh Model has none
+  // A fresh Model has none.
+  EXPECT_EQ(m.solver.DEBUG_OUTPUT, nullptr);
+  EXPECT_EQ(m.hydro.WAVEINTERPOL, nullptr);
+  EXPECT_EQ(m.hydro.sediment_restore, nullptr);
+  EXPECT_EQ(m.hydro.salinity_restore, nullptr);
+  EXPECT_EQ(m.hydro.sediment_failure_lines, nullptr);
   install_hooks(m);
   EXPECT_EQ(m.solver.DEBUG_OUTPUT, &DEBUG_OUTPUT);
+  EXPECT_EQ(m.hydro.WAVEINTERPOL, &WAVEINTERPOL);
+  EXPECT_EQ(m.hydro.sediment_restore, &sediment_restore);
+  EXPECT_EQ(m.hydro.salinity_restore, &salinity_restore);
+  EXPECT_EQ(m.hydro.sediment_failure_lines, &sediment_failure_lines);
 }
 
 int calls = 0;

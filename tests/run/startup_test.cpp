@@ -52,9 +52,8 @@ TEST(Startup, ArgumentsFixRunModeIntervalAndMethod) {
       {{p("datasets.hvcards"), p("waves.sim")}, {RunMode::flow_with_waves, 10800.0f, 3}},
       {{p("flow.hvcards"), p("waves.sim"), "1.5"}, {RunMode::flow_with_waves, 5400.0f, 3}},
       {{p("flow.hvcards"), p("waves.sim"), "1.5", "2"}, {RunMode::flow_with_waves, 5400.0f, 2}},
-      {{p("flow.hvcards"), p("waves.sim"), "1.5", "7"}, {RunMode::flow_with_waves, 5400.0f, 3}},  // held within 1..3
-      {{p("flow.hvcards"), p("waves.sim"), "1.5", "0"}, {RunMode::flow_with_waves, 5400.0f, 1}},
-      {{p("flow.hvcards"), p("waves.sim"), "1.5", "-4"}, {RunMode::flow_with_waves, 5400.0f, 1}},
+      {{p("flow.hvcards"), p("waves.sim"), "1.5", "1"}, {RunMode::flow_with_waves, 5400.0f, 1}},
+      {{p("flow.hvcards"), p("waves.sim"), "1.5", "3"}, {RunMode::flow_with_waves, 5400.0f, 3}},
       {{p("flow.hvcards"), p("waves.sim"), "2", "1", "junk"},
        {RunMode::flow_with_waves, 7200.0f, 3}},  // only four arguments give it
   };
@@ -184,6 +183,17 @@ TEST(Startup, RefusedNamesAndUnreadableAnswersStopTheRun) {
       {{p("flow.hvcards"), p("waves.sim"), "3", "2.5"},
        "",
        "ERROR: Could not read the flow-to-wave water level method from: 2.5"},
+      // The fourth argument's method is refused outside 1..3, as on the card (the console's menu holds its
+      // answer within 1..3).
+      {{p("flow.hvcards"), p("waves.sim"), "1.5", "7"},
+       "",
+       "ERROR: The flow-to-wave water level method of the fourth argument must be 1, 2 or 3 (it is 7)"},
+      {{p("flow.hvcards"), p("waves.sim"), "1.5", "0"},
+       "",
+       "ERROR: The flow-to-wave water level method of the fourth argument must be 1, 2 or 3 (it is 0)"},
+      {{p("flow.hvcards"), p("waves.sim"), "1.5", "-4"},
+       "",
+       "ERROR: The flow-to-wave water level method of the fourth argument must be 1, 2 or 3 (it is -4)"},
       {{}, "", "ERROR: No answer at the console (end of input)"},
       {{}, p("flow.hvcards") + "\n", "ERROR: No answer at the console (end of input)"},
       {{}, p("flow.hvcards") + "\n" + p("missing.sim") + "\n", "ERROR: " + p("missing.sim") + " does not exist"},

@@ -160,11 +160,14 @@ TEST(HotStartCards, TimesWithWhichNoFileIsWrittenAreRefusedOrWarned) {
       {"AUTO_HOT_START_INTERVAL -0.5", true, "must not be negative (it is -0.5)"},
       {"HOT_START_TIME 0", false, "is 0: a hot start file is never written at the start of a run"},
       {"AUTO_HOT_START_INTERVAL 0", false, "is 0: no hot start file is written at intervals"},
+      // After the end of the run (DURATION_RUN 1 on line 3, whichever line comes first).
+      {"HOT_START_TIME 5", false,
+       "lies beyond the end of the run (5 h; the run ends at 1 h): no hot start file is written at that time"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.card);
     CardRun run;
-    const std::string cards = std::string("GRID_ANGLE 3\n") + c.card + "\n";
+    const std::string cards = std::string("GRID_ANGLE 3\n") + c.card + "\nDURATION_RUN 1\n";
     const std::string word = std::string(c.card).substr(0, std::string(c.card).find(' '));
     const std::string message = std::string(c.stops ? " ERROR" : " WARNING") + ": The value of card " + word +
                                 " on line 2 of " + run.folder + "bay.hvcards " + c.text + "\n";
@@ -179,6 +182,18 @@ TEST(HotStartCards, TimesWithWhichNoFileIsWrittenAreRefusedOrWarned) {
     }
     EXPECT_NE(run.out.str().find(message), std::string::npos) << run.out.str();
     EXPECT_NE(run.diag().find(message), std::string::npos) << run.diag();
+  }
+}
+
+// A hot-start time at the end of the run is written (at its last step); without
+// DURATION_RUN nothing is said.
+TEST(HotStartCards, ATimeAtTheEndOfTheRunIsNoWarning) {
+  for (const char* cards : {"HOT_START_TIME 1\nDURATION_RUN 1\n", "HOT_START_TIME 0.5\nDURATION_RUN 1\n",
+                            "HOT_START_TIME 5\n"}) {
+    SCOPED_TRACE(cards);
+    CardRun run;
+    run.read(cards);
+    EXPECT_EQ(run.out.str(), "");
   }
 }
 
@@ -446,10 +461,60 @@ TEST(RollerCards, EveryCard) {
       {"ROLLER_SCHEME LAX-WENDROFF", [](const Model& m, auto&) { EXPECT_EQ(m.steer.rollscheme, kRollerLax); }},
       {"ROLLER_SCHEME UPWIND2", [](const Model& m, auto&) { EXPECT_EQ(m.steer.rollscheme, kRollerUpwind2); }},
       {"ROLLER_SCHEME UPWIND", [](const Model& m, auto&) { EXPECT_EQ(m.steer.rollscheme, kRollerUpwind1); }},
-      {"ROLLER_SCHEME LAX\nROLLER_SCHEME upwind2",
+      {"ROLLER_SCHEME LAX\nROLLER_SCHEME UPWIND1",
        [](const Model& m, auto&) { EXPECT_EQ(m.steer.rollscheme, kRollerUpwind1); },
        {{"ROLLER_SCHEME", 2, "ROLLER_SCHEME", 1}}},
+      // The ends of the coefficients' ranges.
+      {"ROLLER_DISSIPATION_COEFFICIENT 1", [](const Model& m, auto&) { EXPECT_FLOAT_EQ(m.steer.rolldiss, 1.0f); }},
+      {"ROLLER_EFFICIENCY_COEFFICIENT 0", [](const Model& m, auto&) { EXPECT_FLOAT_EQ(m.steer.rolleff, 0.0f); }},
+      {"ROLLER_EFFICIENCY_COEFFICIENT 1", [](const Model& m, auto&) { EXPECT_FLOAT_EQ(m.steer.rolleff, 1.0f); }},
   });
+}
+
+// A word that names no scheme warns, naming card, line and word, and the first-order
+// upwind scheme is used; a lower-case word names none.
+TEST(RollerCards, AWordThatNamesNoSchemeWarns) {
+  for (const char* word : {"FOO", "upwind2"}) {
+    CardRun run;
+    run.read(std::string("ROLLER_SCHEME LAX\nROLLER_SCHEME ") + word + "\nEND_PARAMETERS\n");
+    EXPECT_EQ(run.m.steer.rollscheme, kRollerUpwind1);
+    const std::string warning = " WARNING: Unknown word " + std::string(word) +
+                                " ignored, first-order upwind is used: card ROLLER_SCHEME on line 2 of " + run.folder +
+                                "bay.hvcards\n";
+    EXPECT_NE(run.out.str().find(warning), std::string::npos) << run.out.str();
+    EXPECT_NE(run.diag().find(warning), std::string::npos) << run.diag();
+  }
+}
+
+// Coefficients outside their physical range stop the run naming card, line and value.
+TEST(RollerCards, CoefficientsOutsideTheirRangeAreRefused) {
+  struct Case {
+    std::string card;
+    std::string rule;
+  };
+  const std::string slope = "must lie above 0 and at most 1 (it is ";
+  const std::string share = "must lie within 0 to 1 (it is ";
+  const Case cases[] = {
+      {"ROLLER_DISSIPATION_COEFFICIENT -0.1", slope + "-0.1): the slope of the roller's front"},
+      {"ROLLER_DISSIPATION_COEFFICIENT 0", slope + "0): the slope of the roller's front"},
+      {"ROLLER_DISSIPATION_COEFFICIENT 1e30", slope + "1e+30): the slope of the roller's front"},
+      {"ROLLER_EFFICIENCY_COEFFICIENT 2", share + "2): the share of the breaking waves' energy that feeds the roller"},
+      {"ROLLER_EFFICIENCY_COEFFICIENT -1", share + "-1): the share of the breaking waves' energy that feeds the roller"},
+      {"ROLLER_NORM_TOLERANCE -1", "must be positive (it is -1): the change at which the roller iteration stops"},
+      {"ROLLER_NORM_TOLERANCE 0", "must be positive (it is 0): the change at which the roller iteration stops"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.card);
+    CardRun run;
+    test::write_text(run.dir.file("bay.hvcards"), "CALC_ROLLER ON\n" + c.card + "\nEND_PARAMETERS\n");
+    const RunStop stop = test::expect_stop([&] { READ_CARDS(run.m); });
+    EXPECT_EQ(stop.record(), 2);
+    const std::string word = c.card.substr(0, c.card.find(' '));
+    const std::string message =
+        " ERROR: The value of card " + word + " on line 2 of " + run.folder + "bay.hvcards " + c.rule + "\n";
+    EXPECT_NE(run.out.str().find(message), std::string::npos) << run.out.str();
+    EXPECT_NE(run.diag().find(message), std::string::npos) << run.diag();
+  }
 }
 
 TEST(TopicCards, UnreadableValuesStopTheRunNamingCardAndLine) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "model.h"
 #include "start_fixture.h"
@@ -28,40 +29,41 @@ TEST(WaveRunStart, AtStartTimeZeroTheRampIsZeroAndBothLevelsHoldTheWaveRun) {
     m.run.timesec = c.timesec;
     ALLOC_WAVE_FORCING(m);
     SteeringState& s = m.steer;
+    WaveForcing& wf = m.flow.waves;
     for (int i = 1; i <= m.grid.ncellsD; ++i) {
-      s.waveh2(i) = 2.0f;
-      s.wavet2(i) = 8.0f;
-      s.wavestrx2(i) = 0.5f;
-      s.wavestry2(i) = -0.25f;
-      s.wunitx2(i) = 0.6f;
-      s.wunity2(i) = 0.8f;
-      s.wbrk2(i) = 1.0f;
-      s.wavediss2(i) = 40.0f;
+      wf.waveh2(i) = 2.0f;
+      wf.wavet2(i) = 8.0f;
+      wf.wavestrx2(i) = 0.5f;
+      wf.wavestry2(i) = -0.25f;
+      wf.wunitx2(i) = 0.6f;
+      wf.wunity2(i) = 0.8f;
+      wf.wbrk2(i) = 1.0f;
+      wf.wavediss2(i) = 40.0f;
     }
     wave_levels_after_first_run(m);
     EXPECT_EQ(m.run.ramp, c.ramp);
     EXPECT_EQ(m.run.timehrs, c.timesec / 3600.0);
-    EXPECT_EQ(s.tswave1, c.timesec);
-    EXPECT_EQ(s.tswave2, c.timesec);
+    EXPECT_EQ(wf.tswave1, c.timesec);
+    EXPECT_EQ(wf.tswave2, c.timesec);
     EXPECT_EQ(s.tide1, 0.0f);
     EXPECT_EQ(s.tide2, 0.0f);
     for (int i = 1; i <= m.grid.ncellsD; ++i) {
-      EXPECT_EQ(s.waveh1(i), 2.0f);
-      EXPECT_EQ(s.wavet1(i), 8.0f);
-      EXPECT_EQ(s.wavestrx1(i), 0.5f);
-      EXPECT_EQ(s.wavestry1(i), -0.25f);
-      EXPECT_EQ(s.wunitx1(i), 0.6f);
-      EXPECT_EQ(s.wunity1(i), 0.8f);
-      EXPECT_EQ(s.wbrk1(i), 1.0f);
-      EXPECT_EQ(s.wavediss1(i), 40.0f);
-      EXPECT_FLOAT_EQ(s.waveh(i), 2.0f * std::sqrt(c.ramp));
-      EXPECT_FLOAT_EQ(s.wavestrx(i), 0.5f * c.ramp);
-      EXPECT_FLOAT_EQ(s.wavestry(i), -0.25f * c.ramp);
-      EXPECT_FLOAT_EQ(s.wavediss(i), 40.0f * c.ramp);
-      EXPECT_EQ(s.wavet(i), 8.0f);
-      EXPECT_EQ(s.wunitx(i), 0.6f);
-      EXPECT_EQ(s.wunity(i), 0.8f);
-      EXPECT_EQ(s.wbrk(i), 1.0f);
+      EXPECT_EQ(wf.waveh1(i), 2.0f);
+      EXPECT_EQ(wf.wavet1(i), 8.0f);
+      EXPECT_EQ(wf.wavestrx1(i), 0.5f);
+      EXPECT_EQ(wf.wavestry1(i), -0.25f);
+      EXPECT_EQ(wf.wunitx1(i), 0.6f);
+      EXPECT_EQ(wf.wunity1(i), 0.8f);
+      EXPECT_EQ(wf.wbrk1(i), 1.0f);
+      EXPECT_EQ(wf.wavediss1(i), 40.0f);
+      EXPECT_FLOAT_EQ(wf.waveh(i), 2.0f * std::sqrt(c.ramp));
+      EXPECT_FLOAT_EQ(wf.wavestrx(i), 0.5f * c.ramp);
+      EXPECT_FLOAT_EQ(wf.wavestry(i), -0.25f * c.ramp);
+      EXPECT_FLOAT_EQ(wf.wavediss(i), 40.0f * c.ramp);
+      EXPECT_EQ(wf.wavet(i), 8.0f);
+      EXPECT_EQ(wf.wunitx(i), 0.6f);
+      EXPECT_EQ(wf.wunity(i), 0.8f);
+      EXPECT_EQ(wf.wbrk(i), 1.0f);
     }
   }
 }
@@ -75,7 +77,7 @@ TEST(WaveRunStart, RunsTheWaveModelOnceAndTellsTheConsole) {
   test::write_wave_project(f.dir.path());
   steering_start(f.m);
   EXPECT_EQ(f.m.steer.ncycle, 1);
-  EXPECT_EQ(f.m.steer.waveh1.size(), f.m.grid.ncellsD);
+  EXPECT_EQ(f.m.flow.waves.waveh1.size(), f.m.grid.ncellsD);
   EXPECT_EQ(f.m.wave.itms, 1);
   const std::string out = f.t.console();
   EXPECT_EQ(out.find("inside time loop, itms ="), out.rfind("inside time loop, itms =")) << out;
@@ -128,32 +130,33 @@ TEST(WaveDatasetStart, OneStepDatasetsMakeLevelTwoACopyOfLevelOne) {
   f.all({0.0});
   wave_dataset_start(f.m);
   const SteeringState& s = f.m.steer;
+  const WaveForcing& wf = f.m.flow.waves;
   EXPECT_EQ(s.ncycle, 2);
   EXPECT_EQ(f.m.run.ramp, 0.0f);
-  EXPECT_EQ(s.tswave1, 0.0);
-  EXPECT_EQ(s.tswave2, 0.0);
+  EXPECT_EQ(wf.tswave1, 0.0);
+  EXPECT_EQ(wf.tswave2, 0.0);
   const float a = 30.0f * f.m.flow.deg2rad;
   for (int i = 1; i <= f.m.grid.ncells; ++i) {
-    EXPECT_EQ(s.waveh1(i), 2.0f);
-    EXPECT_EQ(s.wavet1(i), 8.0f);
-    EXPECT_EQ(s.wavediss1(i), 100.0f);
-    EXPECT_EQ(s.wavestrx1(i), 1.0f);
-    EXPECT_EQ(s.wavestry1(i), -1.0f);
-    EXPECT_FLOAT_EQ(s.wunitx1(i), std::cos(a));
-    EXPECT_FLOAT_EQ(s.wunity1(i), std::sin(a));
-    EXPECT_EQ(s.waveh2(i), s.waveh1(i));
-    EXPECT_EQ(s.wavet2(i), s.wavet1(i));
-    EXPECT_EQ(s.wavediss2(i), s.wavediss1(i));
-    EXPECT_EQ(s.wavestrx2(i), s.wavestrx1(i));
-    EXPECT_EQ(s.wavestry2(i), s.wavestry1(i));
-    EXPECT_EQ(s.wunitx2(i), s.wunitx1(i));
-    EXPECT_EQ(s.wunity2(i), s.wunity1(i));
+    EXPECT_EQ(wf.waveh1(i), 2.0f);
+    EXPECT_EQ(wf.wavet1(i), 8.0f);
+    EXPECT_EQ(wf.wavediss1(i), 100.0f);
+    EXPECT_EQ(wf.wavestrx1(i), 1.0f);
+    EXPECT_EQ(wf.wavestry1(i), -1.0f);
+    EXPECT_FLOAT_EQ(wf.wunitx1(i), std::cos(a));
+    EXPECT_FLOAT_EQ(wf.wunity1(i), std::sin(a));
+    EXPECT_EQ(wf.waveh2(i), wf.waveh1(i));
+    EXPECT_EQ(wf.wavet2(i), wf.wavet1(i));
+    EXPECT_EQ(wf.wavediss2(i), wf.wavediss1(i));
+    EXPECT_EQ(wf.wavestrx2(i), wf.wavestrx1(i));
+    EXPECT_EQ(wf.wavestry2(i), wf.wavestry1(i));
+    EXPECT_EQ(wf.wunitx2(i), wf.wunitx1(i));
+    EXPECT_EQ(wf.wunity2(i), wf.wunity1(i));
     // Ramp 0 at the start: no height, forcing or dissipation yet.
-    EXPECT_EQ(s.waveh(i), 0.0f);
-    EXPECT_EQ(s.wavestrx(i), 0.0f);
-    EXPECT_EQ(s.wavediss(i), 0.0f);
-    EXPECT_EQ(s.wavet(i), 8.0f);
-    EXPECT_EQ(s.wunitx(i), s.wunitx1(i));
+    EXPECT_EQ(wf.waveh(i), 0.0f);
+    EXPECT_EQ(wf.wavestrx(i), 0.0f);
+    EXPECT_EQ(wf.wavediss(i), 0.0f);
+    EXPECT_EQ(wf.wavet(i), 8.0f);
+    EXPECT_EQ(wf.wunitx(i), wf.wunitx1(i));
   }
   EXPECT_EQ(f.t.console(), "");
 }
@@ -177,16 +180,19 @@ TEST(WaveDatasetStart, DatasetTimesAreConvertedToSeconds) {
     f.m.grid.anglefl = 30.0f;
     f.all(c.times, c.units);
     wave_dataset_start(f.m);
-    const SteeringState& s = f.m.steer;
-    EXPECT_EQ(s.tswave1, c.ts1) << c.units;
-    EXPECT_EQ(s.tswave2, c.ts2) << c.units;
-    EXPECT_EQ(s.waveh2(1), 3.0f);
-    EXPECT_EQ(s.wavet2(1), 9.0f);
-    EXPECT_EQ(s.wavestry2(1), -2.0f);
+    const WaveForcing& wf = f.m.flow.waves;
+    EXPECT_EQ(wf.tswave1, c.ts1) << c.units;
+    EXPECT_EQ(wf.tswave2, c.ts2) << c.units;
+    EXPECT_EQ(wf.waveh2(1), 3.0f);
+    EXPECT_EQ(wf.wavet2(1), 9.0f);
+    // The stress (2, -2) in world axes along the grid turned by 30 degrees.
+    const double a = 30.0 * std::numbers::pi / 180.0;
+    EXPECT_NEAR(wf.wavestrx2(1), 2.0 * std::cos(a) - 2.0 * std::sin(a), 1e-6);
+    EXPECT_NEAR(wf.wavestry2(1), -2.0 * std::sin(a) - 2.0 * std::cos(a), 1e-6);
     // Directions 30 and 31 degrees in a grid turned by 30 degrees.
-    EXPECT_FLOAT_EQ(s.wunitx1(1), 1.0f);
-    EXPECT_NEAR(s.wunity1(1), 0.0f, 1e-6f);
-    EXPECT_FLOAT_EQ(s.wunity2(1), std::sin(1.0f * f.m.flow.deg2rad));
+    EXPECT_FLOAT_EQ(wf.wunitx1(1), 1.0f);
+    EXPECT_NEAR(wf.wunity1(1), 0.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(wf.wunity2(1), std::sin(1.0f * f.m.flow.deg2rad));
   }
 }
 
@@ -195,9 +201,9 @@ TEST(WaveDatasetStart, DatasetWithoutItsCardIsNotRead) {
   f.m.steer.wvdsetpath[kWaveDissDset].clear();
   f.all({0.0, 1.0});
   wave_dataset_start(f.m);
-  EXPECT_EQ(f.m.steer.wavediss1(1), 0.0f);
-  EXPECT_EQ(f.m.steer.wavediss2(1), 0.0f);
-  EXPECT_EQ(f.m.steer.waveh2(1), 3.0f);
+  EXPECT_EQ(f.m.flow.waves.wavediss1(1), 0.0f);
+  EXPECT_EQ(f.m.flow.waves.wavediss2(1), 0.0f);
+  EXPECT_EQ(f.m.flow.waves.waveh2(1), 3.0f);
 }
 
 TEST(WaveDatasetStart, LevelOneDatasetThatCannotBeReadStopsNamingFileAndPath) {

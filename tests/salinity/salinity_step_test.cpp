@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "model.h"
 #include "platform/threads.h"
 #include "salinity/salinity_step.h"
 #include "salinity_fixtures.h"
@@ -329,6 +330,25 @@ TEST(SalinityStep, RelaxedSourceAndNormFollowAGridChange) {
     }
   }
   threads::set_count(1);
+}
+
+// sal and its old time level: nothing while salinity is off, else one copied into
+// the other.
+TEST(SalinityTimeLevels, UpdateAndRestoreByTheSwitch) {
+  Model m;
+  m.sal.sal.assign(4, 30.0f);
+  m.sal.sal1.assign(4, 31.0f);
+  salinity_update(m);
+  salinity_restore(m);
+  EXPECT_EQ(m.sal.sal(2), 30.0f);
+  EXPECT_EQ(m.sal.sal1(2), 31.0f);
+  m.sal.lsalinity = true;
+  salinity_restore(m);
+  EXPECT_EQ(m.sal.sal(2), 31.0f);
+  m.sal.sal.fill(33.0f);
+  salinity_update(m);
+  EXPECT_EQ(m.sal.sal1(4), 33.0f);
+  EXPECT_EQ(m.sal.sal1.size(), 4);
 }
 
 }  // namespace

@@ -216,6 +216,38 @@ TEST(BedCards, EveryCardSetsWhatItsRowSays) {
   test::run_card_cases(cases);
 }
 
+// A grain size coarser than gravel (above 64 mm) is taken, with one warning per card
+// naming card, line and size: sizes are given in millimetres.
+TEST(BedCards, AGrainCoarserThanGravelWarns) {
+  struct Case {
+    std::string cards, warning;  // the warning up to the card file's name
+    float diam1;                 // the first diameter kept (m)
+  };
+  const std::string tail = " mm, coarser than gravel (at most 64 mm): grain sizes are given in millimetres, and the "
+                           "transport formulas are made for sand and gravel\n";
+  const Case cases[] = {
+      {"SEDIMENT_GRAIN_SIZE 1000", "card SEDIMENT_GRAIN_SIZE on line 1 of <f> is 1000", 1.0f},
+      {"CONSTANT_GRAIN_SIZE 0.2\nTRANSPORT_GRAIN_SIZE 65", "card TRANSPORT_GRAIN_SIZE on line 2 of <f> is 65", 0.065f},
+      {"MULTIPLE_GRAIN_SIZES 3 0.2 300 500", "card MULTIPLE_GRAIN_SIZES on line 1 of <f> holds 300", 0.2f},  // mm
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cards);
+    CardRun run;
+    run.read(c.cards + "\nEND_PARAMETERS\n");
+    EXPECT_FLOAT_EQ(run.m.sed.diam(1), c.diam1);
+    std::string warning = " WARNING: The value of " + c.warning + tail;
+    warning.replace(warning.find("<f>"), 3, run.folder + "bay.hvcards");
+    EXPECT_NE(run.out.str().find(warning), std::string::npos) << run.out.str();
+    EXPECT_EQ(run.out.str().find("WARNING", run.out.str().find(warning) + warning.size()), std::string::npos)
+        << "one warning";
+    EXPECT_NE(run.diag().find(warning), std::string::npos) << run.diag();
+  }
+  // 64 mm is still gravel.
+  CardRun run;
+  run.read("SEDIMENT_GRAIN_SIZE 64\nEND_PARAMETERS\n");
+  EXPECT_EQ(run.out.str(), "");
+}
+
 TEST(BedCards, StopsNamingCardLineAndFile) {
   const test::StopCase cases[] = {
       {"SEDIMENT_SIZE_CLASS_NUMBER 4\nSEDIMENT_SIZE_CLASS_DIAMETERS 3 0.1 0.2 0.3",

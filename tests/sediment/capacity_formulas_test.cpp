@@ -58,7 +58,7 @@ void set_point(Model& m, const Point& p) {
   s.CtstarP.assign(1, 1, -1.0f);
   s.rsk.assign(1, 1, -1.0f);
   m.run.waveon = p.waves;
-  auto& w = m.steer;
+  auto& w = m.flow.waves;
   w.waveob.assign(1, p.Uw);
   w.wavet.assign(1, p.T);
   w.wunitx.assign(1, std::cos(p.phi));
@@ -181,7 +181,7 @@ TEST(CapacityFormulas, EveryThreadCountGivesTheSameBits) {
     m.grid.ncells = m.grid.ncellsD = n;
     auto& f = m.flow;
     auto& s = m.sed;
-    auto& w = m.steer;
+    auto& w = m.flow.waves;
     for (Array1<float>* a :
          {&f.h, &f.uv, &f.u, &f.v, &f.taub, &f.cmann, &s.d50, &s.d90, &w.waveob, &w.wavet, &w.wunitx, &w.wunity})
       a->assign(n, 0.0f);

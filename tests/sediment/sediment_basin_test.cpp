@@ -9,6 +9,7 @@
 
 #include "model.h"
 #include "platform/threads.h"
+#include "sediment/sediment_failure_report.h"
 #include "sediment/sediment_step.h"
 #include "support/cell_grid.h"
 #include "support/test_model.h"
@@ -51,6 +52,7 @@ struct BasinRun : test::TestModel {
     m.solver.itlim = {100, 30, 30, 400, 15};
     f.itlim0 = m.solver.itlim;
     m.solver.DEBUG_OUTPUT = [](Model&) {};
+    m.hydro.sediment_failure_lines = &sediment_failure_lines;  // as the start-up installs it
     f.ndsch = 2;
     auto& b = m.bnd;
     std::vector<int> wc, wf, qc, qf, ec, ef;

@@ -4,6 +4,7 @@
 #include "boundary/boundary_setup.h"
 #include "core/boundary_faces.h"
 #include "model.h"
+#include "sediment/sediment_failure_report.h"
 
 namespace hov::test {
 
@@ -28,8 +29,8 @@ void build_sediment_grid(Model& m, const std::vector<Rect>& cells, int nsed) {
   s.zb1.assign(nd, 0.0f);
   s.hardzb.assign(nd, -999.0f);
   s.nhard = 0;
-  m.steer.wunitx.assign(nd, 1.0f);
-  m.steer.wunity.assign(nd, 0.0f);
+  m.flow.waves.wunitx.assign(nd, 1.0f);
+  m.flow.waves.wunity.assign(nd, 0.0f);
 }
 
 void prescribed_single_size(Model& m, float length, float cstar, float rsk) {
@@ -39,6 +40,7 @@ void prescribed_single_size(Model& m, float length, float cstar, float rsk) {
   m.solver.itlim = {100, 30, 30, 15, 15};
   f.itlim0 = m.solver.itlim;
   m.solver.DEBUG_OUTPUT = [](Model&) {};
+  m.hydro.sediment_failure_lines = &sediment_failure_lines;  // as the start-up installs it
   m.run.ramp = 1.0f;
   m.run.timehrs = 1.0;
   auto& s = m.sed;

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "core/hydro_cards.h"
-#include "hydro/scalar_coefficients.h"
 #include "model.h"
 #include "platform/threads.h"
+#include "sediment/concentration_sources.h"
 #include "sediment/sediment_cards.h"
 #include "support/expect_stop.h"
 #include "support/grid_files.h"
@@ -401,7 +401,7 @@ TEST(SedimentSetup, ConstantWavesInEveryRunMode) {
   f.h(4) = 0.01f;  // dry
   f.idry(4) = 0;
   SED_INIT(run.m);
-  const auto& w = run.m.steer;
+  const auto& w = run.m.flow.waves;
   EXPECT_TRUE(run.m.run.waveon);
   EXPECT_TRUE(s.wavesed);
   EXPECT_FLOAT_EQ(s.facrollsusp, 1.0f);
@@ -429,8 +429,8 @@ TEST(SedimentSetup, ConstantWavesInEveryRunMode) {
     steered.m.run.irunmode = mode;
     SED_INIT(steered.m);
     EXPECT_TRUE(steered.m.run.waveon);
-    ASSERT_EQ(steered.m.steer.wavet.size(), steered.m.grid.ncellsD);
-    EXPECT_FLOAT_EQ(steered.m.steer.wavet(1), 5.0f);
+    ASSERT_EQ(steered.m.flow.waves.wavet.size(), steered.m.grid.ncellsD);
+    EXPECT_FLOAT_EQ(steered.m.flow.waves.wavet(1), 5.0f);
     EXPECT_EQ(steered.out.str(), "");
   }
 
@@ -440,7 +440,7 @@ TEST(SedimentSetup, ConstantWavesInEveryRunMode) {
   SED_INIT(without.m);
   EXPECT_FALSE(without.m.run.waveon);
   EXPECT_FALSE(without.m.sed.wavesed);
-  EXPECT_TRUE(without.m.steer.waveh.empty());
+  EXPECT_TRUE(without.m.flow.waves.waveh.empty());
 }
 
 }  // namespace

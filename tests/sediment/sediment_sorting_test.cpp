@@ -152,12 +152,12 @@ TEST(MixingLayer, CurrentsWavesAndTheConstantThickness) {
   EXPECT_NEAR(s.dbmin0(c), 0.0142857f, 1e-7f);
   run.m.run.waveon = true;
   const float T = 8.0f, sgg = s.sgsub * run.m.flow.grav;
-  run.m.steer.wavet.assign(nd, T);
+  run.m.flow.waves.wavet.assign(nd, T);
   const float uw10 = std::sqrt(10.0f * sgg * 2e-4f);
-  run.m.steer.waveob.assign(nd, uw10);  // mobility 10: ripple height 0.22 A
+  run.m.flow.waves.waveob.assign(nd, uw10);  // mobility 10: ripple height 0.22 A
   MIXING_LAYER(run.m);
   EXPECT_NEAR(s.dbmin0(c), 0.5f * 0.22f * uw10 * T / 6.2831853f, 1e-6f);
-  run.m.steer.waveob.fill(std::sqrt(250.0f * sgg * 2e-4f));  // mobility 250: no ripples
+  run.m.flow.waves.waveob.fill(std::sqrt(250.0f * sgg * 2e-4f));  // mobility 250: no ripples
   MIXING_LAYER(run.m);
   EXPECT_NEAR(s.dbmin0(c), 0.0142857f, 1e-6f);
   s.lmixconst = true;

@@ -18,6 +18,7 @@
 #include "platform/threads.h"
 #include "sediment/adaptation.h"
 #include "sediment/bed_change.h"
+#include "sediment/concentration_sources.h"
 #include "sediment/sediment_cards.h"
 #include "sediment/transport_formulas.h"
 #include "sediment_grid.h"
@@ -360,6 +361,72 @@ TEST(SedimentStep, RescaleKeepsTheLoadPerArea) {
   EXPECT_NEAR(f.h(2), 0.03f, 1e-6f);
   EXPECT_EQ(s.Ctk(3, 1), 0.4f);
   EXPECT_EQ(f.h(3), kH);
+}
+
+// The two time levels of the sediment fields, by the switches: with sediment off
+// neither copy touches anything; a single size with a constant correction factor
+// copies the bed and the concentrations only; several sizes with a varying factor
+// the factor, the surface layer's fractions (the deeper layers of pbk stay) and the
+// layer thicknesses too.
+TEST(SedimentTimeLevels, UpdateAndRestoreByTheSwitches) {
+  test::TestModel t;
+  Model& m = t.m;
+  const int nd = 6;
+  SedimentState& s = m.sed;
+  const auto state = [&](float now, float old) {
+    m.flow.zb.assign(nd, now);
+    s.zb1.assign(nd, old);
+    s.Ctk.assign(nd, 2, now);
+    s.Ctk1.assign(nd, 2, old);
+    s.btk.assign(nd, 2, now);
+    s.btk1.assign(nd, 2, old);
+    s.pbk.assign(nd, 2, 3, now);
+    s.pbk1.assign(nd, 2, old);
+    s.db.assign(nd, 3, now);
+    s.db1.assign(nd, 3, old);
+  };
+  const auto all = [](const auto& a, float v) {
+    for (std::ptrdiff_t i = 0; i < a.size(); ++i)
+      if (a.data()[i] != v) return false;
+    return true;
+  };
+
+  // Switched off.
+  state(1.0f, 2.0f);
+  sediment_update(m);
+  sediment_restore(m);
+  EXPECT_TRUE(all(m.flow.zb, 1.0f) && all(s.zb1, 2.0f));
+  EXPECT_TRUE(all(s.Ctk, 1.0f) && all(s.Ctk1, 2.0f));
+  EXPECT_TRUE(all(s.pbk, 1.0f) && all(s.db1, 2.0f));
+
+  // A single size with a constant correction factor.
+  s.lsediment = true;
+  s.singlesize = true;
+  s.ibtk = 0;
+  sediment_restore(m);
+  EXPECT_TRUE(all(m.flow.zb, 2.0f) && all(s.Ctk, 2.0f));
+  EXPECT_TRUE(all(s.btk, 1.0f) && all(s.pbk, 1.0f) && all(s.db, 1.0f));
+  state(1.0f, 2.0f);
+  sediment_update(m);
+  EXPECT_TRUE(all(s.zb1, 1.0f) && all(s.Ctk1, 1.0f));
+  EXPECT_TRUE(all(s.btk1, 2.0f) && all(s.pbk1, 2.0f) && all(s.db1, 2.0f));
+
+  // Several sizes with a varying correction factor.
+  s.singlesize = false;
+  s.ibtk = 1;
+  state(1.0f, 2.0f);
+  sediment_restore(m);
+  EXPECT_TRUE(all(m.flow.zb, 2.0f) && all(s.Ctk, 2.0f) && all(s.btk, 2.0f) && all(s.db, 2.0f));
+  for (int i = 1; i <= nd; ++i)
+    for (int ks = 1; ks <= 2; ++ks) {
+      EXPECT_EQ(s.pbk(i, ks, 1), 2.0f);
+      EXPECT_EQ(s.pbk(i, ks, 2), 1.0f);
+      EXPECT_EQ(s.pbk(i, ks, 3), 1.0f);
+    }
+  state(1.0f, 2.0f);
+  s.pbk(4, 2, 2) = 5.0f;  // a deeper layer is not the surface layer
+  sediment_update(m);
+  EXPECT_TRUE(all(s.zb1, 1.0f) && all(s.Ctk1, 1.0f) && all(s.btk1, 1.0f) && all(s.pbk1, 1.0f) && all(s.db1, 1.0f));
 }
 
 }  // namespace

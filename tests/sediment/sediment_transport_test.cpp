@@ -64,7 +64,7 @@ struct SandRun : test::TestModel {
   void waves(float Uw, float T, float angle_deg) {
     const int nd = m.grid.ncellsD;
     m.run.waveon = true;
-    auto& w = m.steer;
+    auto& w = m.flow.waves;
     w.waveob.assign(nd, Uw);
     w.wavet.assign(nd, T);
     w.waveangle.assign(nd, angle_deg);
@@ -185,7 +185,7 @@ TEST(LundBrax, ANaNWaveRateStopsWithItsLines) {
   run.waves(0.5f, 8.0f, 0.0f);
   run.m.sed.wavesed = true;
   run.m.sed.qwsk.assign(run.m.grid.ncellsD, 1, 0.0f);
-  run.m.steer.wlen(2) = std::nanf("");  // no wave number in cell 2
+  run.m.flow.waves.wlen(2) = std::nanf("");  // no wave number in cell 2
   const RunStop stop = test::expect_stop([&] { SEDTRANS_LUND(run.m); });
   EXPECT_NE(stop.status(), 0);
   for (const std::string& text : {run.console(), run.diag()}) {

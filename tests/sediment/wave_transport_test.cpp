@@ -80,8 +80,8 @@ TEST(WaveTransport, AnOpenBoundaryBringsInTheRateItsCellSendsOut) {
 
 TEST(WaveTransport, FacesAlongTheWavesCarryNothing) {
   WaveGrid t;
-  t.m.steer.wunitx.fill(0.0f);
-  t.m.steer.wunity.fill(1.0f);  // waves toward the north
+  t.m.flow.waves.wunitx.fill(0.0f);
+  t.m.flow.waves.wunity.fill(1.0f);  // waves toward the north
   t.rate([](float x) { return 0.01f * x; });
   SED_WAVE_TRANS(t.m);
   // Every row carries the same rate north: nothing changes inside; the east and west faces pass nothing.

@@ -9,6 +9,7 @@
 #include "hydro/solver_dispatch.h"
 #include "model.h"
 #include "platform/threads.h"
+#include "sediment/sediment_failure_report.h"
 #include "support/simple_grid.h"
 #include "support/temp_dir.h"
 #include "support/test_model.h"
@@ -74,8 +75,10 @@ struct Fixture : test::TestModel {
     set(f.dvy, 4.0f);
   }
 
-  // Two size classes in three bed layers.
+  // Two size classes in three bed layers; the sediment block of the report as the
+  // start-up installs it.
   void sediment() {
+    m.hydro.sediment_failure_lines = &sediment_failure_lines;
     SedimentState& s = m.sed;
     const int nd = m.grid.ncellsD;
     s.singlesize = false;

@@ -9,6 +9,7 @@
 #include "steering/grid_transfer.h"
 #include "steering/wave_to_flow_coefficients.h"
 #include "steering_grids.h"
+#include "support/expect_stop.h"
 
 namespace hov {
 namespace {
@@ -257,6 +258,54 @@ TEST(FlowToWaveMap, UncoveredNodesTakeTheNearestBoundaryCellOrNothing) {
       EXPECT_NEAR(s.wflwav(2, j, 1), boundary ? 0.5 + 0.5 * std::cos(35.0 * M_PI / 40.0) : 0.0, 1e-6);
     }
   }
+}
+
+// What the wave-to-flow map leaves without waves: a flow grid of 4 x 4 cells of 10 m
+// (x and y 0 to 40 m) and a wave grid of 6 x 4 cells of 10 m, extrapolation 10 m.
+struct Coverage : SteeringModel {
+  explicit Coverage(double xorig) : SteeringModel(4, 4, 10.0) {
+    test::place_wave_grid(m, test::widths(6, 10.0f), test::widths(4, 10.0f), {0, 0, 0, 0, xorig, 0.0});
+    m.steer.iextrapwv = 1;
+    m.steer.extrapwv = 10.0f;
+    m.grid.source = "bay_grid.h5";
+    m.wave.names.depfile = "waves.dep";
+    m.flow.idry.assign(m.grid.ncellsD, 1);
+    INTPCOEF_WAVFL(m);
+    out.str("");  // what the check says follows
+    m.io.diag.create();
+  }
+};
+
+// From x = 15 m the wave grid leaves the west column (centres at x = 5 m, 15 m from the
+// first nodes) without waves: one warning counts its wet cells.
+TEST(WaveCoverage, WetCellsBeyondTheWaveGridAreCountedOnce) {
+  Coverage g(15.0);
+  g.m.flow.idry(1) = 0;  // cell (1, 1) is dry
+  check_wave_coverage(g.m);
+  const std::string warning =
+      " WARNING: The wave grid of waves.dep covers only part of the flow grid: 3 of its 15 wet cells lie beyond the "
+      "wave extrapolation distance (10 m) and get no waves\n";
+  EXPECT_EQ(g.console(), warning);
+  EXPECT_EQ(g.diag(), warning);
+  // Over the whole flow grid: nothing to say.
+  Coverage all(-5.0);
+  check_wave_coverage(all.m);
+  EXPECT_EQ(all.console(), "");
+}
+
+// A wave grid that no flow cell lies near stops the run naming both grids' extents.
+TEST(WaveCoverage, AWaveGridWhollyOutsideTheFlowGridStops) {
+  Coverage g(1000.0);
+  const RunStop s = test::expect_stop([&] { check_wave_coverage(g.m); });
+  EXPECT_NE(s.status(), 0);
+  EXPECT_EQ(s.file(), "waves.dep");
+  const std::string message =
+      " ERROR: The wave grid lies wholly outside the flow grid: no flow cell lies within the wave extrapolation "
+      "distance (10 m) of it, so no flow cell would get waves\n"
+      "   The wave grid of waves.dep covers (world) x 1000 to 1060 m, y 0 to 40 m\n"
+      "   The flow grid of bay_grid.h5 covers (world) x 0 to 40 m, y 0 to 40 m\n";
+  EXPECT_EQ(g.console(), message);
+  EXPECT_NE(g.diag().find(message), std::string::npos) << g.diag();
 }
 
 }  // namespace

@@ -139,7 +139,8 @@ TEST(RollerOutput, DatasetsJoinTheWaveModelsFile) {
   Output o;
   o.m.wave.ixmdf = 1;
   {
-    WaveDataFile f(o.m, o.name(), {.reftime = WaveDatasetStyle::Reftime::if_missing});
+    WaveModel wave{o.m.wave, o.m.io};
+    WaveDataFile f(wave, o.name(), {.reftime = WaveDatasetStyle::Reftime::if_missing, .julian = o.m.flow.reftime});
     f.open();
     f.open_dataset_group();
     const std::vector<float> h(6, 1.5f);

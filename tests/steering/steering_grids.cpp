@@ -32,6 +32,7 @@ void place_wave_grid(Model& m, const std::vector<float>& dxw, const std::vector<
                      float depth) {
   GridState& g = m.grid;
   SteeringState& s = m.steer;
+  WaveForcing& wf = m.flow.waves;
   WaveState& w = m.wave;
   g.anglefl = static_cast<float>(f.anglefl);
   g.xoriginfl = static_cast<float>(f.xorigfl);
@@ -91,8 +92,8 @@ void place_wave_grid(Model& m, const std::vector<float>& dxw, const std::vector<
   w.depin.fill(depth);
   ROLLER_ALLOC(m);
   const int n = g.ncellsD;
-  for (Array1<float>* a : {&s.waveh2, &s.wavet2, &s.wavestrx2, &s.wavestry2, &s.wunitx2, &s.wunity2, &s.wbrk2,
-                           &s.wavediss2, &s.wetwav})
+  for (Array1<float>* a : {&wf.waveh2, &wf.wavet2, &wf.wavestrx2, &wf.wavestry2, &wf.wunitx2, &wf.wunity2, &wf.wbrk2,
+                           &wf.wavediss2, &s.wetwav})
     a->assign(n, 0.0f);
   s.iwavfl.assign(n, 2, 0);
   s.wwavfl.assign(n, 4, 0.0f);

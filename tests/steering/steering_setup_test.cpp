@@ -22,17 +22,18 @@ TEST(AllocWaveForcing, StartValues) {
   for (int c = 1; c <= 6; ++c) m.flow.zb(c) = beds[c - 1];
   ALLOC_WAVE_FORCING(m);
   const SteeringState& s = m.steer;
+  const WaveForcing& wf = m.flow.waves;
   const int nd = m.grid.ncellsD;
   ASSERT_GT(nd, 6);
-  for (const Array1<float>* a : {&s.wavet, &s.wavet1, &s.wavet2, &s.wlen}) {
+  for (const Array1<float>* a : {&wf.wavet, &wf.wavet1, &wf.wavet2, &wf.wlen}) {
     ASSERT_EQ(a->size(), nd);
     for (int i = 1; i <= nd; ++i) EXPECT_EQ((*a)(i), 1.0f);
   }
   for (const Array1<float>* a :
-       {&s.waveh, &s.waveh1, &s.waveh2, &s.waveangle, &s.wbrk, &s.wbrk1, &s.wbrk2, &s.wavediss, &s.wavediss1,
-        &s.wavediss2, &s.waveob, &s.wavestrx, &s.wavestry, &s.wavestrx1, &s.wavestry1, &s.wavestrx2, &s.wavestry2,
-        &s.wunitx, &s.wunitx1, &s.wunitx2, &s.wunity, &s.wunity1, &s.wunity2, &s.rollflow, &s.xcellwav,
-        &s.ycellwav, &s.wavedir}) {
+       {&wf.waveh,     &wf.waveh1,    &wf.waveh2,    &wf.waveangle, &wf.wbrk,     &wf.wbrk1,    &wf.wbrk2,
+        &wf.wavediss,  &wf.wavediss1, &wf.wavediss2, &wf.waveob,    &wf.wavestrx, &wf.wavestry, &wf.wavestrx1,
+        &wf.wavestry1, &wf.wavestrx2, &wf.wavestry2, &wf.wunitx,    &wf.wunitx1,  &wf.wunitx2,  &wf.wunity,
+        &wf.wunity1,   &wf.wunity2,   &wf.rollflow,  &s.xcellwav,   &s.ycellwav,  &s.wavedir}) {
     ASSERT_EQ(a->size(), nd);
     for (int i = 1; i <= nd; ++i) EXPECT_EQ((*a)(i), 0.0f);
   }
@@ -160,6 +161,7 @@ TEST(SteerSetup, CacheNamesWaveGridArraysAndTheStartDepth) {
     wave_grid(m, 3, 2, 0.0f, 0.0f, 0.0f);
     STEER_SETUP(m);
     const SteeringState& s = m.steer;
+    const WaveForcing& wf = m.flow.waves;
     EXPECT_EQ(s.wavflfile, std::string(c.simdir) + "Intpcoef_wavfl.bin");
     EXPECT_EQ(s.flwavfile, std::string(c.flowpath) + "Intpcoef_flwav.bin");
     for (const Array2<float>* a : {&s.uwav, &s.vwav, &s.etawav, &s.strxwav, &s.strywav, &s.hgtwav, &s.perwav,
@@ -181,7 +183,7 @@ TEST(SteerSetup, CacheNamesWaveGridArraysAndTheStartDepth) {
     } else {
       EXPECT_TRUE(s.depwav0.empty());
     }
-    EXPECT_EQ(s.waveh.size(), m.grid.ncellsD);  // ALLOC_WAVE_FORCING ran
+    EXPECT_EQ(wf.waveh.size(), m.grid.ncellsD);  // ALLOC_WAVE_FORCING ran
   }
 }
 

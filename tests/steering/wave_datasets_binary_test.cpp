@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <limits>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,9 +27,31 @@ constexpr int kRecords = kNi * kNj;
 
 // The basin with three wave-dataset steps at 0, 1 and 2 h (stored in hours):
 // heights 1, 2, 3 m, periods 5, 6, 7 s, directions 10, 70, 130 degrees, dissipation
-// 1, 2, 3 and a uniform stress (kStress, 0). A 3-h run with a 1.5-h ramp, 5-min
-// steps and output every half hour, on the given number of threads.
-void write_project(test::RunProject& p, int threads, const std::vector<std::string>& more = {}) {
+// 1, 2, 3 and a uniform stress of kStress along the basin (world axes: turned by
+// kAngle). A 3-h run with a 1.5-h ramp, 5-min steps and output every half hour, on
+// the given number of threads. What a test changes in the datasets:
+struct Basin {
+  int threads = 2;
+  std::vector<std::string> cards{};  // further cards
+  std::vector<std::string> omit{};   // wave dataset cards left out
+  std::vector<double> hours{0.0, 1.0, 2.0};
+  int height_values = kRecords;    // values per step of the height dataset
+  // Value `value` in record `record` of step `step` of the dataset at `path` (for the
+  // stress, component `comp`, 1 x or 2 y).
+  struct Poke {
+    std::string path;
+    int step, record;
+    float value;
+    int comp = 1;
+  };
+  std::vector<Poke> pokes{};
+  // Every dataset's null value; the stress marked "LocalCoords" and given along the
+  // basin's own axes, as a solution file stores it.
+  std::optional<float> nullvalue{};
+  bool local = false;
+};
+
+void write_project(test::RunProject& p, const Basin& b) {
   const test::CartesianLayout c = test::strip(kNi, kNj, kDx, kDx, [](double) { return kDepth; });
   const std::string wave_cards[] = {"WAVE_HEIGHT_DATASET", "WAVE_PERIOD_DATASET", "WAVE_DIRECTION_DATASET",
                                     "WAVE_DISS_DATASET", "WAVE_RSTRESS_DATASET"};
@@ -38,7 +63,7 @@ void write_project(test::RunProject& p, int threads, const std::vector<std::stri
                                  "WATER_PONDING ON",
                                  "MANNINGS_N_CONSTANT 0.025",
                                  "GRID_ANGLE " + std::to_string(360.0 - kAngle),
-                                 "NUM_THREADS " + std::to_string(threads),
+                                 "NUM_THREADS " + std::to_string(b.threads),
                                  "TIME_LIST_1 1 0.0 3.0 0.5",
                                  "WSE_OUT_TIMES_LIST 1",
                                  "VEL_OUT_TIMES_LIST 1",
@@ -46,29 +71,45 @@ void write_project(test::RunProject& p, int threads, const std::vector<std::stri
                                  "WAVE_DETAILS_OUT_TIMES_LIST 1",
                                  "OUTPUT_WAVE_DETAILS ON",
                                  "SIMULATION_LABEL Run"};
-  for (int k = 0; k < 5; ++k) cards.push_back(wave_cards[k] + " run_grid.h5 " + paths[k]);
-  cards.insert(cards.end(), more.begin(), more.end());
+  for (int k = 0; k < 5; ++k)
+    if (std::find(b.omit.begin(), b.omit.end(), wave_cards[k]) == b.omit.end())
+      cards.push_back(wave_cards[k] + " run_grid.h5 " + paths[k]);
+  cards.insert(cards.end(), b.cards.begin(), b.cards.end());
   test::write_cartesian_project(p.proj, "run", c, cards);
 
   const std::string grid = p.proj + "/run_grid.h5";
-  const std::vector<double> hours{0.0, 1.0, 2.0};
-  const auto scalar = [&](const std::string& path, float first, float step) {
-    std::vector<std::vector<float>> steps;
-    for (int t = 0; t < 3; ++t) steps.emplace_back(kRecords, first + step * static_cast<float>(t));
-    test::write_scalar_dataset(grid, path, hours, steps);
+  const test::DatasetMarks marks{.nullvalue = b.nullvalue};
+  const auto poke = [&](const std::string& path, std::vector<std::vector<float>>& steps, int ncomp) {
+    for (const Basin::Poke& k : b.pokes)
+      if (k.path == path) steps.at(static_cast<std::size_t>(k.step - 1)).at(
+          static_cast<std::size_t>((k.record - 1) * ncomp + (ncomp == 2 ? k.comp - 1 : 0))) = k.value;
   };
-  scalar("Waves/Height", 1.0f, 1.0f);
+  const auto scalar = [&](const std::string& path, float first, float step, int n = kRecords) {
+    std::vector<std::vector<float>> steps;
+    for (std::size_t t = 0; t < b.hours.size(); ++t)
+      steps.emplace_back(static_cast<std::size_t>(n), first + step * static_cast<float>(t));
+    poke(path, steps, 1);
+    test::write_scalar_dataset(grid, path, b.hours, steps, "Hours", marks);
+  };
+  scalar("Waves/Height", 1.0f, 1.0f, b.height_values);
   scalar("Waves/Period", 5.0f, 1.0f);
   scalar("Waves/Direction", 10.0f, 60.0f);
   scalar("Waves/Dissipation", 1.0f, 1.0f);
-  std::vector<std::vector<float>> stress(3);
+  const double a = b.local ? 0.0 : kAngle * std::numbers::pi / 180.0;
+  std::vector<std::vector<float>> stress(b.hours.size());
   for (auto& s : stress) {
     for (int k = 0; k < kRecords; ++k) {
-      s.push_back(static_cast<float>(kStress));
-      s.push_back(0.0f);
+      s.push_back(static_cast<float>(kStress * std::cos(a)));
+      s.push_back(static_cast<float>(kStress * std::sin(a)));
     }
   }
-  test::write_vector_dataset(grid, "Waves/Stress", hours, stress);
+  poke("Waves/Stress", stress, 2);
+  test::write_vector_dataset(grid, "Waves/Stress", b.hours, stress, "Hours",
+                             test::DatasetMarks{.nullvalue = b.nullvalue, .local_coords = b.local});
+}
+
+void write_project(test::RunProject& p, int threads, const std::vector<std::string>& more = {}) {
+  write_project(p, Basin{.threads = threads, .cards = more});
 }
 
 // The output at time t (h) of a series.
@@ -105,7 +146,9 @@ TEST(WaveDatasetRun, ForcesTheFlowAndHoldsTheLastStep) {
     EXPECT_NEAR(at(vec, 0.5)[2 * i], h05 * std::cos((40.0 - kAngle) * deg), 1e-5);
     EXPECT_NEAR(at(vec, 0.5)[2 * i + 1], h05 * std::sin((40.0 - kAngle) * deg), 1e-5);
     EXPECT_NEAR(at(period, 0.5)[i], 5.5, 1e-5);
+    // The stress dataset's world axes turned into the basin's: all along it.
     EXPECT_NEAR(at(force, 0.5)[2 * i], kStress * ramp, 1e-5 * kStress);
+    EXPECT_NEAR(at(force, 0.5)[2 * i + 1], 0.0, 1e-5 * kStress);
     // After the last step (2 h) the forcing holds it: 3 m at 130 degrees, period 7 s.
     for (const double t : {2.0, 2.5, 3.0}) {
       EXPECT_NEAR(at(height, t)[i], 3.0, 1e-5) << t << " h";
@@ -113,6 +156,7 @@ TEST(WaveDatasetRun, ForcesTheFlowAndHoldsTheLastStep) {
       EXPECT_NEAR(at(vec, t)[2 * i + 1], 3.0 * std::sin((130.0 - kAngle) * deg), 1e-5) << t << " h";
       EXPECT_NEAR(at(period, t)[i], 7.0, 1e-5) << t << " h";
       EXPECT_NEAR(at(force, t)[2 * i], kStress, 1e-5 * kStress) << t << " h";
+      EXPECT_NEAR(at(force, t)[2 * i + 1], 0.0, 1e-5 * kStress) << t << " h";
     }
   }
 
@@ -177,6 +221,117 @@ TEST(WaveDatasetRun, OneAndEightThreadsGiveTheSameFields) {
       for (double v : a.values[t]) largest = std::max(largest, std::abs(v));
       for (std::size_t k = 0; k < a.values[t].size(); ++k)
         EXPECT_NEAR(b.values[t][k], a.values[t][k], 1e-5 * largest) << name << " at " << a.times[t] << " h, " << k;
+    }
+  }
+}
+
+// Wave datasets a run cannot use are refused, naming the grid file, the dataset or card,
+// the time step and the record, with a non-zero exit: before the run starts (no
+// solution file) where the start-up reads them, at the step that reads them otherwise.
+TEST(WaveDatasetRun, DatasetsTheForcingCannotUseAreRefused) {
+  struct Case {
+    const char* what;
+    Basin basin;
+    std::vector<std::string> said;  // in the message, beside the grid file's name
+    bool at_start = true;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Case cases[] = {
+      {"more height values than cells", {.height_values = 500},
+       {"wave height dataset \"Waves/Height\"", "500 values per time step; the grid has 60 cells"}},
+      {"fewer height values than cells", {.height_values = 50},
+       {"wave height dataset \"Waves/Height\"", "50 values per time step; the grid has 60 cells"}},
+      {"a negative height", {.pokes = {{"Waves/Height", 1, 7, -0.5f}}},
+       {"Record 7 of time step 1 of the wave height dataset \"Waves/Height\"", "negative wave height (-0.5 m)"}},
+      {"a height of 1e30 m", {.pokes = {{"Waves/Height", 2, 60, 1e30f}}},
+       {"Record 60 of time step 2 of the wave height dataset \"Waves/Height\"", "1e+30 m"}},
+      {"times that go backwards", {.hours = {0.0, 0.5, 0.2, 1.5}},
+       {"wave height dataset \"Waves/Height\"", "the times go backwards at time step 3 (0.2 after 0.5 Hours)"}},
+      {"no height card", {.omit = {"WAVE_HEIGHT_DATASET"}}, {"no WAVE_HEIGHT_DATASET card"}},
+      {"no period card", {.omit = {"WAVE_PERIOD_DATASET"}}, {"no WAVE_PERIOD_DATASET card"}},
+      {"no direction card", {.omit = {"WAVE_DIRECTION_DATASET"}}, {"no WAVE_DIRECTION_DATASET card"}},
+      {"a height that is no number", {.pokes = {{"Waves/Height", 1, 5, nan}}},
+       {"Record 5 of time step 1 of the wave height dataset \"Waves/Height\"", "is not a number"}},
+      {"a period that is no number", {.pokes = {{"Waves/Period", 2, 1, nan}}},
+       {"Record 1 of time step 2 of the wave period dataset \"Waves/Period\"", "is not a number"}},
+      {"a direction that is no number, read in the run", {.pokes = {{"Waves/Direction", 3, 60, nan}}},
+       {"Record 60 of time step 3 of the wave direction dataset \"Waves/Direction\"", "is not a number"}, false},
+      {"a stress that is no number", {.pokes = {{"Waves/Stress", 1, 3, nan, 2}}},
+       {"The y component of record 3 of time step 1 of the wave radiation stress dataset \"Waves/Stress\"",
+        "is not a number"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::RunProject p;
+    write_project(p, c.basin);
+    const auto r = p.hov();
+    EXPECT_NE(r.exit_status, 0);
+    EXPECT_EQ(r.signal, 0);
+    const std::string diag = p.diag();
+    for (const std::string& text : c.said) {
+      EXPECT_NE(r.out.find(text), std::string::npos) << r.out;
+      EXPECT_NE(diag.find(text), std::string::npos) << diag;
+    }
+    const bool card = c.said[0].starts_with("no ");
+    EXPECT_NE(r.out.find(card ? "run.hvcards" : "run_grid.h5"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("U-momentum"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("divergent"), std::string::npos) << r.out;
+    EXPECT_EQ(std::filesystem::exists(p.proj + "/run_sol.h5"), !c.at_start);
+  }
+}
+
+// Datasets taken from a solution file: the null value -999 at the cells that were dry
+// means no waves there (not heights of -999 m), and the stress, marked "LocalCoords",
+// lies along the basin's own axes already. Without the stress or the dissipation card
+// the run warns, naming the card and the 0 it takes.
+TEST(WaveDatasetRun, NullValuesMeanNoWavesAndMissingForcingIsNamed) {
+  struct Case {
+    const char* what;
+    Basin basin;
+    const char* warning;  // nullptr: none
+  };
+  std::vector<Basin::Poke> dry;  // the three cells of column 20 hold the null value
+  for (const char* path : {"Waves/Height", "Waves/Period", "Waves/Direction", "Waves/Dissipation", "Waves/Stress"})
+    for (int j = 1; j <= kNj; ++j)
+      for (int t = 1; t <= 3; ++t)
+        for (int comp = 1; comp <= 2; ++comp) dry.push_back({path, t, j * kNi, -999.0f, comp});
+  const Case cases[] = {
+      {"from a solution file", {.pokes = dry, .nullvalue = -999.0f, .local = true}, nullptr},
+      {"no stress card", {.omit = {"WAVE_RSTRESS_DATASET"}},
+       "WARNING: No WAVE_RSTRESS_DATASET card: the wave forcing of the flow (radiation stress) is 0"},
+      {"no dissipation card", {.omit = {"WAVE_DISS_DATASET"}},
+       "WARNING: No WAVE_DISS_DATASET card: the wave-breaking dissipation is 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::RunProject p;
+    write_project(p, c.basin);
+    const auto r = p.hov();
+    ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+    const std::string diag = p.diag();
+    if (c.warning) {
+      EXPECT_NE(diag.find(c.warning), std::string::npos) << diag;
+    } else {
+      EXPECT_EQ(diag.find("WARNING"), std::string::npos) << diag;
+    }
+    const auto height = p.solution("Wave_Height");
+    const auto vec = p.solution("Wave_Height_Vec");
+    const auto force = p.solution("Wave_Rad_Str");
+    ASSERT_FALSE(height.empty() || vec.empty() || force.empty());
+    const bool omitted = !c.basin.omit.empty() && c.basin.omit[0] == "WAVE_RSTRESS_DATASET";
+    for (int k = 1; k <= kRecords; ++k) {
+      const auto i = static_cast<std::size_t>(k - 1);
+      const bool none = c.basin.nullvalue && k % kNi == 0;
+      for (const double t : {2.0, 3.0}) {  // the ramp is over, the forcing holds the last step
+        const double h = none ? 0.0 : 3.0;
+        EXPECT_NEAR(at(height, t)[i], h, 1e-5) << "record " << k << " at " << t << " h";
+        if (none) {
+          EXPECT_EQ(at(vec, t)[2 * i], 0.0);
+          EXPECT_EQ(at(vec, t)[2 * i + 1], 0.0);
+        }
+        EXPECT_NEAR(at(force, t)[2 * i], none || omitted ? 0.0 : kStress, 1e-5 * kStress) << "record " << k;
+        EXPECT_NEAR(at(force, t)[2 * i + 1], 0.0, 1e-5 * kStress) << "record " << k;
+      }
     }
   }
 }

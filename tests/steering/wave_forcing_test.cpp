@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/wave_levels.h"
 #include "steering_fixture.h"
 #include "wave/dispersion.h"
 
@@ -22,37 +23,37 @@ using test::SteeringGrid;
 }
 
 // Fills both levels with distinct values per cell: level 1 from a, level 2 from b.
-void fill_levels(SteeringState& s, int nd, float a, float b) {
+void fill_levels(WaveForcing& wf, int nd, float a, float b) {
   for (int i = 1; i <= nd; ++i) {
     const float c = static_cast<float>(i);
-    s.waveh1(i) = a + 0.01f * c;
-    s.waveh2(i) = b + 0.02f * c;
-    s.wavet1(i) = 4.0f + a + 0.1f * c;
-    s.wavet2(i) = 5.0f + b;
-    s.wavestrx1(i) = 0.001f * a * c;
-    s.wavestrx2(i) = -0.002f * b;
-    s.wavestry1(i) = 0.003f;
-    s.wavestry2(i) = 0.004f * c;
-    s.wavediss1(i) = 10.0f * a;
-    s.wavediss2(i) = 20.0f * b + c;
-    s.wbrk1(i) = 0.0f;
-    s.wbrk2(i) = 1.0f;
+    wf.waveh1(i) = a + 0.01f * c;
+    wf.waveh2(i) = b + 0.02f * c;
+    wf.wavet1(i) = 4.0f + a + 0.1f * c;
+    wf.wavet2(i) = 5.0f + b;
+    wf.wavestrx1(i) = 0.001f * a * c;
+    wf.wavestrx2(i) = -0.002f * b;
+    wf.wavestry1(i) = 0.003f;
+    wf.wavestry2(i) = 0.004f * c;
+    wf.wavediss1(i) = 10.0f * a;
+    wf.wavediss2(i) = 20.0f * b + c;
+    wf.wbrk1(i) = 0.0f;
+    wf.wbrk2(i) = 1.0f;
     const float d1 = 0.1f * c, d2 = 1.0f + 0.05f * c;  // directions, radians
-    s.wunitx1(i) = std::cos(d1);
-    s.wunity1(i) = std::sin(d1);
-    s.wunitx2(i) = std::cos(d2);
-    s.wunity2(i) = std::sin(d2);
+    wf.wunitx1(i) = std::cos(d1);
+    wf.wunity1(i) = std::sin(d1);
+    wf.wunitx2(i) = std::cos(d2);
+    wf.wunity2(i) = std::sin(d2);
   }
 }
 
 TEST(WaveTimeInterpolation, BetweenTheLevelsEachFieldIsF1PlusWTimesTheChange) {
   SteeringGrid t;
   Model& m = t.m;
-  SteeringState& s = m.steer;
+  WaveForcing& wf = m.flow.waves;
   const int nd = m.grid.ncellsD;
-  fill_levels(s, nd, 1.0f, 2.0f);
-  s.tswave1 = 3600.0;
-  s.tswave2 = 7200.0;
+  fill_levels(wf, nd, 1.0f, 2.0f);
+  wf.tswave1 = 3600.0;
+  wf.tswave2 = 7200.0;
   for (const double now : {3700.0, 5400.0, 7100.0}) {
     m.run.timesec = now;
     wave_time_interpolation(m);
@@ -62,20 +63,20 @@ TEST(WaveTimeInterpolation, BetweenTheLevelsEachFieldIsF1PlusWTimesTheChange) {
       for (int i = 1; i <= nd; ++i)
         EXPECT_TRUE(rel_near(cur(i), f1(i) + w * (f2(i) - f1(i)), 1e-6)) << name << " cell " << i << " at " << now;
     };
-    expect(s.waveh, s.waveh1, s.waveh2, "waveh");
-    expect(s.wavet, s.wavet1, s.wavet2, "wavet");
-    expect(s.wavestrx, s.wavestrx1, s.wavestrx2, "wavestrx");
-    expect(s.wavestry, s.wavestry1, s.wavestry2, "wavestry");
-    expect(s.wavediss, s.wavediss1, s.wavediss2, "wavediss");
-    expect(s.wbrk, s.wbrk1, s.wbrk2, "wbrk");
+    expect(wf.waveh, wf.waveh1, wf.waveh2, "waveh");
+    expect(wf.wavet, wf.wavet1, wf.wavet2, "wavet");
+    expect(wf.wavestrx, wf.wavestrx1, wf.wavestrx2, "wavestrx");
+    expect(wf.wavestry, wf.wavestry1, wf.wavestry2, "wavestry");
+    expect(wf.wavediss, wf.wavediss1, wf.wavediss2, "wavediss");
+    expect(wf.wbrk, wf.wbrk1, wf.wbrk2, "wbrk");
     for (int i = 1; i <= nd; ++i) {
       // The direction vector interpolated, then made a unit vector again.
-      const double x = s.wunitx1(i) + w * (s.wunitx2(i) - s.wunitx1(i));
-      const double y = s.wunity1(i) + w * (s.wunity2(i) - s.wunity1(i));
+      const double x = wf.wunitx1(i) + w * (wf.wunitx2(i) - wf.wunitx1(i));
+      const double y = wf.wunity1(i) + w * (wf.wunity2(i) - wf.wunity1(i));
       const double r = std::hypot(x, y);
-      EXPECT_NEAR(s.wunitx(i), x / r, 1e-6) << i;
-      EXPECT_NEAR(s.wunity(i), y / r, 1e-6) << i;
-      EXPECT_NEAR(s.waveangle(i), std::atan2(y, x), 1e-6) << i;
+      EXPECT_NEAR(wf.wunitx(i), x / r, 1e-6) << i;
+      EXPECT_NEAR(wf.wunity(i), y / r, 1e-6) << i;
+      EXPECT_NEAR(wf.waveangle(i), std::atan2(y, x), 1e-6) << i;
     }
   }
 }
@@ -95,29 +96,29 @@ TEST(WaveTimeInterpolation, OutsideTheLevelTimesALevelIsCopiedAsItIs) {
   for (const Case& c : cases) {
     SteeringGrid t;
     Model& m = t.m;
-    SteeringState& s = m.steer;
+    WaveForcing& wf = m.flow.waves;
     const int nd = m.grid.ncellsD;
-    fill_levels(s, nd, 1.0f, 2.0f);
+    fill_levels(wf, nd, 1.0f, 2.0f);
     // Direction vectors that are not unit vectors: a copy keeps them so.
     for (int i = 1; i <= nd; ++i) {
-      s.wunitx1(i) *= 0.5f;
-      s.wunity2(i) *= 3.0f;
+      wf.wunitx1(i) *= 0.5f;
+      wf.wunity2(i) *= 3.0f;
     }
-    s.tswave1 = c.ts1;
-    s.tswave2 = c.ts2;
+    wf.tswave1 = c.ts1;
+    wf.tswave2 = c.ts2;
     m.run.timesec = c.now;
     wave_time_interpolation(m);
     const bool one = c.level == 1;
     for (int i = 1; i <= nd; ++i) {
-      EXPECT_EQ(s.waveh(i), one ? s.waveh1(i) : s.waveh2(i)) << c.now;
-      EXPECT_EQ(s.wavet(i), one ? s.wavet1(i) : s.wavet2(i));
-      EXPECT_EQ(s.wavestrx(i), one ? s.wavestrx1(i) : s.wavestrx2(i));
-      EXPECT_EQ(s.wavestry(i), one ? s.wavestry1(i) : s.wavestry2(i));
-      EXPECT_EQ(s.wavediss(i), one ? s.wavediss1(i) : s.wavediss2(i));
-      EXPECT_EQ(s.wbrk(i), one ? s.wbrk1(i) : s.wbrk2(i));
-      EXPECT_EQ(s.wunitx(i), one ? s.wunitx1(i) : s.wunitx2(i));
-      EXPECT_EQ(s.wunity(i), one ? s.wunity1(i) : s.wunity2(i));
-      EXPECT_EQ(s.waveangle(i), std::atan2(s.wunity(i), s.wunitx(i)));
+      EXPECT_EQ(wf.waveh(i), one ? wf.waveh1(i) : wf.waveh2(i)) << c.now;
+      EXPECT_EQ(wf.wavet(i), one ? wf.wavet1(i) : wf.wavet2(i));
+      EXPECT_EQ(wf.wavestrx(i), one ? wf.wavestrx1(i) : wf.wavestrx2(i));
+      EXPECT_EQ(wf.wavestry(i), one ? wf.wavestry1(i) : wf.wavestry2(i));
+      EXPECT_EQ(wf.wavediss(i), one ? wf.wavediss1(i) : wf.wavediss2(i));
+      EXPECT_EQ(wf.wbrk(i), one ? wf.wbrk1(i) : wf.wbrk2(i));
+      EXPECT_EQ(wf.wunitx(i), one ? wf.wunitx1(i) : wf.wunitx2(i));
+      EXPECT_EQ(wf.wunity(i), one ? wf.wunity1(i) : wf.wunity2(i));
+      EXPECT_EQ(wf.waveangle(i), std::atan2(wf.wunity(i), wf.wunitx(i)));
     }
   }
 }
@@ -125,22 +126,22 @@ TEST(WaveTimeInterpolation, OutsideTheLevelTimesALevelIsCopiedAsItIs) {
 TEST(WaveTimeInterpolation, OppositeDirectionsGiveAFiniteAngle) {
   SteeringGrid t;
   Model& m = t.m;
-  SteeringState& s = m.steer;
+  WaveForcing& wf = m.flow.waves;
   const int nd = m.grid.ncellsD;
   for (int i = 1; i <= nd; ++i) {
-    s.wunitx1(i) = 1.0f;
-    s.wunitx2(i) = -1.0f;
-    s.wunity1(i) = s.wunity2(i) = i % 2 == 0 ? 0.0f : 2e-7f;
+    wf.wunitx1(i) = 1.0f;
+    wf.wunitx2(i) = -1.0f;
+    wf.wunity1(i) = wf.wunity2(i) = i % 2 == 0 ? 0.0f : 2e-7f;
   }
-  s.tswave1 = 0.0;
-  s.tswave2 = 3600.0;
+  wf.tswave1 = 0.0;
+  wf.tswave2 = 3600.0;
   m.run.timesec = 1800.0;
   wave_time_interpolation(m);
   for (int i = 1; i <= nd; ++i) {
-    EXPECT_TRUE(std::isfinite(s.wunitx(i)) && std::isfinite(s.wunity(i))) << i;
-    EXPECT_TRUE(std::isfinite(s.waveangle(i))) << i;
-    EXPECT_LE(std::abs(s.waveangle(i)), std::numbers::pi_v<float>);
-    EXPECT_LE(std::hypot(s.wunitx(i), s.wunity(i)), 1.0f);  // the floor of 1e-5 leaves a tiny vector tiny
+    EXPECT_TRUE(std::isfinite(wf.wunitx(i)) && std::isfinite(wf.wunity(i))) << i;
+    EXPECT_TRUE(std::isfinite(wf.waveangle(i))) << i;
+    EXPECT_LE(std::abs(wf.waveangle(i)), std::numbers::pi_v<float>);
+    EXPECT_LE(std::hypot(wf.wunitx(i), wf.wunity(i)), 1.0f);  // the floor of 1e-5 leaves a tiny vector tiny
   }
 }
 
@@ -174,21 +175,21 @@ TEST(WaveForcingStep, DepthLimitRampOrbitalAndStokesVelocitiesFollowTheirFormula
   for (const Case& c : cases) {
     SteeringGrid t;
     Model& m = t.m;
-    SteeringState& s = m.steer;
+    WaveForcing& wf = m.flow.waves;
     FlowState& f = m.flow;
     const int n = m.grid.ncells, nd = m.grid.ncellsD;
     f.h.fill(c.h);
     f.iwavflux = c.iwavflux;
     m.run.ramp = c.ramp;
     for (int i = 1; i <= nd; ++i) {
-      s.waveh(i) = c.H;
-      s.wavet(i) = c.T;
-      s.wavestrx(i) = 0.02f;
-      s.wavestry(i) = -0.01f;
-      s.wavediss(i) = 7.0f;
-      s.waveangle(i) = c.dir;
-      s.wunitx(i) = std::cos(c.dir);
-      s.wunity(i) = std::sin(c.dir);
+      wf.waveh(i) = c.H;
+      wf.wavet(i) = c.T;
+      wf.wavestrx(i) = 0.02f;
+      wf.wavestry(i) = -0.01f;
+      wf.wavediss(i) = 7.0f;
+      wf.waveangle(i) = c.dir;
+      wf.wunitx(i) = std::cos(c.dir);
+      wf.wunity(i) = std::sin(c.dir);
     }
     wave_forcing_step(m);
 
@@ -198,31 +199,31 @@ TEST(WaveForcingStep, DepthLimitRampOrbitalAndStokesVelocitiesFollowTheirFormula
     const double cel = 2.0 * pi / T / k;
     const double sr = std::sqrt(static_cast<double>(c.ramp));
     for (int i = 1; i <= n; ++i) {
-      EXPECT_EQ(s.wavet(i), static_cast<float>(T));
-      EXPECT_TRUE(rel_near(s.waveh(i), H * sr, 1e-6)) << "height, h " << c.h;
-      EXPECT_TRUE(rel_near(s.wavestrx(i), 0.02 * c.ramp, 1e-6));
-      EXPECT_TRUE(rel_near(s.wavestry(i), -0.01 * c.ramp, 1e-6));
-      EXPECT_EQ(s.wavediss(i), 7.0f);  // not ramped
+      EXPECT_EQ(wf.wavet(i), static_cast<float>(T));
+      EXPECT_TRUE(rel_near(wf.waveh(i), H * sr, 1e-6)) << "height, h " << c.h;
+      EXPECT_TRUE(rel_near(wf.wavestrx(i), 0.02 * c.ramp, 1e-6));
+      EXPECT_TRUE(rel_near(wf.wavestry(i), -0.01 * c.ramp, 1e-6));
+      EXPECT_EQ(wf.wavediss(i), 7.0f);  // not ramped
       // Linear theory, against the dispersion's own tolerance (a relative step of 0.001).
-      EXPECT_TRUE(rel_near(s.wlen(i), 2.0 * pi / k, 2e-3)) << "wave length, h " << c.h;
+      EXPECT_TRUE(rel_near(wf.wlen(i), 2.0 * pi / k, 2e-3)) << "wave length, h " << c.h;
       const double uorb = pi * H / (T * std::sinh(std::min(k * c.h, 10.0)));
-      EXPECT_TRUE(rel_near(s.waveob(i), uorb * sr, 3e-3)) << "orbital velocity, h " << c.h;
+      EXPECT_TRUE(rel_near(wf.waveob(i), uorb * sr, 3e-3)) << "orbital velocity, h " << c.h;
       const double q = c.iwavflux * g * (H * sr) * (H * sr) / (16.0 * c.h * cel);
       EXPECT_NEAR(f.us(i), q * std::cos(c.dir), 3e-3 * q + 1e-12) << "us, h " << c.h;
       EXPECT_NEAR(f.vs(i), q * std::sin(c.dir), 3e-3 * q + 1e-12) << "vs, h " << c.h;
       // Exactly the stated forms with the dispersion's own wave number and speed.
       const WaveComponent wc = DISPERSION_CURRENT(c.dir, c.h, 0.0f, 0.0f, 2.0f * std::numbers::pi_v<float> /
                                                                                 static_cast<float>(T));
-      EXPECT_TRUE(rel_near(s.wlen(i), 2.0 * pi / wc.k, 1e-6));
-      EXPECT_TRUE(rel_near(s.waveob(i), ORBITAL_VELOCITY(c.h, static_cast<float>(H), static_cast<float>(T),
-                                                         s.wlen(i)) * sr, 1e-6));
-      EXPECT_NEAR(f.us(i), c.iwavflux * g * 0.0625 * s.waveh(i) * s.waveh(i) / c.h / wc.c * std::cos(c.dir),
+      EXPECT_TRUE(rel_near(wf.wlen(i), 2.0 * pi / wc.k, 1e-6));
+      EXPECT_TRUE(rel_near(wf.waveob(i),
+                           ORBITAL_VELOCITY(c.h, static_cast<float>(H), static_cast<float>(T), wf.wlen(i)) * sr, 1e-6));
+      EXPECT_NEAR(f.us(i), c.iwavflux * g * 0.0625 * wf.waveh(i) * wf.waveh(i) / c.h / wc.c * std::cos(c.dir),
                   1e-6 * q + 1e-12);
     }
     // Ghost cells keep the interpolated values: no depth limit, no ramp.
     for (int i = n + 1; i <= nd; ++i) {
-      EXPECT_EQ(s.waveh(i), c.H);
-      EXPECT_EQ(s.wavestrx(i), 0.02f);
+      EXPECT_EQ(wf.waveh(i), c.H);
+      EXPECT_EQ(wf.wavestrx(i), 0.02f);
     }
   }
 }
@@ -233,13 +234,13 @@ TEST(WaveForcingStep, RampQuarterHalvesTheHeightAndQuartersTheForcing) {
     SteeringGrid t;
     Model& m = t.m;
     m.run.ramp = r == 0 ? 1.0f : 0.25f;
-    m.steer.waveh.fill(1.0f);
-    m.steer.wavet.fill(8.0f);
-    m.steer.wavestrx.fill(0.04f);
+    m.flow.waves.waveh.fill(1.0f);
+    m.flow.waves.wavet.fill(8.0f);
+    m.flow.waves.wavestrx.fill(0.04f);
     wave_forcing_step(m);
-    height[r] = m.steer.waveh(1);
-    force[r] = m.steer.wavestrx(1);
-    orbital[r] = m.steer.waveob(1);
+    height[r] = m.flow.waves.waveh(1);
+    force[r] = m.flow.waves.wavestrx(1);
+    orbital[r] = m.flow.waves.waveob(1);
   }
   EXPECT_FLOAT_EQ(height[1], 0.5f * height[0]);
   EXPECT_FLOAT_EQ(force[1], 0.25f * force[0]);
@@ -249,55 +250,55 @@ TEST(WaveForcingStep, RampQuarterHalvesTheHeightAndQuartersTheForcing) {
 TEST(WaveForcingStep, DryCellsGetZeroFiniteForcingAndKeepPeriodDirectionAndLength) {
   SteeringGrid t;
   Model& m = t.m;
-  SteeringState& s = m.steer;
+  WaveForcing& wf = m.flow.waves;
   FlowState& f = m.flow;
   f.iwavflux = 1;
   const int n = m.grid.ncells;
   for (int i = 1; i <= n; ++i) {
     f.idry(i) = 0;
     f.h(i) = i % 2 == 0 ? 0.0f : 0.015f;  // the common dry cell has no water at all
-    s.waveh(i) = 1.0f;
-    s.wavet(i) = 6.0f;
-    s.wavestrx(i) = s.wavestry(i) = 0.1f;
-    s.waveangle(i) = 0.5f;
-    s.wunitx(i) = std::cos(0.5f);
-    s.wunity(i) = std::sin(0.5f);
+    wf.waveh(i) = 1.0f;
+    wf.wavet(i) = 6.0f;
+    wf.wavestrx(i) = wf.wavestry(i) = 0.1f;
+    wf.waveangle(i) = 0.5f;
+    wf.wunitx(i) = std::cos(0.5f);
+    wf.wunity(i) = std::sin(0.5f);
   }
   f.u.fill(0.3f);  // a current, so that the dispersion takes its current branch
   wave_forcing_step(m);
   for (int i = 1; i <= n; ++i) {
-    EXPECT_EQ(s.waveh(i), 0.0f);
-    EXPECT_EQ(s.waveob(i), 0.0f);
-    EXPECT_EQ(s.wavestrx(i), 0.0f);
-    EXPECT_EQ(s.wavestry(i), 0.0f);
+    EXPECT_EQ(wf.waveh(i), 0.0f);
+    EXPECT_EQ(wf.waveob(i), 0.0f);
+    EXPECT_EQ(wf.wavestrx(i), 0.0f);
+    EXPECT_EQ(wf.wavestry(i), 0.0f);
     EXPECT_EQ(f.us(i), 0.0f);
     EXPECT_EQ(f.vs(i), 0.0f);
-    EXPECT_EQ(s.wavet(i), 6.0f);
-    EXPECT_EQ(s.waveangle(i), 0.5f);
+    EXPECT_EQ(wf.wavet(i), 6.0f);
+    EXPECT_EQ(wf.waveangle(i), 0.5f);
     // The wave length of the dispersion at the depth floor of 0.01 m (or the cell's own).
     const float h = std::max(f.h(i), 0.01f);
     const WaveComponent wc = DISPERSION_CURRENT(0.5f, h, 0.3f, 0.0f, 2.0f * std::numbers::pi_v<float> / 6.0f);
-    EXPECT_TRUE(std::isfinite(s.wlen(i)));
-    EXPECT_FLOAT_EQ(s.wlen(i), m.flow.twopi / wc.k);
+    EXPECT_TRUE(std::isfinite(wf.wlen(i)));
+    EXPECT_FLOAT_EQ(wf.wlen(i), m.flow.twopi / wc.k);
   }
 }
 
 TEST(WaveForcingStep, WaveLengthFeelsTheCurrentAndAZeroDirectionVectorHasNoStokesVelocity) {
   SteeringGrid t;
   Model& m = t.m;
-  SteeringState& s = m.steer;
+  WaveForcing& wf = m.flow.waves;
   m.flow.iwavflux = 1;
   m.flow.u.fill(0.8f);
-  s.waveh.fill(1.0f);
-  s.wavet.fill(7.0f);
-  s.waveangle.fill(0.0f);  // along the current
+  wf.waveh.fill(1.0f);
+  wf.wavet.fill(7.0f);
+  wf.waveangle.fill(0.0f);  // along the current
   wave_forcing_step(m);
   const float omega = m.flow.twopi / 7.0f;
   const WaveComponent with = DISPERSION_CURRENT(0.0f, 5.0f, 0.8f, 0.0f, omega);
   const WaveComponent without = DISPERSION_CURRENT(0.0f, 5.0f, 0.0f, 0.0f, omega);
   EXPECT_LT(with.k, without.k);  // a following current stretches the waves
   for (int i = 1; i <= m.grid.ncells; ++i) {
-    EXPECT_FLOAT_EQ(s.wlen(i), m.flow.twopi / with.k);
+    EXPECT_FLOAT_EQ(wf.wlen(i), m.flow.twopi / with.k);
     EXPECT_EQ(m.flow.us(i), 0.0f);
     EXPECT_EQ(m.flow.vs(i), 0.0f);
   }
@@ -333,6 +334,7 @@ TEST(WaveForcingStep, RollerEnergyComesFromTheWaveGridByTheWaveToFlowMap) {
     SteeringGrid t(3, 1);
     Model& m = t.m;
     SteeringState& s = m.steer;
+    WaveForcing& wf = m.flow.waves;
     m.run.irunmode = c.mode;
     m.flow.iwavflux = c.iwavflux;
     s.calcroller = true;
@@ -351,15 +353,15 @@ TEST(WaveForcingStep, RollerEnergyComesFromTheWaveGridByTheWaveToFlowMap) {
     s.iwavfl(1, 2) = 1;
     s.iwavfl(2, 1) = 3;
     s.iwavfl(2, 2) = 1;
-    s.rollflow.fill(5.0f);
-    s.rollflow(3) = 5.0f;
+    wf.rollflow.fill(5.0f);
+    wf.rollflow(3) = 5.0f;
     wave_forcing_step(m);
     if (c.mapped) {
-      EXPECT_FLOAT_EQ(s.rollflow(1), 0.1f * 11 + 0.2f * 21 + 0.3f * 22 + 0.4f * 12);
-      EXPECT_FLOAT_EQ(s.rollflow(2), 0.1f * 31 + 0.2f * 31 + 0.3f * 32 + 0.4f * 32);
-      EXPECT_EQ(s.rollflow(3), 0.0f);
+      EXPECT_FLOAT_EQ(wf.rollflow(1), 0.1f * 11 + 0.2f * 21 + 0.3f * 22 + 0.4f * 12);
+      EXPECT_FLOAT_EQ(wf.rollflow(2), 0.1f * 31 + 0.2f * 31 + 0.3f * 32 + 0.4f * 32);
+      EXPECT_EQ(wf.rollflow(3), 0.0f);
     } else {
-      for (int i = 1; i <= m.grid.ncellsD; ++i) EXPECT_EQ(s.rollflow(i), 5.0f);  // not written
+      for (int i = 1; i <= m.grid.ncellsD; ++i) EXPECT_EQ(wf.rollflow(i), 5.0f);  // not written
     }
   }
 }

@@ -64,23 +64,23 @@ struct SteeredRun : FlowModel {
     steering_start(m);
     m.run.ramp = 1.0f;
     set_level2(1);
-    m.steer.waveh1 = m.steer.waveh2;
-    m.steer.wavet1 = m.steer.wavet2;
-    m.steer.wavestrx1 = m.steer.wavestrx2;
-    m.steer.wavediss1 = m.steer.wavediss2;
-    m.steer.wunitx1 = m.steer.wunitx2;
-    m.steer.wunity1 = m.steer.wunity2;
+    m.flow.waves.waveh1 = m.flow.waves.waveh2;
+    m.flow.waves.wavet1 = m.flow.waves.wavet2;
+    m.flow.waves.wavestrx1 = m.flow.waves.wavestrx2;
+    m.flow.waves.wavediss1 = m.flow.waves.wavediss2;
+    m.flow.waves.wunitx1 = m.flow.waves.wunitx2;
+    m.flow.waves.wunity1 = m.flow.waves.wunity2;
   }
   // Level 2 as a wave run n would leave it (the grid transfer stands in here).
   void set_level2(int n) {
-    SteeringState& s = m.steer;
+    WaveForcing& wf = m.flow.waves;
     for (int i = 1; i <= m.grid.ncellsD; ++i) {
-      s.waveh2(i) = 0.5f + 0.3f * static_cast<float>(n) + 0.01f * static_cast<float>(i);
-      s.wavet2(i) = 5.0f + static_cast<float>(n);
-      s.wavestrx2(i) = 0.01f * static_cast<float>(n);
-      s.wavediss2(i) = static_cast<float>(n);
-      s.wunitx2(i) = std::cos(0.2f * static_cast<float>(n));
-      s.wunity2(i) = std::sin(0.2f * static_cast<float>(n));
+      wf.waveh2(i) = 0.5f + 0.3f * static_cast<float>(n) + 0.01f * static_cast<float>(i);
+      wf.wavet2(i) = 5.0f + static_cast<float>(n);
+      wf.wavestrx2(i) = 0.01f * static_cast<float>(n);
+      wf.wavediss2(i) = static_cast<float>(n);
+      wf.wunitx2(i) = std::cos(0.2f * static_cast<float>(n));
+      wf.wunity2(i) = std::sin(0.2f * static_cast<float>(n));
     }
   }
 };
@@ -92,23 +92,24 @@ TEST(SteeringClock, WaveRunsAtTheStepsAfterEachWaveTimeAndInterpolationBetween) 
   SteeredRun r(3600.0f);
   Model& m = r.m;
   const SteeringState& s = m.steer;
+  const WaveForcing& wf = m.flow.waves;
   EXPECT_EQ(s.ncycle, 1);
   std::vector<int> run_steps;
   for (int k = 1; k <= 21; ++k) {
     const double t = 600.0 * k;
     const int before = s.ncycle;
-    const float h1 = s.waveh2(1), t1 = s.wavet2(1);
+    const float h1 = wf.waveh2(1), t1 = wf.wavet2(1);
     r.step(t);
     const bool wave_run = s.ncycle != before;
     if (wave_run) {
       run_steps.push_back(k);
       EXPECT_EQ(s.ncycle, before + 1);
-      EXPECT_EQ(s.tswave2, 3600.0 * (s.ncycle - 1)) << "step " << k;
-      EXPECT_EQ(s.tswave1, s.tswave2 - 3600.0);
+      EXPECT_EQ(wf.tswave2, 3600.0 * (s.ncycle - 1)) << "step " << k;
+      EXPECT_EQ(wf.tswave1, wf.tswave2 - 3600.0);
       // Level 1 took the previous level 2; level 2 is the new wave run's.
-      EXPECT_EQ(s.waveh1(1), h1);
+      EXPECT_EQ(wf.waveh1(1), h1);
     }
-    const double w = (t - s.tswave1) / (s.tswave2 - s.tswave1);
+    const double w = (t - wf.tswave1) / (wf.tswave2 - wf.tswave1);
     ASSERT_GE(w, 0.0);
     ASSERT_LE(w, 1.0);
     for (int i = 1; i <= m.grid.ncells; ++i) {
@@ -116,13 +117,13 @@ TEST(SteeringClock, WaveRunsAtTheStepsAfterEachWaveTimeAndInterpolationBetween) 
         const double want = f1 + w * (f2 - f1);
         EXPECT_NEAR(cur, want, 1e-6 * std::abs(want)) << name << " at step " << k << " cell " << i;
       };
-      near(s.waveh(i), s.waveh1(i), s.waveh2(i), "waveh");
-      near(s.wavet(i), s.wavet1(i), s.wavet2(i), "wavet");
-      near(s.wavestrx(i), s.wavestrx1(i), s.wavestrx2(i), "wavestrx");
-      near(s.wavediss(i), s.wavediss1(i), s.wavediss2(i), "wavediss");
-      const double x = s.wunitx1(i) + w * (s.wunitx2(i) - s.wunitx1(i));
-      const double y = s.wunity1(i) + w * (s.wunity2(i) - s.wunity1(i));
-      EXPECT_NEAR(s.waveangle(i), std::atan2(y, x), 1e-6);
+      near(wf.waveh(i), wf.waveh1(i), wf.waveh2(i), "waveh");
+      near(wf.wavet(i), wf.wavet1(i), wf.wavet2(i), "wavet");
+      near(wf.wavestrx(i), wf.wavestrx1(i), wf.wavestrx2(i), "wavestrx");
+      near(wf.wavediss(i), wf.wavediss1(i), wf.wavediss2(i), "wavediss");
+      const double x = wf.wunitx1(i) + w * (wf.wunitx2(i) - wf.wunitx1(i));
+      const double y = wf.wunity1(i) + w * (wf.wunity2(i) - wf.wunity1(i));
+      EXPECT_NEAR(wf.waveangle(i), std::atan2(y, x), 1e-6);
     }
     // Known values in level 2 from here to the next wave run.
     if (wave_run) r.set_level2(s.ncycle);
@@ -144,6 +145,38 @@ TEST(SteeringClock, WaveRunsAtTheStepsAfterEachWaveTimeAndInterpolationBetween) 
   EXPECT_EQ(count(r.console(), "WARNING"), 0);
 }
 
+// The wave model reads the run only through the record its callers fill: the start's
+// call and every steering call tell it the run mode, the ".sim" file, the interval,
+// the model time of the call, the reference time, the cycle, the start kind and the
+// sediment switch; the stand-alone run's record says it is not steered.
+TEST(SteeringClock, EveryWaveCallTellsTheWaveModelTheRun) {
+  SteeredRun r(3600.0f);
+  const WaveCall& c = r.m.wave.call;
+  EXPECT_EQ(c.ncycle, 1);
+  EXPECT_TRUE(c.steered);
+  EXPECT_EQ(c.simdir, r.dir.path() + "/");
+  EXPECT_EQ(c.wavsimfile, "case.sim");
+  EXPECT_EQ(c.dtsteer, 3600.0f);
+  EXPECT_EQ(c.timesec, 0.0);
+  r.m.flow.reftime = 2460000.5;
+  r.m.out.coldstart = false;  // read by the start's call only
+  r.step(600.0);
+  EXPECT_EQ(c.ncycle, 2);
+  EXPECT_EQ(c.timesec, 600.0);
+  EXPECT_EQ(c.reftime, 2460000.5);
+  EXPECT_TRUE(c.coldstart);
+  EXPECT_FALSE(c.lsediment);
+
+  Model alone;
+  alone.run.irunmode = RunMode::wave_alone;
+  alone.sed.lsediment = true;
+  const WaveCall a = wave_call(alone, 3, false);
+  EXPECT_FALSE(a.steered);
+  EXPECT_EQ(a.ncycle, 3);
+  EXPECT_FALSE(a.coldstart);
+  EXPECT_TRUE(a.lsediment);
+}
+
 TEST(SteeringClock, ANegativeIntervalStopsAfterTheWaveRunNamingTheCycle) {
   SteeredRun r(-3600.0f);
   const RunStop stop = test::expect_stop([&] { r.step(600.0); });
@@ -157,15 +190,16 @@ TEST(SteeringClock, ANegativeIntervalStopsAfterTheWaveRunNamingTheCycle) {
 TEST(SteeringClock, AZeroIntervalRunsTheWavesAtEveryStepAndTakesLevelTwo) {
   SteeredRun r(0.0f);
   const SteeringState& s = r.m.steer;
+  const WaveForcing& wf = r.m.flow.waves;
   for (int k = 1; k <= 3; ++k) {
     r.set_level2(10 + k);  // level 2 before the run, which replaces it
     r.step(600.0 * k);
     EXPECT_EQ(s.ncycle, 1 + k);
-    EXPECT_EQ(s.tswave1, 0.0);
-    EXPECT_EQ(s.tswave2, 0.0);
-    EXPECT_EQ(s.waveh1(2), 0.5f + 0.3f * static_cast<float>(10 + k) + 0.02f);  // level 1 took level 2
-    EXPECT_EQ(s.waveh(2), s.waveh2(2));  // the new level 2, exactly
-    EXPECT_TRUE(std::isfinite(s.waveangle(2)));
+    EXPECT_EQ(wf.tswave1, 0.0);
+    EXPECT_EQ(wf.tswave2, 0.0);
+    EXPECT_EQ(wf.waveh1(2), 0.5f + 0.3f * static_cast<float>(10 + k) + 0.02f);  // level 1 took level 2
+    EXPECT_EQ(wf.waveh(2), wf.waveh2(2));                                       // the new level 2, exactly
+    EXPECT_TRUE(std::isfinite(wf.waveangle(2)));
   }
   // The wave time stays behind the flow time, which the run says once.
   EXPECT_EQ(count(r.console(), "WARNING: The flow time step is longer than the steering interval"), 1) << r.console();
@@ -176,9 +210,9 @@ TEST(SteeringClock, OtherRunModesLeaveTheWaveFieldsAlone) {
   for (const RunMode mode : {RunMode::wave_alone, RunMode::flow_alone}) {
     FlowModel f;
     f.m.run.irunmode = mode;
-    f.m.steer.waveh.assign(f.m.grid.ncellsD, 1.25f);  // constant waves of run mode 2
+    f.m.flow.waves.waveh.assign(f.m.grid.ncellsD, 1.25f);  // constant waves of run mode 2
     f.step(600.0);
-    EXPECT_EQ(f.m.steer.waveh(1), 1.25f);
+    EXPECT_EQ(f.m.flow.waves.waveh(1), 1.25f);
     EXPECT_EQ(f.m.steer.ncycle, 0);
   }
 }
@@ -230,6 +264,7 @@ TEST(DatasetClock, StepsThroughTheDatasetsAndHoldsTheLastStepReportedOnce) {
   wave_dataset_start(r.m);
   r.m.run.ramp = 1.0f;
   const SteeringState& s = r.m.steer;
+  const WaveForcing& wf = r.m.flow.waves;
   const double deg = std::numbers::pi / 180.0;
   struct Step {
     double t;
@@ -249,19 +284,20 @@ TEST(DatasetClock, StepsThroughTheDatasetsAndHoldsTheLastStepReportedOnce) {
   for (const Step& st : steps) {
     r.step(st.t);
     EXPECT_EQ(s.ncycle, st.ncycle) << st.t;
-    EXPECT_EQ(s.tswave1, st.ts1) << st.t;
-    EXPECT_EQ(s.tswave2, st.ts2) << st.t;
+    EXPECT_EQ(wf.tswave1, st.ts1) << st.t;
+    EXPECT_EQ(wf.tswave2, st.ts2) << st.t;
     // Radians from the flow grid's x axis (turned by 30 degrees), never the dataset's degrees.
     const double a1 = (st.dir1 - 30.0) * deg, a2 = (st.dir2 - 30.0) * deg;
     const double angle = std::atan2((1.0 - st.w) * std::sin(a1) + st.w * std::sin(a2),
                                     (1.0 - st.w) * std::cos(a1) + st.w * std::cos(a2));
     for (int i = 1; i <= r.m.grid.ncells; ++i) {
-      EXPECT_NEAR(s.waveh(i), st.height, 1e-5f) << st.t;
-      EXPECT_NEAR(s.wavet(i), st.period, 1e-5f) << st.t;
-      EXPECT_NEAR(s.waveangle(i), angle, 1e-5) << st.t;
-      EXPECT_NEAR(s.wavestrx(i), 0.01f, 1e-9f);
-      EXPECT_NEAR(s.wavestry(i), -0.02f, 1e-9f);
-      EXPECT_EQ(s.wbrk(i), 0.0f);  // no dataset feeds it
+      EXPECT_NEAR(wf.waveh(i), st.height, 1e-5f) << st.t;
+      EXPECT_NEAR(wf.wavet(i), st.period, 1e-5f) << st.t;
+      EXPECT_NEAR(wf.waveangle(i), angle, 1e-5) << st.t;
+      // The stress (0.01, -0.02) of the world's axes in the grid's.
+      EXPECT_NEAR(wf.wavestrx(i), 0.01 * std::cos(30.0 * deg) - 0.02 * std::sin(30.0 * deg), 1e-8);
+      EXPECT_NEAR(wf.wavestry(i), -0.01 * std::sin(30.0 * deg) - 0.02 * std::cos(30.0 * deg), 1e-8);
+      EXPECT_EQ(wf.wbrk(i), 0.0f);  // no dataset feeds it
     }
   }
   EXPECT_EQ(r.console(), " The wave datasets end at time step 3 (2 h): the wave forcing holds that step from here on\n");
@@ -274,10 +310,10 @@ TEST(DatasetClock, DatasetStepsCloserThanTheFlowStepLagAndSayItOnce) {
   wave_dataset_start(r.m);
   r.m.run.ramp = 1.0f;
   r.step(1800.0);  // one dataset step per call: level 2 is the step at 1200 s
-  EXPECT_EQ(r.m.steer.tswave2, 1200.0);
-  EXPECT_NEAR(r.m.steer.waveh(1), 3.0f, 1e-5f);
+  EXPECT_EQ(r.m.flow.waves.tswave2, 1200.0);
+  EXPECT_NEAR(r.m.flow.waves.waveh(1), 3.0f, 1e-5f);
   r.step(3600.0);
-  EXPECT_EQ(r.m.steer.tswave2, 1800.0);
+  EXPECT_EQ(r.m.flow.waves.tswave2, 1800.0);
   EXPECT_EQ(count(r.console(), "WARNING: The wave datasets' time steps are closer than the flow time step"), 1)
       << r.console();
 }

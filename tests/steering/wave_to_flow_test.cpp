@@ -46,13 +46,14 @@ TEST(GetWave, TakesTheResultsOverByTheStepsOrientation) {
     r.fill(r.m.wave.wheight, [](int i, int j) { return static_cast<float>(100 * i + j); });
     GETWAVE(r.m);
     const SteeringState& s = r.m.steer;
+    const WaveForcing& wf = r.m.flow.waves;
     for (int j = 1; j <= 4; ++j)
       for (int i = 1; i <= 6; ++i) {
         // (i', j') = (i, j), (j, niw + 1 - i), (niw + 1 - i, njw + 1 - j), (njw + 1 - j, i).
         const int ip[4] = {i, j, 7 - i, 5 - j}, jp[4] = {j, 7 - i, 5 - j, i};
         EXPECT_EQ(s.hgtwav(i, j), static_cast<float>(100 * ip[imod] + jp[imod])) << imod << " " << i << " " << j;
         // Every cell centre is a node: the height arrives unchanged.
-        EXPECT_EQ(s.waveh2((j - 1) * 6 + i), s.hgtwav(i, j));
+        EXPECT_EQ(wf.waveh2((j - 1) * 6 + i), s.hgtwav(i, j));
       }
     const std::string out = r.console();
     EXPECT_NE(out.find(" Starting wave-to-flow interpolation\n  imod=  " + std::to_string(imod) +
@@ -76,15 +77,15 @@ TEST(GetWave, ForcingLeavesTheMarchAxesAndDirectionsTheWaveGridsForTheFlowGrids)
       r.m.wave.rsgy.fill(-0.1f);
       r.m.wave.wdirec.fill(40.0f);  // degrees from the unturned wave grid's x axis, whatever imod
       GETWAVE(r.m);
-      const SteeringState& s = r.m.steer;
+      const WaveForcing& wf = r.m.flow.waves;
       const double turn = (anglefl - azimuth) * M_PI / 180.0;
       const double fx = expected[imod][0], fy = expected[imod][1];
       const double dir = (40.0 + azimuth - anglefl) * M_PI / 180.0;  // the world direction less anglefl
       for (int c = 1; c <= r.m.grid.ncells; ++c) {
-        EXPECT_NEAR(s.wavestrx2(c), fx * std::cos(turn) + fy * std::sin(turn), 1e-6) << imod << " " << c;
-        EXPECT_NEAR(s.wavestry2(c), -fx * std::sin(turn) + fy * std::cos(turn), 1e-6) << imod << " " << c;
-        EXPECT_NEAR(s.wunitx2(c), std::cos(dir), 1e-6);
-        EXPECT_NEAR(s.wunity2(c), std::sin(dir), 1e-6);
+        EXPECT_NEAR(wf.wavestrx2(c), fx * std::cos(turn) + fy * std::sin(turn), 1e-6) << imod << " " << c;
+        EXPECT_NEAR(wf.wavestry2(c), -fx * std::sin(turn) + fy * std::cos(turn), 1e-6) << imod << " " << c;
+        EXPECT_NEAR(wf.wunitx2(c), std::cos(dir), 1e-6);
+        EXPECT_NEAR(wf.wunity2(c), std::sin(dir), 1e-6);
       }
     }
   }
@@ -109,6 +110,7 @@ TEST(GetWave, StokesAndRollerForcingArriveAlikeFromEveryOrientation) {
     Results r(imod, 25.0, 0.0);
     WaveState& w = r.m.wave;
     SteeringState& s = r.m.steer;
+    WaveForcing& wf = r.m.flow.waves;
     r.m.flow.iwavflux = extras ? 1 : 0;
     s.calcroller = extras;
     s.ncycle = 1;
@@ -129,9 +131,9 @@ TEST(GetWave, StokesAndRollerForcingArriveAlikeFromEveryOrientation) {
       for (int i = 1; i <= 6; ++i) roller = std::max(roller, s.rollwav(i, j));
     Level2 l;
     for (int c = 1; c <= r.m.grid.ncells; ++c) {
-      l.fx.push_back(s.wavestrx2(c)), l.fy.push_back(s.wavestry2(c));
-      l.wx.push_back(s.wunitx2(c)), l.wy.push_back(s.wunity2(c));
-      l.h.push_back(s.waveh2(c)), l.diss.push_back(s.wavediss2(c));
+      l.fx.push_back(wf.wavestrx2(c)), l.fy.push_back(wf.wavestry2(c));
+      l.wx.push_back(wf.wunitx2(c)), l.wy.push_back(wf.wunity2(c));
+      l.h.push_back(wf.waveh2(c)), l.diss.push_back(wf.wavediss2(c));
     }
     return l;
   };

@@ -94,9 +94,6 @@ WaveGridPlace write_coupled_beach(const std::string& dir, const CoupledBeach& b)
                                     "DURATION_RAMP " + num(b.ramp),
                                     "MANNINGS_N_CONSTANT 0.02",
                                     "DRYING_DEPTH 0.05",
-                                    "HOV-WAVE_SIM_FILE waves.sim",
-                                    "STEERING_INTERVAL " + num(b.interval),
-                                    "WAVE_WATER_LEVEL 3",
                                     "TIME_LIST_1 1 0.0 " + num(b.duration) + " " + num(b.output),
                                     "WSE_OUT_TIMES_LIST 1",
                                     "VEL_OUT_TIMES_LIST 1",
@@ -104,6 +101,10 @@ WaveGridPlace write_coupled_beach(const std::string& dir, const CoupledBeach& b)
                                     "WAVE_DETAILS_OUT_TIMES_LIST 1",
                                     "NUM_THREADS " + std::to_string(b.threads),
                                     "SIMULATION_LABEL Beach"};
+  if (b.steered)
+    cards.insert(std::find(cards.begin(), cards.end(), "DRYING_DEPTH 0.05") + 1,
+                 {"HOV-WAVE_SIM_FILE waves.sim", "STEERING_INTERVAL " + num(b.interval),
+                  "WAVE_WATER_LEVEL " + std::to_string(b.wave_level_method)});
   if (b.offshore) {
     cards.push_back("PARAMS_FILE beach_mp.h5");
     cards.push_back("HDRIVER_CELLSTRING beach_mp.h5 Sea");
@@ -121,27 +122,31 @@ WaveGridPlace write_coupled_beach(const std::string& dir, const CoupledBeach& b)
   write_cartesian_project(dir, "beach", c, cards);
 
   // The wave grid, its depths (rows from the top) and options.
-  const WaveGridPlace p = place_wave_grid(b);
-  write_text(dir + "/waves.sim", sim_header("HOV", p.x0, p.y0, b.azimuth) + sim_key_line("OPTS", "waves.std") +
+  const WaveGridPlace p =
+      b.wave_grid_is_flow_grid ? WaveGridPlace{b.flow_x, b.flow_y, b.nx, b.ny} : place_wave_grid(b);
+  const double azimuth = b.wave_grid_is_flow_grid ? b.anglefl : b.azimuth;
+  const double dxw = b.wave_grid_is_flow_grid ? b.dx : b.dxw, dyw = b.wave_grid_is_flow_grid ? b.dy : b.dxw;
+  write_text(dir + "/waves.sim", sim_header("HOV", p.x0, p.y0, azimuth) + sim_key_line("OPTS", "waves.std") +
                                      sim_key_line("DEP", "waves.dep") + sim_key_line("SPEC", "waves.eng"));
   // iprp 0 (wind input), icur, ibk, irs 1, no output cells, ixmdf, the column solver on
   // the run's threads (iproc).
   write_text(dir + "/waves.std", "0 " + std::to_string(b.icur) + " " + std::to_string(b.ibk) +
                                      " 1 0 0 0 0 0 0 1.0 0.0 0.5 0.3 0 0 0 0 0 0 0 " + std::to_string(b.ixmdf) + " " +
                                      std::to_string(b.threads) + " 0\n0\n");
-  std::string dep = std::to_string(p.ni) + " " + std::to_string(p.nj) + " " + num(b.dxw) + "\n";
+  std::string dep = std::to_string(p.ni) + " " + std::to_string(p.nj) + " " + num(dxw) +
+                    (dyw != dxw ? " " + num(dyw) : std::string()) + "\n";
   for (int j = p.nj; j >= 1; --j)
     for (int i = 1; i <= p.ni; ++i) {
       double X, Y;
-      to_world(p.x0, p.y0, b.azimuth, (i - 0.5) * b.dxw, (j - 0.5) * b.dxw, X, Y);
+      to_world(p.x0, p.y0, azimuth, (i - 0.5) * dxw, (j - 0.5) * dyw, X, Y);
       char buf[24];
       std::snprintf(buf, sizeof buf, "%.3f", beach_depth(b, X, Y));
       dep += std::string(buf) + (i % 10 == 0 || i == p.ni ? "\n" : " ");
     }
   write_text(dir + "/waves.dep", dep);
   Jonswap j = b.spectrum;
-  j.dir = wrap(b.wave_dir - b.azimuth);
-  j.wdir = wrap(b.wind_dir - b.azimuth);
+  j.dir = wrap(b.wave_dir - azimuth);
+  j.wdir = wrap(b.wind_dir - azimuth);
   std::vector<long long> stamps;
   for (int k = 1; k <= nruns + 2; ++k) stamps.push_back(k);
   write_text(dir + "/waves.eng", jonswap_spectrum_text(j, stamps));

@@ -25,8 +25,12 @@ struct CoupledBeach {
   bool offshore = true;
   double tide = 0.0, tide_period = 12.42;
   // The wave grid: azimuth (degrees), square cells of dxw m, laid over the flow grid with
-  // `margin` m to spare on every side (origin rounded to whole metres).
+  // `margin` m to spare on every side (origin rounded to whole metres). With
+  // `wave_grid_is_flow_grid` the wave grid is the flow grid itself (its origin, angle and
+  // cells; azimuth, dxw and margin unused), so that a wave data file's values are the
+  // flow grid's records in their order.
   double azimuth = 30.0, dxw = 5.0, margin = 20.0;
+  bool wave_grid_is_flow_grid = false;
   // The waves: the spectrum of every record, its mean direction and the wind's given in
   // world degrees (the builder turns them into the wave grid's frame); hs 0: calm.
   Jonswap spectrum;
@@ -36,9 +40,12 @@ struct CoupledBeach {
   int icur = 1, ibk = 1, ixmdf = 1;
   // Steering and run: hours, the time step (s), the ramp (days), the output times
   // (hours, every `output` from 0), threads (the flow model's and the wave model's column
-  // solver's), and further cards.
+  // solver's), and further cards. Without `steered` the card file names no ".sim" file
+  // and no steering card (the wave files are written all the same).
   double interval = 1.0, duration = 1.0, timestep = 5.0, ramp = 0.01, output = 1.0;
   int threads = 1;
+  bool steered = true;
+  int wave_level_method = 3;  // WAVE_WATER_LEVEL
   std::vector<std::string> cards;
 };
 
@@ -53,7 +60,7 @@ double beach_depth(const CoupledBeach& b, double X, double Y);
 
 // Writes beach.hvcards, beach_grid.h5, beach_mp.h5, waves.sim, waves.std, waves.dep and
 // waves.eng into dir (which must exist). The card file names the ".sim" file, the
-// steering interval and water-level method 3; the solution file is beach_sol.h5 with
+// steering interval and the water-level method (when `steered`); the solution file is beach_sol.h5 with
 // the label "Beach" (water level, velocity, waves and wave details at every output).
 WaveGridPlace write_coupled_beach(const std::string& dir, const CoupledBeach& b);
 

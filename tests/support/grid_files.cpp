@@ -45,7 +45,8 @@ void close_group(hid_t id) {
 }
 
 void write_steps(const WritableFile& f, const std::string& path, const std::vector<double>& times,
-                 const std::vector<std::vector<float>>& steps, const std::string& timeunits, int ncomp) {
+                 const std::vector<std::vector<float>>& steps, const std::string& timeunits, int ncomp,
+                 const DatasetMarks& marks = {}) {
   if (times.size() != steps.size()) throw std::runtime_error("times and steps differ in number");
   hid_t id = -1;
   XfStatus err = 0;
@@ -55,6 +56,19 @@ void write_steps(const WritableFile& f, const std::string& path, const std::vect
     XF_CREATE_VECTOR_DATASET(f.id(), path, "m", timeunits, -1, id, err);
   }
   check(err, f.path() + ":" + path);
+  if (marks.nullvalue) {
+    hid_t props = -1;
+    XF_CREATE_PROPERTY_GROUP(id, props, err);
+    check(err, f.path() + ":" + path + "/PROPERTIES");
+    const std::vector<float> null{*marks.nullvalue};
+    XF_WRITE_PROPERTY_FLOAT(props, "nullvalue", 1, null, -1, err);
+    check(err, f.path() + ":" + path + "/PROPERTIES/nullvalue");
+    close_group(props);
+  }
+  if (marks.local_coords) {
+    XF_SET_LOCAL_COORDS(id, err);
+    check(err, f.path() + ":" + path + " LocalCoords");
+  }
   for (std::size_t t = 0; t < times.size(); ++t) {
     const int n = static_cast<int>(steps[t].size()) / ncomp;
     if (ncomp == 1) {
@@ -97,15 +111,17 @@ void write_grid_file(const std::string& path, const CartesianLayout& c, const Gr
 }
 
 void write_scalar_dataset(const std::string& file, const std::string& path, const std::vector<double>& times,
-                          const std::vector<std::vector<float>>& steps, const std::string& timeunits) {
+                          const std::vector<std::vector<float>>& steps, const std::string& timeunits,
+                          const DatasetMarks& marks) {
   WritableFile f(file, false);
-  write_steps(f, path, times, steps, timeunits, 1);
+  write_steps(f, path, times, steps, timeunits, 1, marks);
 }
 
 void write_vector_dataset(const std::string& file, const std::string& path, const std::vector<double>& times,
-                          const std::vector<std::vector<float>>& steps, const std::string& timeunits) {
+                          const std::vector<std::vector<float>>& steps, const std::string& timeunits,
+                          const DatasetMarks& marks) {
   WritableFile f(file, false);
-  write_steps(f, path, times, steps, timeunits, 2);
+  write_steps(f, path, times, steps, timeunits, 2, marks);
 }
 
 void write_property_floats(const std::string& file, const std::string& group, const std::string& name,

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model.h"
 #include "platform/threads.h"
 #include "wave/depth_grid.h"
+#include "wave/state.h"
 
 namespace hov::test {
 
-int prepare_wave_pass(Model& m, const WavePassSpec& s) {
+int prepare_wave_pass(WaveModel& m, const WavePassSpec& s) {
   WaveState& w = m.wave;
   const int ni = s.ni, nj = s.nj;
   w.ni = ni;

@@ -10,7 +10,7 @@
 #include <vector>
 
 namespace hov {
-struct Model;
+struct WaveModel;
 }
 
 namespace hov::test {
@@ -31,7 +31,7 @@ struct WavePassSpec {
 
 // Sets up m.wave for one pass as described (allocating it to the grid) and returns the
 // deep-column count the march receives.
-int prepare_wave_pass(Model& m, const WavePassSpec& s);
+int prepare_wave_pass(WaveModel& m, const WavePassSpec& s);
 
 // JONSWAP frequency spectrum of height hs (m) and peak period tp (s), peak factor gamma,
 // with cos^(2 spread) directional spreading about theta0 (radians); not normalised (use

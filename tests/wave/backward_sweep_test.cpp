@@ -6,8 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "model.h"
-#include "support/test_model.h"
+#include "support/test_wave_model.h"
 #include "support/wave_pass.h"
 #include "wave/backward_sweep.h"
 #include "wave/reflection_cells.h"
@@ -17,13 +16,13 @@ namespace hov {
 namespace {
 
 using test::prepare_wave_pass;
-using test::TestModel;
+using test::TestWaveModel;
 using test::WavePassSpec;
 
 // A flat 5 m channel of 12 columns and 30 rows ending in a wall (column 12 dry), T 5 s,
 // H 1 m, coming in at theta0 (radians); backward reflection with Kr 0.5 when `reflect`.
 struct Channel {
-  TestModel t;
+  TestWaveModel t;
   int kdeep = 1;
   explicit Channel(bool reflect, float theta0 = 0.0f) {
     WavePassSpec s;

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "support/test_model.h"
+#include "support/test_wave_model.h"
 #include "wave/breaker_height.h"
 
 namespace hov {
@@ -16,7 +16,7 @@ constexpr double kTwoPi = 6.283185307179586;
 // Three march columns of two rows; the segment's place 1 is row 1 of column 2 (whose
 // previous column is column 1). Depth 2 m, wave length 20 m, sigma 0.2 pi (fm 0.1 Hz).
 struct BreakingTest : testing::Test {
-  test::TestModel t;
+  test::TestWaveModel t;
   WaveState& w = t.m.wave;
   float db = -1.0f;
   void SetUp() override {

@@ -7,9 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "model.h"
 #include "store_system.h"
-#include "support/test_model.h"
+#include "support/test_wave_model.h"
 #include "support/wave_pass.h"
 #include "wave/adi_solver.h"
 #include "wave/column_solve.h"
@@ -21,9 +20,9 @@ namespace hov {
 namespace {
 
 using test::StoreSystem;
-using test::TestModel;
+using test::TestWaveModel;
 
-using Wrapper = void (*)(Model&, ColumnWork&, int, int, int, int, int&);
+using Wrapper = void (*)(WaveModel&, ColumnWork&, int, int, int, int, int&);
 struct Solver {
   const char* name;
   Wrapper solve;
@@ -32,7 +31,7 @@ const Solver kSolvers[] = {{"GSR", &GSR}, {"ADI", &ADI}, {"GSM", &GSM}};
 
 // A model whose march has rows 1..nrow and bins jd1..jd2, and one column work.
 struct Column {
-  TestModel t;
+  TestWaveModel t;
   ColumnWork cw;
   Column(int nrow, int jd1, int jd2, float dxw) {
     WaveState& w = t.m.wave;
@@ -267,7 +266,7 @@ TEST(ColumnSolvers, GsmStopsMidSweepAtAWrongDiagonalIndex) {
 // same heights within 1e-3 wherever Hs >= 0.05 m.
 TEST(ColumnSolvers, EverySolverGivesTheSameBeach) {
   auto run = [](int isolv, int iproc) {
-    auto t = std::make_unique<TestModel>();
+    auto t = std::make_unique<TestWaveModel>();
     test::WavePassSpec s;
     s.ni = 80;
     s.nj = 6;

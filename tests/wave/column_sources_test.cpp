@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "support/test_model.h"
+#include "support/test_wave_model.h"
 #include "wave/column_equations.h"
 #include "wave/column_work.h"
 
@@ -16,7 +16,7 @@ constexpr double kTwoPi = 6.283185307179586;
 // 3 m deep; f 0.1 Hz, df 0.01 Hz, 10 degree bins; no wind, friction or mud unless a test
 // sets them.
 struct SourcesTest : testing::Test {
-  test::TestModel t;
+  test::TestWaveModel t;
   WaveState& w = t.m.wave;
   ColumnWork cw;
   SourceBin bin;

@@ -15,8 +15,8 @@ using test::write_text;
 // Reads a depth file (and optionally a level file named eta.in in the folder).
 struct DepthRun {
   WaveFixture f;
-  explicit DepthRun(const std::string& dep, const std::string& eta = {}, int iwet = 0, RunMode irunmode = RunMode::wave_alone)
-      : f(irunmode) {
+  explicit DepthRun(const std::string& dep, const std::string& eta = {}, int iwet = 0, bool steered = false)
+      : f(steered) {
     write_text(f.dir.file("case.dep"), dep);
     f.m.wave.names.etafile = f.dir.file("eta.in");
     if (!eta.empty()) write_text(f.dir.file("eta.in"), eta);
@@ -58,6 +58,11 @@ TEST(WaveDepthGrid, ShallowGridCalmThreshold) {
   EXPECT_FLOAT_EQ(r.f.m.wave.dmin, -20.0f);
 }
 
+// The warning of a grid whose widths cannot be read (<dep>: the depth file).
+const std::string kSquareWarning =
+    " WARNING: The depth file <dep> gives dy = 999, but its 2 column widths and 3 row widths after the depths could "
+    "not be read (record 5): the cells are square, dx = dy = 20 m";
+
 TEST(WaveDepthGrid, CellWidths) {
   struct Case {
     std::string label, dep;
@@ -69,18 +74,61 @@ TEST(WaveDepthGrid, CellWidths) {
       {"constant dy", "2 3 20 10\n1 1\n1 1\n1 1\n", {20, 20}, {10, 10, 10}, {"", " Constant dx= 20", " Constant dy= 10"}},
       {"variable", "2 3 20 999\n1 1\n1 1\n1 1\n5 6\n7 8\n9\n", {5, 6}, {7, 8, 9},
        {"", " *** Variable dx and dy arrays ***"}},
+      // Widths that cannot be read keep the cells square, with a warning naming the file and record.
       {"dy widths missing", "2 3 20 999\n1 1\n1 1\n1 1\n5 6\n", {20, 20}, {20, 20, 20},
-       {"", "*** Incomplete dx & dy arrays ***", "  So switch to square cell grid"}},
+       {"", "*** Incomplete dx & dy arrays ***", "  So switch to square cell grid", kSquareWarning}},
       {"dx widths unreadable", "2 3 20 999\n1 1\n1 1\n1 1\n5 x\n7 8 9\n", {20, 20}, {20, 20, 20},
-       {"", "*** Incomplete dx & dy arrays ***", "  So switch to square cell grid"}},
+       {"", "*** Incomplete dx & dy arrays ***", "  So switch to square cell grid", kSquareWarning}},
+      {"no widths", "2 3 20 999\n1 1\n1 1\n1 1\n", {20, 20}, {20, 20, 20},
+       {"", "*** Incomplete dx & dy arrays ***", "  So switch to square cell grid",
+        " WARNING: The depth file <dep> gives dy = 999, but its 2 column widths and 3 row widths after the depths "
+        "could not be read (record 4): the cells are square, dx = dy = 20 m"}},
   };
   for (const auto& c : cases) {
     DepthRun r(c.dep);
     const WaveState& w = r.f.m.wave;
     for (int i = 1; i <= 2; ++i) EXPECT_FLOAT_EQ(w.dxa(i), c.dxa[static_cast<std::size_t>(i - 1)]) << c.label;
     for (int j = 1; j <= 3; ++j) EXPECT_FLOAT_EQ(w.dya(j), c.dya[static_cast<std::size_t>(j - 1)]) << c.label;
-    EXPECT_EQ(r.f.lines(), c.console) << c.label;
+    std::vector<std::string> console = c.console;
+    for (std::string& l : console)
+      if (const auto at = l.find("<dep>"); at != std::string::npos) l.replace(at, 5, r.f.dir.file("case.dep"));
+    EXPECT_EQ(r.f.lines(), console) << c.label;
+    if (console.size() == 4) {
+      EXPECT_NE(r.f.diag().find(console[3]), std::string::npos) << c.label;
+    }
   }
+}
+
+// A grid without a cell of water (more than 0.01 m, with the first water level of a run
+// without the flow model) carries no wave: the run stops naming the file.
+TEST(WaveDepthGrid, AGridOfLandAloneStops) {
+  struct Case {
+    std::string label, dep, eta;
+    std::string greatest;
+  };
+  const Case cases[] = {
+      {"every depth negative", "2 2 10\n-1 -2\n-0.5 -3\n", "", "-0.5"},
+      {"shallower than the dry depth", "2 2 10\n0.01 0\n0 0\n", "", "0.01"},
+      {"dry after the first water level", "2 2 10\n1 1\n1 1\n", "levels\n1\n-2 -2\n-2 -2\n", "-1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    WaveFixture f;
+    write_text(f.dir.file("case.dep"), c.dep);
+    f.m.wave.names.etafile = f.dir.file("eta.in");
+    if (!c.eta.empty()) write_text(f.dir.file("eta.in"), c.eta);
+    RecordReader in(f.dir.file("case.dep"));
+    const RunStop s = test::expect_stop([&] { WAVE_DEPTH_GRID(f.m, in); });
+    EXPECT_EQ(s.file(), f.dir.file("case.dep"));
+    const std::string message = " ERROR: Every cell of the depth file " + f.dir.file("case.dep") +
+                                " is land: the greatest depth is " + c.greatest +
+                                " m, and a wave cell needs more than 0.01 m of water, so no wave can cross the grid\n";
+    EXPECT_NE(f.console().find(message), std::string::npos) << f.console();
+    EXPECT_NE(f.diag().find(message), std::string::npos) << f.diag();
+  }
+  // One cell of water is enough.
+  DepthRun r("2 2 10\n-1 -2\n0.02 -3\n");
+  EXPECT_EQ(r.f.m.wave.ni, 2);
 }
 
 TEST(WaveDepthGrid, WaterLevelFillsGapsAndAddsToTheDepth) {
@@ -117,7 +165,7 @@ TEST(WaveDepthGrid, IncompleteLevelFileGivesLevelZeroAndAWarning) {
 }
 
 TEST(WaveDepthGrid, SteeringTakesNoLevelFile) {
-  DepthRun r("2 2 10\n5 5\n5 5\n", "levels\n1\n0.5 0.5\n0.5 0.5\n", 0, RunMode::flow_with_waves);
+  DepthRun r("2 2 10\n5 5\n5 5\n", "levels\n1\n0.5 0.5\n0.5 0.5\n", 0, /*steered=*/true);
   EXPECT_FALSE(r.f.m.wave.leta);
   EXPECT_EQ(r.f.m.wave.depw(1, 1), 5.0f);
   EXPECT_EQ(r.f.m.wave.etain(1, 1), 0.0f);

@@ -182,8 +182,8 @@ TEST(GridOrientation, SmallGridsTurnWithoutNeighbourRules) {
 TEST(GridOrientation, CountsComeBackInFileOrientationAfterTurnedSteps) {
   // Run mode 3, records with wind from 90 degrees and iprp 2: every pass runs with imod 1
   // on the 4 x 3 grid; each call returns ni, nj as read, imod and the results turned.
-  WaveFixture f(RunMode::flow_with_waves);
-  f.m.run.dtsteer = 3600.0f;
+  WaveFixture f(/*steered=*/true);
+  f.m.wave.call.dtsteer = 3600.0f;
   test::write_wave_project(f.dir.path(), test::WaveProject()
                                              .options_file(std::string("2 0 0 0 0\n"))
                                              .spectrum_file(std::string("2 3\n0.05 0.1\n"
@@ -192,7 +192,7 @@ TEST(GridOrientation, CountsComeBackInFileOrientationAfterTurnedSteps) {
   f.take_sim();
   WaveState& w = f.m.wave;
   for (int call = 1; call <= 2; ++call) {
-    HOV_WAVE(f.m, {.ncycle = call, .coldstart = true});
+    HOV_WAVE(f.m, f.wave_call(call));
     EXPECT_EQ(f.count("*** Set Local Lower-Right Corner as Origin"), call) << f.console();
     EXPECT_EQ(w.ni, 4);
     EXPECT_EQ(w.nj, 3);
@@ -233,7 +233,7 @@ TEST(StepDepth, LevelBlocksOverTheSteps) {
                                                          {0.3f, 999.0f, 0.3f, 0.3f},
                                                          {0.3f, 3.0f, 0.3f, 0.3f}}));
   f.take_sim();
-  HOV_WAVE(f.m, {});
+  HOV_WAVE(f.m, f.wave_call());
   WaveState& w = f.m.wave;
   EXPECT_EQ(f.count("Wave Input Index"), 5);
   EXPECT_EQ(f.console().find("WARNING"), std::string::npos) << f.console();
@@ -253,7 +253,7 @@ TEST(StepDepth, BlockCutShortKeepsThePreviousFields) {
   write_text(f.dir.file("case.eta"),
              "levels\n" + level_block(1, {r1, r1, r1}) + level_block(2, {r2, r2, r2}) + "3\n0.7 0.7 0.7 0.7\n0.7 0.7\n");
   f.take_sim();
-  HOV_WAVE(f.m, {});
+  HOV_WAVE(f.m, f.wave_call());
   WaveState& w = f.m.wave;
   EXPECT_EQ(f.count(" WARNING: The water-level file " + f.dir.file("case.eta") +
                     " could not be read completely (record 12); the depth and level of the previous step are kept\n"),

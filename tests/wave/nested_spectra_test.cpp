@@ -194,7 +194,7 @@ TEST(NestedSpectra, NestFileCyclesAndReset) {
     test::write_text(f.dir.file("nest.dat"), c.nest);
     if (c.nest1) test::write_text(f.dir.file("nest1.dat"), c.nest1);
     f.take_sim();
-    HOV_WAVE(f.m, {});
+    HOV_WAVE(f.m, f.wave_call());
     SCOPED_TRACE(c.nest1 ? c.nest1 : "(none)");
     EXPECT_NE(f.console().find(c.expected), std::string::npos) << f.console();
     EXPECT_EQ(f.count(" end of file encountered reading boundary spectrum\n"), c.message ? 1 : 0) << f.console();
@@ -245,7 +245,7 @@ TEST(NestedSpectra, ChildGridStartsFromItsParentsHeights) {
                                             .depth_file(depth_text(30, 12, depth))
                                             .spectrum_file(eng));
   parent.take_sim();
-  HOV_WAVE(parent.m, {});
+  HOV_WAVE(parent.m, parent.wave_call());
   const std::string nest_out = test::read_text(parent.dir.file("nest.out"));
   ASSERT_FALSE(nest_out.empty()) << parent.console();
 
@@ -258,7 +258,7 @@ TEST(NestedSpectra, ChildGridStartsFromItsParentsHeights) {
                          .depth_file(depth_text(11, 12, [&](int i, int j) { return depth(i + 19, j); })));
   test::write_text(child.dir.file("nest.dat"), nest_out);
   child.take_sim();
-  HOV_WAVE(child.m, {});
+  HOV_WAVE(child.m, child.wave_call());
   ASSERT_TRUE(child.m.wave.lnest);
   const WaveState& p = parent.m.wave;
   const WaveState& c = child.m.wave;

@@ -6,8 +6,7 @@
 #include <cmath>
 #include <functional>
 
-#include "model.h"
-#include "support/test_model.h"
+#include "support/test_wave_model.h"
 #include "support/wave_pass.h"
 #include "wave/radiation_stress.h"
 #include "wave/wave_march.h"
@@ -16,14 +15,14 @@ namespace hov {
 namespace {
 
 using test::prepare_wave_pass;
-using test::TestModel;
+using test::TestWaveModel;
 using test::WavePassSpec;
 
 constexpr double kG = 9.806;
 
 // A pass of ni x nj cells (10 m deep, widths 10 m), 35 direction bins of 5 degrees, one
 // frequency of 0.1 Hz; the spectral fields are set by each test.
-struct Pass : TestModel {
+struct Pass : TestWaveModel {
   Pass(int ni, int nj) {
     WavePassSpec s;
     s.ni = ni;
@@ -208,7 +207,7 @@ TEST(RadiationStressGradient, TwoPassesCombineInTheSecondPassOrientation) {
 
 TEST(RadiationStressGradient, SetUpBalanceOfASaturatedSurfZone) {
   // The 1:30 beach from 6 m (Hs 1.5 m, T 10 s, one bin, selector 2), on until dry.
-  TestModel t;
+  TestWaveModel t;
   WavePassSpec s;
   s.ni = 40;
   s.nj = 4;

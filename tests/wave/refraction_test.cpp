@@ -140,7 +140,7 @@ TEST(WaveRefraction, PlaneBeachAt30DegreesFollowsSnellsLawWithinTheBinLag) {
     p.spectrum = spectrum_text(c.sp);
     test::write_wave_project(fx.dir.path(), p);
     fx.take_sim();
-    HOV_WAVE(fx.m, {});
+    HOV_WAVE(fx.m, fx.wave_call());
 
     test::RawH5File h5(fx.dir.file("case_out.h5"));
     ASSERT_TRUE(h5.ok());

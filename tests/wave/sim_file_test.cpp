@@ -93,6 +93,50 @@ TEST(SimFile, BadHeaderKeepsDefaultsUnplacedWithAWarning) {
   EXPECT_NE(g.console().find("WARNING"), std::string::npos);
 }
 
+// A name is traced to the line that gave it, or, as a default name, to what kept the
+// ".sim" file from giving it.
+TEST(SimFile, EveryNameSaysWhereItCameFrom) {
+  struct Case {
+    std::string label, sim_text;
+    std::string opts, dep, cur;  // what wave_name_source says (<sim>: the ".sim" file)
+  };
+  const std::string dflt = ": the default name, since the HOV-Wave Sim File <sim> ";
+  const Case cases[] = {
+      {"key lines", sim_header() + sim_key_line("DEP", "a.dep") + sim_key_line("OPTS", "a.std"),
+       " (named on line 3 of <sim>)", " (named on line 2 of <sim>)", dflt + "has no CURR line"},
+      {"last of two lines", sim_header() + sim_key_line("DEP", "a.dep") + sim_key_line("DEPTH", "b.dep"),
+       dflt + "has no OPTS line", " (named on line 3 of <sim>)", dflt + "has no CURR line"},
+      {"empty file", "", dflt + "is empty", dflt + "is empty", dflt + "is empty"},
+      {"header cut short", "HOV       1013 19", dflt + "has a header (line 1) that does not hold the grid origin x, y and azimuth",
+       dflt + "has a header (line 1) that does not hold the grid origin x, y and azimuth",
+       dflt + "has a header (line 1) that does not hold the grid origin x, y and azimuth"},
+      {"keyword refused", sim_header("XYZ") + sim_key_line("DEP", "a.dep"),
+       dflt + "has a model keyword (line 1) that is not PLUMAR, TEVOK or HOV",
+       dflt + "has a model keyword (line 1) that is not PLUMAR, TEVOK or HOV",
+       dflt + "has a model keyword (line 1) that is not PLUMAR, TEVOK or HOV"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    WaveFixture f;
+    const std::string sim = f.dir.file("a.sim");
+    write_text(sim, c.sim_text);
+    READ_SIM_FILE(f.m, sim);
+    auto with_sim = [&](std::string t) {
+      for (auto at = t.find("<sim>"); at != std::string::npos; at = t.find("<sim>")) t.replace(at, 5, sim);
+      return t;
+    };
+    const WaveFileNames& n = f.m.wave.names;
+    EXPECT_EQ(wave_name_source(n, &WaveFileNames::optsfile), with_sim(c.opts));
+    EXPECT_EQ(wave_name_source(n, &WaveFileNames::depfile), with_sim(c.dep));
+    EXPECT_EQ(wave_name_source(n, &WaveFileNames::curfile), with_sim(c.cur));
+    EXPECT_EQ(wave_name_source(n, &WaveFileNames::selhtsfile), "");  // no key line sets it
+  }
+  // Without a ".sim" file every name is the default, and nothing is said.
+  WaveFixture f;
+  READ_SIM_FILE(f.m, "none");
+  EXPECT_EQ(wave_name_source(f.m.wave.names, &WaveFileNames::optsfile), "");
+}
+
 TEST(SimFile, NoneGivesBareDefaults) {
   WaveFixture f;
   f.m.wave.names.depfile = "left over";
@@ -142,13 +186,13 @@ TEST(SimFile, SteeringNamesHoldTheFolderOnce) {
       {"proj\\sim\\", "../x.dep", "proj\\sim\\x.dep"},
   };
   for (const auto& c : cases) {
-    WaveFixture f(RunMode::flow_with_waves);
+    WaveFixture f(/*steered=*/true);
     std::filesystem::create_directories(f.dir.path() + "/proj/sim");
     write_text(f.dir.path() + "/proj/sim/bay.sim",
                sim_header() + sim_key_line("DEP", c.key_name) + sim_key_line("SPEC", "other.eng"));
     // The folder as the steering card gave it, relative to the run folder.
-    f.m.run.simdir = f.dir.path() + "/" + c.simdir;
-    f.m.run.wavsimfile = "bay.sim";
+    f.m.wave.call.simdir = f.dir.path() + "/" + c.simdir;
+    f.m.wave.call.wavsimfile = "bay.sim";
     const std::string sim = STEER_WAVE_NAMES(f.m);
     const std::string root = f.dir.path() + "/";
     const WaveFileNames& n = f.m.wave.names;
@@ -162,7 +206,7 @@ TEST(SimFile, SteeringNamesHoldTheFolderOnce) {
 }
 
 TEST(SimFile, ShortSteeringSimNameGivesBareDataFileName) {
-  WaveFixture f(RunMode::flow_with_waves);
+  WaveFixture f(/*steered=*/true);
   write_text(f.dir.file(".sim"), sim_header());
   f.take_sim(".sim");
   STEER_WAVE_NAMES(f.m);

@@ -21,9 +21,34 @@ TEST(SpectrumRecords, IprpOneMakesEveryRecordWindless) {
     write_wave_project(f.dir.path(), WaveProject().options_file(std::string(options)).spectrum_file(std::string(
                                                        "2 3\n0.05 0.1\n1 5.0 10.0 0.0 0.0\n1 2 3\n4 5 6\n")));
     f.take_sim();
-    HOV_WAVE(f.m, {});
+    HOV_WAVE(f.m, f.wave_call());
     EXPECT_FLOAT_EQ(f.m.wave.wspd, wspd) << options;
   }
+}
+
+// A spectrum file that ends before its first record is complete gives the wave model
+// nothing to run: the set-up stops naming the file; one complete record is enough.
+TEST(SpectrumRecords, AFileWithoutACompleteRecordStopsAtSetUp) {
+  const std::string head = "2 3\n0.05 0.1\n";
+  for (const std::string records : {"", "\n\n", "1 0 0 0 0\n", "1 0 0 0 0\n1 2 3\n4 5\n"}) {
+    SCOPED_TRACE(records);
+    WaveFixture f;
+    write_wave_project(f.dir.path(), WaveProject().spectrum_file(head + records));
+    f.take_sim();
+    const RunStop s = test::expect_stop([&] { HOV_WAVE(f.m, f.wave_call()); });
+    EXPECT_EQ(s.file(), f.dir.file("case.eng"));
+    EXPECT_NE(f.console().find(" ERROR: The wave spectrum file " + f.dir.file("case.eng") +
+                               " holds no complete spectrum record after its frequencies (a header line, then 2 x 3 "
+                               "energy densities): the wave model has no waves to run\n"),
+              std::string::npos)
+        << f.console();
+    EXPECT_EQ(f.count("Wave Input Index"), 0);
+  }
+  WaveFixture f;
+  write_wave_project(f.dir.path(), WaveProject().spectrum_file(head + "1 0 0 0 0\n1 2 3\n4 5 6\n1 0 0 0 0\n1 2\n"));
+  f.take_sim();
+  HOV_WAVE(f.m, f.wave_call());
+  EXPECT_EQ(f.count("Wave Input Index"), 2);
 }
 
 // The second pass of a two-pass step on a 4 x 3 grid, after a first pass that left
@@ -123,7 +148,7 @@ TEST(SpectrumRecords, TwoPassStepWithoutSecondFileRunsNoSecondMarch) {
                          .options_file(std::string("0 0 0 0 0 0 0 0 0 0 1.0 0 0.5 0.3 0 0 0 0 0 0 0 0 1 1\n"))
                          .spectrum_file(test::wave_spectrum_text(2, 3, 1)));
   f.take_sim();
-  HOV_WAVE(f.m, {});
+  HOV_WAVE(f.m, f.wave_call());
   WaveState& w = f.m.wave;
   EXPECT_EQ(w.iview, 1);
   EXPECT_EQ(f.count("Set Local Upper-Right Corner"), 0) << f.console();

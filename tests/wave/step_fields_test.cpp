@@ -32,7 +32,7 @@ std::string uniform_field(int nif, int njf, float a, float b) {
 }
 
 struct StepFields : test::WaveFixture {
-  explicit StepFields(RunMode mode = RunMode::wave_alone) : WaveFixture(mode) {}
+  explicit StepFields(bool steered = false) : WaveFixture(steered) {}
   // A file grid of nif x njf cells of 10 m (depth 5 m), friction floor and no wave.
   void setup(int nif, int njf) {
     grid(nif, njf, 5.0f);
@@ -311,7 +311,7 @@ TEST(WaveCurrent, LateralEdgesAndTheDominantCrossCurrent) {
 }
 
 TEST(WaveCurrent, RunMode3TakesTheSteeringCurrents) {
-  StepFields t(RunMode::flow_with_waves);
+  StepFields t(/*steered=*/true);
   t.setup(3, 2);
   WaveState& w = t.m.wave;
   w.icur = 0;

@@ -124,7 +124,7 @@ TEST(WaveStructureFile, AutomaticRunupReplacesTheListedCells) {
 // ---------------------------------------------------------------- march rules
 
 // A flat 5 m pass of 6 x nj cells of 10 m with one bin along the march, Hs 1 m.
-struct MarchCells : test::TestModel {
+struct MarchCells : test::TestWaveModel {
   explicit MarchCells(int nj = 5) {
     test::WavePassSpec s;
     s.ni = 6;

@@ -9,8 +9,7 @@
 #include <cmath>
 #include <vector>
 
-#include "model.h"
-#include "support/test_model.h"
+#include "support/test_wave_model.h"
 #include "support/wave_pass.h"
 #include "surf_balance.h"
 #include "wave/wave_march.h"
@@ -36,7 +35,7 @@ std::vector<double> march_heights(float dx) {
   s.freqs = {static_cast<float>(1.0 / kT)};
   s.density = [](float, float th) { return std::fabs(th) < 1e-3f ? 1.0f : 0.0f; };  // the normal bin
   s.target_hs = static_cast<float>(kHs);
-  test::TestModel t;
+  test::TestWaveModel t;
   int kdeep = test::prepare_wave_pass(t.m, s);
   t.m.wave.iwvbk = 2;
   WAVE_BOUNDARY_INIT(t.m);

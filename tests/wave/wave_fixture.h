@@ -1,5 +1,6 @@
-// A Model for the wave model's tests: its console writes to a string, its files lie
-// in a temporary folder that is also the wave model's working folder.
+// The wave model of the wave model's tests (no Model): its console writes to a
+// string, its files lie in a temporary folder that is also the wave model's working
+// folder, and m.wave.call holds what a caller tells it of the run.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,10 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "model.h"
 #include "support/expect_stop.h"
 #include "support/temp_dir.h"
-#include "support/test_model.h"
+#include "support/test_wave_model.h"
 #include "support/wave_projects.h"
 #include "wave/depth_grid.h"
 #include "wave/pass_setup.h"
@@ -19,15 +19,24 @@
 
 namespace hov::test {
 
-struct WaveFixture : TestModel {
-  explicit WaveFixture(RunMode irunmode = RunMode::wave_alone) {
-    m.run.irunmode = irunmode;
+struct WaveFixture : TestWaveModel {
+  // `steered`: run mode 3, where the steering runs the wave model inside a flow run.
+  explicit WaveFixture(bool steered = false) {
+    m.wave.call.steered = steered;
     m.wave.workdir = dir.path() + "/";
   }
   // The ".sim" file the start-up would have taken: <dir>/<sim>.
   void take_sim(const std::string& sim = "case.sim") {
-    m.run.simdir = dir.path() + "/";
-    m.run.wavsimfile = sim;
+    m.wave.call.simdir = dir.path() + "/";
+    m.wave.call.wavsimfile = sim;
+  }
+  // The record a caller hands HOV_WAVE: the run's values as m.wave.call holds them,
+  // with the steering cycle and start kind given.
+  WaveCall wave_call(int ncycle = 0, bool coldstart = true) const {
+    WaveCall c = m.wave.call;
+    c.ncycle = ncycle;
+    c.coldstart = coldstart;
+    return c;
   }
   // A wave grid set up by hand: ni x nj cells of 10 m, still-water depth `depth`
   // everywhere (also the seaward column's), the model's constants, a single pass.

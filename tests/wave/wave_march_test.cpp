@@ -10,10 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "model.h"
 #include "platform/threads.h"
 #include "support/changing_team.h"
-#include "support/test_model.h"
+#include "support/test_wave_model.h"
 #include "support/wave_pass.h"
 #include "surf_balance.h"
 #include "wave/breaker_height.h"
@@ -27,7 +26,7 @@ namespace hov {
 namespace {
 
 using test::prepare_wave_pass;
-using test::TestModel;
+using test::TestWaveModel;
 using test::WavePassSpec;
 
 using test::Linear;
@@ -38,7 +37,7 @@ std::function<float(float, float)> one_bin(float theta0) {
   return [theta0](float, float th) { return std::fabs(th - theta0) < 1e-3f ? 1.0f : 0.0f; };
 }
 
-std::vector<std::pair<int, int>> segments_of(Model& m, int i) {
+std::vector<std::pair<int, int>> segments_of(WaveModel& m, int i) {
   normalise_column_kinds(m, i);
   std::vector<std::pair<int, int>> v;
   int row = 1, js = 0, je = 0;
@@ -63,7 +62,7 @@ TEST(WaveMarch, RowSegments) {
       {"kind 8 inside", [](int i, int j) { return i == 2 && j == 4 ? -1.0f : 8.0f; }, {}, {{1, 8}}},
   };
   for (const Case& c : cases) {
-    TestModel t;
+    TestWaveModel t;
     WavePassSpec s;
     s.ni = 5;
     s.nj = 8;
@@ -78,7 +77,7 @@ TEST(WaveMarch, RowSegments) {
 }
 
 TEST(WaveMarch, BlockCellsNeverCopyAnEmptySpectrum) {
-  TestModel t;
+  TestWaveModel t;
   WavePassSpec s;
   s.ni = 4;
   s.nj = 12;
@@ -111,7 +110,7 @@ TEST(WaveMarch, BlockCellsNeverCopyAnEmptySpectrum) {
 }
 
 TEST(WaveMarch, GsrWrapperCopiesTheSolutionOrReportsTheFailure) {
-  TestModel t;
+  TestWaveModel t;
   WavePassSpec s;
   s.nj = 4;
   prepare_wave_pass(t.m, s);
@@ -172,7 +171,7 @@ TEST(WaveMarch, GsrWrapperCopiesTheSolutionOrReportsTheFailure) {
 }
 
 TEST(WaveMarch, BoundaryColumnAndRowShift) {
-  TestModel t;
+  TestWaveModel t;
   WavePassSpec s;
   s.nj = 3;
   s.ndir = 5;
@@ -227,7 +226,7 @@ TEST(WaveMarch, StepSizes) {
       {"dry interior cell", 20.0f, 30.0f, 0.0f, 4, {4, 3}, 1, 20.0f},
   };
   for (const Case& c : cases) {
-    TestModel t;
+    TestWaveModel t;
     WavePassSpec s;
     s.ni = 30;
     s.nj = 5;
@@ -240,7 +239,7 @@ TEST(WaveMarch, StepSizes) {
     EXPECT_EQ(t.m.wave.dxstep, c.width) << c.name;
   }
   // A breaking interior cell locks the march: later steps stay single.
-  TestModel t;
+  TestWaveModel t;
   WavePassSpec s;
   s.ni = 30;
   s.dx = 20.0f;
@@ -254,7 +253,7 @@ TEST(WaveMarch, StepSizes) {
 }
 
 TEST(WaveMarch, BreakingCapAtSqrt2TimesTheBreakerHeight) {
-  TestModel t;
+  TestWaveModel t;
   WavePassSpec s;
   s.ni = 3;
   s.nj = 3;
@@ -286,7 +285,7 @@ TEST(WaveMarch, BreakingCapAtSqrt2TimesTheBreakerHeight) {
 }
 
 TEST(WaveMarch, FlatBottomKeepsTheBoundarySpectrum) {
-  TestModel t;
+  TestWaveModel t;
   WavePassSpec s;
   s.ni = 12;
   s.nj = 6;
@@ -325,7 +324,7 @@ WavePassSpec beach(int nj, float theta_deg) {
 }
 
 TEST(WaveMarch, ShoalingOnAPlaneBeach) {
-  TestModel t;
+  TestWaveModel t;
   int kdeep = prepare_wave_pass(t.m, beach(4, 0.0f));
   WaveState& w = t.m.wave;
   WAVE_BOUNDARY_INIT(t.m);
@@ -339,7 +338,7 @@ TEST(WaveMarch, ShoalingOnAPlaneBeach) {
 }
 
 TEST(WaveMarch, RefractionOnAPlaneBeachFollowsSnell) {
-  TestModel t;
+  TestWaveModel t;
   int kdeep = prepare_wave_pass(t.m, beach(200, 30.0f));
   WaveState& w = t.m.wave;
   ASSERT_NEAR(w.thpk, 30.0 * M_PI / 180.0, 1e-5);
@@ -357,7 +356,7 @@ TEST(WaveMarch, DeepShelfMultiColumnStepsMatchSingleSteps) {
   // Over a deep shelf the group velocity hardly changes, so one step over 12 columns
   // gives what 12 single steps give.
   auto run = [](bool single, std::vector<float>& h) {
-    TestModel t;
+    TestWaveModel t;
     WavePassSpec s;
     s.ni = 40;
     s.nj = 5;
@@ -404,7 +403,7 @@ TEST(WaveMarch, SameResultOnEveryThreadCount) {
     std::vector<float> h, e, f;
   };
   const auto run = [](const Case& c, int nt) {
-    TestModel t;
+    TestWaveModel t;
     WavePassSpec s = beach(20, 20.0f);
     s.ni = 30;
     s.freqs = {0.1f, 0.11f, 0.125f, 0.14f, 0.16f};
@@ -484,7 +483,7 @@ namespace {
 // formula 2: the heights fall below shoaling once the waves break, every breaking cell
 // books its dissipation, and no value turns NaN.
 TEST(WaveMarchSources, BreakingOnASteepBeach) {
-  const auto run = [](int iwvbk, TestModel& t) {
+  const auto run = [](int iwvbk, TestWaveModel& t) {
     WavePassSpec s;
     s.ni = 34;
     s.nj = 4;
@@ -497,7 +496,7 @@ TEST(WaveMarchSources, BreakingOnASteepBeach) {
     WAVE_BOUNDARY_INIT(t.m);
     WAVE_MARCH(t.m, kdeep);
   };
-  TestModel calm, surf;
+  TestWaveModel calm, surf;
   run(0, calm);  // selector 0: flagged, no loss
   run(2, surf);
   const WaveState& w = surf.m.wave;
@@ -527,7 +526,7 @@ TEST(WaveMarchSources, BreakingOnASteepBeach) {
 
 TEST(WaveMarchSources, BottomFrictionDecayOnAFlatBed) {
   // Flat 3 m, ibf 1, bf 0.05 (the per-step friction field), Hs 0.2 m, T 8 s, one bin.
-  TestModel t;
+  TestWaveModel t;
   WavePassSpec s;
   s.ni = 61;
   s.nj = 4;

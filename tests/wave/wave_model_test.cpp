@@ -22,7 +22,7 @@ TEST(WaveModel, RunModeOneRunsEveryRecord) {
   WaveFixture f;
   write_wave_project(f.dir.path());
   f.take_sim();
-  HOV_WAVE(f.m, {});
+  HOV_WAVE(f.m, f.wave_call());
   const std::string out = f.console();
   EXPECT_EQ(f.count("HOV-Wave V-3.2, last update 5 Dec 2010"), 1);
   EXPECT_NE(out.find("iprp    icur    ibk     irs    kout"), std::string::npos);
@@ -42,7 +42,7 @@ TEST(WaveModel, ShortLastMatrixEndsWithTheMessage) {
   WaveFixture f;
   write_wave_project(f.dir.path(), test::WaveProject().spectrum_file(test::wave_spectrum_text(2, 3, 2, true)));
   f.take_sim();
-  HOV_WAVE(f.m, {});
+  HOV_WAVE(f.m, f.wave_call());
   EXPECT_EQ(f.count("Wave Input Index"), 2);
   EXPECT_EQ(f.count(" end of file encountered reading boundary spectrum\n"), 1) << f.console();
 }
@@ -51,7 +51,7 @@ TEST(WaveModel, UnreadableMatrixValueStopsNamingFileAndRecord) {
   WaveFixture f;
   write_wave_project(f.dir.path(), test::WaveProject().spectrum_file(std::string("1 2\n0.1\n1 0 0 0 0\n0.5 x\n")));
   f.take_sim();
-  const RunStop s = test::expect_stop([&] { HOV_WAVE(f.m, {}); });
+  const RunStop s = test::expect_stop([&] { HOV_WAVE(f.m, f.wave_call()); });
   EXPECT_EQ(s.file(), f.dir.file("case.eng"));
   EXPECT_EQ(s.record(), 4);
 }
@@ -61,7 +61,7 @@ TEST(WaveModel, SpectrumCountsBeyondFiftyStop) {
     WaveFixture f;
     write_wave_project(f.dir.path(), test::WaveProject().spectrum_file(head + "0.1 0.2 0.3\n"));
     f.take_sim();
-    const RunStop s = test::expect_stop([&] { HOV_WAVE(f.m, {}); });
+    const RunStop s = test::expect_stop([&] { HOV_WAVE(f.m, f.wave_call()); });
     EXPECT_EQ(s.file(), f.dir.file("case.eng")) << head;
     EXPECT_EQ(s.record(), 1) << head;
     EXPECT_NE(f.console().find("the wave model holds 1 to 50"), std::string::npos) << head;
@@ -71,12 +71,14 @@ TEST(WaveModel, SpectrumCountsBeyondFiftyStop) {
 // Run mode 3: a stand-in steering sets the cycle counter and the clock, fills
 // depin, etain, uin, vin and calls the wave model once per steering interval.
 struct SteeredWave : WaveFixture {
-  SteeredWave() : WaveFixture(RunMode::flow_with_waves) {
-    m.run.dtsteer = 3600.0f;
+  SteeredWave() : WaveFixture(/*steered=*/true) {
+    m.wave.call.dtsteer = 3600.0f;
   }
   void call(int ncycle) {
-    m.run.timesec = (ncycle - 1) * m.run.dtsteer;
-    HOV_WAVE(m, {.ncycle = ncycle, .coldstart = true, .time = m.run.timesec / 3600.0});
+    m.wave.call.timesec = (ncycle - 1) * m.wave.call.dtsteer;
+    WaveCall c = wave_call(ncycle);
+    c.time = m.wave.call.timesec / 3600.0;
+    HOV_WAVE(m, c);
   }
 };
 
@@ -126,7 +128,7 @@ TEST(WaveModel, SteeringWritesTheDataFileOnEveryCall) {
   write_wave_project(s.dir.path(),
                      WaveProject().options_file(std::string("0 0 0 0 0 0 0 0 0 0 1.0 0 0.5 0.3 0 0 0 0 0 0 0 1 1 0\n")));
   s.take_sim();
-  s.m.flow.reftime = 2460000.5;
+  s.m.wave.call.reftime = 2460000.5;
   s.call(1);
   for (int j = 1; j <= 3; ++j)
     for (int i = 1; i <= 4; ++i) s.m.wave.etain(i, j) = 0.25f;
@@ -153,9 +155,9 @@ TEST(WaveModel, HotStartedSteeringSkipsThePassedRecords) {
   SteeredWave s;
   write_wave_project(s.dir.path(), WaveProject().spectrum_file(test::wave_spectrum_text(2, 3, 3)));
   s.take_sim();
-  s.m.run.dtsteer = 10800.0f;
-  s.m.run.timesec = 21600.0;
-  HOV_WAVE(s.m, {.ncycle = 1, .coldstart = false});
+  s.m.wave.call.dtsteer = 10800.0f;
+  s.m.wave.call.timesec = 21600.0;
+  HOV_WAVE(s.m, s.wave_call(1, false));
   EXPECT_EQ(s.count("Skipping 2 spectra\n"), 1) << s.console();
   EXPECT_NE(s.diag().find("Skipping 2 spectra\n"), std::string::npos) << s.diag();
   EXPECT_EQ(s.count("Wave Input Index = 3\n"), 1) << s.console();
@@ -246,7 +248,7 @@ TEST(WaveModel, NestedRunAloneEndsNormallyAfterStepOne) {
   WaveFixture f;
   write_nested_project(f);
   f.take_sim();
-  HOV_WAVE(f.m, {});
+  HOV_WAVE(f.m, f.wave_call());
   EXPECT_EQ(f.count("Wave Input Index"), 1);
   EXPECT_EQ(f.count("inside time loop, itms = 2\n"), 1);
   EXPECT_EQ(f.console().find("end of file"), std::string::npos);
@@ -266,7 +268,7 @@ TEST(WaveModel, MissingInputFilesStopNamingThem) {
     WaveFixture f;
     write_wave_project(f.dir.path(), c.p);
     f.take_sim();
-    const RunStop s = test::expect_stop([&] { HOV_WAVE(f.m, {}); });
+    const RunStop s = test::expect_stop([&] { HOV_WAVE(f.m, f.wave_call()); });
     EXPECT_EQ(s.file(), f.dir.file(c.file));
     EXPECT_NE(f.console().find(f.dir.file(c.file)), std::string::npos) << f.console();
   }
@@ -307,7 +309,7 @@ TEST(WaveModel, TwoPassStepsRunBothPasses) {
   WaveFixture f;
   write_wave_project(f.dir.path(), test::WaveProject().options_file(std::string("0 0 0 0 0 0 -1 0 0 0 1 0 0.5 0.3 0 0 0 0 0 0 0 0 1 1\n")));
   f.take_sim();
-  HOV_WAVE(f.m, {});
+  HOV_WAVE(f.m, f.wave_call());
   EXPECT_EQ(f.m.wave.iview, 1);
   EXPECT_EQ(f.count("inside time loop, itms = 1\n"), 2);
   EXPECT_EQ(f.count("Wave Input Index"), 3);

@@ -40,7 +40,7 @@ void expect_options(const Opts& a, const Opts& b, const std::string& label) {
 struct OptionsRun {
   WaveFixture f;
   std::unique_ptr<RecordReader> in;
-  OptionsRun(const std::string& text, const std::string& stddat = {}, RunMode irunmode = RunMode::wave_alone) : f(irunmode) {
+  OptionsRun(const std::string& text, const std::string& stddat = {}, bool steered = false) : f(steered) {
     threads::set_count(2);
     write_text(f.dir.file("case.std"), text);
     if (!stddat.empty()) write_text(f.dir.file("std.dat"), stddat);
@@ -115,7 +115,7 @@ TEST(WaveOptions, FormsOverridesAndChecks) {
 }
 
 TEST(WaveOptions, ResetMessagesAndEchoLineByLine) {
-  OptionsRun r("1 0 0 0 3 0 0 1 0 2 4.5 0.5 1.5 1.25 4 0 0 0 0 0 0 1 1 1\n", {}, RunMode::flow_with_waves);
+  OptionsRun r("1 0 0 0 3 0 0 1 0 2 4.5 0.5 1.5 1.25 4 0 0 0 0 0 0 1 1 1\n", {}, /*steered=*/true);
   const std::vector<std::string> want = {
       " *** diffraction coef akap > 4, reset to 4 ***",
       " *** norm reflect index ark > 1, reset to 1 ***",
@@ -162,6 +162,36 @@ TEST(WaveOptions, FatalOptionFiles) {
     EXPECT_NE(s.status(), 0) << c.label;
     EXPECT_FALSE(s.file().empty()) << c.label;
   }
+}
+
+// A value that spells no number ("nan", "inf") stops the run naming the option, file
+// and record that gave it; an item that is no value at all (a remark) still ends the
+// values quietly.
+TEST(WaveOptions, AValueThatIsNotANumberStops) {
+  struct Case {
+    std::string text, stddat, message;  // message without its file, which is the fixture's
+  };
+  const Case cases[] = {
+      {"0 0 0 0 0 0 0 0 0 0 nan\n", "", "ERROR: The wave option akap = nan on record 1 of case.std must be a number"},
+      {"1 0 0 0 0 0 0 0 0 0 -Inf\n", "", "ERROR: The wave option akap = -Inf on record 1 of case.std must be a number"},
+      {"0 0 0 0 0\n", "0 0 0 0 0 0 0 1 0 0 1.0 nan\n", "ERROR: The wave option bf = nan on record 1 of std.dat must be a number"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    WaveFixture f;
+    write_text(f.dir.file("case.std"), c.text);
+    if (!c.stddat.empty()) write_text(f.dir.file("std.dat"), c.stddat);
+    RecordReader in(f.dir.file("case.std"));
+    const RunStop s = test::expect_stop([&] { WAVE_OPTIONS(f.m, in); });
+    EXPECT_NE(s.status(), 0);
+    const std::string file = c.stddat.empty() ? "case.std" : "std.dat";
+    std::string message = c.message;
+    message.replace(message.find(file), file.size(), f.dir.file(file));
+    EXPECT_NE(f.console().find(message), std::string::npos) << f.console();
+    EXPECT_EQ(s.file(), f.dir.file(file));
+  }
+  OptionsRun remark("0 0 0 0 0   iprp icur ibk irs kout\n");
+  EXPECT_FLOAT_EQ(remark.f.m.wave.akap, 1.0f);
 }
 
 // The cell lists follow the options; a tagged form hands its first untagged record on.

@@ -209,7 +209,7 @@ TEST(WaveSetupLevel, TheDryTestReadsTheMovingBedOfASteeredRun) {
     OutputFixture f;
     f.step(0, 3, 3);
     WaveState& w = f.m.wave;
-    f.m.run.irunmode = RunMode::flow_with_waves;
+    f.m.wave.call.steered = true;
     w.depin_moving = moving;
     w.depin(2, 2) = -1.0f;  // the bed has risen 1 m above the still-water level (the file says 5 m deep)
     w.irs = 2;
@@ -428,9 +428,9 @@ TEST(WaveDataFile, ThreeStepsReadWithPlainHdf5) {
 TEST(WaveDataFile, SteeredRunsCarryReftimeAndDepthWithSediment) {
   for (const bool sediment : {false, true}) {
     OutputFixture f;
-    f.m.run.irunmode = RunMode::flow_with_waves;
-    f.m.run.dtsteer = 1800.0f;
-    f.m.flow.reftime = 2460000.5;
+    f.m.wave.call.steered = true;
+    f.m.wave.call.dtsteer = 1800.0f;
+    f.m.wave.call.reftime = 2460000.5;
     f.step(0);
     WaveState& w = f.m.wave;
     w.names.xmdfname = f.dir.file("s_out.h5");

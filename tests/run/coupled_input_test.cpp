@@ -1,0 +1,287 @@
+// End-to-end runs of the hov binary on input of the coupled runs that a run cannot
+// use, or can use only in part: the wave model alone (run mode 1), the flow model
+// with the wave model in line (run mode 3), and the cards and files around them.
+// Every run ends by itself: refused with a non-zero status and a message naming the
+// file, card or value, or, where the input is valid but odd, with a warning that says
+// what the run does and a normal end. No input file changes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/checksums.h"
+#include "support/coupled_beach.h"
+#include "support/projects.h"
+#include "support/run_hov.h"
+#include "support/temp_dir.h"
+#include "support/wave_projects.h"
+
+namespace hov {
+namespace {
+
+namespace fs = std::filesystem;
+using test::read_text;
+using test::write_text;
+
+constexpr double kDeg = M_PI / 180.0;
+
+// A short run of the coupled beach (tests/support/coupled_beach.h): 40 x 5 flow cells
+// of 5 x 20 m, a wave run at the start; the card file is beach.hvcards.
+test::CoupledBeach short_beach() {
+  test::CoupledBeach b;
+  b.duration = 0.01;
+  b.output = 0.01;
+  b.ramp = 0.0;
+  return b;
+}
+
+// The files a case writes into the run's folder, and the arguments of its run.
+using Make = std::function<std::vector<std::string>(const std::string& dir)>;
+
+// The coupled beach, then a change of its files (the wave grid's place is given).
+Make beach(const test::CoupledBeach& b,
+           const std::function<void(const std::string&, const test::WaveGridPlace&)>& change = {},
+           std::vector<std::string> args = {"beach.hvcards"}) {
+  return [b, change, args](const std::string& dir) {
+    const test::WaveGridPlace p = test::write_coupled_beach(dir, b);
+    if (change) change(dir, p);
+    return args;
+  };
+}
+
+// The beach with more cards.
+Make beach_cards(std::vector<std::string> cards) {
+  test::CoupledBeach b = short_beach();
+  b.cards = std::move(cards);
+  return beach(b);
+}
+
+// The beach whose ".sim" file holds the given text.
+Make beach_sim(std::string text) {
+  return beach(short_beach(), [text](const std::string& dir, const test::WaveGridPlace&) {
+    write_text(dir + "/waves.sim", text);
+  });
+}
+
+// The beach's ".sim" file with the wave grid's origin at (x0, y0) (world, m).
+void place_wave_grid(const std::string& dir, const test::CoupledBeach& b, double x0, double y0) {
+  write_text(dir + "/waves.sim", test::sim_header("HOV", x0, y0, b.azimuth) + test::sim_key_line("OPTS", "waves.std") +
+                                     test::sim_key_line("DEP", "waves.dep") + test::sim_key_line("SPEC", "waves.eng"));
+}
+
+// The wave model alone on a ".sim" project (tests/support/wave_projects.h): case.sim.
+Make waves(const test::WaveProject& p) {
+  return [p](const std::string& dir) {
+    test::write_wave_project(dir, p);
+    return std::vector<std::string>{"case.sim"};
+  };
+}
+
+// A flow project of 4 x 3 cells: bay.hvcards holds, by line, 1 a remark, 2 and 3 the
+// grid cards, 4 HYDRO_TIMESTEP 60, 5 DURATION_RUN 1, then the given cards from line 6.
+Make flow(std::vector<std::string> extra) {
+  return [extra](const std::string& dir) {
+    std::vector<std::string> cards = test::basic_cards();
+    cards.insert(cards.end(), extra.begin(), extra.end());
+    test::write_cartesian_project(dir, "bay", test::channel(4, 3, 10.0), cards);
+    return std::vector<std::string>{"bay.hvcards"};
+  };
+}
+
+// "x A to B m, y C to D m": the box of world points, as the messages give it (seven
+// significant digits).
+std::string box_text(const std::vector<std::pair<double, double>>& corners) {
+  double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+  for (const auto& [x, y] : corners) {
+    x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+  }
+  auto g = [](double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.7g", v);
+    return std::string(buf);
+  };
+  return "x " + g(x0) + " to " + g(x1) + " m, y " + g(y0) + " to " + g(y1) + " m";
+}
+
+// The four corners in the world of a rectangle of lx x ly m of a frame (origin, angle).
+std::vector<std::pair<double, double>> corners(double x0, double y0, double angle, double lx, double ly) {
+  std::vector<std::pair<double, double>> c;
+  for (const double x : {0.0, lx})
+    for (const double y : {0.0, ly})
+      c.emplace_back(x0 + x * std::cos(angle * kDeg) - y * std::sin(angle * kDeg),
+                     y0 + x * std::sin(angle * kDeg) + y * std::cos(angle * kDeg));
+  return c;
+}
+
+enum class Outcome { refused, warned };
+// Where the message must appear: start-up stops come before the diagnostics file is named.
+enum class Seen { console, both };
+
+struct Case {
+  std::string name;
+  Make make;
+  Outcome outcome;
+  std::vector<std::string> messages;  // texts of the console (and the diagnostics file)
+  Seen seen = Seen::both;
+};
+
+TEST(CoupledInput, BadInputIsRefusedAndOddInputWarnedNamingWhatIsWrong) {
+  const test::CoupledBeach b = short_beach();
+  const std::string card = "ERROR: The value of card ";
+  // The beach's cards take lines 2 to 23 of beach.hvcards; a card of its own is line 24.
+  const std::string line24 = " on line 24 of beach.hvcards ";
+
+  // The wave grid moved 900 km east: its box and the flow grid's in the world.
+  std::string far_wave, far_flow;
+  // The wave grid turned like the flow grid and moved shoreward along it, so that its
+  // first column's centres lie at x = 80 m of the flow grid: the flow cells of the
+  // first 14 columns (x up to 67.5 m, 3 m deep or more) lie more than the extrapolation
+  // distance (twice the wave cells' 5 m) from it, 70 wet cells without waves.
+  test::CoupledBeach turned = short_beach();
+  turned.azimuth = turned.anglefl;
+
+  const Case cases[] = {
+      // The wave grid and the flow grid.
+      {"wave grid wholly outside the flow grid",
+       beach(b,
+             [&](const std::string& dir, const test::WaveGridPlace& p) {
+               place_wave_grid(dir, b, p.x0 + 900000.0, p.y0);
+               far_wave = box_text(corners(p.x0 + 900000.0, p.y0, b.azimuth, p.ni * b.dxw, p.nj * b.dxw));
+               far_flow = box_text(corners(b.flow_x, b.flow_y, b.anglefl, b.nx * b.dx, b.ny * b.dy));
+             }),
+       Outcome::refused,
+       {"ERROR: The wave grid lies wholly outside the flow grid: no flow cell lies within the wave extrapolation "
+        "distance (10 m) of it, so no flow cell would get waves\n",
+        "  The wave grid of waves.dep covers (world) <far_wave>\n",
+        "  The flow grid of beach_grid.h5 covers (world) <far_flow>\n"}},
+      {"wave grid over part of the flow grid",
+       beach(turned,
+             [&](const std::string& dir, const test::WaveGridPlace& p) {
+               // The wave grid's origin in the flow frame (the frames are parallel).
+               const double c = std::cos(turned.anglefl * kDeg), s = std::sin(turned.anglefl * kDeg);
+               const double x = (p.x0 - turned.flow_x) * c + (p.y0 - turned.flow_y) * s;
+               const double shift = 80.0 - 0.5 * turned.dxw - x;
+               place_wave_grid(dir, turned, p.x0 + shift * c, p.y0 + shift * s);
+             }),
+       Outcome::warned,
+       {"WARNING: The wave grid of waves.dep covers only part of the flow grid: 70 of its ",
+        " wet cells lie beyond the wave extrapolation distance (10 m) and get no waves\n"}},
+      // The command line.
+      {"water-level method 5 as the fourth argument",
+       beach(b, {}, {"beach.hvcards", "waves.sim", "1", "5"}),
+       Outcome::refused,
+       {"ERROR: The flow-to-wave water level method of the fourth argument must be 1, 2 or 3 (it is 5)\n"},
+       Seen::console},
+      // The roller cards.
+      {"roller dissipation of 1e30", beach_cards({"CALC_ROLLER ON", "ROLLER_DISSIPATION_COEFFICIENT 1e30"}),
+       Outcome::refused,
+       {card + "ROLLER_DISSIPATION_COEFFICIENT on line 25 of beach.hvcards must lie above 0 and at most 1 (it is "
+               "1e+30): the slope of the roller's front\n"}},
+      {"negative roller dissipation", beach_cards({"ROLLER_DISSIPATION_COEFFICIENT -0.1"}), Outcome::refused,
+       {card + "ROLLER_DISSIPATION_COEFFICIENT" + line24 +
+        "must lie above 0 and at most 1 (it is -0.1): the slope of the roller's front\n"}},
+      {"roller efficiency 2", beach_cards({"ROLLER_EFFICIENCY_COEFFICIENT 2"}), Outcome::refused,
+       {card + "ROLLER_EFFICIENCY_COEFFICIENT" + line24 +
+        "must lie within 0 to 1 (it is 2): the share of the breaking waves' energy that feeds the roller\n"}},
+      {"roller tolerance 0", beach_cards({"ROLLER_NORM_TOLERANCE 0"}), Outcome::refused,
+       {card + "ROLLER_NORM_TOLERANCE" + line24 +
+        "must be positive (it is 0): the change at which the roller iteration stops\n"}},
+      {"roller scheme FOO", beach_cards({"CALC_ROLLER ON", "ROLLER_SCHEME FOO"}), Outcome::warned,
+       {"WARNING: Unknown word FOO ignored, first-order upwind is used: card ROLLER_SCHEME on line 25 of "
+        "beach.hvcards\n"}},
+      // The ".sim" file and the names it gives.
+      {"empty sim file", beach_sim(""), Outcome::refused,
+       {"ERROR: Could not open the wave options file options.std: the default name, since the HOV-Wave Sim File "
+        "waves.sim is empty\n"}},
+      {"sim file cut in its header", beach_sim("HOV       1013 19"), Outcome::refused,
+       {"ERROR: Could not open the wave options file options.std: the default name, since the HOV-Wave Sim File "
+        "waves.sim has a header (line 1) that does not hold the grid origin x, y and azimuth\n"}},
+      {"sim file cut after its options line",
+       beach_sim(test::sim_header("HOV", 1013, 1930, 30) + test::sim_key_line("OPTS", "waves.std")), Outcome::refused,
+       {"ERROR: Could not open the wave spectrum file spec.in: the default name, since the HOV-Wave Sim File "
+        "waves.sim has no SPEC line\n"}},
+      // The interpolation caches.
+      {"interpolation cache that is a folder",
+       beach(b, [](const std::string& dir, const test::WaveGridPlace&) { fs::create_directory(dir + "/Intpcoef_wavfl.bin"); }),
+       Outcome::warned,
+       {"WARNING: The wave-to-flow interpolation cache Intpcoef_wavfl.bin is a folder, not a file: the coefficients "
+        "are calculated and not saved\n"}},
+      // The wave model's input files (run mode 1).
+      {"spectrum file without records", waves(test::WaveProject().spectrum_file(std::string("2 3\n0.05 0.1\n"))),
+       Outcome::refused,
+       {"ERROR: The wave spectrum file case.eng holds no complete spectrum record after its frequencies (a header "
+        "line, then 2 x 3 energy densities): the wave model has no waves to run\n"}},
+      {"wave grid all land", waves(test::WaveProject().depth_file(test::wave_depth_text(4, 3, 10.0, {}, -1.0))),
+       Outcome::refused,
+       {"ERROR: Every cell of the depth file case.dep is land: the greatest depth is -1 m, and a wave cell needs more "
+        "than 0.01 m of water, so no wave can cross the grid\n"}},
+      {"diffraction coefficient NaN", waves(test::WaveProject().options_file(std::string("0 0 0 0 0 0 0 0 0 0 nan\n"))),
+       Outcome::refused, {"ERROR: The wave option akap = nan on record 1 of case.std must be a number\n"}},
+      {"dy 999 without widths", waves(test::WaveProject().depth_file(test::wave_depth_text(4, 3, 10.0, "999"))),
+       Outcome::warned,
+       {"WARNING: The depth file case.dep gives dy = 999, but its 4 column widths and 3 row widths after the depths "
+        "could not be read (record 4): the cells are square, dx = dy = 10 m\n"}},
+      // Flow cards of the earlier hostile set.
+      {"hot-start time beyond the run's end", flow({"HOT_START_TIME 5"}), Outcome::warned,
+       {"WARNING: The value of card HOT_START_TIME on line 6 of bay.hvcards lies beyond the end of the run (5 h; the "
+        "run ends at 1 h): no hot start file is written at that time\n"}},
+      {"output card naming a time list that is not defined", flow({"WSE_OUT_TIMES_LIST 2"}), Outcome::warned,
+       {"WARNING: Output time list 2 holds no times (card WSE_OUT_TIMES_LIST): no TIME_LIST_2 or TIME_SERIES_2 card "
+        "gives it any; the group WSE writes nothing\n"}},
+      {"grain size of 1000 mm", flow({"SEDIMENT_GRAIN_SIZE 1000"}), Outcome::warned,
+       {"WARNING: The value of card SEDIMENT_GRAIN_SIZE on line 6 of bay.hvcards is 1000 mm, coarser than gravel (at "
+        "most 64 mm): grain sizes are given in millimetres, and the transport formulas are made for sand and "
+        "gravel\n"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    const std::vector<std::string> args = c.make(dir.path());
+    const auto before = test::checksums(dir.path());
+    const auto r = test::run_hov(args, dir.path(), std::nullopt, 300);
+    const std::string diag = fs::exists(dir.file("HOV_DIAG.txt")) ? read_text(dir.file("HOV_DIAG.txt")) : "";
+    EXPECT_EQ(r.signal, 0) << "the run did not end by itself";
+    if (c.outcome == Outcome::refused) {
+      EXPECT_NE(r.exit_status, 0) << r.out << r.err;
+      EXPECT_EQ(r.out.find("END OF SIMULATION"), std::string::npos);
+    } else {
+      EXPECT_EQ(r.exit_status, 0) << r.out.substr(r.out.size() > 6000 ? r.out.size() - 6000 : 0) << r.err;
+      EXPECT_NE(r.out.find("  END OF SIMULATION "), std::string::npos);
+    }
+    const std::vector<std::pair<std::string, std::string>> filled = {{"<far_wave>", far_wave},
+                                                                     {"<far_flow>", far_flow}};
+    for (std::string m : c.messages) {
+      for (const auto& [key, value] : filled)
+        if (const auto at = m.find(key); at != std::string::npos) m.replace(at, key.size(), value);
+      EXPECT_NE(r.out.find(m), std::string::npos) << m << "\n" << r.out.substr(r.out.size() > 6000 ? r.out.size() - 6000 : 0);
+      if (c.seen == Seen::both) {
+        EXPECT_NE(diag.find(m), std::string::npos) << m << "\n" << diag;
+      }
+    }
+    test::expect_unchanged(before, dir.path());
+  }
+}
+
+// A folder in the place of an interpolation cache is neither read, nor replaced, nor
+// removed.
+TEST(CoupledInput, AFolderNamedAsACacheStays) {
+  test::TempDir dir;
+  test::write_coupled_beach(dir.path(), short_beach());
+  fs::create_directory(dir.file("Intpcoef_flwav.bin"));
+  const auto r = test::run_hov({"beach.hvcards"}, dir.path(), std::nullopt, 300);
+  EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find(" WARNING: The flow-to-wave interpolation cache Intpcoef_flwav.bin is a folder, not a file: "
+                       "the coefficients are calculated and not saved\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_TRUE(fs::is_directory(dir.file("Intpcoef_flwav.bin")));
+  EXPECT_TRUE(fs::is_regular_file(dir.file("Intpcoef_wavfl.bin")));  // the other cache is saved
+}
+
+}  // namespace
+}  // namespace hov
