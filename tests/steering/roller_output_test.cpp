@@ -80,6 +80,7 @@ struct Output : RollerGrid {
       }
     rx(2, 1) = 3.0f;
     ry(2, 1) = 4.0f;
+    m.wave.call.steered = true;  // the roller writes after a steered call of the wave model
   }
   // The roller of wave run `cycle` of a run started at 0 h: its model time (cycle - 1)
   // steering intervals.

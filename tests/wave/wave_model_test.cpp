@@ -170,14 +170,20 @@ TEST(WaveModel, AContinuedSteeringSetsUpAndStepsOnAfterTheRunsItContinues) {
   SteeredWave s;
   write_wave_project(s.dir.path(), WaveProject().spectrum_file(test::wave_spectrum_text(2, 3, 5)));
   s.take_sim();
-  s.m.run.timesec = 9000.0;  // 2.5 h: between the third run's time (2 h) and the next
-  HOV_WAVE(s.m, {.ncycle = 3, .coldstart = false, .time = 2.0, .continued = 3});
+  s.m.wave.call.timesec = 9000.0;  // 2.5 h: between the third run's time (2 h) and the next
+  WaveCall first = s.wave_call(3, false);
+  first.time = 2.0;
+  first.continued = 3;
+  HOV_WAVE(s.m, first);
   EXPECT_EQ(s.count("Skipping 3 spectra\n"), 1) << s.console();
   EXPECT_EQ(s.count("Wave Input Index"), 0) << s.console();
   EXPECT_EQ(s.m.wave.itms, 3);
   EXPECT_TRUE(s.m.wave.setup_done);
   s.out.str("");
-  HOV_WAVE(s.m, {.ncycle = 4, .coldstart = false, .time = 3.0});
+  WaveCall next = s.wave_call(4, false);
+  next.time = 3.0;
+  next.continued = 0;
+  HOV_WAVE(s.m, next);
   EXPECT_EQ(s.count("Wave Input Index = 4\n"), 1) << s.console();
   EXPECT_EQ(s.count("HOV-Wave V-3.2"), 0);
   EXPECT_EQ(s.count("Skipping"), 0);

@@ -489,13 +489,20 @@ TEST(WaveDataFile, ASteeredHotStartKeepsTheFileOfTheRunItContinues) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     OutputFixture f;
-    f.m.run.irunmode = RunMode::flow_with_waves;
-    f.m.run.dtsteer = 3600.0f;
+    f.m.wave.call.steered = true;
+    f.m.wave.call.dtsteer = 3600.0f;
     f.step(0);
     WaveState& w = f.m.wave;
     w.names.xmdfname = f.dir.file("s_out.h5");
+    const auto call = [&w](int ncycle, bool coldstart, double time) {
+      WaveCall c = w.call;
+      c.ncycle = ncycle;
+      c.coldstart = coldstart;
+      c.time = time;
+      return c;
+    };
     for (int cycle = 1; cycle <= 4; ++cycle) {  // the first run: 0, 1, 2 and 3 h
-      w.call = {.ncycle = cycle, .coldstart = true, .time = cycle - 1.0};
+      w.call = call(cycle, true, cycle - 1.0);
       w.itms = cycle;
       WAVE_XMDF_OUT(f.m, false);
     }
@@ -503,7 +510,7 @@ TEST(WaveDataFile, ASteeredHotStartKeepsTheFileOfTheRunItContinues) {
     // The hot start: set up without a step, then its wave runs.
     w.itms0 = 3;
     for (int k = 0; k < 2; ++k) {
-      w.call = {.ncycle = 4 + k, .coldstart = false, .time = c.first + k};
+      w.call = call(4 + k, false, c.first + k);
       w.itms = 4 + k;
       WAVE_XMDF_OUT(f.m, false);
     }
