@@ -64,11 +64,10 @@ void ALPHAT_FACTORS_DEFAULTS(Model& m) {
   p.lowerstress = 0.2f;
 }
 
-void ALPHAT_FACTORS(Model& m) {
+void ALPHAT_FACTORS(Model& m, const Array1<float>& sal) {
   auto& s = m.sed;
   const auto& p = s.alphatfac;
   const auto& taub = m.flow.taub;
-  const auto& sal = m.sal.sal;
   const int c = s.nsed + p.classoffset;
   HOV_VERIFY(c >= 1 && c <= s.diam.size(), "the class of the adaptation factors has no diameter");
   auto& alphat = s.alphat;

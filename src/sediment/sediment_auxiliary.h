@@ -3,6 +3,8 @@
 
 #include <complex>
 
+#include "platform/arrays.h"
+
 namespace hov {
 
 struct Model;
@@ -20,8 +22,10 @@ void ALPHAT_FACTORS_DEFAULTS(Model& m);
 //           sal <= salthresh: *= (sal/salthresh)^concexp (when salinity is carried)
 //   shear:  taub <= tau1: *= 1 + shearcoef (taub/tau1)^shearexpbelow, else *= (1 + shearcoef)(taub/tau1)^-shearexpabove
 //   always: taub >= upperstress: 0; lowerstress <= taub < upperstress: *= 1 - (taub - lowerstress)/(upperstress - lowerstress)
-// Reads m.sed (alphatfac, nsed, d50, diam, Ctk), m.sal.sal, m.flow.taub.
-void ALPHAT_FACTORS(Model& m);
+// `sal` is the salinity per cell (ppt) where the run carries it, else empty: its caller,
+// which knows both transports, hands it in.
+// Reads m.sed (alphatfac, nsed, d50, diam, Ctk), sal, m.flow.taub.
+void ALPHAT_FACTORS(Model& m, const Array1<float>& sal);
 
 // Maximum bed shear stress under waves and current, N/m2, for the depth h, the
 // current speed U, the orbital velocity Uw, the wave period T, the angle phi

@@ -111,7 +111,7 @@ TEST(SedimentAuxiliary, AdaptationFactors) {
     // Every switch off: only the stress limits (a ramp from 1 at 0.2 to 0 at 0.5 N/m2).
     AlphatRun run({0.1f, 0.35f, 0.5f, 0.6f});
     run.m.sed.alphatfac.grain = false;
-    ALPHAT_FACTORS(run.m);
+    ALPHAT_FACTORS(run.m, Array1<float>());
     const float expected[] = {1.0f, 0.5f, 0.0f, 0.0f};
     for (int i = 1; i <= 4; ++i) EXPECT_FLOAT_EQ(run.m.sed.alphat(i), expected[i - 1]) << i;
     EXPECT_FLOAT_EQ(run.m.sed.alphat(5), 1.0f);  // every element starts from 1
@@ -122,7 +122,7 @@ TEST(SedimentAuxiliary, AdaptationFactors) {
     run.m.sed.d50(2) = 1e-4f;
     run.m.sed.d50(4) = 5e-5f;
     run.m.sed.alphatfac.shear = true;
-    ALPHAT_FACTORS(run.m);
+    ALPHAT_FACTORS(run.m, Array1<float>());
     const float expected[] = {1.0f, 0.062865f, 2.5f, 2.5f * 0.062865f};
     for (int i = 1; i <= 4; ++i) EXPECT_NEAR(run.m.sed.alphat(i), expected[i - 1], 2e-5f) << i;
   }
