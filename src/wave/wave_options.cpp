@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <optional>
 #include <string_view>
 #include <variant>
@@ -72,7 +73,7 @@ bool read_option(WaveState& w, std::size_t k, const std::string& item, bool stor
     if (store) w.*std::get<int WaveState::*>(kWaveOptions[k].member) = static_cast<int>(*v);
   } else {
     const auto v = parse_real(item);
-    if (!v) return false;
+    if (!v || !std::isfinite(static_cast<float>(*v))) return false;
     if (store) w.*std::get<float WaveState::*>(kWaveOptions[k].member) = static_cast<float>(*v);
   }
   return true;
@@ -95,14 +96,19 @@ bool spells_no_number(std::string_view item) {
 struct NotANumber {
   std::size_t k;
   std::string item;
+  const char* why;
 };
 std::optional<NotANumber> read_option_list(WaveState& w, const std::vector<std::string>& items, std::size_t keep_from,
                                            OptionPlaces& places, const OptionPlace& at) {
   for (std::size_t k = 0; k < kWaveOptions.size() && k < items.size(); ++k) {
     if (!read_option(w, k, items[k], k >= keep_from)) {
-      if (!spells_no_number(items[k])) return std::nullopt;
+      // A number too large for a 32-bit real ("-1e39") would be taken as an infinity.
+      const bool real = std::holds_alternative<float WaveState::*>(kWaveOptions[k].member);
+      const auto v = parse_real(items[k]);
+      const bool overflows = real && v && std::isfinite(*v);
+      if (!overflows && !spells_no_number(items[k])) return std::nullopt;
       places[k] = at;
-      return NotANumber{k, items[k]};
+      return NotANumber{k, items[k], overflows ? "lies beyond the range of a 32-bit real" : "must be a number"};
     }
     if (k >= keep_from) places[k] = at;
   }
@@ -197,7 +203,7 @@ void WAVE_OPTIONS(WaveModel& m, RecordReader& opts) {
     const std::string text = sd.record().substr(0, std::min<std::size_t>(150, sd.record().size()));
     if (!nan) nan = read_option_list(w, split_items(text), 6, places, {stdname, 1});
   }
-  if (nan) refuse_option(m, places, nan->k, nan->item, "must be a number");
+  if (nan) refuse_option(m, places, nan->k, nan->item, nan->why);
 
   // Values no run can use (the defaults all can).
   constexpr std::size_t kIsolv = option_index("!isolv"), kBf = option_index("!bf");

@@ -164,7 +164,8 @@ TEST(WaveOptions, FatalOptionFiles) {
   }
 }
 
-// A value that spells no number ("nan", "inf") stops the run naming the option, file
+// A value that spells no number ("nan", "inf") or that no 32-bit real holds ("-1e39")
+// stops the run naming the option, file
 // and record that gave it; an item that is no value at all (a remark) still ends the
 // values quietly.
 TEST(WaveOptions, AValueThatIsNotANumberStops) {
@@ -175,6 +176,8 @@ TEST(WaveOptions, AValueThatIsNotANumberStops) {
       {"0 0 0 0 0 0 0 0 0 0 nan\n", "", "ERROR: The wave option akap = nan on record 1 of case.std must be a number"},
       {"1 0 0 0 0 0 0 0 0 0 -Inf\n", "", "ERROR: The wave option akap = -Inf on record 1 of case.std must be a number"},
       {"0 0 0 0 0\n", "0 0 0 0 0 0 0 1 0 0 1.0 nan\n", "ERROR: The wave option bf = nan on record 1 of std.dat must be a number"},
+      {"0 0 0 0 0 0 0 0 0 0 -1e39\n", "",
+       "ERROR: The wave option akap = -1e39 on record 1 of case.std lies beyond the range of a 32-bit real"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
