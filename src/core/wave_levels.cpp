@@ -68,19 +68,19 @@ void apply_wave_level(Model& m, int level, float ramp) {
                          fx = one ? wf.wavestrx1 : wf.wavestrx2, fy = one ? wf.wavestry1 : wf.wavestry2,
                          diss = one ? wf.wavediss1 : wf.wavediss2, brk = one ? wf.wbrk1 : wf.wbrk2,
                          ux = one ? wf.wunitx1 : wf.wunitx2, uy = one ? wf.wunity1 : wf.wunity2;
-  const float sqrtramp = std::sqrt(ramp);
 #pragma omp parallel for schedule(static)
   for (int i = 1; i <= nd; ++i) {
-    wf.waveh(i) = h(i) * sqrtramp;
+    wf.waveh(i) = h(i);
     wf.wavet(i) = t(i);
-    wf.wavestrx(i) = fx(i) * ramp;
-    wf.wavestry(i) = fy(i) * ramp;
-    wf.wavediss(i) = diss(i) * ramp;
+    wf.wavestrx(i) = fx(i);
+    wf.wavestry(i) = fy(i);
+    wf.wavediss(i) = diss(i);
     wf.wunitx(i) = ux(i);
     wf.wunity(i) = uy(i);
     wf.wbrk(i) = brk(i);
     wf.waveangle(i) = std::atan2(uy(i), ux(i));
   }
+  ramp_wave_forcing(m, ramp);
 }
 
 void ramp_wave_forcing(Model& m, float ramp) {
@@ -88,6 +88,7 @@ void ramp_wave_forcing(Model& m, float ramp) {
   const int nd = m.grid.ncellsD;
   HOV_VERIFY(wf.waveh.size() >= nd, "the wave forcing fields are not allocated");
   const float sqrtramp = std::sqrt(ramp);
+#pragma omp parallel for schedule(static)
   for (int i = 1; i <= nd; ++i) {
     wf.waveh(i) *= sqrtramp;
     wf.wavestrx(i) *= ramp;

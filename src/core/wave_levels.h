@@ -24,7 +24,8 @@ void wave_level1_from_level2(Model& m);
 void apply_wave_level(Model& m, int level, float ramp);
 
 // The current fields with the ramp r, every cell 1..ncellsD: waveh x= sqrt(r);
-// wavestrx, wavestry, wavediss x= r (a hot start's blend of the levels it continues).
+// wavestrx, wavestry, wavediss x= r (the ramp of apply_wave_level, and of a hot start on
+// the blend of the levels it continues).
 // Reads m.grid.ncellsD; writes m.flow.waves.
 void ramp_wave_forcing(Model& m, float ramp);
 

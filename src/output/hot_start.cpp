@@ -78,17 +78,26 @@ struct IcRead {
     fatal(m.io, "ERROR: Dataset " + dpath + " of the initial-condition file " + file + " " + cause, file);
   }
 
-  // The last step of the dataset (ncomp components per record) into rec, with
-  // nsteps and time. False when the file has no such dataset.
-  bool last_step(const std::string& dpath, int ncomp) {
-    hid_t id = -1;
+  // Opens the dataset at dpath with its count of time steps n and of values per step
+  // nvalues. False when the file has no such dataset; one without a time step, or whose
+  // values cannot be counted, stops the run naming it.
+  bool open_steps(const std::string& dpath, hid_t& id, int& n, int& nvalues) {
     if (data.open_group(dpath, id) < 0) return false;
     XfStatus err = 0;
-    int n = 0, nvalues = 0;
     XF_GET_DATASET_NUM_TIMES(id, n, err);
     if (err < 0 || n < 1) unusable(dpath, "holds no time step");
     XF_GET_DATASET_NUM_VALUES(id, nvalues, err);
     if (err < 0) unusable(dpath, "cannot be read: its values are missing or damaged");
+    return true;
+  }
+
+  // The last step of the dataset (ncomp components per record) into rec, with
+  // nsteps and time. False when the file has no such dataset.
+  bool last_step(const std::string& dpath, int ncomp) {
+    hid_t id = -1;
+    int n = 0, nvalues = 0;
+    if (!open_steps(dpath, id, n, nvalues)) return false;
+    XfStatus err = 0;
     const int nrec = m.grid.ncellsfull;
     if (nvalues != nrec)
       unusable(dpath, "holds " + std::to_string(nvalues) + " values per time step, but the grid has " +
@@ -153,13 +162,10 @@ struct IcRead {
   // grid) into values. False when the file has no such dataset.
   bool any_size(const std::string& dpath, std::vector<float>& values) {
     hid_t id = -1;
-    if (data.open_group(dpath, id) < 0) return false;
-    XfStatus err = 0;
     int n = 0, nvalues = 0;
-    XF_GET_DATASET_NUM_TIMES(id, n, err);
-    if (err < 0 || n < 1) unusable(dpath, "holds no time step");
-    XF_GET_DATASET_NUM_VALUES(id, nvalues, err);
-    if (err < 0 || nvalues < 1) unusable(dpath, "cannot be read: its values are missing or damaged");
+    if (!open_steps(dpath, id, n, nvalues)) return false;
+    if (nvalues < 1) unusable(dpath, "cannot be read: its values are missing or damaged");
+    XfStatus err = 0;
     values.assign(static_cast<std::size_t>(nvalues), 0.0f);
     XF_READ_SCALAR_VALUES_TIMESTEP(id, n, nvalues, values, err);
     if (err < 0) unusable(dpath, "cannot be read as a scalar dataset");

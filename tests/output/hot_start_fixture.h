@@ -20,6 +20,7 @@
 #include "platform/threads.h"
 #include "support/grid_fixtures.h"
 #include "support/h5_inspect.h"
+#include "support/solution_files.h"
 #include "support/test_model.h"
 
 namespace hov::test {
@@ -104,26 +105,6 @@ inline std::vector<double> dataset_times(const std::string& file, const std::str
   return f.ok() ? h5_read_doubles(f.id(), dataset + "/Times") : std::vector<double>{};
 }
 
-// The times of a dataset of a file as the data-file library shows them: the
-// steps hidden by "NumTimes" left out. Empty when the dataset cannot be read.
-inline std::vector<double> visible_times(const std::string& file, const std::string& dataset) {
-  hid_t f = -1, g = -1;
-  XfStatus err = 0;
-  std::vector<double> times;
-  XF_OPEN_FILE(file, true, f, err);
-  if (err < 0) return times;
-  XF_OPEN_GROUP(f, dataset, g, err);
-  int n = 0;
-  if (err >= 0) XF_GET_DATASET_NUM_TIMES(g, n, err);
-  if (err >= 0 && n > 0) {
-    times.assign(static_cast<std::size_t>(n), 0.0);
-    XF_READ_DATASET_TIMES(g, n, times, err);
-    if (err < 0) times.clear();
-  }
-  if (g >= 0) XF_CLOSE_GROUP(g, err);
-  XF_CLOSE_FILE(f, err);
-  return times;
-}
 
 // Removes an object (a dataset group) from a file.
 inline void remove_object(const std::string& file, const std::string& path) {

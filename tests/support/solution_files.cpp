@@ -3,9 +3,29 @@
 #include <array>
 #include <cmath>
 
+#include "datafile/xmdf.h"
 #include "support/h5_inspect.h"
 
 namespace hov::test {
+
+std::vector<double> visible_times(const std::string& file, const std::string& dataset) {
+  hid_t f = -1, g = -1;
+  XfStatus err = 0;
+  std::vector<double> times;
+  XF_OPEN_FILE(file, true, f, err);
+  if (err < 0) return times;
+  XF_OPEN_GROUP(f, dataset, g, err);
+  int n = 0;
+  if (err >= 0) XF_GET_DATASET_NUM_TIMES(g, n, err);
+  if (err >= 0 && n > 0) {
+    times.assign(static_cast<std::size_t>(n), 0.0);
+    XF_READ_DATASET_TIMES(g, n, times, err);
+    if (err < 0) times.clear();
+  }
+  if (g >= 0) XF_CLOSE_GROUP(g, err);
+  XF_CLOSE_FILE(f, err);
+  return times;
+}
 
 SolutionSeries read_solution(const std::string& file, const std::string& group, const std::string& name) {
   SolutionSeries s;

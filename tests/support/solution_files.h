@@ -1,4 +1,5 @@
-// Reading a run's solution file back in end-to-end tests (plain HDF5 calls).
+// Reading a run's solution file back in end-to-end tests (plain HDF5 calls; the
+// visible times through the data-file library, which alone knows hidden steps).
 #pragma once
 
 #include <string>
@@ -17,6 +18,10 @@ struct SolutionSeries {
 // Reads "<group>/<name>/Times" and "<group>/<name>/Values" of the file (group:
 // the simulation label's group, "/" + label). Empty when either is missing.
 SolutionSeries read_solution(const std::string& file, const std::string& group, const std::string& name);
+
+// The times of a dataset of a file as the data-file library shows them: the steps
+// hidden by "NumTimes" left out. Empty when the dataset cannot be read.
+std::vector<double> visible_times(const std::string& file, const std::string& dataset);
 
 // Amplitude and phase (rad) of the best fit a + A cos(w t - phase) to samples
 // (t in seconds), by least squares.

@@ -10,6 +10,7 @@
 
 #include "datafile/xmdf.h"
 #include "support/h5_inspect.h"
+#include "support/solution_files.h"
 #include "wave/cell_spectra_output.h"
 #include "wave/grid_orientation.h"
 #include "wave/point_values.h"
@@ -452,24 +453,6 @@ TEST(WaveDataFile, SteeredRunsCarryReftimeAndDepthWithSediment) {
   }
 }
 
-// The times of a dataset as the data-file library shows them (hidden steps left out).
-std::vector<double> visible_times(const std::string& file, const std::string& dataset) {
-  hid_t f = -1, g = -1;
-  XfStatus err = 0;
-  std::vector<double> times;
-  XF_OPEN_FILE(file, true, f, err);
-  if (err < 0) return times;
-  XF_OPEN_GROUP(f, dataset, g, err);
-  int n = 0;
-  if (err >= 0) XF_GET_DATASET_NUM_TIMES(g, n, err);
-  if (err >= 0 && n > 0) {
-    times.assign(static_cast<std::size_t>(n), 0.0);
-    XF_READ_DATASET_TIMES(g, n, times, err);
-  }
-  XF_CLOSE_FILE(f, err);
-  return times;
-}
-
 // A steered run that started hot keeps the data file of the run it continues: its
 // first write hides the steps from its own stamp on (a run stopped after them had written
 // steps this run makes again), with a warning naming each dataset, and appends after the
@@ -515,7 +498,7 @@ TEST(WaveDataFile, ASteeredHotStartKeepsTheFileOfTheRunItContinues) {
       WAVE_XMDF_OUT(f.m, false);
     }
     for (const char* d : {"Dataset/Height", "Dataset/Wave", "Dataset/Currents"})
-      EXPECT_EQ(visible_times(w.names.xmdfname, d), c.written) << d;
+      EXPECT_EQ(test::visible_times(w.names.xmdfname, d), c.written) << d;
     EXPECT_EQ(f.console().find("BINARY FILE CREATED"), std::string::npos) << f.console();
     const std::string warned = f.console();
     if (c.warning) {
