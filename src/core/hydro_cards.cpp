@@ -268,7 +268,9 @@ const HydroCard hydro_cards[] = {
        m.run.durrun = d;
        m.run.stimet = 3600.0f * d;
      },
-     {"real, hours", [](const Model& m) { return card_shown(m.run.durrun); }, "The length of the run in model hours."}},
+     {"real, hours", [](const Model& m) { return card_shown(m.run.durrun); },
+      "The model time at which the run ends, in hours from the start of the simulation; a hot start ends there too, "
+      "so it runs only the hours left."}},
     {{"DURATION_RAMP"},
      [](Model& m, std::string_view c) {
        const float d = non_negative_real(m, c);

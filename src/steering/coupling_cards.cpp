@@ -90,9 +90,14 @@ constexpr SteeringCard kSteeringCards[] = {
     {"WAVE_WATER_LEVEL", water_level_card, "WAVE_WATER_LEVEL",
      {"integer 1 to 3", "as above", "The same as `FLOW-TO-WAVE_WATER_LEVEL`."}},
     {"FLOW_EXTRAPOLATION_DISTANCE", flow_extrapolation_card, "FLOW_EXTRAPOLATION_DISTANCE",
-     {"real, m", "automatic", "How far flow values are carried beyond the flow grid onto the wave grid."}},
+     {"real, m", "twice the square root of the mean flow cell area",
+      "The distance over which the current of the nearest open-boundary cell fades to 0 on the wave nodes beyond the "
+      "flow grid (0: no current there); the wave grid should reach at least this far beyond walls and water-level "
+      "and flux boundaries (docs/inputs.md)."}},
     {"WAVE_EXTRAPOLATION_DISTANCE", wave_extrapolation_card, "WAVE_EXTRAPOLATION_DISTANCE",
-     {"real, m", "automatic", "How far wave values are carried beyond the wave grid onto the flow grid."}},
+     {"real, m", "twice the widest wave cell",
+      "The distance over which the waves of the nearest wave-grid edge node fade to 0 on the flow cells beyond the "
+      "wave grid; cells farther out get no waves."}},
     {"WAVE_RSTRESS_DATASET", wave_dataset_card<kWaveRstressDset>, "WAVE_RSTRESS_DATASET",
      {"file (not used), path in the grid file", "none (0, with a warning)",
       "Forces the flow with stored waves (run mode 4): the wave forcing, a vector dataset in world axes as the wave "

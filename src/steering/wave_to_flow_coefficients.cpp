@@ -269,8 +269,9 @@ void check_wave_coverage(Model& m) {
   if (reached == 0) {
     const GridFrames f = grid_frames(m);
     fatal(m.io,
-          {"ERROR: The wave grid lies wholly outside the flow grid: no flow cell lies within the wave extrapolation "
-           "distance (" + free_num(wave_extrapolation_distance(m)) + " m) of it, so no flow cell would get waves",
+          {"ERROR: No flow cell would get waves: no active flow cell has its centre on the wave grid or within the "
+           "wave extrapolation distance (" +
+               free_num(wave_extrapolation_distance(m)) + " m) of it",
            "  The wave grid of " + m.wave.names.depfile + " covers (world) " + wave_grid_box(m, f).text(),
            "  The flow grid of " + g.source + " covers (world) " + flow_grid_box(m, f).text()},
           m.wave.names.depfile);

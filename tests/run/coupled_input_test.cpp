@@ -155,8 +155,8 @@ TEST(CoupledInput, BadInputIsRefusedAndOddInputWarnedNamingWhatIsWrong) {
                far_flow = box_text(corners(b.flow_x, b.flow_y, b.anglefl, b.nx * b.dx, b.ny * b.dy));
              }),
        Outcome::refused,
-       {"ERROR: The wave grid lies wholly outside the flow grid: no flow cell lies within the wave extrapolation "
-        "distance (10 m) of it, so no flow cell would get waves\n",
+       {"ERROR: No flow cell would get waves: no active flow cell has its centre on the wave grid or within the "
+        "wave extrapolation distance (10 m) of it\n",
         "  The wave grid of waves.dep covers (world) <far_wave>\n",
         "  The flow grid of beach_grid.h5 covers (world) <far_flow>\n"}},
       {"wave grid over part of the flow grid",

@@ -261,12 +261,14 @@ TEST(FlowToWaveMap, UncoveredNodesTakeTheNearestBoundaryCellOrNothing) {
 }
 
 // What the wave-to-flow map leaves without waves: a flow grid of 4 x 4 cells of 10 m
-// (x and y 0 to 40 m) and a wave grid of 6 x 4 cells of 10 m, extrapolation 10 m.
+// (x and y 0 to 40 m) and a wave grid of 6 x 4 cells of 10 m, extrapolation 10 m; or
+// a wave grid of n x n cells of w m at (xorig, yorig), automatic extrapolation (2 w).
 struct Coverage : SteeringModel {
-  explicit Coverage(double xorig) : SteeringModel(4, 4, 10.0) {
-    test::place_wave_grid(m, test::widths(6, 10.0f), test::widths(4, 10.0f), {0, 0, 0, 0, xorig, 0.0});
-    m.steer.iextrapwv = 1;
-    m.steer.extrapwv = 10.0f;
+  explicit Coverage(double xorig) : Coverage(6, 4, 10.0f, xorig, 0.0, 10.0f) {}
+  Coverage(int ni, int nj, float w, double xorig, double yorig, float extrap = 0.0f) : SteeringModel(4, 4, 10.0) {
+    test::place_wave_grid(m, test::widths(ni, w), test::widths(nj, w), {0, 0, 0, 0, xorig, yorig});
+    m.steer.iextrapwv = extrap > 0.0f ? 1 : 0;
+    m.steer.extrapwv = extrap;
     m.grid.source = "bay_grid.h5";
     m.wave.names.depfile = "waves.dep";
     m.flow.idry.assign(m.grid.ncellsD, 1);
@@ -293,19 +295,35 @@ TEST(WaveCoverage, WetCellsBeyondTheWaveGridAreCountedOnce) {
   EXPECT_EQ(all.console(), "");
 }
 
-// A wave grid that no flow cell lies near stops the run naming both grids' extents.
-TEST(WaveCoverage, AWaveGridWhollyOutsideTheFlowGridStops) {
-  Coverage g(1000.0);
-  const RunStop s = test::expect_stop([&] { check_wave_coverage(g.m); });
-  EXPECT_NE(s.status(), 0);
-  EXPECT_EQ(s.file(), "waves.dep");
-  const std::string message =
-      " ERROR: The wave grid lies wholly outside the flow grid: no flow cell lies within the wave extrapolation "
-      "distance (10 m) of it, so no flow cell would get waves\n"
-      "   The wave grid of waves.dep covers (world) x 1000 to 1060 m, y 0 to 40 m\n"
-      "   The flow grid of bay_grid.h5 covers (world) x 0 to 40 m, y 0 to 40 m\n";
-  EXPECT_EQ(g.console(), message);
-  EXPECT_NE(g.diag().find(message), std::string::npos) << g.diag();
+// A wave grid that no flow cell centre lies on or near stops the run naming both grids'
+// extents: a grid far outside the flow grid, and a grid of 3 x 3 m inside flow cell
+// (2, 2), whose nearest centre (15, 15) lies 2.1 m from its nodes, beyond the automatic
+// distance of 2 m.
+TEST(WaveCoverage, AWaveGridThatHoldsNoFlowCellCentreStops) {
+  struct Case {
+    const char* name;
+    Coverage* g;
+    std::string message;
+  };
+  Coverage far(1000.0), inside(3, 3, 1.0f, 11.0, 11.0);
+  const std::string stop =
+      " ERROR: No flow cell would get waves: no active flow cell has its centre on the wave grid or within the wave "
+      "extrapolation distance (";
+  const std::string flow = "   The flow grid of bay_grid.h5 covers (world) x 0 to 40 m, y 0 to 40 m\n";
+  const Case cases[] = {
+      {"far outside", &far,
+       stop + "10 m) of it\n   The wave grid of waves.dep covers (world) x 1000 to 1060 m, y 0 to 40 m\n" + flow},
+      {"inside one flow cell", &inside,
+       stop + "2 m) of it\n   The wave grid of waves.dep covers (world) x 11 to 14 m, y 11 to 14 m\n" + flow},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RunStop s = test::expect_stop([&] { check_wave_coverage(c.g->m); });
+    EXPECT_NE(s.status(), 0);
+    EXPECT_EQ(s.file(), "waves.dep");
+    EXPECT_EQ(c.g->console(), c.message);
+    EXPECT_NE(c.g->diag().find(c.message), std::string::npos) << c.g->diag();
+  }
 }
 
 }  // namespace
