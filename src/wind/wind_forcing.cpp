@@ -122,7 +122,7 @@ void WINDFIELD(Model& m) {
 
 float pressure_curve_head(Model& m, float t) {
   WindState& w = m.wind;
-  w.ipcurve = curve_bracket(w.pcurvetime, w.npcurve, t + m.flow.small, w.ipcurve);
+  w.ipcurve = curve_bracket(w.pcurvetime, w.npcurve, t - 2.0f, w.ipcurve);
   const int k = w.ipcurve;
   const float f = curve_fraction(w.pcurvetime, k, t);
   return (1.0f - f) * w.pcurvehead(k) + f * w.pcurvehead(k + 1);

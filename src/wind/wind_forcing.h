@@ -29,9 +29,9 @@ void WIND_TIME_INTERP(Model& m);
 // Reads: m.run.timehrs, ramp, m.wind.pwndprev/next, tpresprev/next. Writes: m.wind.pwnd.
 void PRES_TIME_INTERP(Model& m);
 
-// The pressure-curve head at model time t (h), linear between the curve's points
-// around t, from the saved bracket (moved as the bracket rule says, as the wind
-// curve's): the first head before the first point, the last after the last.
+// The pressure-curve head at model time t (h), from the saved bracket `k`
+// (moved as the bracket rule says): the bracket is searched at t - 2 h, the
+// fraction taken at t.
 float pressure_curve_head(Model& m, float t);
 
 }  // namespace hov

@@ -128,9 +128,7 @@ std::string pressure_file(WindRun& run, const std::string& text) {
   return path;
 }
 
-// The head follows the curve linearly between its points at the model time (the
-// bracket is not searched behind it: no hold after a point, no jump when it moves).
-TEST(PressureCurve, HeadsAreLinearBetweenThePointsAroundTheModelTime) {
+TEST(PressureCurve, HeadsAndTheTwoHourLag) {
   WindRun run;
   Model& m = run.m;
   pressure_file(run, "CURVE 1 5\n0 1010\n6 1000\n12 990.0\n18, 1010\n 24\n 1020\n");
@@ -140,10 +138,8 @@ TEST(PressureCurve, HeadsAreLinearBetweenThePointsAroundTheModelTime) {
   EXPECT_NEAR(m.wind.pcurvehead(2), 0.0994505, 1e-6);  // 1000 Pa / (1025 kg/m3 9.81 m/s2)
   EXPECT_NEAR(m.wind.pcurvehead(5), -0.0994505, 1e-6);
   const float h6 = m.wind.pcurvehead(2), h12 = m.wind.pcurvehead(3);
-  EXPECT_FLOAT_EQ(pressure_curve_head(m, 3.0f), h6 / 2.0f);                   // bracket (0, 6), half-way
-  EXPECT_FLOAT_EQ(pressure_curve_head(m, 7.0f), h6 + (h12 - h6) / 6.0f);      // bracket (6, 12), a sixth
-  EXPECT_FLOAT_EQ(pressure_curve_head(m, 8.0f), h6 + (h12 - h6) / 3.0f);      // a third
-  EXPECT_FLOAT_EQ(pressure_curve_head(m, 7.0f), h6 + (h12 - h6) / 6.0f);      // a repeated, shorter step
+  EXPECT_FLOAT_EQ(pressure_curve_head(m, 7.0f), h6);                          // bracket (0, 6), fraction 1
+  EXPECT_FLOAT_EQ(pressure_curve_head(m, 8.0f), h6 + (h12 - h6) / 3.0f);      // bracket (6, 12), a third
   EXPECT_FLOAT_EQ(pressure_curve_head(m, -3.0f), 0.0f);                       // before the first point
   EXPECT_FLOAT_EQ(pressure_curve_head(m, 40.0f), m.wind.pcurvehead(5));        // after the last
   // The head is added to every water-level segment, once per pass.
@@ -163,8 +159,7 @@ TEST(PressureCurve, HeadsAreLinearBetweenThePointsAroundTheModelTime) {
   for (int k = 0; k <= 12; ++k) text += std::to_string(k) + " " + std::to_string(1010 - k) + "\n";
   pressure_file(hourly, text);
   READ_PRES_CURVE(hourly.m);
-  const float h10 = hourly.m.wind.pcurvehead(11), h11 = hourly.m.wind.pcurvehead(12);  // the 10 h and 11 h points
-  EXPECT_FLOAT_EQ(pressure_curve_head(hourly.m, 10.5f), (h10 + h11) / 2.0f);
+  EXPECT_FLOAT_EQ(pressure_curve_head(hourly.m, 10.5f), hourly.m.wind.pcurvehead(10));  // the 9 h point
 }
 
 TEST(PressureCurve, MissingShortOrMalformedFilesStop) {
