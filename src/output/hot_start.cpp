@@ -442,6 +442,16 @@ void read_sediment(Model& m, IcRead& rd) {
 // (written by an older version or in another run mode) still starts the run: a warning
 // names what it lacks and the wave model runs afresh at the hot start time.
 constexpr std::size_t kWaveLevelDatasets = 12;  // six per level
+constexpr const char* kWaveLevelNames[] = {"Wave_Height",    "Wave_Period",   "Wave_Rad_Str",
+                                           "Wave_Direction", "Wave_Breaking", "Wave_Dissipation"};
+
+// True when the file holds a dataset of either wave forcing level.
+bool holds_wave_state(const IcRead& rd) {
+  for (const char* name : kWaveLevelNames)
+    for (const char* level : {" (1)", " (2)"})
+      if (rd.has(rd.path(std::string("/") + name + level))) return true;
+  return false;
+}
 
 void read_wave_state(Model& m, IcRead& rd) {
   HotStartWaves& hw = m.out.hotwaves;
@@ -464,12 +474,12 @@ void read_wave_state(Model& m, IcRead& rd) {
       const std::string dpath = rd.path(std::string("/") + name + lv);
       if (!rd.vector(dpath, x, y)) lacks.push_back(dpath);
     };
-    scalar("Wave_Height", level.waveh);
-    scalar("Wave_Period", level.wavet);
-    vector("Wave_Rad_Str", level.wavestrx, level.wavestry);
-    vector("Wave_Direction", level.wunitx, level.wunity);
-    scalar("Wave_Breaking", level.wbrk);
-    scalar("Wave_Dissipation", level.wavediss);
+    scalar(kWaveLevelNames[0], level.waveh);
+    scalar(kWaveLevelNames[1], level.wavet);
+    vector(kWaveLevelNames[2], level.wavestrx, level.wavestry);
+    vector(kWaveLevelNames[3], level.wunitx, level.wunity);
+    scalar(kWaveLevelNames[4], level.wbrk);
+    scalar(kWaveLevelNames[5], level.wavediss);
   }
   // The levels' times and the count of wave runs, exact, as properties.
   std::array<int, 1> runs{};
@@ -588,7 +598,15 @@ void READ_HOTSTART(Model& m) {
   const std::string pressure = rd.path("/Water_Pressure");
   const bool exact = rd.has(pressure) && rd.property<double>(pressure, "Time_Seconds", 1, seconds);
   const double written = clock;
-  if (r.irunmode == RunMode::flow_with_waves && r.waveon) read_wave_state(m, rd);
+  // A run with waves of its own: one that does not continue the waves of the run
+  // that wrote the file (the file's wave state unused, or the wave model run afresh).
+  const bool steered = r.irunmode == RunMode::flow_with_waves && r.waveon;
+  bool own_waves = !steered && holds_wave_state(rd);
+  if (steered) read_wave_state(m, rd);
+  if (own_waves) {
+    say(m, "WARNING: The hot start file " + icfile + " holds the wave state of a run with the wave model in line;");
+    say(m, "  run mode " + std::to_string(static_cast<int>(r.irunmode)) + " does not use it.");
+  }
 
   // Closed before the run's own output is looked at: it may be the same file.
   (void)rd.data.close();
@@ -628,9 +646,12 @@ void READ_HOTSTART(Model& m) {
     say(m, "  the wave model runs afresh at the hot start time.");
     hw = HotStartWaves{};
   }
+  if (steered && !hw.levels) own_waves = true;  // the wave model runs afresh
   o.hsclock = clock;
-  // Steps that an output cut short left in some datasets are written again.
-  hide_unfinished_output(m, stored, o.hottime, clock);
+  // Steps that an output cut short left in some datasets are written again; a run
+  // with waves of its own writes its output from its start on.
+  if (own_waves) o.hottime = std::min(o.hottime, clock);
+  hide_later_output(m, stored, o.hottime, clock, own_waves);
 
   say(m, "  Hot Start Time:   " + fw::F(r.timehrs, 10, 3) + " hours");
   say(m, "  Last Output Time: " + fw::F(o.hottime, 10, 3) + " hours");

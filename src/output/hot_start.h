@@ -25,7 +25,11 @@ void HOTSTART_SUMMARY(Model& m);
 // each time of its group's output list up to it; -1 when none) and the clock
 // (INITIAL_CONDITION_TIME, else the time of the last dataset read, else
 // hottime), all in 64 bits as stored; the later steps that an output cut short
-// left in some datasets are hidden, to be written again.
+// left in some datasets are hidden, to be written again. A file holding the wave
+// state of a run with the wave model in line, read in run mode 2 or 4, warns that
+// the state is not used; such a run, and one whose wave model runs afresh in run
+// mode 3, does not continue the waves of the run it restarts from: hottime is
+// then at most the start time, and every step of its output after it is hidden.
 // The run stops, with a non-zero status: when the file is missing (after a wait
 // for RETURN, which never blocks unattended); when it cannot be read as a data
 // file (empty, truncated, another kind of file) or holds no water level, naming

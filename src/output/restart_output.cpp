@@ -7,6 +7,7 @@
 
 #include "core/data_file_access.h"
 #include "datafile/xmdf.h"
+#include "datafile/xmdf_step_hiding.h"
 #include "model.h"
 #include "output/global_output.h"
 #include "platform/format.h"
@@ -17,7 +18,7 @@ namespace hov {
 namespace {
 
 // Times closer than this (h) are one time.
-constexpr double kSameTime = 1e-6;
+constexpr double kSameTime = kSameStepTime;
 
 // "solution file" for the run's solution file, "output file" for the file of
 // an output group.
@@ -46,19 +47,8 @@ std::vector<std::string> output_files(const Model& m) {
 // (the statistics of its subgroup "Stats" and the debug datasets left out).
 std::vector<std::string> output_dataset_names(Model& m, const std::string& file, hid_t group) {
   std::vector<std::string> names;
-  const auto collect = [&](auto count_groups, auto group_paths) {
-    int count = 0, length = 0;
-    XfStatus err = 0;
-    count_groups(group, count, length, err);
-    std::vector<std::string> paths;
-    if (err >= 0 && count > 0) group_paths(group, count, length, paths, err);
-    if (err < 0) cannot_add(m, file, "cannot be read: its datasets cannot be listed");
-    for (const std::string& p : paths)
-      if (p.find('/') == std::string::npos && !p.ends_with("_Debug")) names.push_back(p);
-  };
-  collect(XF_COUNT_SCALAR_DATASET_GROUPS, XF_GET_SCALAR_DATASET_GROUP_PATHS);
-  collect(XF_COUNT_VECTOR_DATASET_GROUPS, XF_GET_VECTOR_DATASET_GROUP_PATHS);
-  std::sort(names.begin(), names.end());
+  if (dataset_group_names(group, names) < 0) cannot_add(m, file, "cannot be read: its datasets cannot be listed");
+  std::erase_if(names, [](const std::string& n) { return n.ends_with("_Debug"); });
   return names;
 }
 
@@ -156,48 +146,47 @@ StoredOutput read_stored_output(Model& m) {
 
 // Reads: the output files. Writes: "NumTimes" of the datasets whose later steps
 // are hidden; the console and the diagnostics file.
-void hide_unfinished_output(Model& m, const StoredOutput& output, double hottime, double clock) {
+void hide_later_output(Model& m, const StoredOutput& output, double hottime, double clock, bool own_from_start) {
+  const StepCut cut{.after = hottime, .from = clock};
   struct Hidden {
     const StoredDataset* dataset;
-    int keep;  // steps that stay visible
+    HiddenSteps steps;
   };
   std::vector<Hidden> hidden;
-  for (const StoredDataset& d : output.datasets) {
-    if (d.schedule == StoredDataset::Schedule::none) continue;  // this run cannot write it again
-    const auto first = std::find_if(d.times.begin(), d.times.end(),
-                                    [&](double t) { return t > hottime + kSameTime && t >= clock - kSameTime; });
-    if (first != d.times.end()) hidden.push_back({&d, static_cast<int>(first - d.times.begin())});
-  }
+  for (const StoredDataset& d : output.datasets)
+    if (HiddenSteps h; cut_steps(cut, d.path, d.times, h)) hidden.push_back({&d, std::move(h)});
   if (hidden.empty()) return;
 
-  m.io.say_both("WARNING: The output datasets do not end at one time (a run stopped while writing its output?).");
-  m.io.say_both("  Every dataset holds each of its output times up to " + fw::F(hottime, 0, 4) +
-                " hrs; these datasets hide their later steps, which this run writes again:");
-  for (const Hidden& h : hidden) {
-    const StoredDataset& d = *h.dataset;
-    const std::size_t nhide = d.times.size() - static_cast<std::size_t>(h.keep);
-    m.io.say_both("    " + d.path + " in " + d.file + ": " + std::to_string(nhide) + (nhide == 1 ? " step" : " steps") +
-                  " from " + fw::F(d.times[static_cast<std::size_t>(h.keep)], 0, 4) + " hrs");
+  if (own_from_start && hottime >= clock - kSameTime) {
+    m.io.say_both(
+        "WARNING: This run does not continue the waves of the run it restarts from, so the output steps after");
+    m.io.say_both("  the hot start time " + fw::F(clock, 0, 4) +
+                  " hrs are not its own; these datasets hide them, and this run writes its own output from there:");
+  } else {
+    m.io.say_both("WARNING: The output datasets do not end at one time (a run stopped while writing its output?).");
+    m.io.say_both("  Every dataset holds each of its output times up to " + fw::F(hottime, 0, 4) +
+                  " hrs; these datasets hide their later steps, and this run writes its own output from there:");
   }
   for (const Hidden& h : hidden) {
     const StoredDataset& d = *h.dataset;
-    hid_t fileId = -1, id = -1;
-    XfStatus status = 0, err = 0;
-    XF_OPEN_FILE(native_path(d.file), false, fileId, status);
+    const bool written = d.schedule != StoredDataset::Schedule::none;
+    m.io.say_both("    " + d.path + " in " + d.file + ": " + h.steps.text() +
+                  (written ? "" : ", not written by this run"));
+  }
+  for (const Hidden& h : hidden) {
+    const std::string& file = h.dataset->file;
+    hid_t fileId = -1;
+    XfStatus status = 0;
+    XF_OPEN_FILE(native_path(file), false, fileId, status);
+    std::size_t failed = 0;
+    int err = status < 0 ? -1 : hide_steps(fileId, std::span(&h.steps, 1), failed);
     if (status >= 0) {
-      XF_OPEN_GROUP(fileId, d.path, id, err);
-      if (err >= 0) {
-        XF_SET_DATASET_NUM_TIMES(id, h.keep, err);
-        XfStatus closed = 0;
-        XF_CLOSE_GROUP(id, closed);
-        if (err >= 0) err = closed;
-      }
       XfStatus closed = 0;
       XF_CLOSE_FILE(fileId, closed);
-      if (err >= 0) err = closed;
+      if (err >= 0 && closed < 0) err = -1;
     }
-    if (status < 0 || err < 0)
-      fatal(m.io, "ERROR: Could not hide the later time steps of dataset " + d.path + " in " + d.file, d.file);
+    if (err < 0)
+      fatal(m.io, "ERROR: Could not hide the later time steps of dataset " + h.dataset->path + " in " + file, file);
   }
 }
 

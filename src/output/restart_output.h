@@ -56,15 +56,20 @@ struct StoredOutput {
 // m.flow.simlabel, m.grid.ncellsfull.
 StoredOutput read_stored_output(Model& m);
 
-// A run stopped while writing its output leaves a time that some datasets hold
-// and others lack. Every step after `hottime` (the last output time, h) that
-// this run writes again (a step at or after its start time `clock`, h, of a
-// dataset it writes or of an unknown name) is hidden with the data-file
-// library's trailing-step operation ("NumTimes"), so that the run's next write
-// of that dataset takes its place.
-// A warning on the console and in the diagnostics file names the time and each
-// dataset with the steps it hides; nothing is said when nothing is hidden. A
-// file that cannot be changed stops the run naming it.
-void hide_unfinished_output(Model& m, const StoredOutput& output, double hottime, double clock);
+// Hides the steps of the run's own output that are not this run's, with the
+// data-file library's trailing-step operation ("NumTimes"), so that the run's
+// next write of a dataset takes their place: every step after `hottime` (h)
+// and not before the run's start time `clock` (h), of every dataset, those
+// this run does not write too. `hottime` is the last output time: a run
+// stopped while writing its output leaves a time that some datasets hold and
+// others lack, and the steps after it are written again. A run that does not
+// continue the run it restarts from as it was (`own_from_start`: it does not
+// continue its waves) starts its own output at `clock`: its caller passes a
+// `hottime` no later than `clock`.
+// A warning on the console and in the diagnostics file says why, and names
+// each dataset with the steps it hides (and whether this run writes it);
+// nothing is said when nothing is hidden. A file that cannot be changed stops
+// the run naming it.
+void hide_later_output(Model& m, const StoredOutput& output, double hottime, double clock, bool own_from_start);
 
 }  // namespace hov

@@ -1,11 +1,11 @@
 #include "wave/wave_data_file.h"
 
-#include <algorithm>
 #include <cmath>
 #include <span>
 #include <utility>
 
 #include "datafile/xmdf.h"
+#include "datafile/xmdf_step_hiding.h"
 #include "platform/format.h"
 #include "platform/io.h"
 #include "platform/paths.h"
@@ -153,9 +153,6 @@ void wave_data_file_remove_old(WaveModel& m, const std::string& name) {
 
 namespace {
 
-// Times closer than this (h) are one time.
-constexpr double kSameWaveTime = 1e-6;
-
 // The data file and its "Dataset" group, closed when the owner goes (also when a stop
 // passes through).
 struct OpenWaveFile {
@@ -166,24 +163,6 @@ struct OpenWaveFile {
     if (file >= 0) XF_CLOSE_FILE(file, st);
   }
 };
-
-// The names of the scalar and vector datasets directly in the group.
-std::vector<std::string> dataset_names(hid_t group, bool& ok) {
-  std::vector<std::string> names;
-  const auto collect = [&](auto count_groups, auto group_paths) {
-    int count = 0, length = 0;
-    XfStatus err = 0;
-    count_groups(group, count, length, err);
-    std::vector<std::string> paths;
-    if (err >= 0 && count > 0) group_paths(group, count, length, paths, err);
-    if (err < 0) ok = false;
-    for (const std::string& p : paths)
-      if (p.find('/') == std::string::npos) names.push_back(p);
-  };
-  collect(XF_COUNT_SCALAR_DATASET_GROUPS, XF_GET_SCALAR_DATASET_GROUP_PATHS);
-  collect(XF_COUNT_VECTOR_DATASET_GROUPS, XF_GET_VECTOR_DATASET_GROUP_PATHS);
-  return names;
-}
 
 }  // namespace
 
@@ -208,63 +187,42 @@ void wave_data_file_continue(WaveModel& m, const std::string& name, double time)
     f.group = -1;
     return;  // no dataset yet
   }
-  bool ok = true;
-  const std::vector<std::string> names = dataset_names(f.group, ok);
-  if (!ok) wave_stop(m, {" ERROR: The datasets of the wave data file " + name + " cannot be listed", file_line}, name);
+  std::vector<std::string> names;
+  if (dataset_group_names(f.group, names) < 0)
+    wave_stop(m, {" ERROR: The datasets of the wave data file " + name + " cannot be listed", file_line}, name);
 
-  struct Hidden {
-    std::string name;
-    int keep = 0, count = 0;
-    double from = 0.0;
-  };
-  std::vector<Hidden> hidden;
+  const StepCut cut{.from = time};
+  std::vector<HiddenSteps> hidden;
   for (const std::string& d : names) {
     hid_t id = -1;
     XF_OPEN_GROUP(f.group, d, id, st);
     if (st < 0)
       wave_stop(m, {" ERROR: Dataset Dataset/" + d + " of the wave data file " + name + " cannot be opened", file_line},
                 name);
-    int n = 0;
-    XfStatus err = 0;
-    XF_GET_DATASET_NUM_TIMES(id, n, err);
-    std::vector<double> times(static_cast<std::size_t>(std::max(n, 0)));
-    if (err >= 0 && n > 0) XF_READ_DATASET_TIMES(id, n, times, err);
+    std::vector<double> times;
+    const int read = visible_step_times(id, times);
     XfStatus closed = 0;
     XF_CLOSE_GROUP(id, closed);
-    if (err < 0)
+    if (read < 0)
       wave_stop(m, {" ERROR: The times of dataset Dataset/" + d + " of the wave data file " + name + " cannot be read",
                     file_line},
                 name);
-    const auto first = std::find_if(times.begin(), times.end(), [&](double t) { return t >= time - kSameWaveTime; });
-    if (first != times.end())
-      hidden.push_back({d, static_cast<int>(first - times.begin()), n, *first});
+    if (HiddenSteps h; cut_steps(cut, d, times, h)) hidden.push_back(std::move(h));
   }
   if (hidden.empty()) return;
 
   std::vector<std::string> lines{
       "WARNING: The wave data file " + name + " holds wave runs at or after " + fw::F(time, 0, 4) +
           " hrs, the first wave run of this hot start;",
-      "  these datasets hide their later steps, which this run writes again:"};
-  for (const Hidden& h : hidden) {
-    const int nhide = h.count - h.keep;
-    lines.push_back("    Dataset/" + h.name + ": " + std::to_string(nhide) + (nhide == 1 ? " step" : " steps") + " from " +
-                    fw::F(h.from, 0, 4) + " hrs");
-  }
+      "  these datasets hide their steps from that time on, and this run writes its own wave runs from there:"};
+  for (const HiddenSteps& h : hidden) lines.push_back("    Dataset/" + h.path + ": " + h.text());
   for (const std::string& l : lines) wave_say(m, l);
-  for (const Hidden& h : hidden) {
-    hid_t id = -1;
-    XfStatus err = 0;
-    XF_OPEN_GROUP(f.group, h.name, id, err);
-    if (err >= 0) {
-      XF_SET_DATASET_NUM_TIMES(id, h.keep, err);
-      XfStatus closed = 0;
-      XF_CLOSE_GROUP(id, closed);
-      if (err >= 0) err = closed;
-    }
-    if (err < 0)
-      wave_stop(m, {" ERROR: Could not hide the later time steps of dataset Dataset/" + h.name + " in " + name, file_line},
-                name);
-  }
+  std::size_t failed = 0;
+  if (hide_steps(f.group, hidden, failed) < 0)
+    wave_stop(m,
+              {" ERROR: Could not hide the later time steps of dataset Dataset/" + hidden[failed].path + " in " + name,
+               file_line},
+              name);
 }
 
 void wave_data_file_start(WaveModel& m, const std::string& name, double time) {

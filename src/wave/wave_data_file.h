@@ -27,7 +27,9 @@ double wave_data_file_time(const WaveModel& m);
 void wave_data_file_remove_old(WaveModel& m, const std::string& name);
 // Keeps the data file of the run a hot start continues: the steps of every dataset at
 // or after `time` (h, the first wave run this run writes, within 1e-6 h) are hidden,
-// since this run writes them again, with a warning naming each dataset; the rest stays.
+// since this run writes its own wave runs from then on (at the same times when it
+// continues the wave state of that run, at its own when the wave model runs afresh),
+// with a warning naming each dataset; the rest stays.
 // A missing file is left to the first write; a file that is one of the run's inputs or
 // that cannot be opened as a data file stops the run naming it.
 void wave_data_file_continue(WaveModel& m, const std::string& name, double time);

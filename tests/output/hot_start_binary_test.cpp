@@ -154,7 +154,7 @@ TEST(HotStartRun, AKillInTheMiddleOfAnOutputLosesNoTimeAtTheRestart) {
        {" WARNING: Removed the temporary hot start file proj/hs.h5.tmp left by a hot-start write that was cut short\n",
         " WARNING: The output datasets do not end at one time (a run stopped while writing its output?).\n"
         "   Every dataset holds each of its output times up to 8.0000 hrs; these datasets hide their later steps, "
-        "which this run writes again:\n"
+        "and this run writes its own output from there:\n"
         "     Simulation/Water_Elevation in proj/bay_sol.h5: 1 step from 8.5000 hrs\n",
         "Last Output Time:      8.000 hours"})
     EXPECT_NE(rc.out.find(text), std::string::npos) << text << "\n" << rc.out;
@@ -201,7 +201,7 @@ TEST(HotStartRun, GroupsOnTheirOwnListsAreWrittenAgainOnlyWhereAStopCutThem) {
        {"Simulation/Water_Elevation", "Simulation/Current_Magnitude"},
        " WARNING: The output datasets do not end at one time (a run stopped while writing its output?).\n"
        "   Every dataset holds each of its output times up to 8.5000 hrs; these datasets hide their later steps, "
-       "which this run writes again:\n"
+       "and this run writes its own output from there:\n"
        "     Simulation/Current_Magnitude in proj/bay_sol.h5: 1 step from 9.0000 hrs\n"
        "     Simulation/Water_Elevation in proj/bay_sol.h5: 1 step from 9.0000 hrs\n"},
   };

@@ -635,7 +635,7 @@ TEST(InitialCondition, OutputCutShortIsWrittenAgainFromTheLastTimeEveryDatasetHo
     const std::string warning =
         " WARNING: The output datasets do not end at one time (a run stopped while writing its output?).\n"
         "   Every dataset holds each of its output times up to " + fw::F(c.hottime, 0, 4) +
-        " hrs; these datasets hide their later steps, which this run writes again:\n"
+        " hrs; these datasets hide their later steps, and this run writes its own output from there:\n"
         "     Simulation/Water_Elevation in " + sol + ": 1 step from " + fw::F(c.wse.back(), 0, 4) + " hrs\n";
     if (c.wse_kept < c.wse.size()) {
       EXPECT_NE(t.console().find(warning), std::string::npos) << c.what << "\n" << t.console();
@@ -673,8 +673,9 @@ TEST(InitialCondition, OutputCutShortIsWrittenAgainFromTheLastTimeEveryDatasetHo
 // time of its own group's list up to the latest time any dataset holds. Only
 // then are later steps hidden (those after the last time up to which every
 // dataset holds its times) and a warning given. A dataset that this run does
-// not write is never behind, and none of its steps is hidden; a name no output
-// group writes is taken to be due whenever another dataset holds a time.
+// not write is never behind, but its steps after that time are hidden too; a
+// name no output group writes is taken to be due whenever another dataset
+// holds a time.
 TEST(InitialCondition, EachDatasetIsBehindOnlyOnItsOwnGroupsList) {
   struct Dataset {
     const char* name;
@@ -718,6 +719,12 @@ TEST(InitialCondition, EachDatasetIsBehindOnlyOnItsOwnGroupsList) {
        {{"Water_Elevation", hours, hours}, {"Current_Velocity", {6, 7}, {6, 7}}},
        8.0,
        {}},
+      {"currents not written by this run, cut at 9 h",
+       1.0,
+       0.0,
+       {{"Water_Elevation", hours, hours}, {"Current_Velocity", {6, 7, 8, 9}, hours}},
+       8.0,
+       {"Simulation/Current_Velocity in <f>: 1 step from 9.0000 hrs, not written by this run"}},
       {"a name no group writes",
        1.0,
        1.0,
@@ -749,7 +756,7 @@ TEST(InitialCondition, EachDatasetIsBehindOnlyOnItsOwnGroupsList) {
     std::string warning =
         " WARNING: The output datasets do not end at one time (a run stopped while writing its output?).\n"
         "   Every dataset holds each of its output times up to " + fw::F(c.hottime, 0, 4) +
-        " hrs; these datasets hide their later steps, which this run writes again:\n";
+        " hrs; these datasets hide their later steps, and this run writes its own output from there:\n";
     for (std::string line : c.hidden) warning += "     " + line.replace(line.find("<f>"), 3, sol) + "\n";
     EXPECT_NE(t.console().find(warning), std::string::npos) << t.console();
     EXPECT_NE(t.diag().find(warning), std::string::npos);
@@ -1003,6 +1010,85 @@ TEST(InitialCondition, AFileWithoutTheWaveStateStartsTheWaveModelAfreshWithAWarn
                                  "continue\n   that of the run that wrote the file.\n"),
                 std::string::npos)
           << r.console();
+    }
+  }
+}
+
+// A run that does not continue the waves of the run that wrote the hot-start file
+// (the file's wave state unused in run modes 2 and 4; the wave model run afresh in run
+// mode 3) does not continue that run as it was: the steps its output files hold after
+// the hot start time are not its own. Every dataset hides them (those this run does not
+// write too) with a warning naming each, and the run writes its own output from its
+// start on. The file's wave state unused draws one warning of its own. A run that
+// continues the waves, or a run without waves from a file without them, keeps the steps
+// up to the last output time, which it would write the same.
+TEST(InitialCondition, ARunThatDoesNotContinueTheWavesWritesItsOwnOutputFromItsStart) {
+  HotStartModel flow;  // written in run mode 2
+  running_state(flow);
+  write_once(flow, 2.0);
+  HotStartModel steered;  // written in run mode 3
+  steered_state(steered);
+  write_once(steered, 2.0);
+  struct Case {
+    const char* what;
+    RunMode mode;
+    const HotStartModel* file;
+    std::string unused;  // the warning that the file's wave state is not used; empty: none
+    bool own;            // the steps after 2 h are hidden
+  };
+  const Case cases[] = {
+      {"run mode 2, a run-mode-3 file", RunMode::flow_alone, &steered, "run mode 2 does not use it.", true},
+      {"run mode 4, a run-mode-3 file", RunMode::flow_with_wave_datasets, &steered, "run mode 4 does not use it.",
+       true},
+      {"run mode 3, a run-mode-2 file", RunMode::flow_with_waves, &flow, "", true},
+      {"run mode 2, a run-mode-2 file", RunMode::flow_alone, &flow, "", false},
+      {"run mode 3, a run-mode-3 file", RunMode::flow_with_waves, &steered, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HotStartModel t;
+    const std::string sol = t.m.run.solfile;
+    // The first run's output: water level, currents and wave heights every hour to 4 h.
+    for (double h : {1.0, 2.0, 3.0, 4.0}) {
+      WRITE_SCALAR_DSET(t.m, sol, "Simulation/", "Water_Elevation", t.m.flow.eta, "m", h, kAllCells);
+      WRITE_VECTOR_DSET(t.m, sol, "Simulation/", "Current_Velocity", t.m.flow.u, t.m.flow.v, "m/s", h, kAllCells);
+      WRITE_SCALAR_DSET(t.m, sol, "Simulation/", "Wave_Height", t.m.flow.eta, "m", h, kAllCells);
+    }
+    output_list(t, kWseGroup, 0.0, 10.0, 1.0);
+    output_list(t, kVelGroup, 0.0, 10.0, 1.0);  // the wave group is off: this run does not write Wave_Height
+    t.m.run.irunmode = c.mode;
+    t.m.run.waveon = c.mode != RunMode::flow_alone;
+    t.m.out.icfile = c.file->m.out.hsfile;
+    t.m.out.coldstart = false;
+    READ_HOTSTART(t.m);
+    EXPECT_EQ(t.m.run.timehrs, 2.0);
+    EXPECT_EQ(t.m.out.hottime, c.own ? 2.0 : 4.0);
+    const std::vector<double> visible = c.own ? std::vector<double>{1.0, 2.0} : std::vector<double>{1, 2, 3, 4};
+    for (const char* d : {"Simulation/Water_Elevation", "Simulation/Current_Velocity", "Simulation/Wave_Height"})
+      EXPECT_EQ(test::visible_times(sol, d), visible) << d;
+
+    const std::string unused = " WARNING: The hot start file " + t.m.out.icfile +
+                               " holds the wave state of a run with the wave model in line;\n   " + c.unused + "\n";
+    const std::size_t at = t.console().find(unused);
+    if (c.unused.empty()) {
+      EXPECT_EQ(t.console().find("does not use it"), std::string::npos) << t.console();
+    } else {
+      EXPECT_NE(at, std::string::npos) << t.console();
+      EXPECT_EQ(t.console().find(unused, at + 1), std::string::npos) << "warned twice\n" << t.console();
+      EXPECT_NE(t.diag().find(unused), std::string::npos) << t.diag();
+    }
+    const std::string hidden =
+        " WARNING: This run does not continue the waves of the run it restarts from, so the output steps after\n"
+        "   the hot start time 2.0000 hrs are not its own; these datasets hide them, and this run writes its own "
+        "output from there:\n"
+        "     Simulation/Current_Velocity in " + sol + ": 2 steps from 3.0000 hrs\n"
+        "     Simulation/Water_Elevation in " + sol + ": 2 steps from 3.0000 hrs\n"
+        "     Simulation/Wave_Height in " + sol + ": 2 steps from 3.0000 hrs, not written by this run\n";
+    if (c.own) {
+      EXPECT_NE(t.console().find(hidden), std::string::npos) << t.console();
+      EXPECT_NE(t.diag().find(hidden), std::string::npos) << t.diag();
+    } else {
+      EXPECT_EQ(t.console().find("hide"), std::string::npos) << t.console();
     }
   }
 }

@@ -193,11 +193,12 @@ TEST(RollerOutput, AHotStartKeepsTheFileOfTheRunItContinues) {
   EXPECT_EQ(read_dataset(now.name(), "Dataset/Roller_Stress", 6).times, (std::vector<double>{0.0, 1.0, 2.0, 3.0}));
   const std::string warning = " WARNING: The wave data file " + now.name() +
                               " holds wave runs at or after 2.0000 hrs, the first wave run of this hot start;\n"
-                              "   these datasets hide their later steps, which this run writes again:\n"
+                              "   these datasets hide their steps from that time on, and this run writes its own "
+                              "wave runs from there:\n"
                               "     Dataset/Dissipation: 2 steps from 2.0000 hrs\n"
                               "     Dataset/Roller_Energy: 2 steps from 2.0000 hrs\n"
-                              "     Dataset/Roller_Stress_Mag: 2 steps from 2.0000 hrs\n"
-                              "     Dataset/Roller_Stress: 2 steps from 2.0000 hrs\n";
+                              "     Dataset/Roller_Stress: 2 steps from 2.0000 hrs\n"
+                              "     Dataset/Roller_Stress_Mag: 2 steps from 2.0000 hrs\n";
   EXPECT_NE(now.console().find(warning), std::string::npos) << now.console();
   EXPECT_NE(now.diag().find(warning), std::string::npos) << now.diag();
   EXPECT_EQ(now.console().find("BINARY FILE CREATED"), std::string::npos);

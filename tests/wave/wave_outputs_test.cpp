@@ -9,6 +9,7 @@
 #include <string>
 
 #include "datafile/xmdf.h"
+#include "platform/format.h"
 #include "support/h5_inspect.h"
 #include "support/solution_files.h"
 #include "wave/cell_spectra_output.h"
@@ -455,19 +456,24 @@ TEST(WaveDataFile, SteeredRunsCarryReftimeAndDepthWithSediment) {
 
 // A steered run that started hot keeps the data file of the run it continues: its
 // first write hides the steps from its own stamp on (a run stopped after them had written
-// steps this run makes again), with a warning naming each dataset, and appends after the
-// steps it keeps. A hot start whose first wave run falls after every step hides nothing.
-// The stamps are the wave runs' model times, so the continued run's follow the first's.
+// steps this run makes again; a wave model run afresh at the hot start time makes its own
+// at other times), with a warning naming each dataset, and appends after the steps it
+// keeps. A hot start whose first wave run falls after every step hides nothing. The
+// stamps are the wave runs' model times, so the continued run's follow the first's. A
+// dataset that a stopped write created without its first step takes this run's steps.
 TEST(WaveDataFile, ASteeredHotStartKeepsTheFileOfTheRunItContinues) {
   struct Case {
     const char* what;
     double first;                 // the hot start's first wave run, h
     std::vector<double> written;  // the times of the file afterwards
-    bool warning;                 // steps are hidden, with a warning
+    std::string hidden;           // the time of the first hidden step; empty: nothing hidden, no warning
+    bool stepless = false;        // the file holds a dataset created without a step
   };
   const Case cases[] = {
-      {"a run stopped after its wave run of 3 h", 3.0, {0.0, 1.0, 2.0, 3.0, 4.0}, true},
-      {"a run that ended at its last wave run", 4.0, {0.0, 1.0, 2.0, 3.0, 4.0, 5.0}, false},
+      {"a run stopped after its wave run of 3 h", 3.0, {0.0, 1.0, 2.0, 3.0, 4.0}, "1 step from 3.0000 hrs"},
+      {"a run that ended at its last wave run", 4.0, {0.0, 1.0, 2.0, 3.0, 4.0, 5.0}, ""},
+      {"the wave model run afresh at 1.5 h", 1.5, {0.0, 1.0, 1.5, 2.5}, "2 steps from 2.0000 hrs"},
+      {"a dataset without a step", 4.0, {0.0, 1.0, 2.0, 3.0, 4.0, 5.0}, "", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -489,6 +495,24 @@ TEST(WaveDataFile, ASteeredHotStartKeepsTheFileOfTheRunItContinues) {
       w.itms = cycle;
       WAVE_XMDF_OUT(f.m, false);
     }
+    if (c.stepless) {  // a write stopped after creating "Dataset/Surge"
+      {
+        const test::RawH5File h5(w.names.xmdfname, test::RawH5File::read_write);
+        ASSERT_TRUE(h5.ok());
+        ASSERT_GE(H5Ldelete(h5.id(), "Dataset/Surge", H5P_DEFAULT), 0);
+      }
+      hid_t fid = -1, gid = -1, did = -1;
+      XfStatus err = -1;
+      XF_OPEN_FILE(w.names.xmdfname, false, fid, err);
+      ASSERT_GE(err, 0);
+      XF_OPEN_GROUP(fid, "Dataset", gid, err);
+      ASSERT_GE(err, 0);
+      XF_CREATE_SCALAR_DATASET(gid, "Surge", "none", "Hours", 0, did, err);
+      ASSERT_GT(err, 0);
+      EXPECT_GE(xfCloseGroup(did), 0);
+      EXPECT_GE(xfCloseGroup(gid), 0);
+      EXPECT_GE(xfCloseFile(fid), 0);
+    }
     f.out.str("");
     // The hot start: set up without a step, then its wave runs.
     w.itms0 = 3;
@@ -499,16 +523,19 @@ TEST(WaveDataFile, ASteeredHotStartKeepsTheFileOfTheRunItContinues) {
     }
     for (const char* d : {"Dataset/Height", "Dataset/Wave", "Dataset/Currents"})
       EXPECT_EQ(test::visible_times(w.names.xmdfname, d), c.written) << d;
+    const std::vector<double> surge = c.stepless ? std::vector<double>{c.first, c.first + 1.0} : c.written;
+    EXPECT_EQ(test::visible_times(w.names.xmdfname, "Dataset/Surge"), surge);
     EXPECT_EQ(f.console().find("BINARY FILE CREATED"), std::string::npos) << f.console();
     const std::string warned = f.console();
-    if (c.warning) {
+    if (!c.hidden.empty()) {
       EXPECT_NE(warned.find(" WARNING: The wave data file " + w.names.xmdfname + " holds wave runs at or after " +
-                            "3.0000 hrs, the first wave run of this hot start;\n" +
-                            "   these datasets hide their later steps, which this run writes again:\n"),
+                            fw::F(c.first, 0, 4) + " hrs, the first wave run of this hot start;\n" +
+                            "   these datasets hide their steps from that time on, and this run writes its own "
+                            "wave runs from there:\n"),
                 std::string::npos)
           << warned;
       for (const char* d : {"Height", "Wave", "Surge", "Currents"})
-        EXPECT_NE(warned.find(std::string("     Dataset/") + d + ": 1 step from 3.0000 hrs\n"), std::string::npos)
+        EXPECT_NE(warned.find(std::string("     Dataset/") + d + ": " + c.hidden + "\n"), std::string::npos)
             << d << "\n" << warned;
     } else {
       EXPECT_EQ(warned.find("WARNING"), std::string::npos) << warned;
