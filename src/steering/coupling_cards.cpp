@@ -90,7 +90,9 @@ constexpr SteeringCard kSteeringCards[] = {
     {"WAVE_WATER_LEVEL", water_level_card, "WAVE_WATER_LEVEL",
      {"integer 1 to 3", "as above", "The same as `FLOW-TO-WAVE_WATER_LEVEL`."}},
     {"FLOW_EXTRAPOLATION_DISTANCE", flow_extrapolation_card, "FLOW_EXTRAPOLATION_DISTANCE",
-     {"real, m", "automatic", "How far flow values are carried beyond the flow grid onto the wave grid."}},
+     {"real, m", "automatic",
+      "How far flow values are carried beyond the flow grid onto the wave grid (beside a cross-shore string they are "
+      "carried unchanged, whatever the distance)."}},
     {"WAVE_EXTRAPOLATION_DISTANCE", wave_extrapolation_card, "WAVE_EXTRAPOLATION_DISTANCE",
      {"real, m", "automatic", "How far wave values are carried beyond the wave grid onto the flow grid."}},
     {"WAVE_RSTRESS_DATASET", wave_dataset_card<kWaveRstressDset>, "WAVE_RSTRESS_DATASET",
