@@ -92,7 +92,8 @@ constexpr SteeringCard kSteeringCards[] = {
     {"FLOW_EXTRAPOLATION_DISTANCE", flow_extrapolation_card, "FLOW_EXTRAPOLATION_DISTANCE",
      {"real, m", "twice the square root of the mean flow cell area",
       "The distance over which the current of the nearest open-boundary cell fades to 0 on the wave nodes beyond the "
-      "flow grid (0: no current there); the wave grid should reach at least this far beyond walls and water-level "
+      "flow grid (0: no current there), except beside a cross-shore string, whose cell's current is carried unchanged; "
+      "the wave grid should reach at least this far beyond walls and water-level "
       "and flux boundaries (docs/inputs.md)."}},
     {"WAVE_EXTRAPOLATION_DISTANCE", wave_extrapolation_card, "WAVE_EXTRAPOLATION_DISTANCE",
      {"real, m", "twice the widest wave cell",

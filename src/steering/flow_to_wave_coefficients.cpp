@@ -121,6 +121,10 @@ class FlowStencils {
     centres_ = BoxIndex(centres, cell);
     quads_ = BoxIndex(quads, cell);
     extents_ = BoxIndex(extents, cell);
+    margin_ = margin;
+    const BoundaryState& b = m_.bnd;
+    cross_shore_.assign(static_cast<std::size_t>(g_.ncellsD) + 1, 0);
+    for (int e = 1; b.ncsbnd > 0 && e <= b.icsbnd_ptr(b.ncsbnd); ++e) cross_shore_[b.icsbnd_cell(e)] = 1;
   }
 
   // Exactly one north and one east face; E = cell2cell(k, 2) not 0 with exactly one
@@ -227,6 +231,40 @@ class FlowStencils {
     scan(b.iwsebnd_ptr, b.nwsebnd, b.iwsebnd_cell);
     scan(b.iqbnd_ptr, b.nqbnd, b.iqbnd_cell);
     scan(b.icsbnd_ptr, b.ncsbnd, b.icsbnd_cell);
+    if (s.cell[0] < 1 || cross_shore_[static_cast<std::size_t>(s.cell[0])] == 0) return;
+    // The nearest boundary cell lies on a cross-shore string: the coast goes on unchanged
+    // beyond the string, so a node beside it takes the string's cell as it is, untapered.
+    const int c = beside_cross_shore(xw, yw);
+    if (c == 0) return;
+    s.n = 1;
+    s.cell[0] = c;
+    s.w[0] = 1.0f;
+  }
+
+  // The cell of a cross-shore string beside which the node lies: on the outer side of
+  // the cell's centre across the string's boundary face, within the cell's width along
+  // that face (a strip that continues the cell beyond the grid). The nearest such cell
+  // (ties keep the earlier entry); 0 when the node lies beside none.
+  int beside_cross_shore(float xw, float yw) const {
+    const BoundaryState& b = m_.bnd;
+    const float tiny = m_.flow.tiny;
+    int best = 0;
+    float t = 1e20f;
+    for (int e = 1; b.ncsbnd > 0 && e <= b.icsbnd_ptr(b.ncsbnd); ++e) {
+      const int c = b.icsbnd_cell(e), d = b.icsbnd_dir(e);
+      if (d < 1 || d > 4) continue;
+      const float ox = xw - g_.x(c), oy = yw - g_.y(c);
+      const bool east_west = FaceDirTable::along_x(d);
+      const float across = FaceDirTable::sign_of(d) * (east_west ? ox : oy);
+      const float along = east_west ? oy : ox;
+      const float half = 0.5f * (east_west ? g_.dy(c) : g_.dx(c));
+      if (!(across >= 0.0f && std::fabs(along) <= half + margin_)) continue;
+      const float dist = std::sqrt(ox * ox + tiny + oy * oy);
+      if (!(dist < t)) continue;
+      t = dist;
+      best = c;
+    }
+    return best;
   }
 
  private:
@@ -238,6 +276,8 @@ class FlowStencils {
   const Model& m_;
   const GridState& g_;
   BoxIndex centres_{{}, 1.0f}, quads_{{}, 1.0f}, extents_{{}, 1.0f};
+  float margin_ = 0.0f;            // the tolerance of the boxes, m
+  std::vector<char> cross_shore_;  // 1 for a cell of a cross-shore string, by cell
 };
 
 // The extrapolation distance of the flow-to-wave map.

@@ -24,7 +24,13 @@ struct Model;
 //   3. a fan triangle (k, a, b) of the first active cell k whose extent holds the node,
 //      a and b consecutive active face neighbours: barycentric weights;
 //   4. count 0, slot 1 the nearest boundary cell (water-level, flux, cross-shore
-//      lists in order; ties keep the earlier) with the taper 0.5 + 0.5 cos(pi min(d, D)/D).
+//      lists in order; ties keep the earlier) with the taper 0.5 + 0.5 cos(pi min(d, D)/D);
+//      but when that cell belongs to a cross-shore string and the node lies beside the
+//      string (on the outer side of a string cell's centre across the cell's boundary
+//      face, within the cell's width along it), count 1: the nearest such string cell,
+//      weight 1, whatever the distance. The coast goes on unchanged beyond a cross-shore
+//      string, so the node takes the cell's current, level and bed as they are; a current
+//      tapered there would end in a shear just outside the grid that refracts the waves.
 // D is extrapfl (iextrapfl 1) or 2 sqrt(areamean) (iextrapfl 2); D = 0: no extrapolation
 // (taper 0). The nodes are independent: they are mapped in parallel, each with the
 // result of the serial rules.

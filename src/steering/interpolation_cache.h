@@ -2,7 +2,7 @@
 // flow project's folder, "Intpcoef_wavfl.bin" in the folder of the ".sim" file).
 //
 // Sequential unformatted files (platform/unformatted.h):
-//   record 1  layout version (4)
+//   record 1  layout version (5)
 //   record 2  GRID_MODIFICATION_NUMBER
 //   record 3  ncells, ncellsD, niw, njw
 //   record 4  the fingerprint of the geometry the maps were built for (below)
@@ -28,7 +28,7 @@ namespace hov {
 
 struct Model;
 
-inline constexpr std::int32_t kIntpCoefVersion = 4;
+inline constexpr std::int32_t kIntpCoefVersion = 5;
 inline constexpr int kIntpCoefPrintWords = 13;
 using IntpCoefPrint = std::array<std::int32_t, kIntpCoefPrintWords>;
 

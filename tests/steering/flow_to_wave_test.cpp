@@ -173,6 +173,62 @@ TEST(FlowToWave, AMovingBedLowersExtrapolatedNodesAndNodesWithoutStencilKeepThei
   }
 }
 
+// A cross-shore string means the coast goes on unchanged beyond it: a node beside it
+// gets its cell's current, level and (with a moving bed) bed as they are, while a node
+// offshore of the water-level boundary keeps the taper. A flow grid of 4 x 4 cells of
+// 10 m, the west column a water-level boundary, the south row a cross-shore string; wave
+// nodes every 10 m from (-35, -15) m, depth 4 m; D = 40 m.
+TEST(FlowToWave, ANodeBesideACrossShoreStringTakesItsCellAsItIs) {
+  test::SteeringModel t(4, 4, 10.0);
+  Model& m = t.m;
+  test::place_wave_grid(m, test::widths(7, 10.0f), test::widths(6, 10.0f), {0, 0, 0, 0, -40.0, -20.0}, 4.0f);
+  BoundaryState& b = m.bnd;
+  b.nwsebnd = 1;
+  b.iwsebnd_ptr.assign(2, 0, 0);
+  b.iwsebnd_ptr(1) = 4;
+  b.iwsebnd_cell.assign(4);
+  for (int j = 1; j <= 4; ++j) b.iwsebnd_cell(j) = (j - 1) * 4 + 1;
+  b.ncsbnd = 1;
+  b.icsbnd_ptr.assign(2, 0, 0);
+  b.icsbnd_ptr(1) = 4;
+  b.icsbnd_cell.assign(4);
+  b.icsbnd_dir.assign(4, 3);  // south faces
+  for (int i = 1; i <= 4; ++i) b.icsbnd_cell(i) = i;
+  m.steer.iextrapfl = 1;
+  m.steer.extrapfl = 40.0f;
+  INTPCOEF_FLWAV(m);
+  m.run.iwsemeth = 1;
+  m.sed.lsediment = true;
+  m.sed.zb0.assign(m.grid.ncellsD, -5.0f);
+  m.steer.depwav0 = m.wave.depin;
+  FlowState& f = m.flow;
+  for (int c = 1; c <= m.grid.ncellsD; ++c) {
+    f.u(c) = 0.1f + 0.01f * static_cast<float>(c);
+    f.v(c) = 0.05f;
+    f.p(c) = (0.3f + 0.001f * static_cast<float>(c)) * f.grav;
+    f.zb(c) = -(5.0f + 0.01f * m.grid.x(c));  // the bed lowered 0.01 x since the start
+    m.steer.wetwav(c) = 1.0f;
+  }
+  FLOW_TO_WAVE(m);
+  const SteeringState& s = m.steer;
+  // Node (6, 1) at (15, -15) m lies 20 m south of cell 2, beside the string.
+  ASSERT_EQ(s.iflwav(6, 1, 1), 2);
+  EXPECT_FLOAT_EQ(s.uwav(6, 1), f.u(2));
+  EXPECT_FLOAT_EQ(s.vwav(6, 1), f.v(2));
+  EXPECT_FLOAT_EQ(s.etawav(6, 1), f.p(2) / f.grav);
+  EXPECT_EQ(s.covwav(6, 1), 1.0f);
+  EXPECT_FLOAT_EQ(s.depwav(6, 1), 5.15f);
+  EXPECT_FLOAT_EQ(m.wave.depin(6, 1), 5.15f);
+  // Node (2, 4) at (-25, 15) m lies 30 m offshore of cell 5, the water-level boundary's.
+  ASSERT_EQ(s.iflwav(2, 4, 1), 5);
+  const float w = s.wflwav(2, 4, 1);
+  EXPECT_NEAR(w, 0.5 + 0.5 * std::cos(30.0 * M_PI / 40.0), 1e-5);
+  EXPECT_NEAR(s.uwav(2, 4), w * f.u(5), 1e-6f);
+  EXPECT_FLOAT_EQ(s.etawav(2, 4), f.p(5) / f.grav);
+  EXPECT_EQ(s.covwav(2, 4), 0.0f);
+  EXPECT_EQ(m.wave.depin(2, 4), 4.0f);
+}
+
 // The flow-grid smoothing on 3 x 3 cells of 10 m, f = x + 3y at the centres: every cell
 // averages itself with its wet active neighbours; a dry cell is smoothed but not used,
 // ghost cells are neither used nor changed, and no pass leaves the field as it is.

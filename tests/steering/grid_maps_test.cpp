@@ -260,6 +260,68 @@ TEST(FlowToWaveMap, UncoveredNodesTakeTheNearestBoundaryCellOrNothing) {
   }
 }
 
+// A flow grid of 6 x 4 cells of 10 m (x 0 to 60 m, y 0 to 40 m) whose west column is a
+// water-level boundary and whose south and north rows are cross-shore strings, under a
+// wave grid of 5 m nodes from x, y = -27.5 m to 87.5 m; D = 20 m.
+TEST(FlowToWaveMap, NodesBesideACrossShoreStringTakeItsCellAsItIs) {
+  SteeringModel g(6, 4, 10.0);
+  test::place_wave_grid(g.m, test::widths(24, 5.0f), test::widths(24, 5.0f), {0, 0, 0, 0, -30.0, -30.0});
+  BoundaryState& b = g.m.bnd;
+  const auto cell = [](int i, int j) { return (j - 1) * 6 + i; };
+  b.nwsebnd = 1;
+  b.iwsebnd_ptr.assign(2, 0, 0);
+  b.iwsebnd_ptr(1) = 4;
+  b.iwsebnd_cell.assign(4);
+  for (int j = 1; j <= 4; ++j) b.iwsebnd_cell(j) = cell(1, j);
+  b.ncsbnd = 2;  // the south row (faces towards 3, south) and the north row (1, north)
+  b.icsbnd_ptr.assign(3, 0, 0);
+  b.icsbnd_ptr(1) = 6;
+  b.icsbnd_ptr(2) = 12;
+  b.icsbnd_cell.assign(12);
+  b.icsbnd_dir.assign(12);
+  for (int i = 1; i <= 6; ++i) {
+    b.icsbnd_cell(i) = cell(i, 1), b.icsbnd_dir(i) = 3;
+    b.icsbnd_cell(6 + i) = cell(i, 4), b.icsbnd_dir(6 + i) = 1;
+  }
+  g.m.steer.iextrapfl = 1;
+  g.m.steer.extrapfl = 20.0f;
+  INTPCOEF_FLWAV(g.m);
+
+  struct Node {
+    const char* where;
+    double x, y;
+    int cell;    // the stencil's cell
+    bool as_is;  // count 1, weight 1; else count 0 with the taper of the distance to the cell
+  };
+  const Node nodes[] = {
+      {"in the outer half of a south-row cell", 22.5, 2.5, cell(3, 1), true},
+      {"beyond the south row", 22.5, -12.5, cell(3, 1), true},
+      {"beyond the south row, farther than D", 47.5, -27.5, cell(5, 1), true},
+      {"beyond the north row, farther than D", 57.5, 82.5, cell(6, 4), true},
+      {"beyond the corner cell of both boundaries, along the string", 2.5, -7.5, cell(1, 1), true},
+      {"beyond the offshore corner", -2.5, -7.5, cell(1, 1), false},
+      {"offshore of the water-level boundary", -12.5, 22.5, cell(1, 3), false},
+      {"beyond the shoreward edge, nearest a string's last cell", 62.5, 22.5, cell(6, 4), false},
+      {"beyond the shoreward corner", 62.5, -2.5, cell(6, 1), false},
+  };
+  const SteeringState& s = g.m.steer;
+  for (const Node& n : nodes) {
+    SCOPED_TRACE(n.where);
+    const int i = static_cast<int>(std::lround((n.x + 27.5) / 5.0)) + 1;
+    const int j = static_cast<int>(std::lround((n.y + 27.5) / 5.0)) + 1;
+    ASSERT_NEAR(s.xwav(i, j), n.x, 1e-4);
+    ASSERT_NEAR(s.ywav(i, j), n.y, 1e-4);
+    EXPECT_EQ(s.iflwav(i, j, 0), n.as_is ? 1 : 0);
+    EXPECT_EQ(s.iflwav(i, j, 1), n.cell);
+    const double d = std::hypot(n.x - g.m.grid.x(n.cell), n.y - g.m.grid.y(n.cell));
+    EXPECT_NEAR(s.wflwav(i, j, 1), n.as_is ? 1.0 : 0.5 + 0.5 * std::cos(M_PI * std::min(d, 20.0) / 20.0), 1e-6);
+    for (int k = 2; k <= 4; ++k) {
+      EXPECT_EQ(s.iflwav(i, j, k), 0);
+      EXPECT_EQ(s.wflwav(i, j, k), 0.0f);
+    }
+  }
+}
+
 // What the wave-to-flow map leaves without waves: a flow grid of 4 x 4 cells of 10 m
 // (x and y 0 to 40 m) and a wave grid of 6 x 4 cells of 10 m, extrapolation 10 m; or
 // a wave grid of n x n cells of w m at (xorig, yorig), automatic extrapolation (2 w).

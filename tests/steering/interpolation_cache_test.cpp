@@ -72,8 +72,8 @@ TEST(InterpolationCache, ASecondRunReusesTheCacheByteForByte) {
     const auto first = run(kind, cache);
     const std::string bytes = test::read_text(cache);
     ASSERT_FALSE(bytes.empty());
-    // Version 4, then the grid modification number, then the sizes 80, ncellsD, 16, 12.
-    const std::int32_t head[] = {4, 4, 4, 4, 0, 4, 16, 80};
+    // Version 5, then the grid modification number, then the sizes 80, ncellsD, 16, 12.
+    const std::int32_t head[] = {4, 5, 4, 4, 0, 4, 16, 80};
     EXPECT_EQ(std::memcmp(bytes.data(), head, sizeof head), 0);
     const auto second = run(kind, cache);
     EXPECT_EQ(test::read_text(cache), bytes);
@@ -101,8 +101,8 @@ TEST(InterpolationCache, ACacheThatDoesNotFitIsRebuiltAndSaidSo) {
          std::string b = test::read_text(f);
          test::write_text(f, b.substr(0, b.size() - 10));
        }, 0.0, 0, "short or damaged"},
-      {"another version", [](const MapKind&, const std::string& f) { poke<std::int32_t>(f, 4, 3); }, 0.0, 0,
-       "layout version 3, not 4"},
+      {"another version", [](const MapKind&, const std::string& f) { poke<std::int32_t>(f, 4, 4); }, 0.0, 0,
+       "layout version 4, not 5"},
       {"index out of range",
        [](const MapKind& k, const std::string& f) { poke<std::int32_t>(f, k.first_index, 100000); }, 0.0, 0,
        "outside the"},

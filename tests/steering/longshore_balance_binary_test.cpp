@@ -5,9 +5,9 @@
 // boundary and the water level has no longshore slope: the wave forcing summed across
 // the profile must reach the bed as the bed shear stress, whatever the wave-current
 // friction law, with the wave mass flux off and on. The waves come from datasets, not
-// from the wave model in line, so that they are exactly the same along the shore (on a
-// wave grid around a short flow grid the set-up the wave model sees stops at the flow
-// grid's sides, and the forcing of the rows next to them differs from the others').
+// from the wave model in line, so that they are exactly the same along the shore and
+// known in closed form (tests/steering/long_coast_binary_test.cpp runs such a coast with
+// the wave model in line).
 #include <gtest/gtest.h>
 
 #include <algorithm>
