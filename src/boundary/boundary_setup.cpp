@@ -1,6 +1,7 @@
 #include "boundary/boundary_setup.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/face_geometry.h"
@@ -25,6 +26,13 @@ Array1<int> to_array(const std::vector<int>& v) {
   Array1<int> a(static_cast<std::ptrdiff_t>(v.size()));
   for (std::size_t j = 0; j < v.size(); ++j) a(static_cast<std::ptrdiff_t>(j) + 1) = v[j];
   return a;
+}
+
+// The card of record j of a list of cell-string cards (records are read in card
+// order); a record without one (built by other means) is named by its path alone.
+CellStringCard card_for(const std::vector<CellStringCard>& list, int j, const std::string& path) {
+  if (j >= 1 && j <= static_cast<int>(list.size())) return list[static_cast<std::size_t>(j - 1)];
+  return {"", path, 0};
 }
 
 // The mark of every (active cell, slot) that an open boundary uses.
@@ -100,6 +108,45 @@ class BoundarySetup {
     }
   }
 
+  // A cell none of whose sides is open: every face leads to an active cell.
+  bool interior(int c) const { return first_ghost_dir(c) == 0; }
+
+  // The cells between the first and the last of a string (`card`, read as `cs`)
+  // must each have a side to the outside: a boundary string runs along the edge
+  // of the active grid, and an interior cell there gives no boundary face, which
+  // leaves a gap in the boundary (its edge neighbour stays a wall). Refused,
+  // unless `own_segment` (a string whose every cell is a segment of its own, as
+  // the multi strings are): such a cell is an empty segment whose series is not
+  // used, with a warning. End cells have their own rule and warning.
+  void check_middle_cells(std::string_view card, const CellStringCard& cs, const Array1<int>& cells, bool own_segment) {
+    const int n = static_cast<int>(cells.size());
+    for (int j = 2; j <= n - 1; ++j) {
+      const int c = cells(j);
+      if (c <= 0 || !interior(c)) continue;
+      const std::string cell = "Cell " + std::to_string(g_.mapid(c)) + " of the cell string \"" + cs.path +
+                               "\" (its cell " + std::to_string(j) + " of " + std::to_string(n) +
+                               ") is an interior cell: none of its sides is open";
+      const std::string where = "card " + std::string(card) +
+                                (cs.line > 0 ? " on line " + std::to_string(cs.line) + " of " + m_.run.cardfile : "") +
+                                ", dataset \"Cells\" of the model parameters file " + m_.run.paramsfile;
+      if (own_segment) {
+        // An end cell takes its open sides from the cell next to it: beside an
+        // interior cell it has none either.
+        const std::string end = j == 2 || j == n - 1 ? " (nor that of the end cell beside it)" : "";
+        m_.io.say_both("WARNING: " + cell);
+        m_.io.say_both("         it gives its segment no boundary face" + end + ", so its series is not used (" +
+                       where + ")");
+        continue;
+      }
+      fatal(m_.io,
+            {"ERROR: " + cell,
+             "       a boundary string runs along the edge of the active grid: an interior cell between its other "
+             "cells leaves a gap in the boundary",
+             "       " + where},
+            m_.run.paramsfile);
+    }
+  }
+
   [[noreturn]] void no_face(const std::string& path, const std::string& what) {
     fatal(m_.io,
           {"ERROR: " + what,
@@ -137,6 +184,7 @@ void flux_boundaries(BoundarySetup& su, BoundaryState& b) {
   Entries e;
   for (int j = 1; j <= b.nqbnd; ++j) {
     const BndStr& s = b.qbc(j);
+    su.check_middle_cells("QDRIVER_CELLSTRING", card_for(b.qstrname, j, s.path), s.cells, false);
     b.qpow(j) = 0.667f;
     const int d = su.string_side(s, s.cells(2));
     if (d == 0) su.no_face(s.path, "The second cell of the flux string has no boundary face");
@@ -189,16 +237,29 @@ void water_level_segments(BoundarySetup& su, BoundaryState& b) {
   };
 
   if (b.lwsebc)
-    for (const BndStr& s : b.wsebc) whole_string(s, s.cells, 1);
+    for (int j = 1; j <= b.wsebc.size(); ++j) {
+      const BndStr& s = b.wsebc(j);
+      su.check_middle_cells("HDRIVER_CELLSTRING", card_for(b.wsestrname, j, s.path), s.cells, false);
+      whole_string(s, s.cells, 1);
+    }
   if (b.ltide) {
     BndStr view;
     view.path = b.tidestrname.path;
+    su.check_middle_cells("TIDAL_CELLSTRING", b.tidestrname, b.itidecell, false);
     whole_string(view, b.itidecell, 2);
   }
   if (b.lmwsebc)
-    for (const BndStrMulti& s : b.mwsebc) per_cell(s, 4);
+    for (int j = 1; j <= b.mwsebc.size(); ++j) {
+      su.check_middle_cells("MULTI_HDRIVER_CELLSTRING", card_for(b.mwsestrname, j, b.mwsebc(j).path), b.mwsebc(j).cells,
+                            true);
+      per_cell(b.mwsebc(j), 4);
+    }
   if (b.lmvelbc)
-    for (const BndStrVel& s : b.mvelbc) per_cell(s, 3);
+    for (int j = 1; j <= b.mvelbc.size(); ++j) {
+      su.check_middle_cells("MULTI_VDRIVER_CELLSTRING", card_for(b.mvelstrname, j, b.mvelbc(j).path), b.mvelbc(j).cells,
+                            true);
+      per_cell(b.mvelbc(j), 3);
+    }
 
   b.iwsebnd_cell = to_array(e.cell);
   b.iwsebnd_face = to_array(e.face);
@@ -225,6 +286,7 @@ void cross_shore_strings(Model& m, BoundarySetup& su, BoundaryState& b) {
   Entries e;
   for (int s = 1; s <= b.ncsbnd; ++s) {
     const BndStr& cs = b.csbc(s);
+    su.check_middle_cells("CROSS-SHORE_CELLSTRING", card_for(b.csstrname, s, cs.path), cs.cells, false);
     const int n = cs.ncells;
     // Probe: the first cell from the middle on with exactly four faces.
     int probe = n;

@@ -15,8 +15,13 @@ struct Model;
 // multi-velocity strings), cross-shore strings (only when the wave model is on,
 // else the run stops) and the wall faces (every other ghost face). A string
 // without a boundary face stops the run; an end cell or flux cell whose face
-// toward the string's side is not open is skipped with a warning.
-// Reads m.grid's ncells, ncface, cell2cell, idirface, mapid and m.run.waveon.
+// toward the string's side is not open is skipped with a warning. A cell between
+// the ends of a string without any open side (an interior cell: a gap in the
+// boundary) stops the run naming the card, its line, the string and the cell;
+// in a multi-level or multi-velocity string (every cell a segment of its own) it
+// warns instead and the cell's segment stays empty.
+// Reads m.grid's ncells, ncface, cell2cell, idirface, mapid, m.bnd's cell-string
+// cards (messages), m.run (waveon, cardfile, paramsfile).
 void BND_SETUP(Model& m);
 
 // Flattens the string series into the legacy series table (m.bnd.legacy):

@@ -98,11 +98,13 @@ void time_series(Model& m, std::string_view card) {
   list.count = count > 0 ? count : 0;
   list.times.assign(list.count);
   for (int i = 1; i <= list.count; ++i) list.times(i) = card_double_continued(m, card);
+  list.card = std::string(fw::rtrim(card));
 }
 
 template <int n>
-void time_list(Model& m, std::string_view) {
+void time_list(Model& m, std::string_view card) {
   READ_TIME_LIST(m, n);
+  m.out.timelist(n).card = std::string(fw::rtrim(card));
 }
 
 template <int g>
@@ -163,8 +165,12 @@ void accepted(Model&, std::string_view) {}
 const TopicCard output_cards[] = {
     {{"TIME_SERIES_1"}, time_series<1>,
      {"N, then N times (hours)", "empty",
-      "Output time list 1 as N times, kept in the order given; they may run on over the next lines.", nullptr,
-      "Output times"}},
+      "Output time list 1 as N times, kept in the order given; they may run on over the next lines. A group writes "
+      "a listed time at the step that comes within a fifth of a time step of it (the clock moves onto the time); a "
+      "time no step comes that close to, or one after a later time, is skipped without output: a warning before "
+      "the run names the list, the first time a group skips one draws a warning, and the end of the run counts "
+      "them. Choose times in ascending order that are multiples of `HYDRO_TIMESTEP`: a step always meets those.",
+      nullptr, "Output times"}},
     {{"TIME_SERIES_2"}, time_series<2>,
      {"N, then N times (hours)", "empty", "Output time list 2, as `TIME_SERIES_1`."}},
     {{"TIME_SERIES_3"}, time_series<3>,
@@ -174,7 +180,8 @@ const TopicCard output_cards[] = {
     {{"TIME_LIST_1"}, time_list<1>,
      {"N, then N rows of start, end, interval (hours)", "empty",
       "Output time list 1 as N rows, each giving the times start, start + interval, ... up to end, merged in ascending "
-      "order."}},
+      "order. Choose start and interval as multiples of `HYDRO_TIMESTEP`, so that every time falls on a step: a time "
+      "no step comes within a fifth of a step of is skipped (as `TIME_SERIES_1` tells)."}},
     {{"TIME_LIST_2"}, time_list<2>,
      {"N, then N rows of start, end, interval (hours)", "empty", "Output time list 2, as `TIME_LIST_1`."}},
     {{"TIME_LIST_3"}, time_list<3>,

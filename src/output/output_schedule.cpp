@@ -1,6 +1,8 @@
 #include "output/output_schedule.h"
 
 #include <cmath>
+#include <limits>
+#include <string>
 
 #include "model.h"
 #include "platform/format.h"
@@ -65,6 +67,8 @@ void OUTPUT_LISTS_SETUP(Model& m) {
     }
     G.times = list.times;
     G.next = 1;
+    G.lastdue = std::numeric_limits<double>::quiet_NaN();
+    G.nskipped = 0;
     G.active = true;
     skip_passed(G, m.run.timehrs, kPassedTolerance);
     G.file = std::string(fw::rtrim(m.run.flowpath)) + G.file;
@@ -79,21 +83,71 @@ void OUTPUT_LISTS_SETUP(Model& m) {
     grp(kWaveadvGroup) = grp(kWaveGroup);
 }
 
-// Reads: the group's schedule, dtime, timehrs. Writes: the group's next; when
-// due, timehrs and timesec.
+double schedule_tolerance(float dtime) { return static_cast<double>(dtime / 3600.0f / 5.0f); }
+
+bool schedule_due(const Array1<double>& times, int ntimes, int& next, double& lastdue, double from, double& timehrs,
+                  double& timesec, float dtime, const std::function<void(double t, PassedTime why)>& passed) {
+  const double tol = schedule_tolerance(dtime);
+  // Times stepped over are dropped without output.
+  while (next <= ntimes && timehrs > times(next) + tol) {
+    const double t = times(next);
+    PassedTime why = PassedTime::stepped_over;
+    if (t <= from + kPassedTolerance) {
+      why = PassedTime::before_run;
+    } else if (!std::isnan(lastdue) && std::fabs(t - lastdue) <= kPassedTolerance) {
+      why = PassedTime::repeated;
+    } else if (!std::isnan(lastdue) && t < lastdue) {
+      why = PassedTime::out_of_order;
+    }
+    passed(t, why);
+    ++next;
+  }
+  if (next > ntimes) return false;
+  const double t = times(next);
+  if (std::fabs(timehrs - t) >= tol) return false;
+  ++next;
+  lastdue = t;
+  timehrs = t;
+  timesec = t * 3600.0;
+  return true;
+}
+
+namespace {
+
+// The list that drives a group, as messages name it.
+std::string list_name(const Model& m, const OutputGroup& G) {
+  const std::string n = std::to_string(G.listno);
+  if (G.listno < 1 || G.listno > m.out.timelist.size() || m.out.timelist(G.listno).card.empty())
+    return "time list " + n;
+  return "time list " + n + ", card " + m.out.timelist(G.listno).card;
+}
+
+// A listed time group G passes without output: counted, and the first of the
+// run draws a warning (later ones are counted at the end of the run).
+void note_passed(Model& m, OutputGroup& G, double t, PassedTime why) {
+  if (why == PassedTime::before_run || why == PassedTime::repeated) return;
+  if (G.nskipped++ > 0) return;
+  const float dt = m.run.dtime;
+  const std::string reason =
+      why == PassedTime::out_of_order
+          ? "it comes after the later time " + fw::G(G.lastdue) + " h in the list, at which the group wrote already"
+          : "no step came within a fifth of a step (" + fw::G(dt / 5.0f) + " s) of it; the clock is at " +
+                fw::G(m.run.timehrs) + " h with steps of " + fw::G(dt) + " s";
+  m.io.say_both("WARNING: Output group " + G.name + " skips its listed time " + fw::G(t) + " h (" + list_name(m, G) +
+                "): " + reason);
+  m.io.say_both("         further times the group skips are counted at the end of the run");
+}
+
+}  // namespace
+
+// Reads: the group's schedule, dtime, timehrs, m.out.skipfrom. Writes: the
+// group's next, lastdue and nskipped; when due, timehrs and timesec; the
+// warning of the first skipped time.
 bool IS_OUTPUT_TIME(Model& m, int g) {
   OutputGroup& G = m.out.outgroup(g);
   if (!G.active) return false;
-  // A fifth of the time step in hours, formed in 32 bits.
-  const double tol = static_cast<double>(m.run.dtime / 3600.0f / 5.0f);
-  skip_passed(G, m.run.timehrs, tol);
-  if (G.next > G.ntimes) return false;
-  const double t = G.times(G.next);
-  if (std::fabs(m.run.timehrs - t) >= tol) return false;
-  ++G.next;
-  m.run.timehrs = t;
-  m.run.timesec = t * 3600.0;
-  return true;
+  return schedule_due(G.times, G.ntimes, G.next, G.lastdue, m.out.skipfrom, m.run.timehrs, m.run.timesec, m.run.dtime,
+                      [&](double t, PassedTime why) { note_passed(m, G, t, why); });
 }
 
 // Writes: the console and the diagnostics file; written.

@@ -27,6 +27,10 @@ struct OutputGroup {
   int next = 1;            // index into times of the next output time still to come
   int ntimes = 0;          // number of entries in times
   Array1<double> times{};  // the group's own copy of its list, h
+  // The time the group was last due (h; NaN before the first), and the listed
+  // times of the run it passed without output (no step came near enough).
+  double lastdue = std::numeric_limits<double>::quiet_NaN();
+  int nskipped = 0;
 
   // Sets the list number from a card (the card is named in messages).
   void set_list(int n, std::string_view card) {
@@ -112,6 +116,10 @@ struct OutputState {
   Array1<OutputTimeList> timelist = Array1<OutputTimeList>(4);
   Array1<OutputGroup> outgroup = Array1<OutputGroup>(kOutputGroups);
   Array1<ObsCellGroup> obsgroup = Array1<ObsCellGroup>(kObsGroups);
+  // Listed output times up to this time (h) lie before the run's first step or
+  // are stored already (a hot start): a group passes them without a word. Set
+  // by the check of the output times before the run.
+  double skipfrom = -std::numeric_limits<double>::infinity();
 
   // Hot start (HOTSTART_DEFAULTS, the hot-start cards). Times are hours of model time.
   bool coldstart = true;                        // true: cold start; false: hot start from icfile

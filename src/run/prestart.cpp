@@ -20,6 +20,7 @@
 #include "output/super_files.h"
 #include "output/tecplot_files.h"
 #include "run/card_dispatcher.h"
+#include "run/flow_driver.h"
 #include "run/flow_start.h"
 #include "run/old_output.h"
 #include "run/run_reports.h"
@@ -112,6 +113,7 @@ void PRESTART(Model& m) {
     WRITE_SUPER_XY(m);
   }
   if (o.ltecplot) open_tecplot_history(m);
+  check_output_times(m);
   if (r.timehrs > o.hottime) initial_output(m);
 }
 

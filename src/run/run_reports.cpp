@@ -158,6 +158,13 @@ void RUN_END(Model& m) {
     report.push_back("  - Computational Speed: " + speed);
   }
 
+  // Listed output times the groups passed without output (the first of each
+  // group drew a warning).
+  std::string skipped;
+  for (const OutputGroup& g : m.out.outgroup)
+    if (g.nskipped > 0) skipped += (skipped.empty() ? "" : ", ") + g.name + " " + std::to_string(g.nskipped);
+  if (!skipped.empty()) report.push_back("  - Listed output times skipped: " + skipped);
+
   m.run.cpuend = m.clock.cpu_seconds();
   const double c = m.run.cpuend - m.run.cpustart;
   const long long ch = static_cast<long long>(c / 3600.0);

@@ -17,9 +17,10 @@ void RUN_HEADER(Model& m);
 void START_STAMP(Model& m);
 
 // The end-of-run report: date and time, elapsed clock time, computational speed
-// (flow runs only) and processor time.
-// Reads m.clock, m.run (flowon, timehrs, cpustart, clockstart); writes
-// m.run.cpuend and m.run.clockend.
+// (flow runs only), the listed output times each output group skipped (only
+// when one did) and processor time.
+// Reads m.clock, m.run (flowon, timehrs, cpustart, clockstart), the groups'
+// nskipped; writes m.run.cpuend and m.run.clockend.
 void RUN_END(Model& m);
 
 }  // namespace hov

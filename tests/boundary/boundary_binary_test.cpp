@@ -29,6 +29,8 @@ struct TideProject {
     test::write_cell_string(proj + "/bay_mp.h5", "Boundary/West",
                             test::level_string({1, 7, 13, 19}, {0, 1}, {0, 0.2f}));
     test::write_cell_string(proj + "/bay_mp.h5", "Boundary/East", test::cells_only({6, 12, 18, 24}));
+    // The east side with its second cell a column too far in (record 11 is interior).
+    test::write_cell_string(proj + "/bay_mp.h5", "Boundary/Gap", test::cells_only({6, 11, 18, 24}));
   }
   test::RunResult hov() { return test::run_hov({"proj/bay.hvcards"}, dir.path(), std::nullopt, 120); }
   std::string diag() const { return read_text(proj + "/HOV_DIAG.txt"); }
@@ -57,6 +59,8 @@ TEST(BoundaryRun, FaultsStopWithTheirMessages) {
        "ERROR: HOV must be run in steering to use cross-shore boundary conditions"},
       {{"TIDAL_CONSTITUENTS_BEGIN", "TIDAL_CONSTITUENT_Z9 0.5 30", "TIDAL_CONSTITUENTS_END"},
        "Error: the following constituent is not availableZ9"},
+      {{"TIDAL_CELLSTRING bay_mp.h5 Boundary/Gap", kConstituents[0], kConstituents[1], kConstituents[3]},
+       "ERROR: Cell 11 of the cell string \"Boundary/Gap\" (its cell 2 of 4) is an interior cell"},
   };
   for (const auto& [cards, message] : cases) {
     TideProject p(cards);

@@ -32,15 +32,18 @@ struct BoundaryModel : TestModel {
   static int cell(int i, int j) { return cartesian_cell(nx, i, j); }
   static int rec(int i, int j) { return (i - 1) * ny + j; }
 
-  // The grid, with grid2cell mapping records to cells and the per-cell fields the
-  // boundary code touches.
+  // The grid, with grid2cell mapping records to cells (and mapid back) and the
+  // per-cell fields the boundary code touches.
   void make_grid(float size = 10.0f) {
     make_cartesian_grid(m, nx, ny, size, size);
     GridState& g = m.grid;
     g.ncellsfull = nx * ny;
     g.grid2cell.assign(g.ncellsfull + 1, 0, 0);
     for (int i = 1; i <= nx; ++i)
-      for (int j = 1; j <= ny; ++j) g.grid2cell(rec(i, j)) = cell(i, j);
+      for (int j = 1; j <= ny; ++j) {
+        g.grid2cell(rec(i, j)) = cell(i, j);
+        g.mapid(cell(i, j)) = rec(i, j);
+      }
     FlowState& f = m.flow;
     const int nd = g.ncellsD;
     for (Array1<float>* a : {&f.u, &f.v, &f.h, &f.zb, &f.cmann}) a->assign(nd, 0.0f);

@@ -355,9 +355,71 @@ TEST(BoundaryStrings, EndCellFacingAnActiveCellIsSkippedWithAWarning) {
   const BoundaryState& b = t.m.bnd;
   EXPECT_EQ(entries(b.iwsebnd_cell, b.iwsebnd_face, b.iwsebnd_dir, 1, b.iwsebnd_ptr(1)),
             (std::vector<Entry>{{B::cell(1, 5), 4, 4}, {B::cell(1, 6), 4, 4}}));
-  EXPECT_NE(t.console().find("WARNING: End cell 82 of the cell string \"Strings/S\" has no open face west"),
+  EXPECT_NE(t.console().find("WARNING: End cell 15 of the cell string \"Strings/S\" has no open face west"),
             std::string::npos)
       << t.console();
+}
+
+TEST(BoundaryStrings, InteriorCellBetweenTheOtherCellsIsRefusedOrWarnedByKind) {
+  // Strings along the west side (the north side for the cross-shore string)
+  // with one cell a column (row) too far in: record 15, column 2 of row 5, or
+  // record 29, column 3 of row 9. The multi strings make every cell a segment
+  // of its own, which for such a cell is empty: a warning; the other kinds would
+  // have a gap in their boundary: refused.
+  const std::vector<int> west{B::rec(1, 3), B::rec(1, 4), B::rec(2, 5), B::rec(1, 6), B::rec(1, 7)};
+  const std::vector<std::vector<float>> zero(5, std::vector<float>{0, 0});
+  const std::vector<int> north{B::rec(1, 10), B::rec(2, 10), B::rec(3, 9), B::rec(4, 10), B::rec(5, 10)};
+  const std::vector<float> t{0, 1};
+  struct Case {
+    std::string card;
+    CellStringGroup group;
+    std::string cell;  // the message's start
+    bool refused;
+  };
+  const std::string gap15 = "Cell 15 of the cell string \"Strings/S\" (its cell 3 of 5) is an interior cell";
+  const std::vector<Case> cases{
+      {"HDRIVER_CELLSTRING", test::level_string(west, t, {0, 0}), gap15, true},
+      {"TIDAL_CELLSTRING", test::cells_only(west), gap15, true},
+      {"QDRIVER_CELLSTRING", test::flux_string({B::rec(1, 4), B::rec(1, 5), B::rec(2, 6), B::rec(1, 7)}, t, {1, 1}),
+       "Cell 16 of the cell string \"Strings/S\" (its cell 3 of 4) is an interior cell", true},
+      {"CROSS-SHORE_CELLSTRING", test::cells_only(north),
+       "Cell 29 of the cell string \"Strings/S\" (its cell 3 of 5) is an interior cell", true},
+      {"MULTI_HDRIVER_CELLSTRING", test::multi_level_string(west, t, zero), gap15, false},
+      {"MULTI_VDRIVER_CELLSTRING", test::multi_velocity_string(west, t, zero, zero, zero, zero, zero), gap15, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.card);
+    std::vector<std::string> cards{"! boundary", c.card + " bay_mp.h5 Strings/S"};
+    if (c.card == "TIDAL_CELLSTRING")
+      cards.insert(cards.end(), {"TIDAL_CONSTITUENTS_BEGIN", "TIDAL_CONSTITUENT_M2 0.5 0", "TIDAL_CONSTITUENTS_END"});
+    BoundaryModel p;
+    p.make_grid();
+    p.m.run.waveon = true;
+    write_cell_string(p.m.run.paramsfile, "Strings/S", c.group);
+    p.read_cards(cards);
+    READ_BND_DATA(p.m);
+    const std::string where = "card " + c.card + " on line 2 of " + p.m.run.cardfile + ", dataset \"Cells\"";
+    if (c.refused) {
+      const RunStop s = expect_stop([&] { BND_SETUP(p.m); });
+      const std::string text = s.what();
+      EXPECT_NE(text.find("ERROR: " + c.cell), std::string::npos) << text;
+      EXPECT_NE(text.find("leaves a gap in the boundary"), std::string::npos) << text;
+      EXPECT_NE(text.find(where), std::string::npos) << text;
+      EXPECT_NE(s.status(), 0);
+      EXPECT_NE(p.diag().find("ERROR: " + c.cell), std::string::npos) << p.diag();
+      continue;
+    }
+    BND_SETUP(p.m);
+    EXPECT_NE(p.console().find("WARNING: " + c.cell), std::string::npos) << p.console();
+    EXPECT_NE(p.console().find("its series is not used (" + where), std::string::npos) << p.console();
+    // Five segments; the interior cell's is empty, the others keep their west faces.
+    const BoundaryState& b = p.m.bnd;
+    ASSERT_EQ(b.nwsebnd, 5);
+    EXPECT_EQ(cells_of(b.iwsebnd_ptr), (std::vector<int>{0, 1, 2, 2, 3, 4}));
+    EXPECT_EQ(entries(b.iwsebnd_cell, b.iwsebnd_face, b.iwsebnd_dir, 1, 4),
+              (std::vector<Entry>{
+                  {B::cell(1, 3), 4, 4}, {B::cell(1, 4), 4, 4}, {B::cell(1, 6), 4, 4}, {B::cell(1, 7), 4, 4}}));
+  }
 }
 
 TEST(BoundaryStrings, TwoCellStringTakesTheFacesOfTheOtherCell) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
+#include <string>
 #include <vector>
 
 #include "output_fixture.h"
@@ -64,6 +67,110 @@ TEST(OutputSchedule, SevenHundredSecondSteps) {
   ASSERT_EQ(due.size(), 2u);
   EXPECT_DOUBLE_EQ(due[0], 3600.0);
   EXPECT_DOUBLE_EQ(due[1], 7200.0);
+}
+
+// Times of a list that no step comes near enough are dropped as before, and now
+// counted: the first of each group of the run draws one warning naming the group,
+// the time, its list and why. Times before the run (a hot start), a time listed
+// again and the other groups' times are not counted.
+TEST(OutputSchedule, PassedTimesAreCountedAndTheFirstOfEachGroupWarns) {
+  struct Case {
+    const char* what;
+    std::vector<double> list;
+    float dtime;           // s
+    double start, until;   // h: the clock at the first question and the last
+    double from;           // h: the skipfrom of the run
+    std::vector<int> due;  // the clock at each due time, s
+    int skipped;           // of each group
+    std::string warning;   // after "WARNING: Output group WSE skips its listed time "
+  };
+  const double none = -std::numeric_limits<double>::infinity();
+  const Case cases[] = {
+      {"a time 25.8 s from every 60 s step; the repeated 1.0 h is written once",
+       {0.0, 0.2505, 0.26, 1.0, 1.0, 2.0},
+       60.0f,
+       0.0,
+       2.1,
+       none,
+       {0, 902, 3600, 7200},
+       1,
+       "0.26 h (time list 1, card TIME_SERIES_1): no step came within a fifth of a step (12 s) of it; the clock is "
+       "at 0.267167 h with steps of 60 s"},
+      {"every other time of a list at 90 s with 60 s steps",
+       {0.0, 0.025, 0.05, 0.075, 0.1, 0.125, 0.15, 0.175, 0.2, 0.225, 0.25, 0.275, 0.3},
+       60.0f,
+       0.0,
+       0.31,
+       none,
+       {0, 180, 360, 540, 720, 900, 1080},
+       6,
+       "0.025 h (time list 1, card TIME_SERIES_1): no step came within a fifth of a step (12 s) of it"},
+      {"a reduced step's tolerance misses a time 9 s from a step",
+       {0.0, 0.2525, 0.5},
+       30.0f,
+       0.0,
+       0.6,
+       none,
+       {0, 1800},
+       1,
+       "0.2525 h (time list 1, card TIME_SERIES_1): no step came within a fifth of a step (6 s) of it; the clock is "
+       "at 0.258333 h with steps of 30 s"},
+      {"a time after a later one",
+       {1.0, 0.5, 2.0},
+       60.0f,
+       0.0,
+       2.1,
+       none,
+       {3600, 7200},
+       1,
+       "0.5 h (time list 1, card TIME_SERIES_1): it comes after the later time 1 h in the list, at which the group "
+       "wrote already"},
+      {"a hot start at 1.5 h passes the earlier times without a word",
+       {0.5, 1.0, 1.5, 2.0},
+       60.0f,
+       1.5,
+       2.1,
+       1.5,
+       {5400, 7200},
+       0,
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OutputFixture f;
+    set_list(f.m, 1, c.list);
+    f.m.out.timelist(1).card = "TIME_SERIES_1";
+    f.m.out.outgroup(kWseGroup).set_list(1, "WSE_OUT_TIMES_LIST");
+    f.m.out.outgroup(kVelGroup).set_list(1, "VEL_OUT_TIMES_LIST");
+    OUTPUT_LISTS_SETUP(f.m);
+    f.m.out.skipfrom = c.from;
+    f.m.run.dtime = c.dtime;
+    f.m.run.timesec = c.start * 3600.0;
+    f.m.run.timehrs = c.start;
+    std::vector<int> due;
+    while (f.m.run.timehrs <= c.until) {
+      const bool wse = IS_OUTPUT_TIME(f.m, kWseGroup);
+      EXPECT_EQ(IS_OUTPUT_TIME(f.m, kVelGroup), wse);  // the same list: due together
+      if (wse) due.push_back(static_cast<int>(std::lround(f.m.run.timesec)));
+      f.m.run.timesec += c.dtime;
+      f.m.run.timehrs = f.m.run.timesec / 3600.0;
+    }
+    EXPECT_EQ(due, c.due);
+    EXPECT_EQ(f.m.out.outgroup(kWseGroup).nskipped, c.skipped);
+    EXPECT_EQ(f.m.out.outgroup(kVelGroup).nskipped, c.skipped);
+    const std::string text = f.out.str();
+    for (const char* group : {"WSE", "VEL"}) {
+      const std::string head = " WARNING: Output group " + std::string(group) + " skips its listed time ";
+      const std::size_t at = text.find(head);
+      if (c.skipped == 0) {
+        EXPECT_EQ(at, std::string::npos) << text;
+        continue;
+      }
+      EXPECT_EQ(text.find(head + c.warning), at) << text;
+      EXPECT_EQ(text.find(head, at + 1), std::string::npos) << text;  // once per group
+    }
+    EXPECT_EQ(f.diag(), text);
+  }
 }
 
 TEST(OutputSchedule, SetUpActivatesClearsAndInherits) {
