@@ -9,6 +9,7 @@
 
 #include "core/data_file_access.h"
 #include "datafile/xmdf.h"
+#include "datafile/xmdf_timestep.h"
 #include "model.h"
 #include "platform/format.h"
 
@@ -217,10 +218,25 @@ int read_dataset_facts(const std::string& file, const std::string& path, Dataset
   XF_GET_DATASET_VEC_NUM_COMPONENTS(id, ncomp, err);
   f.vector = err >= 0;
   XF_GET_DATASET_NUM_VALUES(id, f.nvalues, err);
-  if (err < 0) return narrow(err);
+  if (err < 0) f.nvalues = -1;
+  {
+    int rank = 0;
+    std::vector<hsize_t> dims, maxdims;
+    if (xftGetSimpleDataspaceInfoFromName(id, "Values", false, rank, dims, maxdims) >= 0 && rank > 0) {
+      f.rank = rank;
+      for (const hsize_t d : dims) f.shape.push_back(static_cast<long long>(d));
+    }
+  }
   int ntimes = 0;
   XF_GET_DATASET_NUM_TIMES(id, ntimes, err);
-  if (err < 0) return narrow(err);
+  if (err < 0) {
+    // No "Times": a dataset group that holds no time step.
+    int rank = 0;
+    std::vector<hsize_t> dims, maxdims;
+    if (xftGetSimpleDataspaceInfoFromName(id, "Times", false, rank, dims, maxdims) >= 0) return narrow(err);
+    ntimes = 0;
+    err = 0;
+  }
   f.times.assign(static_cast<std::size_t>(std::max(ntimes, 0)), 0.0);
   if (ntimes > 0) XF_READ_DATASET_TIMES(id, ntimes, f.times, err);
   if (err < 0) return narrow(err);

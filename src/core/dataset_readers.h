@@ -69,21 +69,26 @@ void READ_VECTOR_DSET_LAST(Model& m, const std::string& file, const std::string&
 [[nodiscard]] int READ_LATITUDES(Model& m);
 
 // What a dataset group says of its steps beside their values: its kind, the number
-// of values per step, the times of all steps (in its own time units), the time
-// units, the null value that marks a value without data (the "nullvalue" property
-// of its "PROPERTIES" group, float or double, narrowed to 32 bits) when it has one,
-// and whether its vector components lie along the grid's own axes ("LocalCoords").
+// of values per step, the layout of its "Values" (rank and extents, the first
+// limited to its visible time steps), the times of all steps (in its own time
+// units), the time units, the null value that marks a value without data (the
+// "nullvalue" property of its "PROPERTIES" group, float or double, narrowed to 32
+// bits) when it has one, and whether its vector components lie along the grid's own
+// axes ("LocalCoords").
 struct DatasetFacts {
-  bool vector = false;
-  int nvalues = 0;
-  std::vector<double> times;
+  bool vector = false;  // a vector dataset whose "Values" have rank 3
+  int nvalues = 0;      // -1 when its "Values" do not have the rank of its kind
+  int rank = 0;         // rank of "Values"; 0 when it has none
+  std::vector<long long> shape;
+  std::vector<double> times;  // empty when it has no time step
   std::string timeunits;
   std::optional<float> nullvalue;
   bool local = false;
 };
 // The facts of the dataset group at path in file; the status of the failing
-// operation (the file or group cannot be opened, it is no dataset, its counts or
-// times cannot be read), or 0. A missing null value, time unit or mark is no
+// operation (the file or group cannot be opened, its times cannot be read), or 0. A
+// group without "Times" has no time step; "Values" of another rank than its kind
+// has, or none, give nvalues -1; a missing null value, time unit or mark is no
 // failure.
 [[nodiscard]] int read_dataset_facts(const std::string& file, const std::string& path, DatasetFacts& facts);
 

@@ -40,7 +40,11 @@ class WritableDataFile {
                       name);
     } else {
       XF_CREATE_FILE(native_path(name), false, id_, status);
-      if (status < 0) write_failure(m, "ERROR: Could not create the data file " + name, name);
+      if (status < 0)
+        write_failure(m,
+                      "ERROR: Could not create the data file " + name +
+                          (is_folder(name) ? ": it is a folder, not a file" : std::string()),
+                      name);
     }
   }
   ~WritableDataFile() {

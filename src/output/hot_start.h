@@ -1,6 +1,8 @@
 // Starting from an initial-condition (hot-start) file, and writing one.
 #pragma once
 
+#include <string>
+
 namespace hov {
 
 struct Model;
@@ -63,6 +65,11 @@ void HOTSTART_EQUILIBRIUM(Model& m);
 // that was cut short). One that is an input of the run is kept, with a
 // warning. A removal that fails stops the run naming the file and the cause.
 void remove_hot_start_leftover(Model& m);
+
+// A hot-start file name that is a folder stops the run naming it: at the start of a
+// run that writes hot-start files (lhotstart, called by the flow start-up with
+// hsfile) and at every write.
+void refuse_hot_start_folder(Model& m, const std::string& name);
 
 // True when a hot-start file is due at the clock `now` (h), the previous offer
 // being at `prev`: HOT_START_TIME when prev < hstime <= now, the interval when a

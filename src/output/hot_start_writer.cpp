@@ -200,6 +200,7 @@ void write_hotstart_datasets(Model& m, const std::string& file) {
 // The hot-start file must be a data file of this layout before it may be
 // replaced; anything else there stops the run naming it.
 void refuse_foreign_file(Model& m, const std::string& name) {
+  refuse_hot_start_folder(m, name);
   if (!file_exists(name)) return;
   XfStatus status = 0;
   {
@@ -214,6 +215,13 @@ void refuse_foreign_file(Model& m, const std::string& name) {
 }
 
 }  // namespace
+
+void refuse_hot_start_folder(Model& m, const std::string& name) {
+  if (is_folder(name))
+    fatal(m.io,
+          "ERROR: The hot start file " + name + " is a folder, not a file: the run cannot write its hot start there",
+          name);
+}
 
 // The temporary file of a hot-start write: "<hsfile>.tmp", beside the file.
 std::string hot_start_temporary(const OutputState& o) { return std::string(fw::rtrim(o.hsfile)) + ".tmp"; }

@@ -19,6 +19,7 @@
 #include "output/statistics.h"
 #include "output/super_files.h"
 #include "output/tecplot_files.h"
+#include "platform/format.h"
 #include "run/card_dispatcher.h"
 #include "run/flow_driver.h"
 #include "run/flow_start.h"
@@ -84,6 +85,7 @@ void PRESTART(Model& m) {
   STATS_SUMMARY(m);
   HOTSTART_SUMMARY(m);
   remove_hot_start_leftover(m);
+  if (o.lhotstart) refuse_hot_start_folder(m, std::string(fw::rtrim(o.hsfile)));
 
   if (o.coldstart) {
     remove_old_output(m);

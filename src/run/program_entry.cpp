@@ -19,6 +19,7 @@ int hov_main(Model& m, const std::vector<std::string>& args) {
   install_hooks(m);
   STARTUP(m, args);
   RUN_HEADER(m);
+  warn_unused_coupling_cards(m);
   if (m.run.irunmode == RunMode::wave_alone) {
     // The wave model alone; it writes its messages into the diagnostics file. Its
     // steering interval is 3 h, held in seconds as on every other path.

@@ -286,4 +286,43 @@ void STARTUP(Model& m, const std::vector<std::string>& args) {
   m.io.diag.set_path(native_path(r.diagfile));
 }
 
+void warn_unused_coupling_cards(Model& m) {
+  const RunState& r = m.run;
+  if (!r.lcardin) return;
+  long last_dataset = 0;  // the line of the last wave dataset card
+  const auto listed = [&](std::initializer_list<std::string_view> settings) {
+    std::string list;
+    for (const std::string_view setting : settings) {
+      const auto it = r.cardlines.find(setting);
+      if (it == r.cardlines.end()) continue;
+      list += (list.empty() ? "" : ", ") + it->second.card + " (line " + std::to_string(it->second.line) + ")";
+      if (setting.starts_with("WAVE_") && setting.ends_with("_DATASET"))
+        last_dataset = std::max(last_dataset, it->second.line);
+    }
+    return list;
+  };
+  const std::string datasets = listed({"WAVE_HEIGHT_DATASET", "WAVE_PERIOD_DATASET", "WAVE_DIRECTION_DATASET",
+                                       "WAVE_DISS_DATASET", "WAVE_RSTRESS_DATASET"});
+  const auto sim = r.cardlines.find(std::string_view("HOV-WAVE_SIM_FILE"));
+  const bool sim_card = sim != r.cardlines.end();
+  if (r.irunmode == RunMode::flow_with_waves && !datasets.empty()) {
+    const std::string why =
+        sim_card && sim->second.line > last_dataset
+            ? "card HOV-WAVE_SIM_FILE on line " + std::to_string(sim->second.line) + " comes after them"
+            : "it is named on the command line";
+    m.io.say_both("WARNING: The card file " + r.cardfile + " gives wave datasets, but the wave model runs in line " +
+                  "(run mode 3) with the HOV-Wave Sim File " + r.wavsimfile + ", since " + why +
+                  ": these cards are not used: " + datasets);
+  } else if (r.irunmode == RunMode::flow_with_wave_datasets && sim_card) {
+    m.io.say_both("WARNING: The card file " + r.cardfile + " names a HOV-Wave Sim File, but a wave dataset card " +
+                  "comes after it, so the flow is forced by the wave datasets (run mode 4): these cards are not " +
+                  "used: " +
+                  listed({"HOV-WAVE_SIM_FILE", "STEERING_INTERVAL", "WAVE_WATER_LEVEL", "FLOW_EXTRAPOLATION_DISTANCE",
+                          "WAVE_EXTRAPOLATION_DISTANCE"}));
+  } else if (r.irunmode == RunMode::flow_with_wave_datasets && !r.wavsimfile.empty()) {
+    m.io.say_both("WARNING: The card file " + r.cardfile + " gives wave datasets, so the flow is forced by them " +
+                  "(run mode 4): the HOV-Wave Sim File " + r.wavsimfile + " named when hov started is not used");
+  }
+}
+
 }  // namespace hov

@@ -21,4 +21,14 @@ struct Model;
 // the run.
 void STARTUP(Model& m, const std::vector<std::string>& args);
 
+// After the run header: a card file that gives both a ".sim" file (or a run with one
+// on the command line) and wave dataset cards runs one of the two coupled modes, and
+// the cards of the other are not used: a warning names them with their lines. Run
+// mode 3 (the ".sim" file on the command line, or HOV-WAVE_SIM_FILE after the
+// dataset cards) leaves the wave dataset cards unused; run mode 4 (a dataset card
+// after HOV-WAVE_SIM_FILE) leaves HOV-WAVE_SIM_FILE and the steering cards of run
+// mode 3 unused. Reads m.run (irunmode, cardfile, wavsimfile, the card lines noted by
+// the pre-scan); writes only the warning.
+void warn_unused_coupling_cards(Model& m);
+
 }  // namespace hov

@@ -143,29 +143,13 @@ void wave_dataset_start(Model& m) {
   SteeringState& s = m.steer;
   WaveForcing& wf = m.flow.waves;
   r.timehrs = r.timesec / 3600.0;
-  s.ncycle += 1;
   r.ramp = start_ramp(r);
   ALLOC_WAVE_FORCING(m);
   WaveDatasets wave(m);
 
-  // Level 1: step ncycle; a dataset that cannot be read stops the run.
-  const int step1 = s.ncycle;
-  const WaveLevel level1 = wave_level(wf, 1);
-  if (wave.given(kWaveHeightDset) && !wave.scalar(kWaveHeightDset, step1, wf.waveh1, wf.tswave1))
-    wave.stop(kWaveHeightDset, step1);
-  wave.rest_of_step(step1, level1);
-
-  apply_wave_level(m, 1, r.ramp);
-
-  wf.tswave2 = std::max(wf.tswave1, r.timesec);
-  wf.tswave1 = std::min(wf.tswave1, r.timesec);
-  s.ncycle += 1;
-
-  // Level 2: step ncycle, timed by the height dataset; a height dataset without it
-  // keeps the forcing constant.
-  const int step2 = s.ncycle;
-  if (!wave.given(kWaveHeightDset) || !wave.scalar(kWaveHeightDset, step2, wf.waveh2, wf.tswave2)) {
-    s.wvdsetend = true;
+  if (!wave.given(kWaveHeightDset)) {
+    // No clock: step 1 of the other datasets, constant.
+    wave.read_level(1, wave_level(wf, 1));
     wf.waveh2 = wf.waveh1;
     wf.wavet2 = wf.wavet1;
     wf.wavestrx2 = wf.wavestrx1;
@@ -173,9 +157,22 @@ void wave_dataset_start(Model& m) {
     wf.wavediss2 = wf.wavediss1;
     wf.wunitx2 = wf.wunitx1;
     wf.wunity2 = wf.wunity1;
-    return;
+    wf.tswave1 = wf.tswave2 = r.timesec;
+    s.ncycle = 1;
+    s.wvdsetend = true;
+  } else {
+    // The steps around the clock, cold or hot start alike; before the first step the
+    // first holds until its time.
+    const std::vector<double>& times = wave.step_times();
+    if (!times.empty() && r.timesec < times.front())
+      m.io.say_both("WARNING: The run starts at " + fw::G(r.timehrs) + " h, before the first time step of the wave " +
+                    "height dataset \"" + s.wvdsetpath[kWaveHeightDset] + "\" of " + r.gridfile + " (at " +
+                    fw::G(times.front() / 3600.0) + " h): the wave forcing holds that step until then");
+    wave.levels_around(r.timesec);
   }
-  wave.rest_of_step(step2, wave_level(wf, 2));
+  // The current forcing: the levels' blend at the clock, with the ramp of a start.
+  wave_time_interpolation(m);
+  ramp_wave_forcing(m, r.ramp);
 }
 
 }  // namespace hov

@@ -22,22 +22,24 @@ void steering_start(Model& m);
 // ramp), m.flow.waves and m.steer (tide1, tide2).
 void wave_levels_after_first_run(Model& m);
 
-// Run mode 4: creates the wave forcing fields (ALLOC_WAVE_FORCING) and reads
-// time step ncycle of the wave datasets (grid file, paths of the wave dataset
-// cards) as level 1 and the next step as level 2: height, period, direction
-// (read into the work array wavedir and turned into unit vectors in the flow
-// grid's frame), dissipation and the radiation-stress forcing (a vector
+// Run mode 4: creates the wave forcing fields (ALLOC_WAVE_FORCING) and reads the two
+// steps of the wave datasets (grid file, paths of the wave dataset cards) around the
+// clock, cold or hot start alike (WaveDatasets::levels_around): level 1 the last step
+// before timesec, level 2 the first at or after it, at least steps 1 and 2; height,
+// period, direction (read into the work array wavedir and turned into unit vectors in
+// the flow grid's frame), dissipation and the radiation-stress forcing (a vector
 // dataset). The dataset times are converted from their time units (hours in the
-// files the system writes) to seconds; level 2 takes the height dataset's time.
-// A dataset whose card is not given is not read (its fields stay at their start
-// values). A dataset of level 1 that cannot be read stops the run naming file and
-// path; when the height has no further step (or no card), level 2 is a copy of
-// level 1 (constant forcing, and the driver reads no further step); when it has, a
-// level-2 dataset that cannot be read stops the run as well. The current fields
-// take level 1 with the ramp, waveangle in radians.
+// files the system writes) to seconds. A start before the first step warns, naming
+// the height dataset and its first time: the forcing holds the first step until
+// then. Datasets of one step, or a start after the last, give both levels that step
+// (constant forcing; after the last the end is reported). A dataset whose card is
+// not given is not read (its fields stay at their start values; without a height
+// dataset the forcing is step 1 of the others, constant). A dataset that cannot be
+// read stops the run naming file, path and step. The current fields take the blend
+// of the levels at the clock with the ramp, waveangle in radians.
 // Reads m.run (gridfile, timesec, rampdur), m.steer.wvdsetpath, m.grid.anglefl;
 // writes m.run (timehrs, ramp), m.flow.waves (tswave1, tswave2, fields) and
-// m.steer (ncycle, wavedir, wvdsetend).
+// m.steer (ncycle, wavedir, wvdsettimes, wvdsetend).
 void wave_dataset_start(Model& m);
 
 }  // namespace hov

@@ -11,6 +11,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/arrays.h"
 
@@ -45,9 +46,12 @@ struct SteeringState {
   // tide1 at the latest wave step, tide2 at tswave2 (m.flow.waves).
   float tide1 = 0.0f, tide2 = 0.0f;
   // Run mode 4: seconds per time unit of each wave dataset (by WaveDatasetSlot; 0
-  // until its units are read), and the end of the datasets' steps (then reported once,
-  // and the forcing holds the last step without reading again).
+  // until its units are read), the times of the height dataset's steps (s, read with
+  // its units; every dataset of the set has these steps), and the end of the datasets'
+  // steps (then reported once, and the forcing holds the last step without reading
+  // again).
   std::array<double, kWaveDsetCount> wvdsetsec{};
+  std::vector<double> wvdsettimes;
   bool wvdsetend = false;
   // Run mode 4, read with the time units: each wave dataset's null value (by
   // WaveDatasetSlot; a record holding it means no waves at that cell), and whether the
@@ -55,8 +59,11 @@ struct SteeringState {
   // mark, as the solution files store vectors) instead of the world's.
   std::array<std::optional<float>, kWaveDsetCount> wvdsetnull{};
   bool wvdsetlocal = false;
-  // The warning that the wave time lags the flow time has been given.
+  // The warning that the wave time lags the flow time (run mode 3) has been given.
   bool lagwarned = false;
+  // Run mode 4: the warning of a step whose every height holds the null value has
+  // been given.
+  bool wvnullwarned = false;
 
   // Run mode 4: the direction dataset's values as read, degrees counter-clockwise from
   // the world's x axis (a work array; the unit vectors are formed from it).

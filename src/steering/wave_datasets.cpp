@@ -5,6 +5,7 @@
 
 #include "core/data_file_access.h"
 #include "core/dataset_readers.h"
+#include "core/wave_levels.h"
 #include "model.h"
 #include "platform/format.h"
 
@@ -62,24 +63,38 @@ bool WaveDatasets::given(WaveDatasetSlot slot) const { return !path(slot).empty(
 
 // The dataset's seconds per time unit: "Hours" 3600 (the unit of the wave data files
 // this system writes), "Seconds" 1, "Minutes" 60, "Days" 86400; a unit it does not
-// know is taken as hours, with a warning. With it the null value and the stress's
-// "LocalCoords" mark.
-double WaveDatasets::facts(WaveDatasetSlot slot) {
+// know is taken as hours, with a warning. With it the null value, the stress's
+// "LocalCoords" mark and the height's step times.
+bool WaveDatasets::facts(WaveDatasetSlot slot) {
   SteeringState& s = m_.steer;
   double& factor = s.wvdsetsec[static_cast<std::size_t>(slot)];
-  if (factor > 0.0) return factor;
+  if (factor > 0.0) return true;
   DatasetFacts f;
-  if (read_dataset_facts(m_.run.gridfile, path(slot), f) >= 0) {
-    factor = seconds_per_time_unit(f.timeunits);
-    s.wvdsetnull[static_cast<std::size_t>(slot)] = f.nullvalue;
-    if (slot == kWaveRstressDset) s.wvdsetlocal = f.local;
-  }
+  if (read_dataset_facts(m_.run.gridfile, path(slot), f) < 0) return false;
+  factor = seconds_per_time_unit(f.timeunits);
   if (!(factor > 0.0)) {
     m_.io.say_both("WARNING: Time units \"" + f.timeunits + "\" of the " + wave_dataset_name(slot) + " dataset \"" +
                    path(slot) + "\" are not known; its times are taken as hours");
     factor = 3600.0;
   }
-  return factor;
+  s.wvdsetnull[static_cast<std::size_t>(slot)] = f.nullvalue;
+  if (slot == kWaveRstressDset) s.wvdsetlocal = f.local;
+  if (slot == kWaveHeightDset) {
+    s.wvdsettimes = f.times;
+    for (double& t : s.wvdsettimes) t *= factor;
+  }
+  return true;
+}
+
+const std::vector<double>& WaveDatasets::step_times() {
+  if (!facts(kWaveHeightDset)) {
+    // The reader says what is wrong with the file or the path.
+    float t = 0.0f;
+    int ierr = 0;
+    READ_SCALAR_DSET_STEP(m_, m_.run.gridfile, path(kWaveHeightDset), 1, m_.flow.waves.waveh2, t, ierr);
+    stop(kWaveHeightDset, 1);
+  }
+  return m_.steer.wvdsettimes;
 }
 
 std::string WaveDatasets::record_text(WaveDatasetSlot slot, int step, int record, int comp) const {
@@ -88,6 +103,12 @@ std::string WaveDatasets::record_text(WaveDatasetSlot slot, int step, int record
                                        : "record ";
   return part + std::to_string(record) + " of time step " + std::to_string(step) + " of " +
          dataset_text(slot, path(slot), m_.run.gridfile);
+}
+
+void WaveDatasets::refuse_record(WaveDatasetSlot slot, int step, int record, int comp, const std::string& fault) {
+  std::string text = record_text(slot, step, record, comp);
+  text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  fatal(m_.io, "ERROR: " + text + " " + fault, m_.run.gridfile, record);
 }
 
 void WaveDatasets::screen(WaveDatasetSlot slot, int step, int comp, Array1<float>& values, bool keep_null) {
@@ -108,33 +129,34 @@ void WaveDatasets::screen(WaveDatasetSlot slot, int step, int comp, Array1<float
       fault = "is a negative wave height (" + fw::G(v) + " m)";
     } else if (slot == kWaveHeightDset && v > kWaveHeightLimit) {
       fault = "is a wave height of " + fw::G(v) + " m; no sea has waves higher than " + fw::G(kWaveHeightLimit) + " m";
+    } else if (slot == kWaveDissDset && v < 0.0f) {
+      fault = "is a negative dissipation (" + fw::G(v) +
+              "): run mode 4 takes the breaking dissipation in W/m^2, positive; run mode 1 writes it negative, in "
+              "m^3/s^3 (its \"Breaking-Dissipation\"): multiply such values by minus the water density (-1025)";
     }
-    if (fault.empty()) continue;
-    std::string text = record_text(slot, step, k, comp);
-    text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-    fatal(m_.io, "ERROR: " + text + " " + fault, m_.run.gridfile, k);
+    if (!fault.empty()) refuse_record(slot, step, k, comp, fault);
   }
 }
 
-bool WaveDatasets::scalar(WaveDatasetSlot slot, int step, Array1<float>& values, double& time) {
+bool WaveDatasets::scalar(WaveDatasetSlot slot, int step, Array1<float>& values, bool keep_null) {
   float t = 0.0f;
   int ierr = 0;
   READ_SCALAR_DSET_STEP(m_, m_.run.gridfile, path(slot), step, values, t, ierr);
   if (ierr < 0) return false;
-  time = static_cast<double>(t) * facts(slot);
-  screen(slot, step, 0, values, slot == kWaveDirectionDset);
+  facts(slot);
+  screen(slot, step, 0, values, keep_null);
   return true;
 }
 
 // The stress vector (x, y) of each record's cell turned from world axes into the flow
 // grid's, which lie at anglefl counter-clockwise from them:
 //   x' = x cos a + y sin a,  y' = -x sin a + y cos a,  a = anglefl deg2rad.
-bool WaveDatasets::vector(int step, Array1<float>& vx, Array1<float>& vy, double& time) {
+bool WaveDatasets::vector(int step, Array1<float>& vx, Array1<float>& vy) {
   float t = 0.0f;
   int ierr = 0;
   READ_VECTOR_DSET_STEP(m_, m_.run.gridfile, path(kWaveRstressDset), step, vx, vy, t, ierr);
   if (ierr < 0) return false;
-  time = static_cast<double>(t) * facts(kWaveRstressDset);
+  facts(kWaveRstressDset);
   screen(kWaveRstressDset, step, 1, vx);
   screen(kWaveRstressDset, step, 2, vy);
   if (m_.steer.wvdsetlocal) return true;
@@ -151,15 +173,15 @@ bool WaveDatasets::vector(int step, Array1<float>& vx, Array1<float>& vy, double
   return true;
 }
 
-void WaveDatasets::rest_of_step(int step, const WaveLevel& level) {
-  double time = 0.0;
-  const auto read = [&](WaveDatasetSlot slot, Array1<float>& values) {
-    if (given(slot) && !scalar(slot, step, values, time)) stop(slot, step);
+void WaveDatasets::read_level(int step, const WaveLevel& level) {
+  const auto read = [&](WaveDatasetSlot slot, Array1<float>& values, bool keep_null) {
+    if (given(slot) && !scalar(slot, step, values, keep_null)) stop(slot, step);
   };
-  read(kWavePeriodDset, level.wavet);
-  read(kWaveDirectionDset, m_.steer.wavedir);
-  read(kWaveDissDset, level.wavediss);
-  if (given(kWaveRstressDset) && !vector(step, level.wavestrx, level.wavestry, time)) stop(kWaveRstressDset, step);
+  read(kWaveHeightDset, level.waveh, true);
+  read(kWavePeriodDset, level.wavet, true);
+  read(kWaveDirectionDset, m_.steer.wavedir, true);
+  read(kWaveDissDset, level.wavediss, false);
+  if (given(kWaveRstressDset) && !vector(step, level.wavestrx, level.wavestry)) stop(kWaveRstressDset, step);
   wave_unit_vectors(m_, m_.steer.wavedir, level.wunitx, level.wunity);
   // A direction record holding the null value: no waves, no direction.
   if (const std::optional<float> null = m_.steer.wvdsetnull[kWaveDirectionDset]; null && given(kWaveDirectionDset)) {
@@ -169,6 +191,79 @@ void WaveDatasets::rest_of_step(int step, const WaveLevel& level) {
       if (n != 0 && m_.steer.wavedir(n) == *null) level.wunitx(n) = level.wunity(n) = 0.0f;
     }
   }
+  no_waves_where_height_null(step, level);
+}
+
+void WaveDatasets::no_waves_where_height_null(int step, const WaveLevel& level) {
+  SteeringState& s = m_.steer;
+  const std::optional<float> hnull = given(kWaveHeightDset) ? s.wvdsetnull[kWaveHeightDset] : std::nullopt;
+  const std::optional<float> tnull = given(kWavePeriodDset) ? s.wvdsetnull[kWavePeriodDset] : std::nullopt;
+  const GridState& g = m_.grid;
+  int records = 0, none = 0;
+  for (int k = 1; k <= g.ncellsfull; ++k) {
+    const int n = g.grid2cell(k);
+    if (n == 0) continue;
+    ++records;
+    const bool period_null = tnull && level.wavet(n) == *tnull;
+    if (hnull && level.waveh(n) == *hnull) {
+      ++none;
+      level.waveh(n) = 0.0f;
+      level.wavediss(n) = level.wavestrx(n) = level.wavestry(n) = 0.0f;
+      level.wunitx(n) = level.wunity(n) = 0.0f;
+    } else if (given(kWavePeriodDset) && level.waveh(n) > 0.0f && (period_null || !(level.wavet(n) > 0.0f))) {
+      const std::string height = fw::G(level.waveh(n)) + " m";
+      refuse_record(kWavePeriodDset, step, k, 0,
+                    period_null ? "holds the null value (no period) where the wave height is " + height
+                                : "is a wave period of " + fw::G(level.wavet(n)) + " s where the wave height is " +
+                                      height + ": waves with a height have a period above 0");
+    }
+    if (period_null) level.wavet(n) = 0.0f;
+  }
+  if (none > 0 && none == records && !s.wvnullwarned) {
+    s.wvnullwarned = true;
+    std::string text = "time step " + std::to_string(step) + " of " +
+                       dataset_text(kWaveHeightDset, path(kWaveHeightDset), m_.run.gridfile);
+    m_.io.say_both("WARNING: Every record of " + text + " holds the null value (" + fw::G(*hnull) +
+                   "): no waves anywhere at that step");
+  }
+}
+
+void WaveDatasets::levels_around(double t) {
+  SteeringState& s = m_.steer;
+  WaveForcing& wf = m_.flow.waves;
+  const std::vector<double>& times = step_times();
+  const int n = static_cast<int>(times.size());
+  const auto time_of = [&](int step) { return times[static_cast<std::size_t>(step - 1)]; };
+  if (n == 0) {
+    fatal(m_.io,
+          "ERROR: " + dataset_text(kWaveHeightDset, path(kWaveHeightDset), m_.run.gridfile) + " holds no time step",
+          m_.run.gridfile);
+  }
+  if (n == 1 || t > time_of(n)) {
+    // One step, or past the last: both levels hold it.
+    if (s.ncycle != n) read_level(n, wave_level(wf, 2));
+    wf.tswave2 = time_of(n);
+    wave_level1_from_level2(m_);
+    wf.tswave1 = wf.tswave2;
+    s.ncycle = n;
+    if (t > time_of(n)) {
+      s.wvdsetend = true;
+      m_.io.say_both("The wave datasets end at time step " + std::to_string(n) + " (" + fw::G(time_of(n) / 3600.0) +
+                     " h): the wave forcing holds that step from here on");
+    }
+    return;
+  }
+  int j = 2;
+  while (j < n && time_of(j) < t) ++j;
+  if (j - 1 == s.ncycle) {
+    wave_level1_from_level2(m_);
+  } else {
+    read_level(j - 1, wave_level(wf, 1));
+  }
+  wf.tswave1 = time_of(j - 1);
+  read_level(j, wave_level(wf, 2));
+  wf.tswave2 = time_of(j);
+  s.ncycle = j;
 }
 
 void WaveDatasets::stop(WaveDatasetSlot slot, int step) {
@@ -207,7 +302,11 @@ void check_wave_datasets(Model& m) {
   if (!given(kWaveDissDset))
     m.io.say_both("WARNING: No WAVE_DISS_DATASET card: the wave-breaking dissipation is 0");
 
-  // Each dataset: its values per step and the order of its times.
+  // Each dataset: its kind and layout, its steps, its values per step, its times, and
+  // the height's steps at the same times.
+  std::vector<double> height;    // the height dataset's times, s (empty: not read)
+  const double kSameTime = 1.0;  // s
+  const auto hours = [](double seconds) { return fw::G(seconds / 3600.0) + " h"; };
   for (const WaveDatasetSlot slot :
        {kWaveHeightDset, kWavePeriodDset, kWaveDirectionDset, kWaveDissDset, kWaveRstressDset}) {
     if (!given(slot)) continue;
@@ -216,20 +315,67 @@ void check_wave_datasets(Model& m) {
     if (read_dataset_facts(m.run.gridfile, path, f) < 0) continue;
     std::string what = dataset_text(slot, path, m.run.gridfile);
     what[0] = 'T';
+    const auto refuse = [&](const std::string& fault) { fatal(m.io, "ERROR: " + what + fault, m.run.gridfile); };
+
+    // Kind and layout: a scalar dataset holds its values as (time steps, records), a
+    // vector dataset as (time steps, records, components).
+    std::string shape;
+    for (const long long d : f.shape) shape += (shape.empty() ? "" : " x ") + std::to_string(d);
+    const bool vector = slot == kWaveRstressDset;
+    const std::string needed = std::string("the ") + wave_dataset_name(slot) +
+                               (vector ? " is a vector dataset of two components (x, y) per record"
+                                       : " is a scalar dataset, one value per record");
+    if (f.rank == 0) {
+      if (!f.times.empty()) refuse(" holds no values (no \"Values\" in its group): " + needed);
+    } else if (vector && f.rank == 2) {
+      refuse(" is a scalar dataset (its values " + shape + ": time steps x records): " + needed);
+    } else if (!vector && f.rank == 3) {
+      refuse(" is a vector dataset (its values " + shape + ": time steps x records x components): " + needed);
+    } else if (f.rank != (vector ? 3 : 2)) {
+      refuse(" holds its values with rank " + std::to_string(f.rank) + " (" + shape + "), not " +
+             (vector ? "3 (time steps x records x components)" : "2 (time steps x records)") + ": " + needed);
+    } else if (vector && f.shape[2] != 2) {
+      refuse(" holds " + std::to_string(f.shape[2]) + " components per record: " + needed);
+    }
+    if (f.times.empty()) refuse(" holds no time step: the wave forcing needs at least one");
+    if (f.shape[0] < static_cast<long long>(f.times.size()))
+      refuse(" holds the values of " + std::to_string(f.shape[0]) + " time steps but " +
+             std::to_string(f.times.size()) + " times");
     if (f.nvalues != m.grid.ncellsfull)
-      fatal(m.io,
-            "ERROR: " + what + " holds " + std::to_string(f.nvalues) + " values per time step; the grid has " +
-                std::to_string(m.grid.ncellsfull) + " cells",
-            m.run.gridfile);
+      refuse(" holds " + std::to_string(f.nvalues < 0 ? f.shape[1] : f.nvalues) +
+             " values per time step; the grid has " + std::to_string(m.grid.ncellsfull) + " cells");
+
     for (std::size_t t = 0; t < f.times.size(); ++t) {
       const std::string step = "time step " + std::to_string(t + 1);
-      if (!std::isfinite(f.times[t]))
-        fatal(m.io, "ERROR: " + what + ": the time of " + step + " is not a number (" + fw::G(f.times[t]) + ")",
-              m.run.gridfile);
+      if (!std::isfinite(f.times[t])) refuse(": the time of " + step + " is not a number (" + fw::G(f.times[t]) + ")");
       if (t > 0 && f.times[t] < f.times[t - 1])
+        refuse(": the times go backwards at " + step + " (" + fw::G(f.times[t]) + " after " + fw::G(f.times[t - 1]) +
+               (f.timeunits.empty() ? std::string() : " " + f.timeunits) + ")");
+    }
+
+    // The height's steps at the same times (in seconds, each from its own units).
+    const double sec = seconds_per_time_unit(f.timeunits) > 0.0 ? seconds_per_time_unit(f.timeunits) : 3600.0;
+    std::vector<double> times = f.times;
+    for (double& t : times) t *= sec;
+    if (slot == kWaveHeightDset) {
+      height = times;
+      continue;
+    }
+    if (height.empty()) continue;
+    const std::string pair = std::string("ERROR: The ") + wave_dataset_name(slot) + " dataset \"" + path +
+                             "\" and the " + wave_dataset_name(kWaveHeightDset) + " dataset \"" +
+                             s.wvdsetpath[kWaveHeightDset] + "\" of " + m.run.gridfile + " differ at time step ";
+    for (std::size_t t = 0; t < height.size(); ++t) {
+      const std::string step = std::to_string(t + 1);
+      if (t >= times.size())
         fatal(m.io,
-              "ERROR: " + what + ": the times go backwards at " + step + " (" + fw::G(f.times[t]) + " after " +
-                  fw::G(f.times[t - 1]) + (f.timeunits.empty() ? std::string() : " " + f.timeunits) + ")",
+              pair + step + ": the height has it (at " + hours(height[t]) + "), the " + wave_dataset_name(slot) +
+                  " holds " + std::to_string(times.size()) + " time steps; every wave dataset needs the height's steps",
+              m.run.gridfile);
+      if (std::abs(times[t] - height[t]) > kSameTime)
+        fatal(m.io,
+              pair + step + ": at " + hours(height[t]) + " in the height, at " + hours(times[t]) + " in the " +
+                  wave_dataset_name(slot) + "; every wave dataset needs the height's steps at the same times",
               m.run.gridfile);
     }
   }

@@ -2,7 +2,6 @@
 
 #include "core/wave_levels.h"
 #include "model.h"
-#include "platform/format.h"
 #include "steering/flow_to_wave.h"
 #include "steering/tide_level.h"
 #include "steering/wave_datasets.h"
@@ -20,20 +19,16 @@ void both(Model& m, std::initializer_list<std::string_view> lines) {
   m.io.diag.append(lines);
 }
 
-// One wave step per call: when the flow time still lies beyond the new wave time the
+// One wave run per call: when the flow time still lies beyond the new wave time the
 // wave forcing lags the flow, which the run says once.
 void warn_if_lagging(Model& m) {
   SteeringState& s = m.steer;
   WaveForcing& wf = m.flow.waves;
   if (s.lagwarned || !(m.run.timesec > wf.tswave2)) return;
   s.lagwarned = true;
-  if (m.run.irunmode == RunMode::flow_with_waves) {
-    m.io.say_both("WARNING: The flow time step is longer than the steering interval: one wave run is made per flow "
-                  "step, so the wave forcing lags the flow time");
-  } else {
-    m.io.say_both("WARNING: The wave datasets' time steps are closer than the flow time step: one dataset step is "
-                  "read per flow step, so the wave forcing lags the flow time");
-  }
+  m.io.say_both(
+      "WARNING: The flow time step is longer than the steering interval: one wave run is made per flow "
+      "step, so the wave forcing lags the flow time");
 }
 
 }  // namespace
@@ -85,20 +80,9 @@ void steered_wave_step(Model& m) {
 
 void dataset_wave_step(Model& m) {
   SteeringState& s = m.steer;
-  WaveForcing& wf = m.flow.waves;
   // Without a height dataset (the start-up then made the forcing constant) nothing is read.
   if (s.wvdsetend || s.wvdsetpath[kWaveHeightDset].empty()) return;
-  wf.tswave1 = wf.tswave2;
-  wave_level1_from_level2(m);
-  s.ncycle += 1;
-  WaveDatasets wave(m);
-  if (!wave.scalar(kWaveHeightDset, s.ncycle, wf.waveh2, wf.tswave2)) {
-    s.wvdsetend = true;
-    m.io.say_both("The wave datasets end at time step " + std::to_string(s.ncycle - 1) + " (" +
-                  fw::G(wf.tswave2 / 3600.0) + " h): the wave forcing holds that step from here on");
-    return;
-  }
-  wave.rest_of_step(s.ncycle, wave_level(wf, 2));
+  WaveDatasets(m).levels_around(m.run.timesec);
 }
 
 void WAVEINTERPOL(Model& m) {
@@ -107,10 +91,10 @@ void WAVEINTERPOL(Model& m) {
   if (m.run.timesec > m.flow.waves.tswave2) {
     if (mode == RunMode::flow_with_waves) {
       steered_wave_step(m);
+      warn_if_lagging(m);
     } else {
       dataset_wave_step(m);
     }
-    if (!m.steer.wvdsetend) warn_if_lagging(m);
   }
   wave_time_interpolation(m);
   wave_forcing_step(m);

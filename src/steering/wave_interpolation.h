@@ -15,9 +15,10 @@ WaveCall wave_call(const Model& m, int ncycle, bool coldstart);
 
 // Called by the flow step through its hook, once per (re)start of a step while the
 // waves are on; acts only in run modes 3 and 4:
-// 1. when timesec > tswave2, one wave step: run mode 3 steered_wave_step, run mode 4
-//    dataset_wave_step (one per call, even when timesec still lies beyond tswave2; the
-//    run then warns once that the wave time lags the flow time);
+// 1. when timesec > tswave2, one wave step: run mode 3 steered_wave_step (one per
+//    call, even when timesec still lies beyond tswave2; the run then warns once that
+//    the wave time lags the flow time), run mode 4 dataset_wave_step (the dataset
+//    steps around timesec, however many steps the clock passed);
 // 2. wave_time_interpolation; 3. wave_forcing_step.
 // Reads and writes m.steer, m.wave (through the wave run), m.flow (waves, us, vs).
 void WAVEINTERPOL(Model& m);
@@ -30,14 +31,12 @@ void WAVEINTERPOL(Model& m);
 // wrong at " and ncycle.
 void steered_wave_step(Model& m);
 
-// The wave step of run mode 4: tswave1 := tswave2; level 1 := level 2; ncycle + 1;
-// the height dataset's step ncycle into waveh2, its time (converted from the
-// dataset's time units to seconds) into tswave2; then the period, direction,
-// dissipation and stress datasets of that step into level 2 and the unit vectors
-// from the direction (wbrk2 keeps its value). When the height dataset has no such
-// step (or cannot be read), level 2 and tswave2 keep their values and the forcing
-// holds that last step: the end is reported once and no later step reads again.
-// Another dataset that cannot be read at a step the height has stops the run.
+// The wave step of run mode 4: the two dataset steps around the clock timesec into
+// the levels (WaveDatasets::levels_around: level 1 the last step before timesec,
+// level 2 the first at or after it, ncycle its index, tswave1 and tswave2 their
+// times; only the steps the levels need are read). After the last step both levels
+// hold it, the end is reported once and nothing is read again. A dataset that cannot
+// be read at a step stops the run.
 void dataset_wave_step(Model& m);
 
 }  // namespace hov

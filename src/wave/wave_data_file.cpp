@@ -37,6 +37,7 @@ void WaveDataFile::open() {
   m_.io.con.line(" ");
   if (st < 0) {
     file_ = -1;
+    if (is_folder(name_)) stop({" ERROR CREATING XMDF FILE " + name_, " It is a folder, not a file"});
     stop({" ERROR CREATING XMDF FILE " + name_});
   }
   m_.io.con.say("BINARY FILE CREATED: " + name_);

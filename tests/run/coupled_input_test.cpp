@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "support/checksums.h"
+#include "support/grid_files.h"
+#include "support/h5_inspect.h"
 #include "support/coupled_beach.h"
 #include "support/projects.h"
 #include "support/run_hov.h"
@@ -118,6 +120,57 @@ std::vector<std::pair<double, double>> corners(double x0, double y0, double angl
   return c;
 }
 
+// The beach forced by stored waves (run mode 4): the five wave dataset cards after the
+// beach's own, and datasets of two steps (0 and 1 h) of its 200 records in
+// beach_grid.h5: heights 0.5 m, periods 8 s, directions 200 degrees, dissipation 1 W/m2
+// and a forcing (1e-4, 0) m2/s2 (each "Waves/<name>"), then a change of the grid file.
+// With `sim` the card file names the ".sim" file too, before the dataset cards.
+constexpr int kBeachRecords = 200;
+const std::vector<double> kTwoSteps{0.0, 1.0};
+std::vector<std::vector<float>> uniform(const std::vector<double>& times, float v, int ncomp = 1) {
+  return std::vector<std::vector<float>>(times.size(), std::vector<float>(kBeachRecords * ncomp, v));
+}
+void stored_height(const std::string& grid, const std::vector<double>& times, float v) {
+  test::write_scalar_dataset(grid, "Waves/Height", times, uniform(times, v));
+}
+Make stored_waves(const std::function<void(const std::string& grid)>& change = {}, bool sim = false,
+                  std::vector<std::string> args = {"beach.hvcards"}, const std::vector<std::string>& after = {}) {
+  test::CoupledBeach b = short_beach();
+  b.steered = sim;
+  for (const char* name : {"WAVE_HEIGHT_DATASET Waves/Height", "WAVE_PERIOD_DATASET Waves/Period",
+                           "WAVE_DIRECTION_DATASET Waves/Direction", "WAVE_DISS_DATASET Waves/Dissipation",
+                           "WAVE_RSTRESS_DATASET Waves/Stress"}) {
+    const std::string card(name);
+    b.cards.push_back(card.substr(0, card.find(' ')) + " beach_grid.h5" + card.substr(card.find(' ')));
+  }
+  b.cards.insert(b.cards.end(), after.begin(), after.end());
+  return beach(b, [change](const std::string& dir, const test::WaveGridPlace&) {
+    const std::string grid = dir + "/beach_grid.h5";
+    stored_height(grid, kTwoSteps, 0.5f);
+    test::write_scalar_dataset(grid, "Waves/Period", kTwoSteps, uniform(kTwoSteps, 8.0f));
+    test::write_scalar_dataset(grid, "Waves/Direction", kTwoSteps, uniform(kTwoSteps, 200.0f));
+    test::write_scalar_dataset(grid, "Waves/Dissipation", kTwoSteps, uniform(kTwoSteps, 1.0f));
+    std::vector<std::vector<float>> stress = uniform(kTwoSteps, 0.0f, 2);
+    for (auto& step : stress)
+      for (std::size_t k = 0; k < step.size(); k += 2) step[k] = 1e-4f;
+    test::write_vector_dataset(grid, "Waves/Stress", kTwoSteps, stress);
+    if (change) change(grid);
+  }, std::move(args));
+}
+
+// The values of the scalar dataset at path: every record of every step v, record
+// `record` of step 1 w.
+void poke_scalar(const std::string& grid, const std::string& path, float v, int record, float w) {
+  std::vector<std::vector<float>> steps = uniform(kTwoSteps, v);
+  steps[0][static_cast<std::size_t>(record - 1)] = w;
+  test::write_scalar_dataset(grid, path, kTwoSteps, steps);
+}
+
+// A change that makes a folder of the name in the run's folder.
+std::function<void(const std::string&, const test::WaveGridPlace&)> folder(std::string name) {
+  return [name](const std::string& dir, const test::WaveGridPlace&) { fs::create_directory(dir + "/" + name); };
+}
+
 enum class Outcome { refused, warned };
 // Where the message must appear: start-up stops come before the diagnostics file is named.
 enum class Seen { console, both };
@@ -128,6 +181,7 @@ struct Case {
   Outcome outcome;
   std::vector<std::string> messages;  // texts of the console (and the diagnostics file)
   Seen seen = Seen::both;
+  bool once = false;  // each message appears once on the console
 };
 
 TEST(CoupledInput, BadInputIsRefusedAndOddInputWarnedNamingWhatIsWrong) {
@@ -144,6 +198,9 @@ TEST(CoupledInput, BadInputIsRefusedAndOddInputWarnedNamingWhatIsWrong) {
   // distance (twice the wave cells' 5 m) from it, 70 wet cells without waves.
   test::CoupledBeach turned = short_beach();
   turned.azimuth = turned.anglefl;
+  // The beach writing a hot-start file hs.h5 during its run.
+  test::CoupledBeach hot_start = short_beach();
+  hot_start.cards = {"HOT_START_TIME 0.005", "HOT_START_OUTPUT_FILE hs.h5"};
 
   const Case cases[] = {
       // The wave grid and the flow grid.
@@ -226,6 +283,116 @@ TEST(CoupledInput, BadInputIsRefusedAndOddInputWarnedNamingWhatIsWrong) {
        Outcome::warned,
        {"WARNING: The depth file case.dep gives dy = 999, but its 4 column widths and 3 row widths after the depths "
         "could not be read (record 4): the cells are square, dx = dy = 10 m\n"}},
+      // Run mode 4: the wave datasets against each other, before the run.
+      {"period dataset with fewer steps than the height",
+       stored_waves([](const std::string& grid) {
+         test::write_scalar_dataset(grid, "Waves/Period", {0.0}, uniform({0.0}, 8.0f));
+       }),
+       Outcome::refused,
+       {"ERROR: The wave period dataset \"Waves/Period\" and the wave height dataset \"Waves/Height\" of "
+        "beach_grid.h5 differ at time step 2: the height has it (at 1 h), the wave period holds 1 time steps; every "
+        "wave dataset needs the height's steps\n"}},
+      {"stress dataset at other times than the height",
+       stored_waves([](const std::string& grid) {
+         test::write_vector_dataset(grid, "Waves/Stress", {0.0, 1.5}, uniform(kTwoSteps, 1e-4f, 2));
+       }),
+       Outcome::refused,
+       {"ERROR: The wave radiation stress dataset \"Waves/Stress\" and the wave height dataset \"Waves/Height\" of "
+        "beach_grid.h5 differ at time step 2: at 1 h in the height, at 1.5 h in the wave radiation stress; every wave "
+        "dataset needs the height's steps at the same times\n"}},
+      {"height dataset that is a vector dataset",
+       stored_waves([](const std::string& grid) {
+         test::write_vector_dataset(grid, "Waves/Height", kTwoSteps, uniform(kTwoSteps, 0.5f, 2));
+       }),
+       Outcome::refused,
+       {"ERROR: The wave height dataset \"Waves/Height\" of beach_grid.h5 is a vector dataset (its values 2 x 200 x "
+        "2: time steps x records x components): the wave height is a scalar dataset, one value per record\n"}},
+      {"stress dataset that is a scalar dataset",
+       stored_waves([](const std::string& grid) {
+         test::write_scalar_dataset(grid, "Waves/Stress", kTwoSteps, uniform(kTwoSteps, 1e-4f));
+       }),
+       Outcome::refused,
+       {"ERROR: The wave radiation stress dataset \"Waves/Stress\" of beach_grid.h5 is a scalar dataset (its values "
+        "2 x 200: time steps x records): the wave radiation stress is a vector dataset of two components (x, y) per "
+        "record\n"}},
+      {"direction dataset whose values have rank 1",
+       stored_waves([](const std::string& grid) {
+         test::RawH5File f(grid, test::RawH5File::read_write);
+         H5Ldelete(f.id(), "Waves/Direction/Values", H5P_DEFAULT);
+         const hsize_t n = 2 * kBeachRecords;
+         const hid_t space = H5Screate_simple(1, &n, nullptr);
+         const hid_t d = H5Dcreate2(f.id(), "Waves/Direction/Values", H5T_IEEE_F32LE, space, H5P_DEFAULT,
+                                    H5P_DEFAULT, H5P_DEFAULT);
+         const std::vector<float> v(n, 200.0f);
+         H5Dwrite(d, H5T_NATIVE_FLOAT, H5S_ALL, H5S_ALL, H5P_DEFAULT, v.data());
+         H5Dclose(d);
+         H5Sclose(space);
+       }),
+       Outcome::refused,
+       {"ERROR: The wave direction dataset \"Waves/Direction\" of beach_grid.h5 holds its values with rank 1 (400), "
+        "not 2 (time steps x records): the wave direction is a scalar dataset, one value per record\n"}},
+      {"dissipation dataset with no step",
+       stored_waves([](const std::string& grid) { test::write_scalar_dataset(grid, "Waves/Dissipation", {}, {}); }),
+       Outcome::refused,
+       {"ERROR: The wave dissipation dataset \"Waves/Dissipation\" of beach_grid.h5 holds no time step: the wave "
+        "forcing needs at least one\n"}},
+      // Run mode 4: the records of a step.
+      {"every height null",
+       stored_waves([](const std::string& grid) {
+         test::write_scalar_dataset(grid, "Waves/Height", kTwoSteps, uniform(kTwoSteps, -999.0f), "Hours",
+                                    test::DatasetMarks{.nullvalue = -999.0f});
+       }),
+       Outcome::warned,
+       {"WARNING: Every record of time step 1 of the wave height dataset \"Waves/Height\" of beach_grid.h5 holds the "
+        "null value (-999): no waves anywhere at that step\n"},
+       Seen::both,
+       true},
+      {"period 0 under waves",
+       stored_waves([](const std::string& grid) { poke_scalar(grid, "Waves/Period", 8.0f, 7, 0.0f); }),
+       Outcome::refused,
+       {"ERROR: Record 7 of time step 1 of the wave period dataset \"Waves/Period\" of beach_grid.h5 is a wave period "
+        "of 0 s where the wave height is 0.5 m: waves with a height have a period above 0\n"}},
+      {"period -5 s under waves",
+       stored_waves([](const std::string& grid) { poke_scalar(grid, "Waves/Period", 8.0f, 200, -5.0f); }),
+       Outcome::refused,
+       {"ERROR: Record 200 of time step 1 of the wave period dataset \"Waves/Period\" of beach_grid.h5 is a wave "
+        "period of -5 s where the wave height is 0.5 m: waves with a height have a period above 0\n"}},
+      {"negative dissipation",
+       stored_waves([](const std::string& grid) { poke_scalar(grid, "Waves/Dissipation", 1.0f, 3, -0.02f); }),
+       Outcome::refused,
+       {"ERROR: Record 3 of time step 1 of the wave dissipation dataset \"Waves/Dissipation\" of beach_grid.h5 is a "
+        "negative dissipation (-0.02): run mode 4 takes the breaking dissipation in W/m^2, positive; run mode 1 writes "
+        "it negative, in m^3/s^3 (its \"Breaking-Dissipation\"): multiply such values by minus the water density "
+        "(-1025)\n"}},
+      // A ".sim" file beside the wave dataset cards.
+      {"sim file and then the five wave dataset cards", stored_waves({}, true), Outcome::warned,
+       {"WARNING: The card file beach.hvcards names a HOV-Wave Sim File, but a wave dataset card comes after it, so "
+        "the flow is forced by the wave datasets (run mode 4): these cards are not used: HOV-WAVE_SIM_FILE (line 12), "
+        "STEERING_INTERVAL (line 13), WAVE_WATER_LEVEL (line 14)\n"}},
+      {"the five wave dataset cards and then a sim file",
+       stored_waves({}, false, {"beach.hvcards"}, {"HOV-WAVE_SIM_FILE waves.sim", "STEERING_INTERVAL 1"}),
+       Outcome::warned,
+       {"WARNING: The card file beach.hvcards gives wave datasets, but the wave model runs in line (run mode 3) with "
+        "the HOV-Wave Sim File waves.sim, since card HOV-WAVE_SIM_FILE on line 26 comes after them: these cards are "
+        "not used: WAVE_HEIGHT_DATASET (line 21), WAVE_PERIOD_DATASET (line 22), WAVE_DIRECTION_DATASET (line 23), "
+        "WAVE_DISS_DATASET (line 24), WAVE_RSTRESS_DATASET (line 25)\n"}},
+      {"sim file on the command line and the five wave dataset cards",
+       stored_waves({}, false, {"beach.hvcards", "waves.sim"}), Outcome::warned,
+       {"WARNING: The card file beach.hvcards gives wave datasets, but the wave model runs in line (run mode 3) with "
+        "the HOV-Wave Sim File waves.sim, since it is named on the command line: these cards are not used: "
+        "WAVE_HEIGHT_DATASET (line 21), WAVE_PERIOD_DATASET (line 22), WAVE_DIRECTION_DATASET (line 23), "
+        "WAVE_DISS_DATASET (line 24), WAVE_RSTRESS_DATASET (line 25)\n"}},
+      // Folders where the run writes a data file.
+      {"solution file that is a folder",
+       beach(b, folder("beach_sol.h5")),
+       Outcome::refused, {"ERROR: Could not create the data file beach_sol.h5: it is a folder, not a file\n"}},
+      {"wave data file that is a folder",
+       beach(b, folder("waves_out.h5")),
+       Outcome::refused, {" ERROR CREATING XMDF FILE waves_out.h5\n It is a folder, not a file\n"}},
+      {"hot-start file that is a folder",
+       beach(hot_start, folder("hs.h5")),
+       Outcome::refused,
+       {"ERROR: The hot start file hs.h5 is a folder, not a file: the run cannot write its hot start there\n"}},
       // Flow cards of the earlier hostile set.
       {"hot-start time beyond the run's end", flow({"HOT_START_TIME 5"}), Outcome::warned,
        {"WARNING: The value of card HOT_START_TIME on line 6 of bay.hvcards lies beyond the end of the run (5 h; the "
@@ -259,6 +426,9 @@ TEST(CoupledInput, BadInputIsRefusedAndOddInputWarnedNamingWhatIsWrong) {
       for (const auto& [key, value] : filled)
         if (const auto at = m.find(key); at != std::string::npos) m.replace(at, key.size(), value);
       EXPECT_NE(r.out.find(m), std::string::npos) << m << "\n" << r.out.substr(r.out.size() > 6000 ? r.out.size() - 6000 : 0);
+      if (c.once) {
+        EXPECT_EQ(r.out.find(m), r.out.rfind(m)) << m;
+      }
       if (c.seen == Seen::both) {
         EXPECT_NE(diag.find(m), std::string::npos) << m << "\n" << diag;
       }

@@ -131,7 +131,7 @@ TEST(WaveDatasetStart, OneStepDatasetsMakeLevelTwoACopyOfLevelOne) {
   wave_dataset_start(f.m);
   const SteeringState& s = f.m.steer;
   const WaveForcing& wf = f.m.flow.waves;
-  EXPECT_EQ(s.ncycle, 2);
+  EXPECT_EQ(s.ncycle, 1);  // the step level 2 holds
   EXPECT_EQ(f.m.run.ramp, 0.0f);
   EXPECT_EQ(wf.tswave1, 0.0);
   EXPECT_EQ(wf.tswave2, 0.0);
@@ -172,7 +172,7 @@ TEST(WaveDatasetStart, DatasetTimesAreConvertedToSeconds) {
       {"Hours", {0.0, 3.0, 6.0}, 0.0, 0.0, 10800.0},
       {"Seconds", {0.0, 600.0}, 0.0, 0.0, 600.0},
       {"Hours", {0.0, 3.0}, 3600.0, 0.0, 10800.0},
-      {"Days", {1.0, 2.0}, 0.0, 0.0, 172800.0},  // level 1 lies after the clock
+      {"Days", {1.0, 2.0}, 0.0, 86400.0, 172800.0},  // level 1 lies after the clock
   };
   for (const Case& c : cases) {
     WaveDatasets f;
@@ -193,6 +193,44 @@ TEST(WaveDatasetStart, DatasetTimesAreConvertedToSeconds) {
     EXPECT_FLOAT_EQ(wf.wunitx1(1), 1.0f);
     EXPECT_NEAR(wf.wunity1(1), 0.0f, 1e-6f);
     EXPECT_FLOAT_EQ(wf.wunity2(1), std::sin(1.0f * f.m.flow.deg2rad));
+  }
+}
+
+// A start before the first step: the forcing holds the first step until its time,
+// with one warning naming the height dataset and its first time; a start after the
+// last step holds the last, reported as the end.
+TEST(WaveDatasetStart, BeforeTheFirstStepItHoldsAndAfterTheLastTheLastHolds) {
+  struct Case {
+    double start;  // s
+    double ts1, ts2;
+    float height;  // the current height (ramp 1)
+    int ncycle;
+    std::string said;
+  };
+  const Case cases[] = {
+      {1800.0, 7200.0, 10800.0, 2.0f, 2,
+       " WARNING: The run starts at 0.5 h, before the first time step of the wave height dataset \"Waves/Height\" "
+       "of <grid> (at 2 h): the wave forcing holds that step until then\n"},
+      {7200.0, 7200.0, 10800.0, 2.0f, 2, ""},
+      {18000.0, 14400.0, 14400.0, 4.0f, 3,
+       " The wave datasets end at time step 3 (4 h): the wave forcing holds that step from here on\n"},
+  };
+  for (const Case& c : cases) {
+    WaveDatasets f;
+    f.m.run.rampdur = 0.25f;
+    f.m.run.timesec = c.start;
+    f.all({2.0, 3.0, 4.0});
+    wave_dataset_start(f.m);
+    const WaveForcing& wf = f.m.flow.waves;
+    EXPECT_EQ(wf.tswave1, c.ts1) << c.start;
+    EXPECT_EQ(wf.tswave2, c.ts2) << c.start;
+    EXPECT_EQ(f.m.steer.ncycle, c.ncycle) << c.start;
+    EXPECT_EQ(f.m.steer.wvdsetend, c.start > 14400.0);
+    for (int i = 1; i <= f.m.grid.ncells; ++i) EXPECT_EQ(wf.waveh(i), c.height) << c.start;
+    std::string said = c.said;
+    if (const auto at = said.find("<grid>"); at != std::string::npos) said.replace(at, 6, f.m.run.gridfile);
+    EXPECT_EQ(f.t.console(), said);
+    EXPECT_EQ(f.diag(), said);
   }
 }
 

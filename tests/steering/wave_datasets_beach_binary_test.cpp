@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,79 @@ TEST(WaveDatasetBeach, RunModeFourFedByRunModeOneAgreesWithRunModeThreeOnATurned
     EXPECT_NEAR(peak4, peak3, 0.05 * peak3);
     EXPECT_NEAR(setup4, setup3, 0.05 * setup3);
   }
+}
+
+// A hot-start file of run mode 3 read by run mode 4: the forcing of the datasets starts
+// at the hot start's clock. Run mode 3 writes its hot-start file at 0.05 h; run mode 4
+// continues from it with datasets every 0.01 h whose height is 0.2 + 0.01 k m at step k
+// (the offshore cell's Wave_Height then 0.2 + t m at t hours), not from their first
+// steps on.
+TEST(WaveDatasetBeach, RunModeFourContinuesARunModeThreeHotStartAtItsClock) {
+  test::TempDir dir;
+  test::CoupledBeach b;
+  b.timestep = 12.0;  // 0.01 h in three steps
+  b.ramp = 0.001;     // days: over by the hot start
+  b.duration = 0.05;
+  b.output = 0.01;
+  b.cards = {"HOT_START_TIME 0.05", "HOT_START_OUTPUT_FILE hs.h5"};
+  ASSERT_NO_FATAL_FAILURE(run_mode_3(dir.path(), b));
+  ASSERT_TRUE(std::filesystem::exists(dir.file("hs.h5")));
+
+  // The card file of run mode 4: without the ".sim" file, the steering and hot-start
+  // cards, to 0.1 h, from the hot-start file, with the wave dataset cards.
+  std::string cards;
+  {
+    const std::string text = test::read_text(dir.file("beach.hvcards"));
+    std::size_t at = 0;
+    while (at < text.size()) {
+      std::size_t end = text.find('\n', at);
+      if (end == std::string::npos) end = text.size();
+      const std::string line = text.substr(at, end - at);
+      at = end + 1;
+      if (line.starts_with("HOV-WAVE_SIM_FILE") || line.starts_with("STEERING_INTERVAL") ||
+          line.starts_with("WAVE_WATER_LEVEL") || line.starts_with("HOT_START"))
+        continue;
+      if (line.starts_with("DURATION_RUN") || line.starts_with("TIME_LIST_1")) {
+        cards += line.starts_with("DURATION_RUN") ? "DURATION_RUN 0.1\n" : "TIME_LIST_1 1 0.0 0.1 0.01\n";
+        continue;
+      }
+      if (line.starts_with("END_PARAMETERS")) {
+        cards += "INITIAL_CONDITION_FILE hs.h5 Datasets\n";
+        for (const Copied& c : kCopied) cards += std::string(c.card) + " beach_grid.h5 " + c.path + "\n";
+      }
+      cards += line + "\n";
+    }
+  }
+  test::write_text(dir.file("beach.hvcards"), cards);
+  const int records = b.nx * b.ny;
+  std::vector<double> times;
+  std::vector<std::vector<float>> height, period, direction, diss, stress;
+  for (int k = 0; k <= 20; ++k) {
+    times.push_back(0.01 * k);
+    height.emplace_back(records, 0.2f + 0.01f * static_cast<float>(k));
+    period.emplace_back(records, 8.0f);
+    direction.emplace_back(records, static_cast<float>(b.wave_dir));
+    diss.emplace_back(records, 0.0f);
+    stress.emplace_back(2 * records, 0.0f);
+  }
+  const std::string grid = dir.file("beach_grid.h5");
+  test::write_scalar_dataset(grid, "Waves/Height", times, height);
+  test::write_scalar_dataset(grid, "Waves/Period", times, period);
+  test::write_scalar_dataset(grid, "Waves/Direction", times, direction);
+  test::write_scalar_dataset(grid, "Waves/Dissipation", times, diss);
+  test::write_vector_dataset(grid, "Waves/Stress", times, stress);
+  const auto r = test::run_hov({"beach.hvcards"}, dir.path(), std::nullopt, 600);
+  ASSERT_EQ(r.exit_status, 0) << tail(r.out) << r.err;
+  ASSERT_NE(test::read_text(dir.file("HOV_DIAG.txt")).find("Wave Height Dataset:"), std::string::npos);
+
+  const auto h = test::read_solution(dir.file("beach_sol.h5"), "/Beach", "Wave_Height");
+  int after = 0;
+  for (std::size_t t = 0; t < h.times.size(); ++t) {
+    if (h.times[t] < 0.055) continue;
+    ++after;
+    EXPECT_NEAR(h.values[t][0], 0.2 + h.times[t], 1e-5) << "at " << h.times[t] << " h";
+  }
+  EXPECT_EQ(after, 5);
 }
 
 }  // namespace

@@ -49,6 +49,14 @@ struct Basin {
   // basin's own axes, as a solution file stores it.
   std::optional<float> nullvalue{};
   bool local = false;
+  // The run: time step (s), duration (h) and its output list "first last interval" (h).
+  double timestep = 300.0;
+  double duration = 3.0;
+  std::string outputs = "0.0 3.0 0.5";
+  // The height of step t (from 0): height0 + t height_step; the stress of step t:
+  // kStress (1 + t stress_step).
+  float height0 = 1.0f, height_step = 1.0f;
+  float stress_step = 0.0f;
 };
 
 void write_project(test::RunProject& p, const Basin& b) {
@@ -57,14 +65,14 @@ void write_project(test::RunProject& p, const Basin& b) {
                                     "WAVE_DISS_DATASET", "WAVE_RSTRESS_DATASET"};
   const std::string paths[] = {"Waves/Height", "Waves/Period", "Waves/Direction", "Waves/Dissipation",
                                "Waves/Stress"};
-  std::vector<std::string> cards{"HYDRO_TIMESTEP 300.0",
-                                 "DURATION_RUN 3.0",
+  std::vector<std::string> cards{"HYDRO_TIMESTEP " + std::to_string(b.timestep),
+                                 "DURATION_RUN " + std::to_string(b.duration),
                                  "DURATION_RAMP 0.0625",
                                  "WATER_PONDING ON",
                                  "MANNINGS_N_CONSTANT 0.025",
                                  "GRID_ANGLE " + std::to_string(360.0 - kAngle),
                                  "NUM_THREADS " + std::to_string(b.threads),
-                                 "TIME_LIST_1 1 0.0 3.0 0.5",
+                                 "TIME_LIST_1 1 " + b.outputs,
                                  "WSE_OUT_TIMES_LIST 1",
                                  "VEL_OUT_TIMES_LIST 1",
                                  "WAVE_OUT_TIMES_LIST 1",
@@ -91,16 +99,17 @@ void write_project(test::RunProject& p, const Basin& b) {
     poke(path, steps, 1);
     test::write_scalar_dataset(grid, path, b.hours, steps, "Hours", marks);
   };
-  scalar("Waves/Height", 1.0f, 1.0f, b.height_values);
+  scalar("Waves/Height", b.height0, b.height_step, b.height_values);
   scalar("Waves/Period", 5.0f, 1.0f);
   scalar("Waves/Direction", 10.0f, 60.0f);
   scalar("Waves/Dissipation", 1.0f, 1.0f);
   const double a = b.local ? 0.0 : kAngle * std::numbers::pi / 180.0;
   std::vector<std::vector<float>> stress(b.hours.size());
-  for (auto& s : stress) {
+  for (std::size_t t = 0; t < stress.size(); ++t) {
+    const double f = kStress * (1.0 + b.stress_step * static_cast<double>(t));
     for (int k = 0; k < kRecords; ++k) {
-      s.push_back(static_cast<float>(kStress * std::cos(a)));
-      s.push_back(static_cast<float>(kStress * std::sin(a)));
+      stress[t].push_back(static_cast<float>(f * std::cos(a)));
+      stress[t].push_back(static_cast<float>(f * std::sin(a)));
     }
   }
   poke("Waves/Stress", stress, 2);
@@ -225,6 +234,85 @@ TEST(WaveDatasetRun, OneAndEightThreadsGiveTheSameFields) {
   }
 }
 
+// Datasets every 5 minutes to 2.5 h: at step k (from 0) the height 0.2 + 0.01 k m and the
+// forcing kStress (1 + 0.05 k).
+Basin five_minute_waves() {
+  Basin b;
+  b.hours.clear();
+  for (int k = 0; k <= 30; ++k) b.hours.push_back(k / 12.0);
+  b.height0 = 0.2f;
+  b.height_step = 0.01f;
+  b.stress_step = 0.05f;
+  return b;
+}
+
+// The height the datasets give at t hours (the ramp over).
+double five_minute_height(double t) { return 0.2 + 0.01 * t * 12.0; }
+
+// A hot start forces the flow with the dataset steps around its clock from its first
+// step on: the run hot-started at 2 h ends as the uninterrupted one at every output
+// after it, both with the heights of the datasets at that time.
+TEST(WaveDatasetRun, AHotStartForcesTheFlowWithTheStepsAroundItsClock) {
+  Basin b = five_minute_waves();
+  b.timestep = 36.0;
+  b.duration = 2.1;
+  b.outputs = "2.0 2.1 0.01";
+  Basin first = b, second = b;
+  first.duration = 2.0;
+  first.cards = {"HOT_START_TIME 2.0", "HOT_START_OUTPUT_FILE hs.h5"};
+  second.cards = {"INITIAL_CONDITION_FILE hs.h5 Datasets"};
+
+  test::RunProject full, legs;
+  write_project(full, b);
+  write_project(legs, first);
+  for (test::RunProject* p : {&full, &legs}) {
+    const auto r = p->hov();
+    ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+  }
+  write_project(legs, second);
+  const auto r = legs.hov();
+  ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+  EXPECT_EQ(legs.diag().find("WARNING"), std::string::npos) << legs.diag();
+
+  const struct {
+    const char* name;
+    double tol;
+  } fields[] = {{"Wave_Height", 1e-6}, {"Current_Velocity", 1e-5}, {"Wave_Rad_Str", 1e-9}};
+  for (const auto& field : fields) {
+    SCOPED_TRACE(field.name);
+    const auto a = full.solution(field.name), c = legs.solution(field.name);
+    ASSERT_EQ(a.times.size(), 11u);
+    ASSERT_EQ(c.times.size(), a.times.size());
+    for (std::size_t t = 0; t < a.times.size(); ++t) {
+      ASSERT_NEAR(c.times[t], a.times[t], 1e-9);
+      ASSERT_EQ(c.values[t].size(), a.values[t].size());
+      for (std::size_t k = 0; k < a.values[t].size(); ++k)
+        EXPECT_NEAR(c.values[t][k], a.values[t][k], field.tol) << "at " << a.times[t] << " h, value " << k;
+    }
+  }
+  const auto height = legs.solution("Wave_Height");
+  for (std::size_t t = 0; t < height.times.size(); ++t)
+    for (double h : height.values[t]) EXPECT_NEAR(h, five_minute_height(height.times[t]), 1e-5) << height.times[t];
+}
+
+// Dataset steps closer than the flow step: every step forces the flow with the datasets
+// at its own time, not one dataset step per flow step behind it.
+TEST(WaveDatasetRun, StepsCloserThanTheFlowStepForceAtTheClock) {
+  Basin b = five_minute_waves();
+  b.timestep = 600.0;
+  b.duration = 2.5;
+  b.outputs = "1.5 2.5 0.5";  // the ramp (1.5 h) over
+  test::RunProject p;
+  write_project(p, b);
+  const auto r = p.hov();
+  ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+  const auto height = p.solution("Wave_Height");
+  ASSERT_EQ(height.times.size(), 3u);
+  for (std::size_t t = 0; t < height.times.size(); ++t)
+    for (double h : height.values[t]) EXPECT_NEAR(h, five_minute_height(height.times[t]), 1e-5) << height.times[t];
+  EXPECT_EQ(p.diag().find("WARNING"), std::string::npos) << p.diag();
+}
+
 // Wave datasets a run cannot use are refused, naming the grid file, the dataset or card,
 // the time step and the record, with a non-zero exit: before the run starts (no
 // solution file) where the start-up reads them, at the step that reads them otherwise.
@@ -282,7 +370,8 @@ TEST(WaveDatasetRun, DatasetsTheForcingCannotUseAreRefused) {
 
 // Datasets taken from a solution file: the null value -999 at the cells that were dry
 // means no waves there (not heights of -999 m), and the stress, marked "LocalCoords",
-// lies along the basin's own axes already. Without the stress or the dissipation card
+// lies along the basin's own axes already. A null height alone means no waves too,
+// whatever the other datasets hold. Without the stress or the dissipation card
 // the run warns, naming the card and the 0 it takes.
 TEST(WaveDatasetRun, NullValuesMeanNoWavesAndMissingForcingIsNamed) {
   struct Case {
@@ -295,8 +384,13 @@ TEST(WaveDatasetRun, NullValuesMeanNoWavesAndMissingForcingIsNamed) {
     for (int j = 1; j <= kNj; ++j)
       for (int t = 1; t <= 3; ++t)
         for (int comp = 1; comp <= 2; ++comp) dry.push_back({path, t, j * kNi, -999.0f, comp});
+  std::vector<Basin::Poke> no_height;  // only the heights of column 20 are null
+  for (const Basin::Poke& p : dry)
+    if (p.path == "Waves/Height" && p.comp == 1) no_height.push_back(p);
   const Case cases[] = {
       {"from a solution file", {.pokes = dry, .nullvalue = -999.0f, .local = true}, nullptr},
+      // No height, no waves: the forcing the other datasets hold there is not taken.
+      {"null heights only", {.pokes = no_height, .nullvalue = -999.0f, .local = true}, nullptr},
       {"no stress card", {.omit = {"WAVE_RSTRESS_DATASET"}},
        "WARNING: No WAVE_RSTRESS_DATASET card: the wave forcing of the flow (radiation stress) is 0"},
       {"no dissipation card", {.omit = {"WAVE_DISS_DATASET"}},

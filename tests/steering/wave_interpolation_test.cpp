@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "core/telescoping_grid.h"
@@ -277,9 +278,9 @@ TEST(DatasetClock, StepsThroughTheDatasetsAndHoldsTheLastStepReportedOnce) {
       {1800.0, 2, 0.0, 3600.0, 1.5f, 5.5f, 10.0f, 70.0f, 0.5f},
       {4200.0, 3, 3600.0, 7200.0, 2.0f + 1.0f / 6.0f, 6.0f + 1.0f / 6.0f, 70.0f, 130.0f, 1.0f / 6.0f},
       {7200.0, 3, 3600.0, 7200.0, 3.0f, 7.0f, 70.0f, 130.0f, 1.0f},
-      {7800.0, 4, 7200.0, 7200.0, 3.0f, 7.0f, 130.0f, 130.0f, 1.0f},
-      {8400.0, 4, 7200.0, 7200.0, 3.0f, 7.0f, 130.0f, 130.0f, 1.0f},
-      {10800.0, 4, 7200.0, 7200.0, 3.0f, 7.0f, 130.0f, 130.0f, 1.0f},
+      {7800.0, 3, 7200.0, 7200.0, 3.0f, 7.0f, 130.0f, 130.0f, 1.0f},
+      {8400.0, 3, 7200.0, 7200.0, 3.0f, 7.0f, 130.0f, 130.0f, 1.0f},
+      {10800.0, 3, 7200.0, 7200.0, 3.0f, 7.0f, 130.0f, 130.0f, 1.0f},
   };
   for (const Step& st : steps) {
     r.step(st.t);
@@ -304,18 +305,73 @@ TEST(DatasetClock, StepsThroughTheDatasetsAndHoldsTheLastStepReportedOnce) {
   EXPECT_EQ(r.diag(), r.console());
 }
 
-TEST(DatasetClock, DatasetStepsCloserThanTheFlowStepLagAndSayItOnce) {
+// Dataset steps closer than the flow step: each flow step moves over as many steps as
+// the clock passed and blends the two around it; the steps passed over are not read
+// (a period that is not a number there stops nothing), and nothing lags.
+TEST(DatasetClock, DatasetStepsCloserThanTheFlowStepGiveTheForcingAtTheClock) {
   DatasetRun r;
-  r.datasets({0.0, 600.0, 1200.0, 1800.0, 2400.0, 3000.0}, "Seconds");
+  std::vector<double> times;
+  for (int k = 0; k <= 12; ++k) times.push_back(300.0 * k);
+  r.datasets(times, "Seconds");
+  // Step 4 (900 s) lies between the flow steps at 450 and 1350 s, which need steps 2
+  // and 3, and 5 and 6: a period there that is not a number would stop a read of it.
+  std::vector<std::vector<float>> period;
+  for (int k = 0; k <= 12; ++k) period.emplace_back(6, 5.0f + static_cast<float>(k));
+  period[3][2] = std::numeric_limits<float>::quiet_NaN();
+  test::write_scalar_dataset(r.m.run.gridfile, "Waves/Period", times, period, "Seconds");
   wave_dataset_start(r.m);
   r.m.run.ramp = 1.0f;
-  r.step(1800.0);  // one dataset step per call: level 2 is the step at 1200 s
-  EXPECT_EQ(r.m.flow.waves.tswave2, 1200.0);
-  EXPECT_NEAR(r.m.flow.waves.waveh(1), 3.0f, 1e-5f);
-  r.step(3600.0);
-  EXPECT_EQ(r.m.flow.waves.tswave2, 1800.0);
-  EXPECT_EQ(count(r.console(), "WARNING: The wave datasets' time steps are closer than the flow time step"), 1)
-      << r.console();
+  const WaveForcing& wf = r.m.flow.waves;
+  struct Step {
+    double t;
+    int ncycle;       // the step held in level 2
+    double ts1, ts2;  // the times of the two steps around t
+  };
+  for (const Step st : {Step{450.0, 3, 300.0, 600.0}, Step{1350.0, 6, 1200.0, 1500.0}, Step{2250.0, 9, 2100.0, 2400.0},
+                        Step{3150.0, 12, 3000.0, 3300.0}}) {
+    r.step(st.t);
+    EXPECT_EQ(r.m.steer.ncycle, st.ncycle) << st.t;
+    EXPECT_EQ(wf.tswave1, st.ts1) << st.t;
+    EXPECT_EQ(wf.tswave2, st.ts2) << st.t;
+    // Periods 5 + k and dissipation 100 + 10 k at step k (from 0), at the clock.
+    for (int i = 1; i <= r.m.grid.ncells; ++i) {
+      EXPECT_NEAR(wf.wavet(i), 5.0 + st.t / 300.0, 1e-5) << st.t;
+      EXPECT_NEAR(wf.wavediss(i), 100.0 + 10.0 * st.t / 300.0, 1e-3) << st.t;
+    }
+  }
+  EXPECT_EQ(r.console(), "");
+  EXPECT_EQ(r.diag(), "");
+}
+
+// After a hot start the levels are the steps around the hot start's clock, read at
+// once, whatever the dataset steps before it; the forcing at the start is their blend
+// at the clock with the ramp of a start.
+TEST(DatasetClock, AHotStartTakesTheStepsAroundItsClock) {
+  struct Case {
+    double start;  // the hot start's clock, s
+    int ncycle;
+    double ts1, ts2;
+  };
+  for (const Case c :
+       {Case{7200.0, 3, 3600.0, 7200.0}, Case{9000.0, 4, 7200.0, 10800.0}, Case{3600.0 * 4.5, 6, 14400.0, 18000.0}}) {
+    DatasetRun r;
+    r.datasets({0.0, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0});
+    r.m.run.timesec = c.start;
+    wave_dataset_start(r.m);
+    const WaveForcing& wf = r.m.flow.waves;
+    EXPECT_EQ(r.m.steer.ncycle, c.ncycle) << c.start;
+    EXPECT_EQ(wf.tswave1, c.ts1) << c.start;
+    EXPECT_EQ(wf.tswave2, c.ts2) << c.start;
+    EXPECT_EQ(r.m.run.ramp, 1.0f);
+    for (int i = 1; i <= r.m.grid.ncells; ++i) {
+      EXPECT_NEAR(wf.waveh(i), 1.0 + c.start / 3600.0, 1e-5) << c.start;
+      EXPECT_NEAR(wf.wavediss(i), 100.0 + 10.0 * c.start / 3600.0, 1e-3) << c.start;
+    }
+    // The next flow step goes on from there as the uninterrupted run does.
+    r.step(c.start + 1800.0);
+    for (int i = 1; i <= r.m.grid.ncells; ++i) EXPECT_NEAR(wf.waveh(i), 1.5 + c.start / 3600.0, 1e-5) << c.start;
+    EXPECT_EQ(r.console(), "");
+  }
 }
 
 TEST(DatasetClock, ADatasetWithoutAStepTheHeightHasStopsTheRun) {
