@@ -10,6 +10,8 @@
 
 #include <utility>
 
+#include "datafile/xmdf_file_driver.h"
+
 namespace hov::xfdetail {
 
 template <herr_t (*Close)(hid_t)>
@@ -49,7 +51,8 @@ class H5Owned {
   hid_t id_ = -1;
 };
 
-using H5File = H5Owned<H5Fclose>;
+// A file closes as close_file closes it: a failed write cannot leave HDF5 holding it.
+using H5File = H5Owned<close_file>;
 using H5Group = H5Owned<H5Gclose>;
 using H5Dset = H5Owned<H5Dclose>;
 using H5Space = H5Owned<H5Sclose>;

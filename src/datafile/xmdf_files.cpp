@@ -16,12 +16,16 @@ const char* const file_version_name = "File Version";
 const char* const file_type = "Xmdf";
 constexpr float library_version = 1.6f;
 
-// File-access list with the strong close degree: closing the file closes
-// every object still open in it.
+// File-access list with the strong close degree (closing the file closes
+// every object still open in it) and the library's file driver (a failed write
+// cannot leave HDF5 holding a file it could not close).
 hid_t strong_close_access() {
   H5Plist fapl(H5Pcreate(H5P_FILE_ACCESS));
   if (!fapl.ok()) return fapl.get();
   if (const herr_t s = H5Pset_fclose_degree(fapl.get(), H5F_CLOSE_STRONG); s < 0) return s;
+  const hid_t driver = file_driver();
+  if (driver < 0) return driver;
+  if (const herr_t s = H5Pset_driver(fapl.get(), driver, nullptr); s < 0) return s;
   return fapl.release();
 }
 
@@ -93,7 +97,7 @@ hid_t xfOpenFile(const std::string& name, hid_t& fileId, bool readOnly) {
   return fileId;
 }
 
-int xfCloseFile(hid_t fileId) { return H5Fclose(fileId); }
+int xfCloseFile(hid_t fileId) { return close_file(fileId); }
 
 int xfGetLibraryVersion(float& version) {
   version = library_version;
@@ -148,7 +152,7 @@ int xfCloseOpenIdentifiers(hid_t fileId) {
       }
     }
     for (const OpenIdentifierInfo& r : records) {
-      if (static_cast<H5I_type_t>(r.type) == H5I_FILE) (void)H5Fclose(r.id);
+      if (static_cast<H5I_type_t>(r.type) == H5I_FILE) (void)close_file(r.id);
     }
   }
   xfpClearErrorStack();

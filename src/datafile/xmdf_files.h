@@ -26,7 +26,10 @@ struct OpenIdentifierInfo {
 // Opens a data file: the file id, -4001 not an HDF5 file (or missing), -4002
 // no "File Type" of "Xmdf"; fileId is -1 on failure. Empties the error stack.
 [[nodiscard]] hid_t xfOpenFile(const std::string& name, hid_t& fileId, bool readOnly);
-// Closes the file and, with it, every object still open in it; H5Fclose's status.
+// Closes the file and, with it, every object still open in it; H5Fclose's
+// status, or -1 when a write to the file failed (at this close or before it:
+// the file is closed all the same, holding what was written before the
+// failure, and the error stack names the file and the system's reason).
 [[nodiscard]] int xfCloseFile(hid_t fileId);
 // The library's version, 1.6; 1.
 [[nodiscard]] int xfGetLibraryVersion(float& version);

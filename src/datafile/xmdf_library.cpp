@@ -5,6 +5,7 @@
 #include <string>
 #include <type_traits>
 
+#include "datafile/xmdf_file_driver.h"
 #include "datafile/xmdf_files.h"
 #include "datafile/xmdf_library.h"
 #include "datafile/xmdf_private.h"
@@ -86,8 +87,14 @@ void XF_TERMINATE(XfStatus& err) {
     std::vector<OpenIdentifierInfo> records;
     (void)xfGetOpenIdentifiersInfo(static_cast<hid_t>(H5F_OBJ_ALL), static_cast<int>(n), records);
   }
-  (void)H5close();
-  // A later use (HDF5 reopens itself) selects the file types again.
+  {
+    // The files still open are closed by the shutdown.
+    xfdetail::ClosingFiles closing;
+    (void)H5close();
+  }
+  // A later use (HDF5 reopens itself) selects the file types and registers
+  // the file driver again.
+  xfdetail::forget_file_driver();
   state().initialized = false;
   err = 0;
 }

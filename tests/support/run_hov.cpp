@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,8 +15,11 @@ namespace hov::test {
 
 namespace {
 
+// No limit of file sizes.
+constexpr long long kNoFileLimit = -1;
+
 RunResult run(const std::vector<std::string>& args, const std::string& cwd, const std::optional<std::string>& input,
-              const std::function<bool()>& kill_when, int timeout_s) {
+              const std::function<bool()>& kill_when, int timeout_s, long long file_limit = kNoFileLimit) {
   TempDir io;
   const std::string in_path = io.file("stdin.txt");
   const std::string out_path = io.file("stdout.txt");
@@ -40,6 +44,11 @@ RunResult run(const std::vector<std::string>& args, const std::string& cwd, cons
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
+    if (file_limit != kNoFileLimit) {
+      // An ignored signal stays ignored across exec.
+      const rlimit limit{static_cast<rlim_t>(file_limit), static_cast<rlim_t>(file_limit)};
+      if (signal(SIGXFSZ, SIG_IGN) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+    }
     execv(argv[0], argv.data());
     _exit(127);
   }
@@ -68,6 +77,11 @@ RunResult run(const std::vector<std::string>& args, const std::string& cwd, cons
 RunResult run_hov(const std::vector<std::string>& args, const std::string& cwd,
                   const std::optional<std::string>& input, int timeout_s) {
   return run(args, cwd, input, nullptr, timeout_s);
+}
+
+RunResult run_hov_with_file_limit(const std::vector<std::string>& args, const std::string& cwd, long long bytes,
+                                  int timeout_s) {
+  return run(args, cwd, std::nullopt, nullptr, timeout_s, bytes);
 }
 
 RunResult run_hov_killed_when(const std::vector<std::string>& args, const std::string& cwd,

@@ -21,6 +21,12 @@ struct RunResult {
 RunResult run_hov(const std::vector<std::string>& args, const std::string& cwd,
                   const std::optional<std::string>& input = std::nullopt, int timeout_s = 300);
 
+// Runs hov as run_hov does (standard input closed) with no file it writes allowed to
+// grow past `bytes` (RLIMIT_FSIZE) and SIGXFSZ ignored: a write past the limit fails
+// as on a full disk. The limit holds for its console files too (keep the run short).
+RunResult run_hov_with_file_limit(const std::vector<std::string>& args, const std::string& cwd, long long bytes,
+                                  int timeout_s = 300);
+
 // Runs hov as run_hov does (standard input closed) and kills it with SIGKILL as soon
 // as `kill_when` returns true (asked every 20 ms while it runs), as a user
 // or the machine might stop a run at any moment; the result then has signal 9. A run
