@@ -14,46 +14,12 @@
 #include "support/params_files.h"
 #include "support/projects.h"
 #include "support/run_hov.h"
+#include "support/solution_files.h"
+#include "support/solution_files.h"
 #include "support/temp_dir.h"
 
 namespace hov {
 namespace {
-
-// What the data-file library reads of one dataset: its steps' times and values.
-struct Steps {
-  bool ok = false;
-  std::vector<double> times;
-  std::vector<std::vector<float>> values;
-};
-
-Steps read_steps(const std::string& file, const std::string& path, int ncomp) {
-  Steps s;
-  hid_t f = -1, d = -1;
-  XfStatus err = 0;
-  XF_OPEN_FILE(file, true, f, err);
-  if (err < 0) return s;
-  XF_OPEN_GROUP(f, path, d, err);
-  int n = 0, nvalues = 0;
-  if (err >= 0) XF_GET_DATASET_NUM_TIMES(d, n, err);
-  if (err >= 0) XF_GET_DATASET_NUM_VALUES(d, nvalues, err);
-  if (err >= 0 && n > 0) {
-    s.times.assign(static_cast<std::size_t>(n), 0.0);
-    XF_READ_DATASET_TIMES(d, n, s.times, err);
-    for (int k = 1; k <= n && err >= 0; ++k) {
-      std::vector<float> v(static_cast<std::size_t>(nvalues) * static_cast<std::size_t>(ncomp));
-      if (ncomp == 1) {
-        XF_READ_SCALAR_VALUES_TIMESTEP(d, k, nvalues, v, err);
-      } else {
-        XF_READ_VECTOR_VALUES_TIMESTEP(d, k, nvalues, ncomp, v, err);
-      }
-      s.values.push_back(std::move(v));
-    }
-  }
-  s.ok = err >= 0 && n > 0;
-  XfStatus closed = 0;
-  XF_CLOSE_FILE(f, closed);
-  return s;
-}
 
 // A hot-start file is whole: each of its named datasets holds one step, every
 // value a number; the flow's at the time of the write.
@@ -61,7 +27,7 @@ void expect_whole_hot_start(const std::string& file, double time, const std::vec
   std::vector<std::pair<std::string, int>> datasets{{"Water_Pressure", 1}, {"Current_Velocity", 2}};
   for (const std::string& o : others) datasets.emplace_back(o, 1);
   for (const auto& [name, ncomp] : datasets) {
-    const Steps s = read_steps(file, "Datasets/" + name, ncomp);
+    const test::VisibleSteps s = test::read_visible_steps(file, "Datasets/" + name, ncomp);
     ASSERT_TRUE(s.ok) << file << ": Datasets/" << name;
     ASSERT_EQ(s.times.size(), 1u) << name;
     if (ncomp == 2 || name == "Water_Pressure") {
@@ -76,7 +42,7 @@ void expect_whole_hot_start(const std::string& file, double time, const std::vec
 // The output times up to the failure, each once and in order, every step readable.
 void expect_readable_steps(const std::string& file, const std::string& path, int ncomp, double first, double every,
                            std::size_t at_least) {
-  const Steps s = read_steps(file, path, ncomp);
+  const test::VisibleSteps s = test::read_visible_steps(file, path, ncomp);
   ASSERT_TRUE(s.ok) << file << ": " << path;
   EXPECT_GE(s.times.size(), at_least) << path;
   for (std::size_t k = 0; k < s.times.size(); ++k) EXPECT_NEAR(s.times[k], first + every * k, 1e-4) << path;

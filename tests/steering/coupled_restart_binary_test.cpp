@@ -34,42 +34,6 @@ namespace {
 constexpr double kNull = -999.0;
 constexpr double kSameTime = 1e-6;  // h
 
-// The steps of a dataset as the data-file library shows them (a hot start hides
-// steps without removing them from the file).
-struct Steps {
-  std::vector<double> times;
-  std::vector<std::vector<float>> values;  // per step, components of a record adjacent
-};
-
-Steps read_steps(const std::string& file, const std::string& path, int ncomp) {
-  Steps s;
-  hid_t f = -1, d = -1;
-  XfStatus err = 0;
-  XF_OPEN_FILE(file, true, f, err);
-  if (err < 0) return s;
-  XF_OPEN_GROUP(f, path, d, err);
-  int n = 0, nvalues = 0;
-  if (err >= 0) XF_GET_DATASET_NUM_TIMES(d, n, err);
-  if (err >= 0) XF_GET_DATASET_NUM_VALUES(d, nvalues, err);
-  if (err >= 0 && n > 0) {
-    s.times.assign(static_cast<std::size_t>(n), 0.0);
-    XF_READ_DATASET_TIMES(d, n, s.times, err);
-    for (int k = 1; k <= n && err >= 0; ++k) {
-      std::vector<float> v(static_cast<std::size_t>(nvalues) * static_cast<std::size_t>(ncomp));
-      if (ncomp == 1) {
-        XF_READ_SCALAR_VALUES_TIMESTEP(d, k, nvalues, v, err);
-      } else {
-        XF_READ_VECTOR_VALUES_TIMESTEP(d, k, nvalues, ncomp, v, err);
-      }
-      s.values.push_back(std::move(v));
-    }
-  }
-  if (err < 0) s = Steps{};
-  XfStatus closed = 0;
-  XF_CLOSE_FILE(f, closed);
-  return s;
-}
-
 // A copy of the example in a folder of its own; its card file with the run's
 // duration and further cards of a case.
 struct Example {
@@ -124,8 +88,8 @@ void expect_same_fields(const Example& full, const Example& cont, const std::vec
                         const std::vector<double>& times) {
   for (const Field& field : fields) {
     SCOPED_TRACE(field.name);
-    const Steps a = read_steps(full.sol(), field.name, field.ncomp);
-    const Steps b = read_steps(cont.sol(), field.name, field.ncomp);
+    const test::VisibleSteps a = test::read_visible_steps(full.sol(), field.name, field.ncomp);
+    const test::VisibleSteps b = test::read_visible_steps(cont.sol(), field.name, field.ncomp);
     ASSERT_EQ(a.times, times);
     ASSERT_EQ(b.times, a.times);
     for (std::size_t t = 0; t < a.times.size(); ++t) {
@@ -153,13 +117,13 @@ void expect_same_fields(const Example& full, const Example& cont, const std::vec
 void expect_same_wave_runs(const Example& full, const Example& cont) {
   for (const char* name : {"Dataset/Height", "Dataset/Direction", "Dataset/Surge", "Dataset/Roller_Energy",
                            "Dataset/Dissipation"}) {
-    const Steps a = read_steps(full.waves(), name, 1);
-    const Steps b = read_steps(cont.waves(), name, 1);
+    const test::VisibleSteps a = test::read_visible_steps(full.waves(), name, 1);
+    const test::VisibleSteps b = test::read_visible_steps(cont.waves(), name, 1);
     EXPECT_EQ(a.times, (std::vector<double>{0.0, 1.0, 2.0, 3.0})) << name;
     EXPECT_EQ(b.times, a.times) << name;
   }
-  const Steps a = read_steps(full.waves(), "Dataset/Height", 1);
-  const Steps b = read_steps(cont.waves(), "Dataset/Height", 1);
+  const test::VisibleSteps a = test::read_visible_steps(full.waves(), "Dataset/Height", 1);
+  const test::VisibleSteps b = test::read_visible_steps(cont.waves(), "Dataset/Height", 1);
   ASSERT_EQ(b.values.size(), a.values.size());
   for (std::size_t t = 0; t < a.values.size(); ++t) {
     double largest = 0.0;
@@ -267,8 +231,8 @@ TEST(CoupledRestart, TheExampleContinuedByAHotStartEndsAsTheUninterruptedRun) {
     EXPECT_EQ(test::visible_times(flow_only.sol(), kWaterLevel.name),
               (std::vector<double>{0.0, 0.5, 1.0, 1.5, 2.0, 2.5}));
     // Its water level at 2 h is its own, without waves: not the killed run's.
-    const Steps own = read_steps(flow_only.sol(), kWaterLevel.name, 1);
-    const Steps waves = read_steps(full.sol(), kWaterLevel.name, 1);
+    const test::VisibleSteps own = test::read_visible_steps(flow_only.sol(), kWaterLevel.name, 1);
+    const test::VisibleSteps waves = test::read_visible_steps(full.sol(), kWaterLevel.name, 1);
     ASSERT_EQ(own.values.size(), 6u);
     double apart = 0.0;
     for (std::size_t k = 0; k < own.values[4].size(); ++k)
@@ -282,7 +246,7 @@ TEST(CoupledRestart, TheExampleContinuedByAHotStartEndsAsTheUninterruptedRun) {
     expect_same_fields(flux_full, flux_legs, {kWaterLevel, kVelocity, kRollerEnergy},
                        {0.0, 0.5, 1.0, 1.5, 2.0});
     // The roller energy the flow cells carry after the restart, before the next wave run.
-    const Steps roller = read_steps(flux_legs.sol(), kRollerEnergy.name, 1);
+    const test::VisibleSteps roller = test::read_visible_steps(flux_legs.sol(), kRollerEnergy.name, 1);
     ASSERT_EQ(roller.values.size(), 5u);
     EXPECT_GT(*std::max_element(roller.values[4].begin(), roller.values[4].end()), 1.0f) << "at 2.0 h";
   }

@@ -27,6 +27,37 @@ std::vector<double> visible_times(const std::string& file, const std::string& da
   return times;
 }
 
+VisibleSteps read_visible_steps(const std::string& file, const std::string& path, int ncomp) {
+  VisibleSteps s;
+  hid_t f = -1, d = -1;
+  XfStatus err = 0;
+  XF_OPEN_FILE(file, true, f, err);
+  if (err < 0) return s;
+  XF_OPEN_GROUP(f, path, d, err);
+  int n = 0, nvalues = 0;
+  if (err >= 0) XF_GET_DATASET_NUM_TIMES(d, n, err);
+  if (err >= 0) XF_GET_DATASET_NUM_VALUES(d, nvalues, err);
+  if (err >= 0 && n > 0) {
+    s.times.assign(static_cast<std::size_t>(n), 0.0);
+    XF_READ_DATASET_TIMES(d, n, s.times, err);
+    for (int k = 1; k <= n && err >= 0; ++k) {
+      std::vector<float> v(static_cast<std::size_t>(nvalues) * static_cast<std::size_t>(ncomp));
+      if (ncomp == 1) {
+        XF_READ_SCALAR_VALUES_TIMESTEP(d, k, nvalues, v, err);
+      } else {
+        XF_READ_VECTOR_VALUES_TIMESTEP(d, k, nvalues, ncomp, v, err);
+      }
+      s.values.push_back(std::move(v));
+    }
+  }
+  s.ok = err >= 0 && n > 0;
+  if (!s.ok) s = VisibleSteps{};
+  XfStatus closed = 0;
+  if (d >= 0) XF_CLOSE_GROUP(d, closed);
+  XF_CLOSE_FILE(f, closed);
+  return s;
+}
+
 SolutionSeries read_solution(const std::string& file, const std::string& group, const std::string& name) {
   SolutionSeries s;
   RawH5File f(file);

@@ -23,6 +23,16 @@ SolutionSeries read_solution(const std::string& file, const std::string& group, 
 // hidden by "NumTimes" left out. Empty when the dataset cannot be read.
 std::vector<double> visible_times(const std::string& file, const std::string& dataset);
 
+// The visible steps of a dataset (its path in the file) as the data-file library
+// reads them: times (hours) and, per step, the values (ncomp components of a record
+// adjacent). ok only when every step was read; otherwise both are empty.
+struct VisibleSteps {
+  bool ok = false;
+  std::vector<double> times;
+  std::vector<std::vector<float>> values;
+};
+VisibleSteps read_visible_steps(const std::string& file, const std::string& path, int ncomp);
+
 // Amplitude and phase (rad) of the best fit a + A cos(w t - phase) to samples
 // (t in seconds), by least squares.
 struct HarmonicFit {
