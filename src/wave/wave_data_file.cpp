@@ -224,6 +224,16 @@ void wave_data_file_continue(WaveModel& m, const std::string& name, double time)
               {" ERROR: Could not hide the later time steps of dataset Dataset/" + hidden[failed].path + " in " + name,
                file_line},
               name);
+  // The hiding is written when the file closes: a close that fails has lost it.
+  XF_CLOSE_GROUP(f.group, st);
+  f.group = -1;
+  XfStatus closed = 0;
+  XF_CLOSE_FILE(f.file, closed);
+  f.file = -1;
+  if (st < 0 || closed < 0)
+    wave_stop(m,
+              {" ERROR: Could not close the wave data file " + name + " after hiding its later time steps", file_line},
+              name);
 }
 
 void wave_data_file_start(WaveModel& m, const std::string& name, double time) {
