@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "bench_timing.h"
+#include "core/wave_levels.h"
 #include "model.h"
 #include "platform/fpcontrol.h"
 #include "platform/threads.h"
@@ -166,6 +167,7 @@ int main(int argc, char** argv) {
     m.run.dtsteer = 3600.0f;
     m.run.iwsemeth = 3;
     m.run.rampdur = 1.0f;
+    hov::wave_forcing_allocate(m);  // as the start-up does before the first wave run
 
     const Times start = time_of(1, [&] { hov::steering_start(m); });
     const Times cache = time_of(repeats, [&] {

@@ -138,7 +138,8 @@ void model_and_dry_land(Model& m) {
   if (snap.size() != vis.size() || snap.lbound() != vis.lbound()) snap = vis;  // the first call sizes it
   for (std::ptrdiff_t i = n + 1; i <= vis.ubound(); ++i) snap(i) = vis(i);     // the ghost cells
 
-  const CellModel<Model_, Waves> model(f, m.flow.waves);
+  const WaveForcing& wf = m.flow.waves;
+  const CellModel<Model_, Waves> model(f, wf);
   const auto before = [&](int x) { return x <= n ? model(x) : snap(x); };
   const Slots slot(g.cell2cell.extent(1), g.cell2cell.extent(2));
   const Vec<const int> c2c = slot.view(g.cell2cell), idry(f.idry), shore(ishore);

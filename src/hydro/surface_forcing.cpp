@@ -35,7 +35,8 @@ void FORCEACT(Model& m) {
   const bool wind = m.wind.lwindcurve || m.wind.lwindfld;
   const bool waves = m.run.irunmode == RunMode::flow_with_waves || m.run.irunmode == RunMode::flow_with_wave_datasets;
   if (waves) {
-    HOV_VERIFY(m.flow.waves.wavestrx.size() >= m.grid.ncells && m.flow.waves.wavestry.size() >= m.grid.ncells,
+    const WaveForcing& wf = m.flow.waves;
+    HOV_VERIFY(wf.wavestrx.size() >= m.grid.ncells && wf.wavestry.size() >= m.grid.ncells,
                "the wave forcing fields are not allocated");
   }
   if (waves && wind) {

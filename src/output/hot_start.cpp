@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/data_file_access.h"
+#include "core/wave_levels.h"
 #include "datafile/xmdf.h"
 #include "hydro/wet_dry.h"
 #include "model.h"
@@ -437,8 +438,9 @@ void read_sediment(Model& m, IcRead& rd) {
 }
 
 // The wave state of a run with the wave model in line: both wave forcing levels with
-// their times and the count of wave runs, with sediment transport the cells wet since the
-// last wave run, with the roller its energy on the wave grid. A file without the levels
+// their times (read into the forcing's levels) and the count of wave runs, with sediment
+// transport the cells wet since the last wave run, with the roller its energy on the wave
+// grid (kept in m.out.hotwaves until the steering start). A file without the levels
 // (written by an older version or in another run mode) still starts the run: a warning
 // names what it lacks and the wave model runs afresh at the hot start time.
 constexpr std::size_t kWaveLevelDatasets = 12;  // six per level
@@ -453,18 +455,23 @@ bool holds_wave_state(const IcRead& rd) {
   return false;
 }
 
+// No wave state to continue: the levels back at the start values the forcing was
+// allocated with (the file's values read into them so far undone).
+void forget_wave_state(Model& m) {
+  m.out.hotwaves = HotStartWaves{};
+  wave_forcing_allocate(m);
+}
+
 void read_wave_state(Model& m, IcRead& rd) {
   HotStartWaves& hw = m.out.hotwaves;
   hw = HotStartWaves{};
   const int nd = m.grid.ncellsD;
   std::vector<std::string> lacks;
   for (int k = 1; k <= 2; ++k) {
-    HotStartWaveLevel& level = k == 1 ? hw.level1 : hw.level2;
-    // The start values of the forcing fields where the file gives none.
-    for (Array1<float>* a : {&level.waveh, &level.wavestrx, &level.wavestry, &level.wunitx, &level.wunity,
-                             &level.wbrk, &level.wavediss})
-      a->assign(nd, 0.0f);
-    level.wavet.assign(nd, 1.0f);
+    // Read straight into the level, which holds its start values where the file gives none.
+    const WaveLevel level = wave_level(m, k);
+    for (const Array1<float>* a : level.fields())
+      HOV_VERIFY(a->size() == nd, "the wave forcing is allocated before a hot start reads its levels");
     const std::string lv = " (" + num(k) + ")";
     const auto scalar = [&](const char* name, Array1<float>& target) {
       const std::string dpath = rd.path(std::string("/") + name + lv);
@@ -494,7 +501,7 @@ void read_wave_state(Model& m, IcRead& rd) {
   }
 
   if (!lacks.empty()) {
-    hw = HotStartWaves{};
+    forget_wave_state(m);
     say(m, "WARNING: The hot start file " + rd.file + " holds no complete wave state of a run with the wave");
     if (lacks.size() == kWaveLevelDatasets) {  // none of it: an older file, or one of another run mode
       say(m, "  model in line: it holds none of the datasets Wave_Height, Wave_Period, Wave_Rad_Str,");
@@ -515,10 +522,10 @@ void read_wave_state(Model& m, IcRead& rd) {
           rd.file);
   hw.levels = true;
   hw.ncycle = runs[0];
-  hw.tswave1 = times[0];
-  hw.tswave2 = times[1];
-  say(m, "  Read wave forcing levels at " + fw::F(hw.tswave1 / 3600.0, 0, 4) + " and " +
-             fw::F(hw.tswave2 / 3600.0, 0, 4) + " hrs after " + std::to_string(hw.ncycle) + " wave runs");
+  wave_level(m, 1).time = times[0];
+  wave_level(m, 2).time = times[1];
+  say(m, "  Read wave forcing levels at " + fw::F(times[0] / 3600.0, 0, 4) + " and " + fw::F(times[1] / 3600.0, 0, 4) +
+             " hrs after " + std::to_string(hw.ncycle) + " wave runs");
 
   if (m.sed.lsediment) {
     const std::string dpath = rd.path("/Wet_Since_Wave_Run");
@@ -555,8 +562,8 @@ void read_wave_state(Model& m, IcRead& rd) {
 // segments, lsediment and the sediment set-up, lsalinity, solfile, simlabel,
 // the files of the water-level and velocity groups. Writes: eta, p, u, v,
 // wsebnd0, ubnd0, vbnd0, the sediment and bed state (lsediment), sal
-// (lsalinity), lceqstart, hottime, hsclock, and the clock timehrs, timesec and
-// stime.
+// (lsalinity), lceqstart, hottime, hsclock, the clock timehrs, timesec and
+// stime, and in run mode 3 the wave forcing levels (m.flow.waves) and hotwaves.
 void READ_HOTSTART(Model& m) {
   OutputState& o = m.out;
   RunState& r = m.run;
@@ -644,7 +651,7 @@ void READ_HOTSTART(Model& m) {
     say(m, "WARNING: The hot start time " + fw::F(clock, 0, 4) + " hrs is not the time " + fw::F(wrote / 3600.0, 0, 4) +
                " hrs of the wave state in " + icfile + ":");
     say(m, "  the wave model runs afresh at the hot start time.");
-    hw = HotStartWaves{};
+    forget_wave_state(m);
   }
   if (steered && !hw.levels) own_waves = true;  // the wave model runs afresh
   o.hsclock = clock;

@@ -27,7 +27,14 @@ void HOTSTART_SUMMARY(Model& m);
 // each time of its group's output list up to it; -1 when none) and the clock
 // (INITIAL_CONDITION_TIME, else the time of the last dataset read, else
 // hottime), all in 64 bits as stored; the later steps that an output cut short
-// left in some datasets are hidden, to be written again. A file holding the wave
+// left in some datasets are hidden, to be written again. In run mode 3 the wave
+// state of the run that wrote the file (both wave forcing levels with their times,
+// the count of wave runs, with sediment the cells wet since the last wave run, with
+// the roller its energy on the wave grid, with sediment the wave grid's depths) is
+// read for the steering start to continue: the levels straight into the wave forcing
+// (m.flow.waves, allocated before by PRESTART), the rest into m.out.hotwaves; a file
+// without it, or a start at another time than the write, warns and leaves the levels
+// at their start values (the wave model runs afresh). A file holding the wave
 // state of a run with the wave model in line, read in run mode 2 or 4, warns that
 // the state is not used; such a run, and one whose wave model runs afresh in run
 // mode 3, does not continue the waves of the run it restarts from: hottime is

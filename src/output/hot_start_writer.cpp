@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/data_file_access.h"
+#include "core/wave_levels.h"
 #include "datafile/xmdf.h"
 #include "model.h"
 #include "output/dataset_writers.h"
@@ -27,9 +28,9 @@ constexpr double kDueTol = 1e-6;
 std::string num(int k) { return std::to_string(k); }
 
 // A run with the wave model in line whose wave forcing is set up.
-bool steered_waves(const Model& m) {
-  return m.run.irunmode == RunMode::flow_with_waves && m.run.waveon && m.flow.waves.waveh1.size() == m.grid.ncellsD &&
-         m.flow.waves.waveh2.size() == m.grid.ncellsD;
+bool steered_waves(Model& m) {
+  return m.run.irunmode == RunMode::flow_with_waves && m.run.waveon &&
+         wave_level(m, 1).waveh.size() == m.grid.ncellsD && wave_level(m, 2).waveh.size() == m.grid.ncellsD;
 }
 
 [[noreturn]] void hot_start_write_failure(Model& m, const std::string& what, const std::string& file) {
@@ -85,8 +86,8 @@ void write_hotstart_clock(Model& m, const std::string& file) {
   };
   properties("Water_Pressure", m.run.timesec, nullptr);
   if (steered_waves(m)) {
-    properties("Wave_Height (1)", m.flow.waves.tswave1, nullptr);
-    properties("Wave_Height (2)", m.flow.waves.tswave2, &m.steer.ncycle);
+    properties("Wave_Height (1)", wave_level(m, 1).time, nullptr);
+    properties("Wave_Height (2)", wave_level(m, 2).time, &m.steer.ncycle);
   }
   XfStatus closed = 0;
   XF_CLOSE_FILE(fid, closed);
@@ -160,12 +161,9 @@ void write_hotstart_datasets(Model& m, const std::string& file) {
   // The wave state of a steered run, so that a hot start continues its wave forcing.
   if (steered_waves(m)) {
     const SteeringState& st = m.steer;
-    const WaveForcing& wf = m.flow.waves;
     for (int k = 1; k <= 2; ++k) {
-      const auto level = [k](const Array1<float>& one, const Array1<float>& two) -> const Array1<float>& {
-        return k == 1 ? one : two;
-      };
-      const double tk = (k == 1 ? wf.tswave1 : wf.tswave2) / 3600.0;
+      const WaveLevel level = wave_level(m, k);
+      const double tk = level.time / 3600.0;
       const std::string lv = " (" + num(k) + ")";
       const auto level_scalar = [&](const std::string& name, const Array1<float>& values, const char* units) {
         WRITE_SCALAR_DSET(m, file, path, name + lv, values, units, tk, kAllCells);
@@ -175,22 +173,22 @@ void write_hotstart_datasets(Model& m, const std::string& file) {
         WRITE_VECTOR_DSET(m, file, path, name + lv, x, y, "none", tk, kAllCells);
         written(name + lv);
       };
-      level_scalar("Wave_Height", level(wf.waveh1, wf.waveh2), "m");
-      level_scalar("Wave_Period", level(wf.wavet1, wf.wavet2), "s");
-      level_vector("Wave_Rad_Str", level(wf.wavestrx1, wf.wavestrx2), level(wf.wavestry1, wf.wavestry2));
-      level_vector("Wave_Direction", level(wf.wunitx1, wf.wunitx2), level(wf.wunity1, wf.wunity2));
-      level_scalar("Wave_Breaking", level(wf.wbrk1, wf.wbrk2), "none");
-      level_scalar("Wave_Dissipation", level(wf.wavediss1, wf.wavediss2), "none");
+      level_scalar("Wave_Height", level.waveh, "m");
+      level_scalar("Wave_Period", level.wavet, "s");
+      level_vector("Wave_Rad_Str", level.wavestrx, level.wavestry);
+      level_vector("Wave_Direction", level.wunitx, level.wunity);
+      level_scalar("Wave_Breaking", level.wbrk, "none");
+      level_scalar("Wave_Dissipation", level.wavediss, "none");
     }
     if (m.sed.lsediment && st.wetwav.size() == m.grid.ncellsD) scalar("Wet_Since_Wave_Run", st.wetwav, "none");
     // Fields of the wave grid that carry from one wave run to the next: the roller
     // energy, and with a moving bed the depths the wave model holds.
     if (st.calcroller && st.rollwav.size() > 0) {
-      write_wave_grid_dataset(m, file, path + "Roller_Energy (wave grid)", st.rollwav, wf.tswave2 / 3600.0);
+      write_wave_grid_dataset(m, file, path + "Roller_Energy (wave grid)", st.rollwav, wave_level(m, 2).time / 3600.0);
       written("Roller_Energy (wave grid)");
     }
     if (m.sed.lsediment && m.wave.depin.size() > 0) {
-      write_wave_grid_dataset(m, file, path + "Depth (wave grid)", m.wave.depin, wf.tswave2 / 3600.0);
+      write_wave_grid_dataset(m, file, path + "Depth (wave grid)", m.wave.depin, wave_level(m, 2).time / 3600.0);
       written("Depth (wave grid)");
     }
   }

@@ -55,12 +55,13 @@ void sediment_group_datasets(Model& m, const std::string& prefix) {
   auto& qw = m.out.work1;
   auto& qx = m.out.work2;
   auto& qy = m.out.work3;
+  const WaveForcing& wf = m.flow.waves;
   for (int i = 1; i <= m.grid.ncells; ++i) {
     float sum = 0.0f;
     for (int k = 1; k <= s.nsed; ++k) sum += s.qwk(i, k);
     qw(i) = sum;
-    qx(i) = sum * m.flow.waves.wunitx(i);
-    qy(i) = sum * m.flow.waves.wunity(i);
+    qx(i) = sum * wf.wunitx(i);
+    qy(i) = sum * wf.wunity(i);
   }
   scalar(m, kSedGroup, prefix, "Wave_Sed_Trans_Onshore", qw, "m^2/s", kWetCells);
   vector(m, kSedGroup, prefix, "Wave_Sed_Trans", qx, qy, "m^2/s", kWetCells);

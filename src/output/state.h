@@ -82,14 +82,6 @@ struct StatsWindow {
   bool on = false;      // the kind is switched on
 };
 
-// One wave forcing level on the flow cells as a hot-start file holds it: height (m),
-// period (s), the forcing x and y, the direction's unit vector x and y, the breaking
-// index and the dissipation, ncellsD each (the active cells read, the others at the
-// start values of the forcing fields).
-struct HotStartWaveLevel {
-  Array1<float> waveh, wavet, wavestrx, wavestry, wunitx, wunity, wbrk, wavediss;
-};
-
 // A field of the wave grid as a hot-start file holds it: node (i, j) at (j - 1) niw + i.
 struct HotStartWaveGridField {
   bool read = false;
@@ -98,13 +90,13 @@ struct HotStartWaveGridField {
 };
 
 // The wave state of a steered run (run mode 3) that a hot start continues, as
-// READ_HOTSTART found it in the initial-condition file; the steering start puts it in
-// place instead of running the wave model afresh.
+// READ_HOTSTART found it in the initial-condition file, beside the two levels and their
+// times, which it reads straight into the wave forcing (m.flow.waves); the steering
+// start puts the rest in place, once the wave grid exists, instead of running the wave
+// model afresh.
 struct HotStartWaves {
-  bool levels = false;                  // both levels, their times and the wave-run count were read
-  int ncycle = 0;                       // the wave runs the continued run made
-  double tswave1 = 0.0, tswave2 = 0.0;  // the times of levels 1 and 2, s on the model clock
-  HotStartWaveLevel level1, level2;
+  bool levels = false;                   // both levels, their times and the wave-run count were read
+  int ncycle = 0;                        // the wave runs the continued run made
   bool wet = false;                      // wetwav was read (with sediment transport)
   Array1<float> wetwav;                  // wet since the last wave run, ncellsD
   HotStartWaveGridField rollwav;         // the roller energy (with the roller)

@@ -7,6 +7,7 @@
 #include "core/face_geometry.h"
 #include "core/hydro_summary.h"
 #include "core/telescoping_grid.h"
+#include "core/wave_levels.h"
 #include "hydro/flow_init.h"
 #include "hydro/solver_calls.h"
 #include "hydro/vegetation.h"
@@ -87,6 +88,10 @@ void PRESTART(Model& m) {
   remove_hot_start_leftover(m);
   if (o.lhotstart) refuse_hot_start_folder(m, std::string(fw::rtrim(o.hsfile)));
 
+  // The wave forcing of run modes 3 and 4 at its start values, before a hot start reads
+  // the levels of the run it continues into it.
+  if (r.irunmode == RunMode::flow_with_waves || r.irunmode == RunMode::flow_with_wave_datasets)
+    wave_forcing_allocate(m);
   if (o.coldstart) {
     remove_old_output(m);
   } else {

@@ -11,12 +11,13 @@ struct Model;
 // observation files; wetting and drying; the matrix structure of the Krylov
 // solvers; flow initialisation and the hydrodynamic summary; tides; wind and
 // pressure; sediment; salinity; vegetation; roller, statistics and hot-start
-// print-outs; at a cold start the removal of old output, at a hot start the
-// hot-start file; the start stamp; the first wave forcing of run modes 3 and 4;
-// hot-start completion; the start state of the fields (wetting and drying,
-// water level, ponding, gradients, bed shear, eddy viscosity, face fluxes, old
-// dry flags); SUPER files; the Tecplot time-series file; and the initial output
-// when the clock is past the initial-condition time.
+// print-outs; the wave forcing fields of run modes 3 and 4; at a cold start the
+// removal of old output, at a hot start the hot-start file; the start stamp; the
+// first wave forcing of run modes 3 and 4; hot-start completion; the start state
+// of the fields (wetting and drying, water level, ponding, gradients, bed shear,
+// eddy viscosity, face fluxes, old dry flags); SUPER files; the Tecplot
+// time-series file; and the initial output when the clock is past the
+// initial-condition time.
 void PRESTART(Model& m);
 
 }  // namespace hov

@@ -41,31 +41,14 @@ void wave_grid_field(Model& m, const HotStartWaveGridField& from, Array2<float>&
   std::copy(from.values.begin(), from.values.end(), to.data());
 }
 
-// The levels of the run a hot start continues, in place of a first wave run: the
-// active cells of each field as the hot-start file holds them.
-void continued_wave_levels(Model& m) {
+// The wave-grid state of the run a hot start continues, which the file held beside the
+// levels (READ_HOTSTART read those into the forcing itself): the cells wet since its last
+// wave run, its roller energy and its wave model's depths.
+void continued_wave_grid_state(Model& m) {
   SteeringState& s = m.steer;
-  WaveForcing& wf = m.flow.waves;
   HotStartWaves& hw = m.out.hotwaves;
-  const int n = m.grid.ncells;
-  const auto put = [n](const Array1<float>& from, Array1<float>& to) {
-    for (int i = 1; i <= n; ++i) to(i) = from(i);
-  };
-  for (int k = 1; k <= 2; ++k) {
-    const HotStartWaveLevel& l = k == 1 ? hw.level1 : hw.level2;
-    const bool one = k == 1;
-    put(l.waveh, one ? wf.waveh1 : wf.waveh2);
-    put(l.wavet, one ? wf.wavet1 : wf.wavet2);
-    put(l.wavestrx, one ? wf.wavestrx1 : wf.wavestrx2);
-    put(l.wavestry, one ? wf.wavestry1 : wf.wavestry2);
-    put(l.wunitx, one ? wf.wunitx1 : wf.wunitx2);
-    put(l.wunity, one ? wf.wunity1 : wf.wunity2);
-    put(l.wbrk, one ? wf.wbrk1 : wf.wbrk2);
-    put(l.wavediss, one ? wf.wavediss1 : wf.wavediss2);
-  }
-  wf.tswave1 = hw.tswave1;
-  wf.tswave2 = hw.tswave2;
-  if (hw.wet) put(hw.wetwav, s.wetwav);
+  if (hw.wet)
+    for (int i = 1; i <= m.grid.ncells; ++i) s.wetwav(i) = hw.wetwav(i);
   wave_grid_field(m, hw.rollwav, s.rollwav);
   wave_grid_field(m, hw.depin, m.wave.depin);
   hw = HotStartWaves{};  // handed over
@@ -79,25 +62,25 @@ void continued_wave_levels(Model& m) {
 void steering_continue(Model& m) {
   SteeringState& s = m.steer;
   RunState& r = m.run;
-  WaveForcing& wf = m.flow.waves;
+  const WaveLevel two = wave_level(m, 2);
   s.ncycle = m.out.hotwaves.ncycle;
   WaveModel wave{m.wave, m.io};
   WaveCall call = wave_call(m, s.ncycle, false);
-  call.time = m.out.hotwaves.tswave2 / 3600.0;
+  call.time = two.time / 3600.0;
   call.continued = s.ncycle;
   HOV_WAVE(wave, call);
   STEER_SETUP(m);
   ROLLER_ALLOC(m);
   INTPCOEF_FLWAV(m);
   INTPCOEF_WAVFL(m);
-  continued_wave_levels(m);
+  continued_wave_grid_state(m);
   m.io.say_both("Continuing the wave forcing of the hot start file: wave run " + std::to_string(s.ncycle) + " at " +
-                fw::F(wf.tswave2 / 3600.0, 0, 4) + " hrs");
+                fw::F(two.time / 3600.0, 0, 4) + " hrs");
   m.io.con.line("");
   m.io.con.line("*** Starting HOV-Flow Run ***");
   r.timehrs = r.timesec / 3600.0;
   r.ramp = start_ramp(r);
-  TIDE_LEVEL(m, wf.tswave2, s.tide2);
+  TIDE_LEVEL(m, two.time, s.tide2);
   s.tide1 = s.tide2;
   wave_time_interpolation(m);
   ramp_wave_forcing(m, r.ramp);
@@ -128,20 +111,19 @@ void steering_start(Model& m) {
 void wave_levels_after_first_run(Model& m) {
   RunState& r = m.run;
   SteeringState& s = m.steer;
-  WaveForcing& wf = m.flow.waves;
   r.timehrs = r.timesec / 3600.0;
   r.ramp = start_ramp(r);
-  wf.tswave1 = wf.tswave2 = r.timesec;
-  TIDE_LEVEL(m, wf.tswave2, s.tide2);
+  const WaveLevel first = wave_level(m, 2);
+  first.time = r.timesec;
+  TIDE_LEVEL(m, first.time, s.tide2);
   s.tide1 = s.tide2;
-  wave_level1_from_level2(m);
+  copy_wave_level(m, 2, 1);
   apply_wave_level(m, 2, r.ramp);
 }
 
 void wave_dataset_start(Model& m) {
   RunState& r = m.run;
   SteeringState& s = m.steer;
-  WaveForcing& wf = m.flow.waves;
   r.timehrs = r.timesec / 3600.0;
   r.ramp = start_ramp(r);
   ALLOC_WAVE_FORCING(m);
@@ -149,15 +131,10 @@ void wave_dataset_start(Model& m) {
 
   if (!wave.given(kWaveHeightDset)) {
     // No clock: step 1 of the other datasets, constant.
-    wave.read_level(1, wave_level(wf, 1));
-    wf.waveh2 = wf.waveh1;
-    wf.wavet2 = wf.wavet1;
-    wf.wavestrx2 = wf.wavestrx1;
-    wf.wavestry2 = wf.wavestry1;
-    wf.wavediss2 = wf.wavediss1;
-    wf.wunitx2 = wf.wunitx1;
-    wf.wunity2 = wf.wunity1;
-    wf.tswave1 = wf.tswave2 = r.timesec;
+    const WaveLevel one = wave_level(m, 1);
+    wave.read_level(1, one);
+    one.time = r.timesec;
+    copy_wave_level(m, 1, 2);
     s.ncycle = 1;
     s.wvdsetend = true;
   } else {

@@ -11,7 +11,12 @@ struct Model;
 // ROLLER_ALLOC, INTPCOEF_FLWAV, INTPCOEF_WAVFL, GETWAVE, which leaves the wave
 // results in the level-2 fields), the console lines "*** Finished HOV-Wave Run
 // ***", an empty line and "*** Starting HOV-Flow Run ***", then
-// wave_levels_after_first_run. Raises m.steer.ncycle.
+// wave_levels_after_first_run. Raises m.steer.ncycle. A hot start whose file held the
+// wave state (m.out.hotwaves.levels; READ_HOTSTART read the levels and their times
+// into the forcing) continues it instead: the wave model set up to continue, the
+// steering set-up, the file's count of wave runs, cells wet since the last wave run,
+// roller energy and wave-grid depths, and the current forcing the blend of the levels
+// at the clock with the ramp. The forcing fields are allocated before (PRESTART).
 void steering_start(Model& m);
 
 // The levels after the first wave run: ramp = min(timehrs/rampdur, 1); both
@@ -22,12 +27,13 @@ void steering_start(Model& m);
 // ramp), m.flow.waves and m.steer (tide1, tide2).
 void wave_levels_after_first_run(Model& m);
 
-// Run mode 4: creates the wave forcing fields (ALLOC_WAVE_FORCING) and reads the two
-// steps of the wave datasets (grid file, paths of the wave dataset cards) around the
-// clock, cold or hot start alike (WaveDatasets::levels_around): level 1 the last step
-// before timesec, level 2 the first at or after it, at least steps 1 and 2; height,
-// period, direction (read into the work array wavedir and turned into unit vectors in
-// the flow grid's frame), dissipation and the radiation-stress forcing (a vector
+// Run mode 4: the steering's arrays (ALLOC_WAVE_FORCING; the forcing fields exist
+// since PRESTART allocated them) and the two steps of the wave datasets (grid file,
+// paths of the wave dataset cards) around the clock, cold or hot start alike
+// (WaveDatasets::levels_around): level 1 the last step before timesec, level 2 the
+// first at or after it, at least steps 1 and 2; height, period, direction (read into
+// the work array wavedir and turned into unit vectors in the flow grid's frame),
+// dissipation and the radiation-stress forcing (a vector
 // dataset). The dataset times are converted from their time units (hours in the
 // files the system writes) to seconds. A start before the first step warns, naming
 // the height dataset and its first time: the forcing holds the first step until

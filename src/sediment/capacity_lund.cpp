@@ -101,7 +101,7 @@ struct LundCell {
   float h = 0.0f, U = 0.0f, Uw = 0.0f, T = 10.0f, sl = 0.0f, st = 0.0f, Dw = 0.0f;
   LundStresses t;
   float usc = 0.0f, usw = 0.0f;
-  bool waves = false;
+  bool with_waves = false;
   float H = 0.0f, Hrms = 0.0f, Uwrms = 0.0f, L = 0.0f, Qb = 0.0f;
 };
 
@@ -121,7 +121,7 @@ LundCell lund_cell(const Model& m, int i) {
   float phi = 0.0f;
   if (m.run.waveon) {
     const auto& w = m.flow.waves;
-    c.waves = true;
+    c.with_waves = true;
     c.Uw = w.waveob(i);
     c.T = w.wavet(i);
     phi = std::abs(w.waveangle(i) - std::atan2(f.v(i), f.u(i)));
@@ -205,7 +205,7 @@ LundClass lund_class(const Model& m, const LundCell& c, int i, int ks) {
   const float qt = qb * s.bedscale / vs + qsp;
   r.ctstarp = rhos * qt * static_cast<float>(f.idry(i)) / (c.U * c.h + tiny);
   r.rsk = std::max(qsp, tiny) / std::max(qt, tiny);
-  if (!c.waves || !s.wavesed) return r;
+  if (!c.with_waves || !s.wavesed) return r;
   // Wave-induced transport.
   const float hmin = f.hmin;
   if (!(c.H > 2.0f * hmin && c.h > 3.0f * hmin)) return r;

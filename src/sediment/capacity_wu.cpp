@@ -35,7 +35,7 @@ WuCell wu_cell(bool waves, float h, float U, float phi, float Uw, float T, float
     c.taub = taub;
     return c;
   }
-  c.waves = true;
+  c.with_waves = true;
   const float urms = Uw / std::sqrt(2.0f), urms2 = urms * urms;
   const float Aw = std::max(urms * T / (2.0f * kPi), 1e-6f);
   const float delta = Aw / d50;
@@ -72,7 +72,7 @@ WuLoads wu_loads(const WuCell& c, float dk, float ws, float varsigma, float rhos
   const auto excess = [&](float tau) { return std::max(tau / tauck - 1.0f, 0.0f); };
   WuLoads l;
   float taus = 0.0f;
-  if (!c.waves) {
+  if (!c.with_waves) {
     l.qb = 0.0053f * phik * std::pow(excess(c.r15 * c.taub), 2.2f);
     taus = c.taub;
   } else {

@@ -13,7 +13,7 @@ struct WuLoads {
 
 // The cell's quantities shared by its classes.
 struct WuCell {
-  bool waves = false;
+  bool with_waves = false;
   float U = 0.0f;
   float r15 = 0.0f;                   // currents: (n'/n)^1.5
   float taub = 0.0f;                  // currents: bed shear stress, N/m2

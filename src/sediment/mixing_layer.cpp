@@ -12,6 +12,7 @@ void MIXING_LAYER(Model& m) {
   const auto& f = m.flow;
   const int ncells = m.grid.ncells;
   const bool waves = m.run.waveon;
+  const WaveForcing& w = m.flow.waves;
   const float sgg = s.sgsub * f.grav, tiny = f.tiny, twopi = f.twopi;
 #pragma omp parallel for schedule(static)
   for (int i = 1; i <= ncells; ++i) {
@@ -21,9 +22,9 @@ void MIXING_LAYER(Model& m) {
     } else if (!waves) {
       s.dbmin0(i) = std::max({71.42857f * d, 2.0f * d, s.dbmin});
     } else {
-      const float Uw = m.flow.waves.waveob(i);
+      const float Uw = w.waveob(i);
       const float psi = Uw * Uw / (sgg * d + tiny);
-      const float A = Uw * m.flow.waves.wavet(i) / twopi;
+      const float A = Uw * w.wavet(i) / twopi;
       float eta = 0.0f;
       if (psi <= 10.0f) {
         eta = 0.22f * A;

@@ -326,55 +326,16 @@ void grain_quantities(Model& m) {
   copy_to_ghost_cells(m, s.wsfall50);
 }
 
-// Wave number k of linear waves of angular frequency omega in depth h:
-// omega^2 = g k tanh(k h), by Newton steps from the deep-water value.
-double wave_number(double omega, double h, double g) {
-  double k = std::max(omega * omega / g, omega / std::sqrt(g * h));
-  for (int it = 0; it < 50; ++it) {
-    const double t = std::tanh(k * h);
-    const double f = g * k * t - omega * omega;
-    const double df = g * t + g * k * h * (1.0 - t * t);
-    const double step = f / df;
-    k -= step;
-    if (std::fabs(step) < 1e-12 * k) break;
-  }
-  return k;
-}
-
 // Constant waves, in every run mode: waveon and every wave field of the flow grid,
-// both levels alike, without a ramp; direction theta = waveconstdir deg2rad
-// (counter-clockwise from the x axis), unit vector (cos theta, sin theta); from
-// linear theory at the start depth h of each wet cell: L = 2 pi / k, u_b = pi H /
-// (T sinh(k h)); 0 in dry cells. They stand in for a wave model in run mode 2; in
-// run modes 3 and 4 the steering's start-up (ALLOC_WAVE_FORCING) and its forcing
+// both levels alike, without a ramp (constant_wave_forcing: from linear theory at the
+// start depth of each wet cell). They stand in for a wave model in run mode 2; in run
+// modes 3 and 4 the start-up's allocation of the forcing and the steering's forcing
 // at every step replace them.
 void constant_waves(Model& m) {
-  auto& s = m.sed;
+  const auto& s = m.sed;
   if (!s.lwaveconst) return;
-  auto& w = m.flow.waves;
-  const auto& f = m.flow;
-  const int nd = m.grid.ncellsD;
   m.run.waveon = true;
-  const float theta = s.waveconstdir * f.deg2rad;
-  wave_forcing_allocate(m);
-  w.waveh2.fill(s.waveconsth);
-  w.wavet2.fill(s.waveconstt);
-  w.wunitx2.fill(std::cos(theta));
-  w.wunity2.fill(std::sin(theta));
-  wave_level1_from_level2(m);
-  apply_wave_level(m, 2, 1.0f);
-  // The card's direction as given: atan2 of the unit vector would bring it into
-  // -pi..pi and may differ from it in the last bit.
-  w.waveangle.fill(theta);
-  w.wlen.fill(0.0f);
-  const double omega = 2.0 * 3.14159265358979 / s.waveconstt;
-  for (int i = 1; i <= nd; ++i) {
-    const bool wet = i <= f.h.size() && f.h(i) > f.hmin && (f.idry.size() < i || f.idry(i) == 1);
-    if (!wet) continue;
-    const double k = wave_number(omega, f.h(i), f.grav);
-    w.wlen(i) = static_cast<float>(2.0 * 3.14159265358979 / k);
-    w.waveob(i) = static_cast<float>(3.14159265358979 * s.waveconsth / (s.waveconstt * std::sinh(k * f.h(i))));
-  }
+  constant_wave_forcing(m, s.waveconsth, s.waveconstt, s.waveconstdir);
 }
 
 }  // namespace
@@ -382,7 +343,8 @@ void constant_waves(Model& m) {
 // Reads: the sediment settings (m.sed), m.grid, m.flow (zb, h, idry, hmin, grav,
 // rhow, viskin, deg2rad, twopi), m.run (cardfile, waveon), the
 // datasets named on the cards. Writes: every sediment array and derived setting
-// of m.sed; with constant waves the wave forcing m.flow.waves and m.run.waveon.
+// of m.sed; with constant waves the wave forcing m.flow.waves (through
+// constant_wave_forcing) and m.run.waveon.
 void SED_INIT(Model& m) {
   auto& s = m.sed;
   const int nd = m.grid.ncellsD;

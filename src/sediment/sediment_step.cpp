@@ -362,9 +362,10 @@ void SED_CELL_DUMP(const Model& m, int i, int ks) {
   item("dz(i) ", s.dz(i));
   item("uv(i) ", f.uv(i));
   if (m.run.waveon) {
-    item("Whgt(i) ", m.flow.waves.waveh(i));
-    item("Worb(i) ", m.flow.waves.waveob(i));
-    item("Wper(i) ", m.flow.waves.wavet(i));
+    const WaveForcing& w = m.flow.waves;
+    item("Whgt(i) ", w.waveh(i));
+    item("Worb(i) ", w.waveob(i));
+    item("Wper(i) ", w.wavet(i));
   }
 }
 

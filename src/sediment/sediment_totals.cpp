@@ -13,6 +13,7 @@ void SEDTOTAL(Model& m) {
   auto& f = m.flow;
   const int ncells = m.grid.ncells, nsed = s.nsed;
   const bool waves = s.wavesed, slopefric = f.lbedslope;
+  const WaveForcing& w = f.waves;
   const float tiny = f.tiny;
   // Sum over the classes of rsk grad Ctk, class by class through the column copy.
   const int nd = m.grid.ncellsD;
@@ -58,8 +59,8 @@ void SEDTOTAL(Model& m) {
     if (waves) {
       float W = 0.0f;
       for (int k = 1; k <= nsed; ++k) W += s.qwk(i, k);
-      qy += m.flow.waves.wunity(i) * W;
-      qx += m.flow.waves.wunitx(i) * W;
+      qy += w.wunity(i) * W;
+      qx += w.wunitx(i) * W;
     }
     const float wet = static_cast<float>(f.idry(i) * f.icellmask(i));
     s.qtx(i) = qx * wet / s.rhosed;

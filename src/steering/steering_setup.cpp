@@ -3,7 +3,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/wave_levels.h"
 #include "model.h"
 
 namespace hov {
@@ -96,7 +95,6 @@ void STEER_SETUP(Model& m) {
 void ALLOC_WAVE_FORCING(Model& m) {
   SteeringState& s = m.steer;
   const int nd = m.grid.ncellsD;
-  wave_forcing_allocate(m);
   s.xcellwav.assign(nd, 0.0f);
   s.ycellwav.assign(nd, 0.0f);
   s.iwavfl.assign(nd, 2, 0);

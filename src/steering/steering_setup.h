@@ -1,6 +1,6 @@
-// The steering set-up: the wave forcing fields on the flow grid, and (run mode 3)
-// the wave grid as the steering keeps it, with each grid's positions in the other
-// grid's frame.
+// The steering set-up: the steering's arrays of the wave forcing on the flow grid,
+// and (run mode 3) the wave grid as the steering keeps it, with each grid's positions
+// in the other grid's frame.
 #pragma once
 
 namespace hov {
@@ -16,15 +16,17 @@ struct Model;
 // (xcellwav, ycellwav) and the wave nodes in the flow frame (xwav, ywav).
 // Reads m.wave (ni, nj, dxa, dya, depin, xorig, yorig, azimuth), m.grid (x, y,
 // anglefl, xoriginfl, yoriginfl, ncells, ncellsD), m.run (simdir, flowpath),
-// m.sed.lsediment; writes m.steer (and m.flow.waves through ALLOC_WAVE_FORCING).
+// m.sed.lsediment; writes m.steer.
 void STEER_SETUP(Model& m);
 
-// Once per run (from STEER_SETUP, or the start-up of run mode 4): the wave forcing
-// fields on the flow grid with their start values (wave_forcing_allocate); wetwav
-// 1 in each active cell whose bed lies deeper than the drying depth (-zb > hmin),
-// else 0; xcellwav, ycellwav, the direction work array wavedir and the wave-to-flow
-// map (iwavfl (ncellsD, 2), wwavfl (ncellsD, 4)) 0.
-// Reads m.grid (ncells, ncellsD), m.flow (zb, hmin); writes m.flow.waves and m.steer.
+// Once per run (from STEER_SETUP, or the start-up of run mode 4): the steering's
+// arrays of the wave forcing on the flow grid: wetwav 1 in each active cell whose bed
+// lies deeper than the drying depth (-zb > hmin), else 0 (the bed of a hot start
+// included); xcellwav, ycellwav, the direction work array wavedir and the wave-to-flow
+// map (iwavfl (ncellsD, 2), wwavfl (ncellsD, 4)) 0. The forcing itself (m.flow.waves)
+// is allocated by the start-up before a hot-start file is read (wave_forcing_allocate,
+// core/wave_levels.h), which reads its levels straight into it.
+// Reads m.grid (ncells, ncellsD), m.flow (zb, hmin); writes m.steer.
 void ALLOC_WAVE_FORCING(Model& m);
 
 // The two grids' frames: each grid's local axes are the world axes turned

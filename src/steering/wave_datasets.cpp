@@ -11,11 +11,6 @@
 
 namespace hov {
 
-WaveLevel wave_level(WaveForcing& wf, int level) {
-  if (level == 1) return {wf.waveh1, wf.wavet1, wf.wavediss1, wf.wavestrx1, wf.wavestry1, wf.wunitx1, wf.wunity1};
-  return {wf.waveh2, wf.wavet2, wf.wavediss2, wf.wavestrx2, wf.wavestry2, wf.wunitx2, wf.wunity2};
-}
-
 const char* wave_dataset_name(WaveDatasetSlot slot) {
   switch (slot) {
     case kWaveRstressDset:
@@ -91,7 +86,7 @@ const std::vector<double>& WaveDatasets::step_times() {
     // The reader says what is wrong with the file or the path.
     float t = 0.0f;
     int ierr = 0;
-    READ_SCALAR_DSET_STEP(m_, m_.run.gridfile, path(kWaveHeightDset), 1, m_.flow.waves.waveh2, t, ierr);
+    READ_SCALAR_DSET_STEP(m_, m_.run.gridfile, path(kWaveHeightDset), 1, wave_level(m_, 2).waveh, t, ierr);
     stop(kWaveHeightDset, 1);
   }
   return m_.steer.wvdsettimes;
@@ -230,7 +225,6 @@ void WaveDatasets::no_waves_where_height_null(int step, const WaveLevel& level) 
 
 void WaveDatasets::levels_around(double t) {
   SteeringState& s = m_.steer;
-  WaveForcing& wf = m_.flow.waves;
   const std::vector<double>& times = step_times();
   const int n = static_cast<int>(times.size());
   const auto time_of = [&](int step) { return times[static_cast<std::size_t>(step - 1)]; };
@@ -239,12 +233,12 @@ void WaveDatasets::levels_around(double t) {
           "ERROR: " + dataset_text(kWaveHeightDset, path(kWaveHeightDset), m_.run.gridfile) + " holds no time step",
           m_.run.gridfile);
   }
+  const WaveLevel one = wave_level(m_, 1), two = wave_level(m_, 2);
   if (n == 1 || t > time_of(n)) {
     // One step, or past the last: both levels hold it.
-    if (s.ncycle != n) read_level(n, wave_level(wf, 2));
-    wf.tswave2 = time_of(n);
-    wave_level1_from_level2(m_);
-    wf.tswave1 = wf.tswave2;
+    if (s.ncycle != n) read_level(n, two);
+    two.time = time_of(n);
+    copy_wave_level(m_, 2, 1);
     s.ncycle = n;
     if (t > time_of(n)) {
       s.wvdsetend = true;
@@ -256,13 +250,13 @@ void WaveDatasets::levels_around(double t) {
   int j = 2;
   while (j < n && time_of(j) < t) ++j;
   if (j - 1 == s.ncycle) {
-    wave_level1_from_level2(m_);
+    copy_wave_level(m_, 2, 1);
   } else {
-    read_level(j - 1, wave_level(wf, 1));
+    read_level(j - 1, one);
   }
-  wf.tswave1 = time_of(j - 1);
-  read_level(j, wave_level(wf, 2));
-  wf.tswave2 = time_of(j);
+  one.time = time_of(j - 1);
+  read_level(j, two);
+  two.time = time_of(j);
   s.ncycle = j;
 }
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "core/wave_forcing.h"
+#include "core/wave_levels.h"
 #include "platform/arrays.h"
 #include "steering/state.h"
 
@@ -26,18 +26,6 @@ struct Model;
 
 // No sea has waves higher than this, m: a height above it is refused.
 inline constexpr float kWaveHeightLimit = 100.0f;
-
-// One wave forcing level of m.flow.waves (1 or 2), as the dataset reads fill it.
-struct WaveLevel {
-  Array1<float>& waveh;
-  Array1<float>& wavet;
-  Array1<float>& wavediss;
-  Array1<float>& wavestrx;
-  Array1<float>& wavestry;
-  Array1<float>& wunitx;
-  Array1<float>& wunity;
-};
-WaveLevel wave_level(WaveForcing& wf, int level);
 
 class WaveDatasets {
  public:
@@ -61,13 +49,14 @@ class WaveDatasets {
   // and nothing is read again.
   void levels_around(double t);
 
-  // Step `step` of every dataset whose card was given into the level: height, period,
-  // direction (into m.steer.wavedir, degrees; the unit vectors from it, (0, 0) where
-  // it is null), dissipation and stress. Where the height is null the cell has no
-  // waves: height, dissipation, stress and unit vectors 0, whatever the other datasets
-  // hold (a step null everywhere warns, once in a run); a period that is not above 0
-  // (or null) where the height is stops the run naming the record. A dataset that
-  // cannot be read stops the run naming the grid file, the dataset and the step.
+  // Step `step` of every dataset whose card was given into the level's fields (not its
+  // time, nor its breaking index, which no dataset feeds): height, period, direction
+  // (into m.steer.wavedir, degrees; the unit vectors from it, (0, 0) where it is null),
+  // dissipation and stress. Where the height is null the cell has no waves: height,
+  // dissipation, stress and unit vectors 0, whatever the other datasets hold (a step
+  // null everywhere warns, once in a run); a period that is not above 0 (or null) where
+  // the height is stops the run naming the record. A dataset that cannot be read stops
+  // the run naming the grid file, the dataset and the step.
   void read_level(int step, const WaveLevel& level);
 
   // Stops the run: step `step` of the dataset could not be read from the grid file.

@@ -23,8 +23,7 @@ void both(Model& m, std::initializer_list<std::string_view> lines) {
 // wave forcing lags the flow, which the run says once.
 void warn_if_lagging(Model& m) {
   SteeringState& s = m.steer;
-  WaveForcing& wf = m.flow.waves;
-  if (s.lagwarned || !(m.run.timesec > wf.tswave2)) return;
+  if (s.lagwarned || !(m.run.timesec > wave_level(m, 2).time)) return;
   s.lagwarned = true;
   m.io.say_both(
       "WARNING: The flow time step is longer than the steering interval: one wave run is made per flow "
@@ -48,29 +47,28 @@ WaveCall wave_call(const Model& m, int ncycle, bool coldstart) {
 
 void steered_wave_step(Model& m) {
   SteeringState& s = m.steer;
-  WaveForcing& wf = m.flow.waves;
   const RunState& r = m.run;
   m.io.con.line("");
   m.io.con.line("*** HOV-Flow run succesful ***");
   m.io.diag.append({"", "*** HOV-Flow run succesful ***"});
   s.ncycle += 1;
-  wf.tswave1 = wf.tswave2;
+  copy_wave_level(m, 2, 1);
   TIDE_LEVEL(m, r.timesec, s.tide1);
-  wave_level1_from_level2(m);
-  wf.tswave2 = wf.tswave2 + static_cast<double>(r.dtsteer);
-  TIDE_LEVEL(m, wf.tswave2, s.tide2);
+  const WaveLevel next = wave_level(m, 2);
+  next.time = next.time + static_cast<double>(r.dtsteer);
+  TIDE_LEVEL(m, next.time, s.tide2);
   FLOW_TO_WAVE(m);
   both(m, {"*** Starting HOV-Wave run ***", ""});
   // A later cycle: the start kind is the one the first call was told.
   WaveModel wave{m.wave, m.io};
   WaveCall call = wave_call(m, s.ncycle, m.wave.call.coldstart);
-  call.time = wf.tswave2 / 3600.0;
+  call.time = next.time / 3600.0;
   HOV_WAVE(wave, call);
   both(m, {"", "*** HOV-Wave run succesful ***", ""});
   GETWAVE(m);
   if (m.sed.lsediment) s.wetwav.fill(0.0f);
   both(m, {"", "*** Starting HOV-Flow Run ***"});
-  if (wf.tswave2 < wf.tswave1) {
+  if (next.time < wave_level(m, 1).time) {
     const std::string line = "Wave boundary input time series is wrong at " + std::to_string(s.ncycle);
     m.io.con.say(line);
     m.io.diag.append({" " + line, ""});
@@ -88,7 +86,7 @@ void dataset_wave_step(Model& m) {
 void WAVEINTERPOL(Model& m) {
   const RunMode mode = m.run.irunmode;
   if (mode != RunMode::flow_with_waves && mode != RunMode::flow_with_wave_datasets) return;
-  if (m.run.timesec > m.flow.waves.tswave2) {
+  if (m.run.timesec > wave_level(m, 2).time) {
     if (mode == RunMode::flow_with_waves) {
       steered_wave_step(m);
       warn_if_lagging(m);

@@ -23,8 +23,8 @@ WaveCall wave_call(const Model& m, int ncycle, bool coldstart);
 // Reads and writes m.steer, m.wave (through the wave run), m.flow (waves, us, vs).
 void WAVEINTERPOL(Model& m);
 
-// The wave step of run mode 3: the messages around it; ncycle + 1; tswave1 :=
-// tswave2; tide1 := TIDE_LEVEL(timesec); level 1 := level 2; tswave2 += dtsteer;
+// The wave step of run mode 3: the messages around it; ncycle + 1; level 1 := level 2
+// with its time (tswave1 := tswave2); tide1 := TIDE_LEVEL(timesec); tswave2 += dtsteer;
 // tide2 := TIDE_LEVEL(tswave2); FLOW_TO_WAVE; HOV_WAVE; GETWAVE (level 2); wetwav :=
 // 0 with sediment transport. A wave time that went back (tswave2 < tswave1, a
 // negative steering interval) stops the run with "Wave boundary input time series is

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/wave_levels.h"
 #include "model.h"
 #include "platform/format.h"
 #include "steering/grid_transfer.h"
@@ -105,10 +106,9 @@ void smooth_with_surf_masks(Model& m) {
 
 // Reads: the wave model's imod, azimuth, wheight, wperiod, wdirec, ibr, rsgx, rsgy;
 // the steering's wave-grid fields, maps and settings. Writes: hgtwav, perwav,
-// wunitxwav, wunitywav, brkwav, disswav, strxwav, strywav and the level-2 forcing.
+// wunitxwav, wunitywav, brkwav, disswav, strxwav, strywav and wave level 2.
 void GETWAVE(Model& m) {
   SteeringState& s = m.steer;
-  WaveForcing& wf = m.flow.waves;
   const WaveState& w = m.wave;
   m.io.con.line(" Starting wave-to-flow interpolation");
   m.io.con.line("  imod=" + fw::I(w.imod, 3));
@@ -116,18 +116,19 @@ void GETWAVE(Model& m) {
   WAVE_CELERITY(m);
   smooth_with_surf_masks(m);
   if (s.calcroller) ROLLER(m);
-  INTPOLATE_WAVFL(m, s.strxwav, wf.wavestrx2);
-  INTPOLATE_WAVFL(m, s.strywav, wf.wavestry2);
-  INTPOLATE_WAVFL(m, s.hgtwav, wf.waveh2);
-  INTPOLATE_WAVFL(m, s.perwav, wf.wavet2);
-  INTPOLATE_WAVFL(m, s.wunitxwav, wf.wunitx2);
-  INTPOLATE_WAVFL(m, s.wunitywav, wf.wunity2);
-  INTPOLATE_WAVFL(m, s.brkwav, wf.wbrk2);
-  INTPOLATE_WAVFL(m, s.disswav, wf.wavediss2);
+  const WaveLevel next = wave_level(m, 2);
+  INTPOLATE_WAVFL(m, s.strxwav, next.wavestrx);
+  INTPOLATE_WAVFL(m, s.strywav, next.wavestry);
+  INTPOLATE_WAVFL(m, s.hgtwav, next.waveh);
+  INTPOLATE_WAVFL(m, s.perwav, next.wavet);
+  INTPOLATE_WAVFL(m, s.wunitxwav, next.wunitx);
+  INTPOLATE_WAVFL(m, s.wunitywav, next.wunity);
+  INTPOLATE_WAVFL(m, s.brkwav, next.wbrk);
+  INTPOLATE_WAVFL(m, s.disswav, next.wavediss);
   // Both vectors are in the wave grid's axes.
   const float base = m.grid.anglefl - w.azimuth;
-  ROTATE_VECTOR(m, base, wf.wavestrx2, wf.wavestry2);
-  ROTATE_VECTOR(m, base, wf.wunitx2, wf.wunity2);
+  ROTATE_VECTOR(m, base, next.wavestrx, next.wavestry);
+  ROTATE_VECTOR(m, base, next.wunitx, next.wunity);
   m.io.con.line(" Wave-to-flow interpolation complete");
 }
 

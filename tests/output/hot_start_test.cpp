@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/dataset_readers.h"
+#include "core/wave_levels.h"
 #include "datafile/xmdf.h"
 #include "model.h"
 #include "output/dataset_writers.h"
@@ -854,6 +855,7 @@ void steered_state(HotStartModel& t) {
   Model& m = t.m;
   m.run.irunmode = RunMode::flow_with_waves;
   m.run.waveon = true;
+  wave_forcing_allocate(m);
   ALLOC_WAVE_FORCING(m);
   SteeringState& s = m.steer;
   WaveForcing& wf = m.flow.waves;
@@ -887,9 +889,10 @@ void steered_state(HotStartModel& t) {
 // both wave levels, each at its own time, with the exact times and the count of wave
 // runs as properties; the cells wet since the last wave run, the roller energy and the
 // wave model's depths on the wave grid; the concentration profile's correction factors.
-// Read back, the levels, times and count wait for the steering start, the clock is the
-// one written to the bit, and the first step's storage term starts from the
-// concentrations and correction factors read.
+// Read back, the levels and their times go straight into the wave forcing (allocated
+// before, as the start-up does), the count and the wave-grid state wait for the
+// steering start, the clock is the one written to the bit, and the first step's
+// storage term starts from the concentrations and correction factors read.
 TEST(HotStartWriter, ARunWithTheWaveModelInLineSavesItsWaveStateAndReadsItBack) {
   HotStartModel w;
   steered_state(w);
@@ -919,24 +922,25 @@ TEST(HotStartWriter, ARunWithTheWaveModelInLineSavesItsWaveStateAndReadsItBack) 
   r.sediment(1, 1);
   r.m.out.icfile = w.m.out.hsfile;
   r.m.out.coldstart = false;
+  wave_forcing_allocate(r.m);
   READ_HOTSTART(r.m);
   EXPECT_EQ(r.m.run.timesec, 1980.0);
   const HotStartWaves& hw = r.m.out.hotwaves;
   ASSERT_TRUE(hw.levels) << r.console();
   EXPECT_EQ(hw.ncycle, 3);
-  EXPECT_EQ(hw.tswave1, 3600.0);
-  EXPECT_EQ(hw.tswave2, 7200.0);
   const SteeringState& s = w.m.steer;
-  const WaveForcing& wf = w.m.flow.waves;
+  for (int k = 1; k <= 2; ++k) {
+    SCOPED_TRACE(testing::Message() << "level " << k);
+    const WaveLevel read = wave_level(r.m, k), written = wave_level(w.m, k);
+    EXPECT_EQ(read.time, k == 1 ? 3600.0 : 7200.0);
+    for (std::size_t f = 0; f < 8; ++f) {
+      const Array1<float>& a = *read.fields()[f];
+      const Array1<float>& b = *written.fields()[f];
+      ASSERT_EQ(a.size(), r.m.grid.ncellsD);
+      for (int i = 1; i <= r.m.grid.ncells; ++i) EXPECT_EQ(a(i), b(i)) << "field " << f << ", cell " << i;
+    }
+  }
   for (int i = 1; i <= r.m.grid.ncells; ++i) {
-    EXPECT_EQ(hw.level1.waveh(i), wf.waveh1(i)) << i;
-    EXPECT_EQ(hw.level1.wavet(i), wf.wavet1(i)) << i;
-    EXPECT_EQ(hw.level1.wavestry(i), wf.wavestry1(i)) << i;
-    EXPECT_EQ(hw.level1.wunitx(i), wf.wunitx1(i)) << i;
-    EXPECT_EQ(hw.level2.wunity(i), wf.wunity2(i)) << i;
-    EXPECT_EQ(hw.level2.wbrk(i), wf.wbrk2(i)) << i;
-    EXPECT_EQ(hw.level2.wavediss(i), wf.wavediss2(i)) << i;
-    EXPECT_EQ(hw.level2.wavestrx(i), wf.wavestrx2(i)) << i;
     EXPECT_EQ(hw.wetwav(i), s.wetwav(i)) << i;
     EXPECT_EQ(r.m.sed.Ctk1(i, 1), w.m.sed.Ctk(i, 1)) << i;
     EXPECT_EQ(r.m.sed.btk1(i, 1), w.m.sed.btk(i, 1)) << i;
@@ -997,8 +1001,18 @@ TEST(InitialCondition, AFileWithoutTheWaveStateStartsTheWaveModelAfreshWithAWarn
     r.m.out.icfile = c.file;
     r.m.out.coldstart = false;
     r.m.out.ictime = c.ictime;
+    wave_forcing_allocate(r.m);
     READ_HOTSTART(r.m);
     EXPECT_FALSE(r.m.out.hotwaves.levels);
+    // Nothing of the file's levels stays: both at the start values of the forcing.
+    for (int k = 1; k <= 2; ++k) {
+      const WaveLevel level = wave_level(r.m, k);
+      EXPECT_EQ(level.time, 0.0) << k;
+      for (const Array1<float>* a : level.fields()) {
+        const float start = a == &level.wavet ? 1.0f : 0.0f;
+        for (int i = 1; i <= r.m.grid.ncellsD; ++i) ASSERT_EQ((*a)(i), start) << "level " << k << ", cell " << i;
+      }
+    }
     EXPECT_NE(r.console().find(c.warning), std::string::npos) << r.console();
     EXPECT_NE(r.diag().find(c.warning), std::string::npos) << r.diag();
     if (c.ictime < 0.0) {
@@ -1060,6 +1074,7 @@ TEST(InitialCondition, ARunThatDoesNotContinueTheWavesWritesItsOwnOutputFromItsS
     t.m.run.waveon = c.mode != RunMode::flow_alone;
     t.m.out.icfile = c.file->m.out.hsfile;
     t.m.out.coldstart = false;
+    if (c.mode != RunMode::flow_alone) wave_forcing_allocate(t.m);
     READ_HOTSTART(t.m);
     EXPECT_EQ(t.m.run.timehrs, 2.0);
     EXPECT_EQ(t.m.out.hottime, c.own ? 2.0 : 4.0);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/wave_levels.h"
 #include "model.h"
 #include "start_fixture.h"
 #include "support/wave_projects.h"
@@ -27,6 +28,7 @@ TEST(WaveRunStart, AtStartTimeZeroTheRampIsZeroAndBothLevelsHoldTheWaveRun) {
     Model& m = f.m;
     m.run.rampdur = 1.0f;
     m.run.timesec = c.timesec;
+    wave_forcing_allocate(m);
     ALLOC_WAVE_FORCING(m);
     SteeringState& s = m.steer;
     WaveForcing& wf = m.flow.waves;
@@ -75,6 +77,7 @@ TEST(WaveRunStart, RunsTheWaveModelOnceAndTellsTheConsole) {
   f.m.run.simdir = f.dir.path() + "/";
   f.m.run.wavsimfile = "case.sim";
   test::write_wave_project(f.dir.path());
+  wave_forcing_allocate(f.m);
   steering_start(f.m);
   EXPECT_EQ(f.m.steer.ncycle, 1);
   EXPECT_EQ(f.m.flow.waves.waveh1.size(), f.m.grid.ncellsD);
@@ -90,6 +93,7 @@ struct WaveDatasets : StartFixture {
   WaveDatasets() {
     m.run.gridfile = dir.file("bay_grid.h5");
     m.run.rampdur = 1.0f;
+    wave_forcing_allocate(m);
     auto& p = m.steer.wvdsetpath;
     p[kWaveHeightDset] = "Waves/Height";
     p[kWavePeriodDset] = "Waves/Period";

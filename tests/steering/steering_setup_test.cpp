@@ -14,29 +14,31 @@ namespace {
 
 using test::SteeringGrid;
 
+// The steering's arrays at their start values; the wave forcing itself, allocated by the
+// start-up before a hot start reads the levels of the run it continues into it, is left
+// as it is: the levels a hot start read survive.
 TEST(AllocWaveForcing, StartValues) {
   SteeringGrid t(3, 2);
   Model& m = t.m;
   // Beds around the drying depth (0.02 m): deeper than it is wet.
   const float beds[6] = {-5.0f, -0.02f, -0.021f, 0.5f, 0.0f, -1.0f};
   for (int c = 1; c <= 6; ++c) m.flow.zb(c) = beds[c - 1];
+  WaveForcing& wf = m.flow.waves;
+  wf.tswave1 = 3600.0;
+  wf.waveh1(2) = 1.5f;
+  wf.wbrk2(3) = 1.0f;
   ALLOC_WAVE_FORCING(m);
   const SteeringState& s = m.steer;
-  const WaveForcing& wf = m.flow.waves;
   const int nd = m.grid.ncellsD;
   ASSERT_GT(nd, 6);
-  for (const Array1<float>* a : {&wf.wavet, &wf.wavet1, &wf.wavet2, &wf.wlen}) {
-    ASSERT_EQ(a->size(), nd);
-    for (int i = 1; i <= nd; ++i) EXPECT_EQ((*a)(i), 1.0f);
-  }
-  for (const Array1<float>* a :
-       {&wf.waveh,     &wf.waveh1,    &wf.waveh2,    &wf.waveangle, &wf.wbrk,     &wf.wbrk1,    &wf.wbrk2,
-        &wf.wavediss,  &wf.wavediss1, &wf.wavediss2, &wf.waveob,    &wf.wavestrx, &wf.wavestry, &wf.wavestrx1,
-        &wf.wavestry1, &wf.wavestrx2, &wf.wavestry2, &wf.wunitx,    &wf.wunitx1,  &wf.wunitx2,  &wf.wunity,
-        &wf.wunity1,   &wf.wunity2,   &wf.rollflow,  &s.xcellwav,   &s.ycellwav,  &s.wavedir}) {
+  for (const Array1<float>* a : {&s.xcellwav, &s.ycellwav, &s.wavedir}) {
     ASSERT_EQ(a->size(), nd);
     for (int i = 1; i <= nd; ++i) EXPECT_EQ((*a)(i), 0.0f);
   }
+  EXPECT_EQ(wf.tswave1, 3600.0);
+  EXPECT_EQ(wf.waveh1(2), 1.5f);
+  EXPECT_EQ(wf.wbrk2(3), 1.0f);
+  EXPECT_EQ(wf.waveh1.size(), nd);
   EXPECT_EQ(s.iwavfl.extent(1), nd);
   EXPECT_EQ(s.iwavfl.extent(2), 2);
   EXPECT_EQ(s.wwavfl.extent(2), 4);
@@ -183,7 +185,8 @@ TEST(SteerSetup, CacheNamesWaveGridArraysAndTheStartDepth) {
     } else {
       EXPECT_TRUE(s.depwav0.empty());
     }
-    EXPECT_EQ(wf.waveh.size(), m.grid.ncellsD);  // ALLOC_WAVE_FORCING ran
+    EXPECT_EQ(s.wetwav.size(), m.grid.ncellsD);  // ALLOC_WAVE_FORCING ran
+    EXPECT_EQ(wf.waveh.size(), m.grid.ncellsD);
   }
 }
 

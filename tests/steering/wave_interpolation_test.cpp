@@ -10,6 +10,7 @@
 #include <numbers>
 
 #include "core/telescoping_grid.h"
+#include "core/wave_levels.h"
 #include "model.h"
 #include "run/wave_start.h"
 #include "support/expect_stop.h"
@@ -62,6 +63,7 @@ struct SteeredRun : FlowModel {
     m.wave.workdir = dir.path() + "/";
     m.run.dtsteer = interval_s;
     test::write_wave_project(dir.path(), test::WaveProject().spectrum_file(test::wave_spectrum_text(2, 3, 6)));
+    wave_forcing_allocate(m);
     steering_start(m);
     m.run.ramp = 1.0f;
     set_level2(1);
@@ -223,6 +225,7 @@ struct DatasetRun : FlowModel {
   DatasetRun() {
     m.run.irunmode = RunMode::flow_with_wave_datasets;
     m.run.waveon = true;
+    wave_forcing_allocate(m);
     m.run.gridfile = dir.file("bay_grid.h5");
     m.grid.anglefl = 30.0f;
     auto& p = m.steer.wvdsetpath;
