@@ -17,9 +17,6 @@ namespace hov {
 
 namespace {
 
-// Times closer than this (h) are one time.
-constexpr double kSameTime = kSameStepTime;
-
 // "solution file" for the run's solution file, "output file" for the file of
 // an output group.
 std::string kind_of(const Model& m, const std::string& file) {
@@ -79,7 +76,7 @@ double StoredOutput::last_output_time() const {
   // The earliest time a dataset is due at after its last step, up to latest.
   std::optional<double> cut;
   const auto due = [&](const StoredDataset& d, double at) {
-    if (at > d.times.back() + kSameTime && at <= latest + kSameTime && (!cut || at < *cut)) cut = at;
+    if (at > d.times.back() + kSameStepTime && at <= latest + kSameStepTime && (!cut || at < *cut)) cut = at;
   };
   for (const StoredDataset& d : datasets) {
     if (d.times.empty()) continue;
@@ -95,7 +92,7 @@ double StoredOutput::last_output_time() const {
   double last = -1.0;
   for (const StoredDataset& d : datasets)
     for (double at : d.times)
-      if (at < *cut - kSameTime) last = std::max(last, at);
+      if (at < *cut - kSameStepTime) last = std::max(last, at);
   return last;
 }
 
@@ -157,7 +154,7 @@ void hide_later_output(Model& m, const StoredOutput& output, double hottime, dou
     if (HiddenSteps h; cut_steps(cut, d.path, d.times, h)) hidden.push_back({&d, std::move(h)});
   if (hidden.empty()) return;
 
-  if (own_from_start && hottime >= clock - kSameTime) {
+  if (own_from_start && hottime >= clock - kSameStepTime) {
     m.io.say_both(
         "WARNING: This run does not continue the waves of the run it restarts from, so the output steps after");
     m.io.say_both("  the hot start time " + fw::F(clock, 0, 4) +

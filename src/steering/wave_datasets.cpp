@@ -83,10 +83,10 @@ bool WaveDatasets::facts(WaveDatasetSlot slot) {
 
 const std::vector<double>& WaveDatasets::step_times() {
   if (!facts(kWaveHeightDset)) {
-    // The reader says what is wrong with the file or the path.
+    // The reader says what is wrong with the file or the path (read into the work array).
     float t = 0.0f;
     int ierr = 0;
-    READ_SCALAR_DSET_STEP(m_, m_.run.gridfile, path(kWaveHeightDset), 1, wave_level(m_, 2).waveh, t, ierr);
+    READ_SCALAR_DSET_STEP(m_, m_.run.gridfile, path(kWaveHeightDset), 1, m_.steer.wavedir, t, ierr);
     stop(kWaveHeightDset, 1);
   }
   return m_.steer.wvdsettimes;
@@ -348,7 +348,8 @@ void check_wave_datasets(Model& m) {
     }
 
     // The height's steps at the same times (in seconds, each from its own units).
-    const double sec = seconds_per_time_unit(f.timeunits) > 0.0 ? seconds_per_time_unit(f.timeunits) : 3600.0;
+    const double unit = seconds_per_time_unit(f.timeunits);
+    const double sec = unit > 0.0 ? unit : 3600.0;
     std::vector<double> times = f.times;
     for (double& t : times) t *= sec;
     if (slot == kWaveHeightDset) {

@@ -47,12 +47,7 @@ struct Example {
   // The cards of the example without those beginning with a word of `drop`.
   void cards(const std::vector<std::string>& lines, const std::vector<std::string>& drop = {}) const {
     std::string text;
-    std::size_t at = 0;
-    while (at < original.size()) {
-      std::size_t end = original.find('\n', at);
-      if (end == std::string::npos) end = original.size();
-      const std::string line = original.substr(at, end - at);
-      at = end + 1;
+    for (const std::string& line : test::text_lines(original)) {
       if (line.starts_with("DURATION_RUN")) continue;
       if (std::any_of(drop.begin(), drop.end(), [&](const std::string& w) { return line.starts_with(w); })) continue;
       if (line.starts_with("END_PARAMETERS"))

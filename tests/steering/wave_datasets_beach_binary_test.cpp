@@ -179,13 +179,7 @@ TEST(WaveDatasetBeach, RunModeFourContinuesARunModeThreeHotStartAtItsClock) {
   // cards, to 0.1 h, from the hot-start file, with the wave dataset cards.
   std::string cards;
   {
-    const std::string text = test::read_text(dir.file("beach.hvcards"));
-    std::size_t at = 0;
-    while (at < text.size()) {
-      std::size_t end = text.find('\n', at);
-      if (end == std::string::npos) end = text.size();
-      const std::string line = text.substr(at, end - at);
-      at = end + 1;
+    for (const std::string& line : test::text_lines(test::read_text(dir.file("beach.hvcards")))) {
       if (line.starts_with("HOV-WAVE_SIM_FILE") || line.starts_with("STEERING_INTERVAL") ||
           line.starts_with("WAVE_WATER_LEVEL") || line.starts_with("HOT_START"))
         continue;

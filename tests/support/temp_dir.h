@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace hov::test {
 
@@ -24,5 +25,7 @@ class TempDir {
 void write_text(const std::string& path, const std::string& text);
 // The whole file; empty when it cannot be read.
 std::string read_text(const std::string& path);
+// The lines of a text, without their line ends (a last line without one included).
+std::vector<std::string> text_lines(const std::string& text);
 
 }  // namespace hov::test
