@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/data_file_access.h"
+#include "core/hydro_cards.h"
 #include "core/wave_levels.h"
 #include "datafile/xmdf.h"
 #include "hydro/wet_dry.h"
@@ -644,6 +645,8 @@ void READ_HOTSTART(Model& m) {
   const bool at_write = std::abs(clock - written) <= kSameHour;
   if (exact && at_write && std::abs(seconds[0] / 3600.0 - clock) <= kSameHour) r.timesec = seconds[0];
   m.flow.stime = static_cast<float>(r.timesec);
+  // A start at or past the end has nothing to run: it stops before any file is changed.
+  require_time_to_run(m, "the hot start from " + icfile);
   // The wave state belongs to the time of the write.
   HotStartWaves& hw = o.hotwaves;
   const double wrote = exact ? seconds[0] : written * 3600.0;
