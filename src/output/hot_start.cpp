@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <type_traits>
@@ -157,6 +158,28 @@ struct IcRead {
             "ERROR: Property " + ppath + "/" + name + " of the initial-condition file " + file + " cannot be read as " +
                 std::to_string(n) + (std::is_same_v<T, int> ? " integer" : " real") + (n == 1 ? " value" : " values"),
             file);
+    return true;
+  }
+
+  // The text property `name` of the dataset at dpath. False when the file has no such
+  // property; one that is there but holds no single text stops the run naming it.
+  bool text_property(const std::string& dpath, const std::string& name, std::string& text) {
+    const std::string ppath = dpath + "/PROPERTIES";
+    hid_t props = -1;
+    if (data.open_group(ppath, props) < 0) return false;
+    XfStatus err = 0;
+    bool exists = false;
+    XF_DOES_PROPERTY_WITH_NAME_EXIST(props, name, exists, err);
+    if (err < 0 || !exists) return false;
+    int count = 0, width = 0;
+    std::vector<std::string> texts;
+    XF_GET_PROPERTY_STRING_LENGTH(props, name, count, width, err);
+    if (err >= 0 && count != 1) err = -1;
+    if (err >= 0) XF_READ_PROPERTY_STRING(props, name, count, width, texts, err);
+    if (err < 0 || texts.size() != 1)
+      fatal(m.io, "ERROR: Property " + ppath + "/" + name + " of the initial-condition file " + file +
+                      " cannot be read as one text", file);
+    text = std::string(fw::rtrim(texts.front()));
     return true;
   }
 
@@ -456,6 +479,17 @@ bool holds_wave_state(const IcRead& rd) {
   return false;
 }
 
+// The wave data file of the run with the wave model in line that wrote the file, as its
+// hot-start writer recorded it (from the file's folder); empty when it wrote none or the
+// file does not say (an older file).
+std::string earlier_wave_data_file(IcRead& rd) {
+  std::string name;
+  if (!rd.text_property(rd.path("/Wave_Height (2)"), "Wave_Data_File", name) || name.empty()) return {};
+  if (std::filesystem::path(native_path(name)).is_absolute()) return name;
+  const std::size_t sep = last_folder_separator(rd.file);
+  return sep == std::string::npos ? name : rd.file.substr(0, sep + 1) + name;
+}
+
 // No wave state to continue: the levels back at the start values the forcing was
 // allocated with (the file's values read into them so far undone).
 void forget_wave_state(Model& m) {
@@ -611,9 +645,13 @@ void READ_HOTSTART(Model& m) {
   const bool steered = r.irunmode == RunMode::flow_with_waves && r.waveon;
   bool own_waves = !steered && holds_wave_state(rd);
   if (steered) read_wave_state(m, rd);
+  // The wave data file of the run that wrote the file, whose later wave runs are not
+  // this run's either (in run mode 3 the wave model continues its own wave data file).
+  std::string earlier_waves;
   if (own_waves) {
     say(m, "WARNING: The hot start file " + icfile + " holds the wave state of a run with the wave model in line;");
     say(m, "  run mode " + std::to_string(static_cast<int>(r.irunmode)) + " does not use it.");
+    earlier_waves = earlier_wave_data_file(rd);
   }
 
   // Closed before the run's own output is looked at: it may be the same file.
@@ -621,12 +659,13 @@ void READ_HOTSTART(Model& m) {
 
   // The last output time: every dataset of the run's own output holds each of
   // its output times up to it.
-  const StoredOutput stored = read_stored_output(m);
+  StoredOutput stored = read_stored_output(m);
   o.hottime = stored.last_output_time();
   if (!stored.any_file) {
     say(m, "  Solution file is missing.");
     say(m, "  Will create new solution file.");
   }
+  if (!earlier_waves.empty()) read_stored_wave_runs(m, earlier_waves, stored);
 
   // The start time, kept in 64 bits as stored.
   if (o.ictime >= 0.0) clock = o.ictime;

@@ -38,7 +38,9 @@ void HOTSTART_SUMMARY(Model& m);
 // state of a run with the wave model in line, read in run mode 2 or 4, warns that
 // the state is not used; such a run, and one whose wave model runs afresh in run
 // mode 3, does not continue the waves of the run it restarts from: hottime is
-// then at most the start time, and every step of its output after it is hidden.
+// then at most the start time, and every step of its output after it is hidden;
+// in run mode 2 or 4 so are the wave runs stamped after it in the wave data file
+// of the run that wrote the file (its property "Wave_Data_File").
 // The run stops, with a non-zero status: when the file is missing (after a wait
 // for RETURN, which never blocks unattended); when it cannot be read as a data
 // file (empty, truncated, another kind of file) or holds no water level, naming
