@@ -31,10 +31,14 @@ void HOTSTART_SUMMARY(Model& m) {
   const OutputState& o = m.out;
   m.io.line_both("");
   m.io.line_both(o.coldstart ? "Cold Start" : "Hot Start");
+  // Where the files lie: a name without a folder on a card is in the card file's
+  // folder, the default hot-start file in the folder the run started in.
+  if (!o.coldstart) m.io.line_both("  Initial Condition File: " + absolute_name(std::string(fw::rtrim(o.icfile))));
   if (!o.lhotstart) return;
   m.io.line_both("  Writing Hot Start File");
   if (o.lhstime) m.io.line_both("    Hot Start Output Time: " + fw::F(o.hstime, 8, 2));
   if (o.lhsinterval) m.io.line_both("    Hot Start Recurring Interval: " + fw::F(o.hsinterval, 8, 2));
+  m.io.line_both("    Hot Start File: " + absolute_name(std::string(fw::rtrim(o.hsfile))));
 }
 
 namespace {

@@ -9,9 +9,10 @@ struct Model;
 struct OutputState;
 
 // Prints the hot-start settings to the console and the diagnostics file: an
-// empty line, "Cold Start" or "Hot Start", and while hot-start output is on
-// "  Writing Hot Start File" with the output time and the recurring interval
-// (F8.2, h) of the cards that gave them.
+// empty line, "Cold Start" or "Hot Start" (at a hot start with the full path of
+// the initial-condition file), and while hot-start output is on "  Writing Hot
+// Start File" with the output time and the recurring interval (F8.2, h) of the
+// cards that gave them and the full path of the hot-start file.
 void HOTSTART_SUMMARY(Model& m);
 
 // Reads the initial condition of a hot start from m.out.icfile (a hot-start

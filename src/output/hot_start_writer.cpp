@@ -299,10 +299,10 @@ void WRITE_HOTSTART(Model& m) {
   o.hsclock = now;
   if (!hot_start_due(o, prev, now)) return;
 
-  m.io.line_both("");
-  m.io.say_both("Writing Hotstart File at: " + fw::F(now, 0, 4) + " hrs");
-
   const std::string name(fw::rtrim(o.hsfile));
+  m.io.line_both("");
+  m.io.say_both("Writing Hotstart File at: " + fw::F(now, 0, 4) + " hrs to " + absolute_name(name));
+
   refuse_foreign_file(m, name);
   // The temporary file lies beside the hot-start file, so the rename replaces
   // the old file in one step: a reader never finds it half written.

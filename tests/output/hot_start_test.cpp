@@ -76,7 +76,8 @@ TEST(HotStartWriter, FlowOnlyFileHoldsPressureAndVelocityAndReadsBackBitEqual) {
   EXPECT_EQ(test::group_members(w.m.out.hsfile, "Datasets"),
             (std::vector<std::string>{"Current_Velocity", "Water_Pressure"}));
   EXPECT_FALSE(file_exists(w.m.out.hsfile + ".tmp"));
-  EXPECT_NE(w.console().find(" Writing Hotstart File at: 6.0000 hrs"), std::string::npos) << w.console();
+  EXPECT_NE(w.console().find(" Writing Hotstart File at: 6.0000 hrs to " + w.m.out.hsfile + "\n"), std::string::npos)
+      << w.console();
 
   HotStartModel r;
   r.m.out.icfile = w.m.out.hsfile;
