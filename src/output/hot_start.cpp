@@ -135,18 +135,26 @@ struct IcRead {
     return true;
   }
 
+  // The property group of the dataset at dpath when it holds the property `name`;
+  // -1 otherwise.
+  hid_t properties_with(const std::string& dpath, const std::string& name) const {
+    hid_t props = -1;
+    if (data.open_group(dpath + "/PROPERTIES", props) < 0) return -1;
+    XfStatus err = 0;
+    bool exists = false;
+    XF_DOES_PROPERTY_WITH_NAME_EXIST(props, name, exists, err);
+    return err < 0 || !exists ? -1 : props;
+  }
+
   // The property `name` (n values) of the dataset at dpath into values. False when the
   // file has no such property; one that is there but holds another number or kind of
   // values stops the run naming it.
   template <class T>
   bool property(const std::string& dpath, const std::string& name, int n, std::span<T> values) {
     const std::string ppath = dpath + "/PROPERTIES";
-    hid_t props = -1;
-    if (data.open_group(ppath, props) < 0) return false;
+    const hid_t props = properties_with(dpath, name);
+    if (props < 0) return false;
     XfStatus err = 0;
-    bool exists = false;
-    XF_DOES_PROPERTY_WITH_NAME_EXIST(props, name, exists, err);
-    if (err < 0 || !exists) return false;
     int count = 0;
     XF_GET_PROPERTY_NUMBER(props, name, count, err);
     if (err >= 0 && count != n) err = -1;
@@ -169,12 +177,9 @@ struct IcRead {
   // property; one that is there but holds no single text stops the run naming it.
   bool text_property(const std::string& dpath, const std::string& name, std::string& text) {
     const std::string ppath = dpath + "/PROPERTIES";
-    hid_t props = -1;
-    if (data.open_group(ppath, props) < 0) return false;
+    const hid_t props = properties_with(dpath, name);
+    if (props < 0) return false;
     XfStatus err = 0;
-    bool exists = false;
-    XF_DOES_PROPERTY_WITH_NAME_EXIST(props, name, exists, err);
-    if (err < 0 || !exists) return false;
     int count = 0, width = 0;
     std::vector<std::string> texts;
     XF_GET_PROPERTY_STRING_LENGTH(props, name, count, width, err);
@@ -688,7 +693,7 @@ void READ_HOTSTART(Model& m) {
   const bool at_write = std::abs(clock - written) <= kSameHour;
   if (exact && at_write && std::abs(seconds[0] / 3600.0 - clock) <= kSameHour) r.timesec = seconds[0];
   m.flow.stime = static_cast<float>(r.timesec);
-  // A start at or past the end has nothing to run: it stops before any file is changed.
+  // A start at or past the end has nothing to run: it stops before any step is hidden.
   require_time_to_run(m, "the hot start from " + icfile);
   // The wave state belongs to the time of the write.
   HotStartWaves& hw = o.hotwaves;

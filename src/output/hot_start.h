@@ -50,8 +50,8 @@ void HOTSTART_SUMMARY(Model& m);
 // not finite), naming the file, the dataset and the cause (the size found and
 // the cell count; the record); and when one of the run's own output files
 // cannot be read or belongs to another grid; and when the start time is at or
-// past the end of the run (DURATION_RUN, require_time_to_run), before any file
-// is changed.
+// past the end of the run (DURATION_RUN, require_time_to_run), before any step
+// of the output files is hidden.
 void READ_HOTSTART(Model& m);
 
 // Completes a hot start after READ_HOTSTART: the statistics gathered so far
