@@ -268,9 +268,10 @@ const HydroCard hydro_cards[] = {
        m.run.durrun = d;
        m.run.stimet = 3600.0f * d;
      },
-     {"real, hours", [](const Model& m) { return card_shown(m.run.durrun); },
+     {"real, hours", "required",
       "The model time at which the run ends, in hours from the start of the simulation; a hot start ends there too, "
-      "so it runs only the hours left."}},
+      "so it runs only the hours left. A run whose start (0 h, or the hot start's time) is at or past it has nothing "
+      "to run and stops with an error."}},
     {{"DURATION_RAMP"},
      [](Model& m, std::string_view c) {
        const float d = non_negative_real(m, c);
@@ -583,6 +584,25 @@ void check_run_length(Model& m) {
 }
 
 }  // namespace
+
+// Reads: stimet, durrun, timesec, the DURATION_RUN card's line, cardfile.
+void require_time_to_run(Model& m, const std::string& start) {
+  const RunState& r = m.run;
+  // The time loop's own test: it runs while the end lies after the clock.
+  if (static_cast<double>(r.stimet) > r.timesec) return;
+  const std::string starts = start + " starts at " + card_number(r.timesec / 3600.0) + " h";
+  if (card_noted(m, "DURATION_RUN"))
+    card_refuse_noted(m, "DURATION_RUN",
+                      "leaves nothing to run: the run ends at " + card_number(r.durrun) + " h, and " + starts +
+                          "; DURATION_RUN is the model time at which the run ends, counted from the start of the "
+                          "simulation (a hot start runs only the hours left), so it must lie after the start time");
+  fatal(m.io,
+        "ERROR: Nothing to run: the card file " + r.cardfile + " has no DURATION_RUN card, so the run ends at " +
+            card_number(static_cast<double>(r.stimet) / 3600.0) + " h, and " + starts +
+            "; DURATION_RUN gives the model time at which the run ends, in hours (card words are case-sensitive: "
+            "a word written otherwise draws \"not found\")",
+        r.cardfile);
+}
 
 // Reads: lstartdate, lstarthour, iyr, iday, starthour, the run length. Writes:
 // iyr, imonth, iday, ihour, cumdays, reftime, jhour0, jhouryear.

@@ -30,6 +30,14 @@ void READ_HYDRO_CARD(Model& m, std::string& cardname, bool& foundcard);
 // Without STARTING_JDATE nothing is computed; the hour card alone is an error.
 void finish_hydro_cards(Model& m);
 
+// A run with nothing to run stops before its first step: the run ends at
+// DURATION_RUN (m.run.stimet), and a run whose clock (m.run.timesec) is already
+// there or past it would make no step, write no output and no hot-start file.
+// `start` names the start and its time ("the cold start at 0 h", "the hot start
+// from <file> at 1.5 h"). The error names DURATION_RUN, its value (and line), or
+// that the card file has none, and the start; the run stops with exit status 1.
+void require_time_to_run(Model& m, const std::string& start);
+
 // The start date from a two-digit year (00-69 are 2000-2069, 70-99 are
 // 1970-1999) and a day of the year (1..365, 366 in a leap year; the caller
 // checks the range). Out: year the full year, month and day the date, cumdays

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "core/data_file_access.h"
+#include "core/hydro_cards.h"
 #include "core/wave_levels.h"
 #include "datafile/xmdf.h"
 #include "hydro/wet_dry.h"
@@ -29,10 +31,14 @@ void HOTSTART_SUMMARY(Model& m) {
   const OutputState& o = m.out;
   m.io.line_both("");
   m.io.line_both(o.coldstart ? "Cold Start" : "Hot Start");
+  // Where the files lie: a name without a folder on a card is in the card file's
+  // folder, the default hot-start file in the folder the run started in.
+  if (!o.coldstart) m.io.line_both("  Initial Condition File: " + absolute_name(std::string(fw::rtrim(o.icfile))));
   if (!o.lhotstart) return;
   m.io.line_both("  Writing Hot Start File");
   if (o.lhstime) m.io.line_both("    Hot Start Output Time: " + fw::F(o.hstime, 8, 2));
   if (o.lhsinterval) m.io.line_both("    Hot Start Recurring Interval: " + fw::F(o.hsinterval, 8, 2));
+  m.io.line_both("    Hot Start File: " + absolute_name(std::string(fw::rtrim(o.hsfile))));
 }
 
 namespace {
@@ -129,18 +135,26 @@ struct IcRead {
     return true;
   }
 
+  // The property group of the dataset at dpath when it holds the property `name`;
+  // -1 otherwise.
+  hid_t properties_with(const std::string& dpath, const std::string& name) const {
+    hid_t props = -1;
+    if (data.open_group(dpath + "/PROPERTIES", props) < 0) return -1;
+    XfStatus err = 0;
+    bool exists = false;
+    XF_DOES_PROPERTY_WITH_NAME_EXIST(props, name, exists, err);
+    return err < 0 || !exists ? -1 : props;
+  }
+
   // The property `name` (n values) of the dataset at dpath into values. False when the
   // file has no such property; one that is there but holds another number or kind of
   // values stops the run naming it.
   template <class T>
   bool property(const std::string& dpath, const std::string& name, int n, std::span<T> values) {
     const std::string ppath = dpath + "/PROPERTIES";
-    hid_t props = -1;
-    if (data.open_group(ppath, props) < 0) return false;
+    const hid_t props = properties_with(dpath, name);
+    if (props < 0) return false;
     XfStatus err = 0;
-    bool exists = false;
-    XF_DOES_PROPERTY_WITH_NAME_EXIST(props, name, exists, err);
-    if (err < 0 || !exists) return false;
     int count = 0;
     XF_GET_PROPERTY_NUMBER(props, name, count, err);
     if (err >= 0 && count != n) err = -1;
@@ -156,6 +170,25 @@ struct IcRead {
             "ERROR: Property " + ppath + "/" + name + " of the initial-condition file " + file + " cannot be read as " +
                 std::to_string(n) + (std::is_same_v<T, int> ? " integer" : " real") + (n == 1 ? " value" : " values"),
             file);
+    return true;
+  }
+
+  // The text property `name` of the dataset at dpath. False when the file has no such
+  // property; one that is there but holds no single text stops the run naming it.
+  bool text_property(const std::string& dpath, const std::string& name, std::string& text) {
+    const std::string ppath = dpath + "/PROPERTIES";
+    const hid_t props = properties_with(dpath, name);
+    if (props < 0) return false;
+    XfStatus err = 0;
+    int count = 0, width = 0;
+    std::vector<std::string> texts;
+    XF_GET_PROPERTY_STRING_LENGTH(props, name, count, width, err);
+    if (err >= 0 && count != 1) err = -1;
+    if (err >= 0) XF_READ_PROPERTY_STRING(props, name, count, width, texts, err);
+    if (err < 0 || texts.size() != 1)
+      fatal(m.io, "ERROR: Property " + ppath + "/" + name + " of the initial-condition file " + file +
+                      " cannot be read as one text", file);
+    text = std::string(fw::rtrim(texts.front()));
     return true;
   }
 
@@ -455,6 +488,17 @@ bool holds_wave_state(const IcRead& rd) {
   return false;
 }
 
+// The wave data file of the run with the wave model in line that wrote the file, as its
+// hot-start writer recorded it (from the file's folder); empty when it wrote none or the
+// file does not say (an older file).
+std::string earlier_wave_data_file(IcRead& rd) {
+  std::string name;
+  if (!rd.text_property(rd.path("/Wave_Height (2)"), "Wave_Data_File", name) || name.empty()) return {};
+  if (std::filesystem::path(native_path(name)).is_absolute()) return name;
+  const std::size_t sep = last_folder_separator(rd.file);
+  return sep == std::string::npos ? name : rd.file.substr(0, sep + 1) + name;
+}
+
 // No wave state to continue: the levels back at the start values the forcing was
 // allocated with (the file's values read into them so far undone).
 void forget_wave_state(Model& m) {
@@ -610,9 +654,13 @@ void READ_HOTSTART(Model& m) {
   const bool steered = r.irunmode == RunMode::flow_with_waves && r.waveon;
   bool own_waves = !steered && holds_wave_state(rd);
   if (steered) read_wave_state(m, rd);
+  // The wave data file of the run that wrote the file, whose later wave runs are not
+  // this run's either (in run mode 3 the wave model continues its own wave data file).
+  std::string earlier_waves;
   if (own_waves) {
     say(m, "WARNING: The hot start file " + icfile + " holds the wave state of a run with the wave model in line;");
     say(m, "  run mode " + std::to_string(static_cast<int>(r.irunmode)) + " does not use it.");
+    earlier_waves = earlier_wave_data_file(rd);
   }
 
   // Closed before the run's own output is looked at: it may be the same file.
@@ -620,12 +668,13 @@ void READ_HOTSTART(Model& m) {
 
   // The last output time: every dataset of the run's own output holds each of
   // its output times up to it.
-  const StoredOutput stored = read_stored_output(m);
+  StoredOutput stored = read_stored_output(m);
   o.hottime = stored.last_output_time();
   if (!stored.any_file) {
     say(m, "  Solution file is missing.");
     say(m, "  Will create new solution file.");
   }
+  if (!earlier_waves.empty()) read_stored_wave_runs(m, earlier_waves, stored);
 
   // The start time, kept in 64 bits as stored.
   if (o.ictime >= 0.0) clock = o.ictime;
@@ -644,6 +693,8 @@ void READ_HOTSTART(Model& m) {
   const bool at_write = std::abs(clock - written) <= kSameHour;
   if (exact && at_write && std::abs(seconds[0] / 3600.0 - clock) <= kSameHour) r.timesec = seconds[0];
   m.flow.stime = static_cast<float>(r.timesec);
+  // A start at or past the end has nothing to run: it stops before any step is hidden.
+  require_time_to_run(m, "the hot start from " + icfile);
   // The wave state belongs to the time of the write.
   HotStartWaves& hw = o.hotwaves;
   const double wrote = exact ? seconds[0] : written * 3600.0;

@@ -9,9 +9,10 @@ struct Model;
 struct OutputState;
 
 // Prints the hot-start settings to the console and the diagnostics file: an
-// empty line, "Cold Start" or "Hot Start", and while hot-start output is on
-// "  Writing Hot Start File" with the output time and the recurring interval
-// (F8.2, h) of the cards that gave them.
+// empty line, "Cold Start" or "Hot Start" (at a hot start with the full path of
+// the initial-condition file), and while hot-start output is on "  Writing Hot
+// Start File" with the output time and the recurring interval (F8.2, h) of the
+// cards that gave them and the full path of the hot-start file.
 void HOTSTART_SUMMARY(Model& m);
 
 // Reads the initial condition of a hot start from m.out.icfile (a hot-start
@@ -38,7 +39,9 @@ void HOTSTART_SUMMARY(Model& m);
 // state of a run with the wave model in line, read in run mode 2 or 4, warns that
 // the state is not used; such a run, and one whose wave model runs afresh in run
 // mode 3, does not continue the waves of the run it restarts from: hottime is
-// then at most the start time, and every step of its output after it is hidden.
+// then at most the start time, and every step of its output after it is hidden;
+// in run mode 2 or 4 so are the wave runs stamped after it in the wave data file
+// of the run that wrote the file (its property "Wave_Data_File").
 // The run stops, with a non-zero status: when the file is missing (after a wait
 // for RETURN, which never blocks unattended); when it cannot be read as a data
 // file (empty, truncated, another kind of file) or holds no water level, naming
@@ -46,7 +49,9 @@ void HOTSTART_SUMMARY(Model& m);
 // another number of values per step than the grid has cells, a value that is
 // not finite), naming the file, the dataset and the cause (the size found and
 // the cell count; the record); and when one of the run's own output files
-// cannot be read or belongs to another grid.
+// cannot be read or belongs to another grid; and when the start time is at or
+// past the end of the run (DURATION_RUN, require_time_to_run), before any step
+// of the output files is hidden.
 void READ_HOTSTART(Model& m);
 
 // Completes a hot start after READ_HOTSTART: the statistics gathered so far

@@ -58,44 +58,66 @@ void write_wave_grid_dataset(Model& m, const std::string& file, const std::strin
   if (st < 0 || closed < 0) hot_start_write_failure(m, "dataset " + dpath, file);
 }
 
+// The name of `target` from the folder of the file `from`, "/" between folders: relative
+// when one leads there, else absolute. So the name still holds when the folder that holds
+// both files is moved or copied.
+std::string name_from_folder_of(const std::string& from, const std::string& target) {
+  namespace fs = std::filesystem;
+  std::error_code ec1, ec2;
+  const fs::path t = fs::absolute(native_path(target), ec1).lexically_normal();
+  const fs::path folder = fs::absolute(native_path(from), ec2).lexically_normal().parent_path();
+  if (ec1 || ec2) return std::string(target);
+  const fs::path rel = t.lexically_relative(folder);
+  return (rel.empty() ? t : rel).generic_string();
+}
+
 // The exact times of the write, 64-bit seconds, as the property "Time_Seconds" of the
 // datasets they time (the datasets' own times are hours, which do not always give the
 // seconds back exactly): the model clock on "Water_Pressure"; in a run with the wave
 // model in line the times of wave levels 1 and 2 on "Wave_Height (1)" and "Wave_Height
-// (2)", the latter also with "Wave_Runs", the count of wave runs made so far.
-void write_hotstart_clock(Model& m, const std::string& file) {
+// (2)", the latter also with "Wave_Runs", the count of wave runs made so far, and, when
+// the run writes a wave data file, "Wave_Data_File", its name from the hot-start file's
+// folder (a continuation that does not continue the waves hides its later wave runs).
+// `file` is written now, `name` the hot-start file it becomes.
+void write_hotstart_clock(Model& m, const std::string& file, const std::string& name) {
   const std::string path = std::string(fw::rtrim(m.out.hspath)) + "/";
   hid_t fid = -1;
   XfStatus st = 0;
   XF_OPEN_FILE(native_path(file), false, fid, st);
   if (st < 0) hot_start_write_failure(m, "the exact times of its datasets", file);
-  const auto properties = [&](const std::string& name, double seconds, const int* runs) {
+  const auto properties = [&](const std::string& dataset, double seconds, const int* runs,
+                              const std::string* wave_file) {
     hid_t d = -1, props = -1;
     XfStatus err = 0;
-    XF_OPEN_GROUP(fid, path + name, d, err);
+    XF_OPEN_GROUP(fid, path + dataset, d, err);
     if (err >= 0) XF_CREATE_PROPERTY_GROUP(d, props, err);
     if (err >= 0) XF_WRITE_PROPERTY_DOUBLE(props, "Time_Seconds", 1, std::span(&seconds, 1), -1, err);
     if (err >= 0 && runs) XF_WRITE_PROPERTY_INT(props, "Wave_Runs", 1, std::span(runs, 1), -1, err);
+    if (err >= 0 && wave_file) XF_WRITE_PROPERTY_STRING(props, "Wave_Data_File", *wave_file, err);
     XfStatus closed = 0;
     if (props >= 0) XF_CLOSE_GROUP(props, closed);
     if (d >= 0) XF_CLOSE_GROUP(d, closed);
     if (err < 0 || closed < 0) {
       XF_CLOSE_FILE(fid, closed);
-      hot_start_write_failure(m, "the exact time of dataset " + path + name, file);
+      hot_start_write_failure(m, "the exact time of dataset " + path + dataset, file);
     }
   };
-  properties("Water_Pressure", m.run.timesec, nullptr);
+  properties("Water_Pressure", m.run.timesec, nullptr, nullptr);
   if (steered_waves(m)) {
-    properties("Wave_Height (1)", wave_level(m, 1).time, nullptr);
-    properties("Wave_Height (2)", wave_level(m, 2).time, &m.steer.ncycle);
+    // The wave data file, when the run writes one: the wave model's own output, or the roller's.
+    const bool writes = m.wave.ixmdf >= 1 || m.steer.rollxmdf;
+    const std::string wave_file = name_from_folder_of(name, m.wave.names.xmdfname);
+    properties("Wave_Height (1)", wave_level(m, 1).time, nullptr, nullptr);
+    properties("Wave_Height (2)", wave_level(m, 2).time, &m.steer.ncycle, writes ? &wave_file : nullptr);
   }
   XfStatus closed = 0;
   XF_CLOSE_FILE(fid, closed);
   if (closed < 0) hot_start_write_failure(m, "the exact times of its datasets", file);
 }
 
-// Every dataset of one hot-start write, in file order, into the data file `file`.
-void write_hotstart_datasets(Model& m, const std::string& file) {
+// Every dataset of one hot-start write, in file order, into the data file `file`, which
+// becomes the hot-start file `name`.
+void write_hotstart_datasets(Model& m, const std::string& file, const std::string& name) {
   const OutputState& o = m.out;
   FlowState& f = m.flow;
   const std::string path = std::string(fw::rtrim(o.hspath)) + "/";
@@ -192,7 +214,7 @@ void write_hotstart_datasets(Model& m, const std::string& file) {
       written("Depth (wave grid)");
     }
   }
-  write_hotstart_clock(m, file);
+  write_hotstart_clock(m, file, name);
 }
 
 // The hot-start file must be a data file of this layout before it may be
@@ -277,10 +299,10 @@ void WRITE_HOTSTART(Model& m) {
   o.hsclock = now;
   if (!hot_start_due(o, prev, now)) return;
 
-  m.io.line_both("");
-  m.io.say_both("Writing Hotstart File at: " + fw::F(now, 0, 4) + " hrs");
-
   const std::string name(fw::rtrim(o.hsfile));
+  m.io.line_both("");
+  m.io.say_both("Writing Hotstart File at: " + fw::F(now, 0, 4) + " hrs to " + absolute_name(name));
+
   refuse_foreign_file(m, name);
   // The temporary file lies beside the hot-start file, so the rename replaces
   // the old file in one step: a reader never finds it half written.
@@ -291,7 +313,7 @@ void WRITE_HOTSTART(Model& m) {
   std::string why;
   if (!remove_file(temp, &why)) fatal(m.io, "ERROR: Could not remove the old temporary file " + temp + ": " + why, temp);
   try {
-    write_hotstart_datasets(m, temp);
+    write_hotstart_datasets(m, temp, name);
   } catch (...) {
     remove_file(temp);
     m.io.line_both("ERROR: The hot start file " + name + " was not written; it keeps its previous state");

@@ -8,7 +8,8 @@ struct Model;
 
 // Writes the hot-start file when its output time or the next automatic interval
 // has come (it decides itself, hot_start_due); called every step while
-// m.out.lhotstart is on. The datasets go to a temporary file beside hsfile that
+// m.out.lhotstart is on, saying so with the time and the file's full path
+// ("Writing Hotstart File at: <t> hrs to <path>"). The datasets go to a temporary file beside hsfile that
 // is renamed over it when complete: a failed write keeps the previous file,
 // removes the temporary one and stops the run naming file and dataset. An
 // hsfile that is not a data file of this model is never replaced. Then, under

@@ -10,6 +10,7 @@
 #include "datafile/xmdf_step_hiding.h"
 #include "model.h"
 #include "output/global_output.h"
+#include "output/run_inputs.h"
 #include "platform/format.h"
 #include "platform/paths.h"
 
@@ -67,7 +68,7 @@ void set_schedule(const Model& m, const std::string& file, const std::string& na
 double StoredOutput::latest_time() const {
   double t = -1.0;
   for (const StoredDataset& d : datasets)
-    if (!d.times.empty()) t = std::max(t, d.times.back());
+    if (!d.wave_run && !d.times.empty()) t = std::max(t, d.times.back());
   return t;
 }
 
@@ -79,20 +80,22 @@ double StoredOutput::last_output_time() const {
     if (at > d.times.back() + kSameStepTime && at <= latest + kSameStepTime && (!cut || at < *cut)) cut = at;
   };
   for (const StoredDataset& d : datasets) {
-    if (d.times.empty()) continue;
+    if (d.wave_run || d.times.empty()) continue;
     if (d.schedule == StoredDataset::Schedule::list) {
       for (double at : d.list) due(d, at);
     } else if (d.schedule == StoredDataset::Schedule::unknown) {
       for (const StoredDataset& other : datasets)
-        for (double at : other.times) due(d, at);
+        if (!other.wave_run)
+          for (double at : other.times) due(d, at);
     }
   }
   if (!cut) return latest;
   // The latest time any dataset holds before the cut.
   double last = -1.0;
   for (const StoredDataset& d : datasets)
-    for (double at : d.times)
-      if (at < *cut - kSameStepTime) last = std::max(last, at);
+    if (!d.wave_run)
+      for (double at : d.times)
+        if (at < *cut - kSameStepTime) last = std::max(last, at);
   return last;
 }
 
@@ -141,35 +144,76 @@ StoredOutput read_stored_output(Model& m) {
   return out;
 }
 
+// Reads: the wave data file. Writes: the console and the diagnostics file.
+void read_stored_wave_runs(Model& m, const std::string& file, StoredOutput& output) {
+  if (!file_exists(file)) return;
+  const auto left = [&](const std::string& why) {
+    m.io.say_both("WARNING: The wave data file " + file + " of the run this hot start continues " + why + ";");
+    m.io.say_both("  its wave runs after the hot start time are left as they are");
+  };
+  if (is_run_input(m, file)) return left("is an input of this run");
+  ReadOnlyDataFile data(file);
+  if (!data.ok()) return left(open_failure_cause(file, data.status()));
+  hid_t group = -1;
+  if (data.open_group("Dataset", group) < 0) return;  // no wave run yet
+  std::vector<std::string> names;
+  if (dataset_group_names(group, names) < 0) return left("cannot be read: its datasets cannot be listed");
+  std::vector<StoredDataset> runs;
+  for (const std::string& name : names) {
+    StoredDataset d;
+    d.file = file;
+    d.path = "Dataset/" + name;
+    d.schedule = StoredDataset::Schedule::none;
+    d.wave_run = true;
+    hid_t id = -1;
+    if (data.open_group(d.path, id) < 0 || visible_step_times(id, d.times) < 0)
+      return left("cannot be read: the times of dataset " + d.path + " cannot be read");
+    runs.push_back(std::move(d));
+  }
+  for (StoredDataset& d : runs) output.datasets.push_back(std::move(d));
+}
+
 // Reads: the output files. Writes: "NumTimes" of the datasets whose later steps
 // are hidden; the console and the diagnostics file.
 void hide_later_output(Model& m, const StoredOutput& output, double hottime, double clock, bool own_from_start) {
   const StepCut cut{.after = hottime, .from = clock};
+  const StepCut later_waves{.after = clock};  // the wave runs made after the restart
   struct Hidden {
     const StoredDataset* dataset;
     HiddenSteps steps;
   };
-  std::vector<Hidden> hidden;
+  // Under the warning that the output does not end at one time, and under the one
+  // that this run does not continue the waves.
+  std::vector<Hidden> cut_short, not_own;
+  const bool own = own_from_start && hottime >= clock - kSameStepTime;
   for (const StoredDataset& d : output.datasets)
-    if (HiddenSteps h; cut_steps(cut, d.path, d.times, h)) hidden.push_back({&d, std::move(h)});
-  if (hidden.empty()) return;
+    if (HiddenSteps h; cut_steps(d.wave_run ? later_waves : cut, d.path, d.times, h))
+      (own || d.wave_run ? not_own : cut_short).push_back({&d, std::move(h)});
+  if (cut_short.empty() && not_own.empty()) return;
 
-  if (own_from_start && hottime >= clock - kSameStepTime) {
+  const auto name_each = [&](const std::vector<Hidden>& hidden) {
+    for (const Hidden& h : hidden) {
+      const StoredDataset& d = *h.dataset;
+      const bool written = d.schedule != StoredDataset::Schedule::none;
+      m.io.say_both("    " + d.path + " in " + d.file + ": " + h.steps.text() +
+                    (written ? "" : ", not written by this run"));
+    }
+  };
+  if (!cut_short.empty()) {
+    m.io.say_both("WARNING: The output datasets do not end at one time (a run stopped while writing its output?).");
+    m.io.say_both("  Every dataset holds each of its output times up to " + fw::F(hottime, 0, 4) +
+                  " hrs; these datasets hide their later steps, and this run writes its own output from there:");
+    name_each(cut_short);
+  }
+  if (!not_own.empty()) {
     m.io.say_both(
         "WARNING: This run does not continue the waves of the run it restarts from, so the output steps after");
     m.io.say_both("  the hot start time " + fw::F(clock, 0, 4) +
                   " hrs are not its own; these datasets hide them, and this run writes its own output from there:");
-  } else {
-    m.io.say_both("WARNING: The output datasets do not end at one time (a run stopped while writing its output?).");
-    m.io.say_both("  Every dataset holds each of its output times up to " + fw::F(hottime, 0, 4) +
-                  " hrs; these datasets hide their later steps, and this run writes its own output from there:");
+    name_each(not_own);
   }
-  for (const Hidden& h : hidden) {
-    const StoredDataset& d = *h.dataset;
-    const bool written = d.schedule != StoredDataset::Schedule::none;
-    m.io.say_both("    " + d.path + " in " + d.file + ": " + h.steps.text() +
-                  (written ? "" : ", not written by this run"));
-  }
+  std::vector<Hidden> hidden = std::move(cut_short);
+  for (Hidden& h : not_own) hidden.push_back(std::move(h));
   for (const Hidden& h : hidden) {
     const std::string& file = h.dataset->file;
     hid_t fileId = -1;

@@ -21,6 +21,9 @@ struct StoredDataset {
   std::vector<double> times;
   Schedule schedule = Schedule::unknown;
   std::vector<double> list;  // the group's output times, h (schedule list)
+  // A wave run of the wave data file of the run restarted from (path "Dataset/<name>"),
+  // which this run does not write; never part of the last output time.
+  bool wave_run = false;
 };
 
 // What the run's own output files hold.
@@ -56,6 +59,14 @@ struct StoredOutput {
 // m.flow.simlabel, m.grid.ncellsfull.
 StoredOutput read_stored_output(Model& m);
 
+// Adds the datasets of the "Dataset" group of `file`, the wave data file of the run
+// with the wave model in line that a run without it restarts from, with their
+// visible times (as wave runs, schedule none), so that hide_later_output hides the
+// wave runs made after the restart. A file that does not exist adds nothing; one
+// that is an input of this run, or cannot be read, is left as it is, with a warning
+// naming it. Call after the last output time is taken from `output`.
+void read_stored_wave_runs(Model& m, const std::string& file, StoredOutput& output);
+
 // Hides the steps of the run's own output that are not this run's, with the
 // data-file library's trailing-step operation ("NumTimes"), so that the run's
 // next write of a dataset takes their place: every step after `hottime` (h)
@@ -66,6 +77,9 @@ StoredOutput read_stored_output(Model& m);
 // continue the run it restarts from as it was (`own_from_start`: it does not
 // continue its waves) starts its own output at `clock`: its caller passes a
 // `hottime` no later than `clock`.
+// The wave runs of the wave data file of the run restarted from (wave_run) hide
+// every step after `clock`: this run makes none, and those up to the restart are
+// the history it continues.
 // A warning on the console and in the diagnostics file says why, and names
 // each dataset with the steps it hides (and whether this run writes it);
 // nothing is said when nothing is hidden. A file that cannot be changed stops

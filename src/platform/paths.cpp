@@ -48,4 +48,11 @@ bool same_file(std::string_view a, std::string_view b) {
   return !ec && eq;
 }
 
+std::string absolute_name(std::string_view name) {
+  std::error_code ec;
+  const std::filesystem::path p = std::filesystem::absolute(native_path(name), ec);
+  if (ec) return std::string(name);
+  return p.lexically_normal().generic_string();
+}
+
 }  // namespace hov

@@ -22,5 +22,9 @@ bool is_folder(std::string_view name);
 bool remove_file(std::string_view name, std::string* why = nullptr);
 // The same file (after resolving links and relative folders), when both exist.
 bool same_file(std::string_view a, std::string_view b);
+// The name made absolute (from the folder the run started in) and normal, "/"
+// between folders: where a file lies, for messages. The name as given when the
+// working folder cannot be asked.
+std::string absolute_name(std::string_view name);
 
 }  // namespace hov

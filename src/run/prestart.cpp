@@ -5,6 +5,7 @@
 #include "boundary/tidal_constituents.h"
 #include "core/cartesian_grid.h"
 #include "core/face_geometry.h"
+#include "core/hydro_cards.h"
 #include "core/hydro_summary.h"
 #include "core/telescoping_grid.h"
 #include "core/wave_levels.h"
@@ -45,6 +46,8 @@ void PRESTART(Model& m) {
 
   READ_CARDS(m);
   require_time_step(m);
+  // A hot start knows its start time once it has read its file (READ_HOTSTART checks it there).
+  if (o.coldstart) require_time_to_run(m, "the cold start");
   if (r.ltelgrid) {
     READ_TELGRID(m);
   } else {

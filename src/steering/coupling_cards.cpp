@@ -103,7 +103,7 @@ constexpr SteeringCard kSteeringCards[] = {
      {"file (not used), path in the grid file", "none (0, with a warning)",
       "Forces the flow with stored waves (run mode 4): the wave forcing, a vector dataset in world axes as the wave "
       "data file's \"RadStress\" (along the grid's own axes when the dataset is marked \"LocalCoords\", as a "
-      "solution file's \"Wave_Rad_Str\")."}},
+      "solution file's \"Wave_Rad_Str\": the integer attribute \"LocalCoords\" equal to 1 on the dataset's group)."}},
     {"WAVE_HEIGHT_DATASET", wave_dataset_card<kWaveHeightDset>, "WAVE_HEIGHT_DATASET",
      {"file (not used), path in the grid file", "none (needed in run mode 4)",
       "Stored waves (run mode 4): the wave height (m, 0 to 100); its time steps set the clock of the wave forcing."}},

@@ -2,6 +2,7 @@
 // uninterrupted run's output times, once each, in order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -303,6 +304,76 @@ TEST(HotStartRun, FilesThatCannotServeAHotStartStopItNamingFileAndCause) {
     EXPECT_NE(test::read_text(r.proj + "/HOV_DIAG.txt").find(c.message), std::string::npos);
     EXPECT_EQ(rr.out.find("missing"), std::string::npos) << rr.out;
     EXPECT_EQ(rr.out.find("START OF SIMULATION"), std::string::npos) << rr.out;
+    test::expect_unchanged(before, r.proj);
+  }
+}
+
+
+// A run with nothing to run: a hot start at or past DURATION_RUN (the run ends there;
+// at exactly the end as well, where it would make no step and write nothing), or a
+// card file without DURATION_RUN (the card word in lower case draws "not found", and
+// the run would end at 0 h). Each stops before its first step with exit status 1,
+// naming DURATION_RUN, its value or that the card file has none, and the start and
+// its time, and changes no file: the hot start does not hide the water level that a
+// stopped output left at 2.5 h without its currents, as a run would.
+TEST(HotStartRun, ARunWithNothingToRunStopsNamingDurationRunAndTheStart) {
+  Channel b;
+  ASSERT_NO_FATAL_FAILURE(run_channel(b, {"DURATION_RUN 2.0", "HOT_START_TIME 1.5", "HOT_START_OUTPUT_FILE hs.h5"}));
+  change_dataset(b.sol(), "Simulation/Water_Elevation", [&](hid_t id) {
+    XfStatus err = 0;
+    XF_WRITE_SCALAR_TIMESTEP(id, 2.5, 24, std::vector<float>(24, 0.0f), err);
+    EXPECT_GE(err, 0);
+  });
+  const std::string hot = "INITIAL_CONDITION_FILE hs.h5 Datasets";
+  const std::string rule = "; DURATION_RUN is the model time at which the run ends, counted from the start of the "
+                           "simulation (a hot start runs only the hours left), so it must lie after the start time\n";
+  const std::string none = "; DURATION_RUN gives the model time at which the run ends, in hours (card words are "
+                           "case-sensitive: a word written otherwise draws \"not found\")\n";
+  struct Case {
+    const char* what;
+    std::vector<std::string> cards;
+    std::string message;  // after "ERROR: ", the line of DURATION_RUN in place of "<line>"
+  };
+  const Case cases[] = {
+      {"hot start past the end", {"DURATION_RUN 1.0", hot},
+       "The value of card DURATION_RUN on line <line> of proj/bay.hvcards leaves nothing to run: the run ends at 1 "
+       "h, and the hot start from proj/hs.h5 starts at 1.5 h" + rule},
+      {"hot start at the end", {"DURATION_RUN 1.5", hot},
+       "The value of card DURATION_RUN on line <line> of proj/bay.hvcards leaves nothing to run: the run ends at "
+       "1.5 h, and the hot start from proj/hs.h5 starts at 1.5 h" + rule},
+      {"no DURATION_RUN, cold start", {"duration_run 3.0"},
+       "Nothing to run: the card file proj/bay.hvcards has no DURATION_RUN card, so the run ends at 0 h, and the "
+       "cold start starts at 0 h" + none},
+      {"no DURATION_RUN, hot start", {"duration_run 3.0", hot},
+       "Nothing to run: the card file proj/bay.hvcards has no DURATION_RUN card, so the run ends at 0 h, and the "
+       "hot start from proj/hs.h5 starts at 1.5 h" + none},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Channel r;
+    std::filesystem::copy(b.proj, r.proj, std::filesystem::copy_options::recursive);
+    std::filesystem::remove(r.proj + "/HOV_DIAG.txt");  // B's; this run writes its own
+    r.cards(c.cards);
+    std::string message = " ERROR: " + c.message;
+    if (const auto at = message.find("<line>"); at != std::string::npos) {
+      const std::vector<std::string> lines = test::text_lines(test::read_text(r.proj + "/bay.hvcards"));
+      const auto card = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.starts_with("DURATION_RUN");
+      });
+      ASSERT_NE(card, lines.end());
+      message.replace(at, 6, std::to_string(card - lines.begin() + 1));
+    }
+    const auto before = test::checksums(r.proj);
+    const auto rr = r.hov();
+    EXPECT_EQ(rr.signal, 0);
+    EXPECT_EQ(rr.exit_status, 1) << rr.out << rr.err;
+    EXPECT_NE(rr.out.find(message), std::string::npos) << message << "\n" << rr.out;
+    EXPECT_NE(test::read_text(r.proj + "/HOV_DIAG.txt").find(message), std::string::npos);
+    if (c.cards.front().starts_with("duration_run")) {
+      EXPECT_NE(rr.out.find(" duration_run                       not found\n"), std::string::npos) << rr.out;
+    }
+    EXPECT_EQ(rr.out.find("START OF SIMULATION"), std::string::npos) << rr.out;
+    EXPECT_EQ(rr.out.find("hide"), std::string::npos) << rr.out;
     test::expect_unchanged(before, r.proj);
   }
 }

@@ -1,7 +1,7 @@
 // A Model for the hot-start and statistics tests: a Cartesian grid of ni x nj
 // cells of 10 m (bed 2 m below the datum, a ghost cell behind every outer face)
-// with its face geometry, the project "bay" in a temporary folder, the output
-// defaults, and the hot-start and statistics defaults.
+// with its face geometry, the project "bay" in a temporary folder, a run to 100 h,
+// the output defaults, and the hot-start and statistics defaults.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -40,6 +40,7 @@ struct HotStartModel : TestModel {
     m.run.solfile = m.run.flowpath + "bay_sol.h5";
     m.run.dtcard = 60.0f;
     m.run.dtime = 60.0f;
+    m.run.stimet = 100.0f * 3600.0f;  // the run ends at 100 h, after every start of these tests
     m.flow.reftime = 2455228.75;
     OUTPUT_DEFAULTS(m);
     HOTSTART_DEFAULTS(m);

@@ -22,6 +22,7 @@
 #include "sediment/grain_sizes.h"
 #include "steering/steering_setup.h"
 #include "support/expect_stop.h"
+#include "support/grid_files.h"
 
 namespace hov {
 namespace {
@@ -75,7 +76,8 @@ TEST(HotStartWriter, FlowOnlyFileHoldsPressureAndVelocityAndReadsBackBitEqual) {
   EXPECT_EQ(test::group_members(w.m.out.hsfile, "Datasets"),
             (std::vector<std::string>{"Current_Velocity", "Water_Pressure"}));
   EXPECT_FALSE(file_exists(w.m.out.hsfile + ".tmp"));
-  EXPECT_NE(w.console().find(" Writing Hotstart File at: 6.0000 hrs"), std::string::npos) << w.console();
+  EXPECT_NE(w.console().find(" Writing Hotstart File at: 6.0000 hrs to " + w.m.out.hsfile + "\n"), std::string::npos)
+      << w.console();
 
   HotStartModel r;
   r.m.out.icfile = w.m.out.hsfile;
@@ -1033,15 +1035,21 @@ TEST(InitialCondition, AFileWithoutTheWaveStateStartsTheWaveModelAfreshWithAWarn
 // mode 3) does not continue that run as it was: the steps its output files hold after
 // the hot start time are not its own. Every dataset hides them (those this run does not
 // write too) with a warning naming each, and the run writes its own output from its
-// start on. The file's wave state unused draws one warning of its own. A run that
-// continues the waves, or a run without waves from a file without them, keeps the steps
-// up to the last output time, which it would write the same.
+// start on; in run modes 2 and 4 so do the wave runs after the hot start time in the
+// wave data file of the run that wrote the file, which the file names (from its own
+// folder): this run makes none. The file's wave state unused draws one warning of its
+// own. A run that continues the waves (whose wave model continues the wave data file
+// itself), or a run without waves from a file without them, keeps the steps up to the
+// last output time, which it would write the same.
 TEST(InitialCondition, ARunThatDoesNotContinueTheWavesWritesItsOwnOutputFromItsStart) {
   HotStartModel flow;  // written in run mode 2
   running_state(flow);
   write_once(flow, 2.0);
-  HotStartModel steered;  // written in run mode 3
+  HotStartModel steered;  // written in run mode 3, with its wave data file beside the hot-start file
   steered_state(steered);
+  steered.m.wave.ixmdf = 1;
+  const std::string waves = steered.dir.file("waves_out.h5");
+  steered.m.wave.names.xmdfname = waves;
   write_once(steered, 2.0);
   struct Case {
     const char* what;
@@ -1075,7 +1083,14 @@ TEST(InitialCondition, ARunThatDoesNotContinueTheWavesWritesItsOwnOutputFromItsS
     t.m.out.icfile = c.file->m.out.hsfile;
     t.m.out.coldstart = false;
     if (c.mode != RunMode::flow_alone) wave_forcing_allocate(t.m);
+    // The wave data file of the run that wrote the run-mode-3 file: a wave run every hour to 4 h.
+    std::filesystem::remove(waves);
+    test::write_scalar_dataset(waves, "Dataset/Height", {0.0, 1.0, 2.0, 3.0, 4.0},
+                               std::vector<std::vector<float>>(5, std::vector<float>(6, 1.0f)));
+    const bool hides_waves = c.own && c.file == &steered;
     READ_HOTSTART(t.m);
+    const std::vector<double> runs = hides_waves ? std::vector<double>{0, 1, 2} : std::vector<double>{0, 1, 2, 3, 4};
+    EXPECT_EQ(test::visible_times(waves, "Dataset/Height"), runs);
     EXPECT_EQ(t.m.run.timehrs, 2.0);
     EXPECT_EQ(t.m.out.hottime, c.own ? 2.0 : 4.0);
     const std::vector<double> visible = c.own ? std::vector<double>{1.0, 2.0} : std::vector<double>{1, 2, 3, 4};
@@ -1098,7 +1113,9 @@ TEST(InitialCondition, ARunThatDoesNotContinueTheWavesWritesItsOwnOutputFromItsS
         "output from there:\n"
         "     Simulation/Current_Velocity in " + sol + ": 2 steps from 3.0000 hrs\n"
         "     Simulation/Water_Elevation in " + sol + ": 2 steps from 3.0000 hrs\n"
-        "     Simulation/Wave_Height in " + sol + ": 2 steps from 3.0000 hrs, not written by this run\n";
+        "     Simulation/Wave_Height in " + sol + ": 2 steps from 3.0000 hrs, not written by this run\n" +
+        (hides_waves ? "     Dataset/Height in " + waves + ": 2 steps from 3.0000 hrs, not written by this run\n"
+                     : std::string());
     if (c.own) {
       EXPECT_NE(t.console().find(hidden), std::string::npos) << t.console();
       EXPECT_NE(t.diag().find(hidden), std::string::npos) << t.diag();

@@ -215,7 +215,9 @@ TEST(FlowStartup, TopicSettingsArePrintedInTheStartUpOrder) {
   expect_in_order(run.diag(), {"\nWind Forcing:           ON\nWind Curve:,  Wind/Curve\n  Length of Wind Data:        3\n",
                                "\nSalinity Transport:     ON\n  Initial Salinity:             12.000\n",
                                "\nRoller Model:           ON\n", "\nFlow Statistics:        ON\n",
-                               "\nCold Start\n  Writing Hot Start File\n    Hot Start Output Time:     0.50\n",
+                               "\nCold Start\n  Writing Hot Start File\n    Hot Start Output Time:     0.50\n"
+                               "    Hot Start File: " +
+                                   run.dir.path() + "/Hot_Start.h5\n",
                                "  START OF SIMULATION ", "  END OF SIMULATION "});
 }
 

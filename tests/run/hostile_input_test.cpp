@@ -371,7 +371,7 @@ TEST(HostileInput, GridFilesThatDescribeNoGridAreRefusedNamingFileDatasetAndReco
       {"depth dataset of another grid",
        [](Project& run) {
          test::write_cartesian_project(run.proj, "bay", test::channel(4, 3, 10.0),
-                                       {"HYDRO_TIMESTEP 60", "BATHYMETRY_DATASET bay_grid.h5 Grid/Datasets/Big"});
+                                       {"HYDRO_TIMESTEP 60", "DURATION_RUN 1", "BATHYMETRY_DATASET bay_grid.h5 Grid/Datasets/Big"});
          test::write_scalar_dataset(run.file("bay_grid.h5"), "Grid/Datasets/Big", {0.0},
                                     {std::vector<float>(1000, 3.0f)});
        },

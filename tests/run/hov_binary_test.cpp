@@ -29,7 +29,7 @@ struct Project {
   Project() {
     std::filesystem::create_directory(proj);
     write_text(proj + "/inlet.hvcards", "HYDRO_TIMESTEP 60\nDURATION_RUN 1\nEND_PARAMETERS\n");
-    write_text(proj + "/steered.hvcards", "HOV-WAVE_SIM_FILE waves.sim\nHYDRO_TIMESTEP 60\n");
+    write_text(proj + "/steered.hvcards", "HOV-WAVE_SIM_FILE waves.sim\nHYDRO_TIMESTEP 60\nDURATION_RUN 0.05\n");
     // Both projects on a small telescoping grid.
     for (const char* name : {"inlet", "steered"})
       test::write_tel_file(proj + "/" + name + ".tel", test::tel_from_cartesian(test::channel(4, 3, 10.0)));

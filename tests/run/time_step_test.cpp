@@ -5,6 +5,7 @@
 #include "model.h"
 #include "platform/paths.h"
 #include "run/flow_driver.h"
+#include "support/expect_stop.h"
 #include "support/projects.h"
 #include "support/temp_dir.h"
 #include "test_model.h"
@@ -180,6 +181,8 @@ void run_channel_project(Model& m, const test::TempDir& dir, const std::vector<s
   FLOW_DRIVER(m);
 }
 
+// A run whose clock starts at its end time (no DURATION_RUN card: the end is 0 h) has
+// nothing to run: it stops before its first step instead of ending as if it had run.
 TEST(FlowDriver, StepsWhileTheClockIsBelowTheEndTime) {
   struct Case {
     const char* what;
@@ -187,11 +190,12 @@ TEST(FlowDriver, StepsWhileTheClockIsBelowTheEndTime) {
     std::string hours;   // DURATION_RUN
     int steps;
     double end;
+    bool stops = false;
   };
   const Case cases[] = {
       {"an end time off the step grid is overshot", "0", "0.0625", 4, 240.0},  // 225 s
       {"spin-up steps hold the clock", "2", "0.03125", 4, 120.0},              // 112.5 s
-      {"a clock at the end time runs no step", "0", "", 0, 0.0},               // no DURATION_RUN card
+      {"a clock at the end time runs no step", "0", "", 0, 0.0, true},         // no DURATION_RUN card
   };
   for (const auto& c : cases) {
     test::TempDir dir;
@@ -199,7 +203,17 @@ TEST(FlowDriver, StepsWhileTheClockIsBelowTheEndTime) {
     if (!c.hours.empty()) cards.push_back("DURATION_RUN " + c.hours);
     TestModel t;
     Model& m = t.m;
-    run_channel_project(m, dir, cards);
+    if (c.stops) {
+      const RunStop stop = test::expect_stop([&] { run_channel_project(m, dir, cards); });
+      EXPECT_EQ(stop.status(), 1) << c.what;
+      EXPECT_NE(t.console().find(" ERROR: Nothing to run: the card file " + dir.path() +
+                                 "/bay.hvcards has no DURATION_RUN card, so the run ends at 0 h, and the cold start "
+                                 "starts at 0 h;"),
+                std::string::npos)
+          << t.console();
+    } else {
+      run_channel_project(m, dir, cards);
+    }
     EXPECT_EQ(m.run.ntime, c.steps) << c.what;
     EXPECT_EQ(m.run.timesec, c.end) << c.what;
   }

@@ -36,26 +36,39 @@ std::string print_out(CardRun& run, const std::string& cards, void (*summary)(Mo
   return run.out.str();
 }
 
+// The summary gives the full path of each hot-start file: a name on a card without
+// a folder lies in the card file's folder (<card>), the default "Hot_Start.h5" in
+// the folder the run started in (<start>).
 TEST(HotStartSummary, OffAndOn) {
   struct Case {
     std::string cards, text;
   };
+  const std::string ic = "  Initial Condition File: <card>/ic.h5";
+  const std::string hs = "    Hot Start File: <start>/Hot_Start.h5";
   const Case cases[] = {
       {"", join({"", "Cold Start"})},
       {"HOT_START_OUTPUT_FILE hs.h5\n", join({"", "Cold Start"})},
-      {"INITIAL_STARTUP_FILE ic.h5\n", join({"", "Hot Start"})},
+      {"INITIAL_STARTUP_FILE ic.h5\n", join({"", "Hot Start", ic})},
       {"HOT_START_TIME 12\nAUTO_HOT_START_INTERVAL 6\n",
        join({"", "Cold Start", "  Writing Hot Start File", "    Hot Start Output Time:    12.00",
-             "    Hot Start Recurring Interval:     6.00"})},
+             "    Hot Start Recurring Interval:     6.00", hs})},
       {"INITIAL_CONDITION_FILE ic.h5 Datasets\nAUTO_HOT_START_INTERVAL 0.5\n",
-       join({"", "Hot Start", "  Writing Hot Start File", "    Hot Start Recurring Interval:     0.50"})},
+       join({"", "Hot Start", ic, "  Writing Hot Start File", "    Hot Start Recurring Interval:     0.50", hs})},
       {"HOT_START_TIME 123456\n",
-       join({"", "Cold Start", "  Writing Hot Start File", "    Hot Start Output Time: ********"})},
+       join({"", "Cold Start", "  Writing Hot Start File", "    Hot Start Output Time: ********", hs})},
+      {"HOT_START_OUTPUT_FILE hs.h5\nHOT_START_TIME 1\n",
+       join({"", "Cold Start", "  Writing Hot Start File", "    Hot Start Output Time:     1.00",
+             "    Hot Start File: <card>/hs.h5"})},
   };
+  const std::string start = std::filesystem::current_path().generic_string();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cards);
     CardRun run;
-    EXPECT_EQ(print_out(run, c.cards, HOTSTART_SUMMARY), c.text);
+    std::string text = c.text;
+    for (const auto& [mark, folder] : {std::pair<std::string, std::string>{"<card>", run.dir.path()}, {"<start>", start}})
+      for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark))
+        text.replace(at, mark.size(), folder);
+    EXPECT_EQ(print_out(run, c.cards, HOTSTART_SUMMARY), text);
   }
 }
 

@@ -13,7 +13,8 @@
 // restore (the roller energy on the wave grid taken from the hot-start file) leaves the
 // flow cells without roller energy until the next wave run, which the mass-flux legs
 // see. The run-mode-2 continuation warns that the file's wave state is not used and
-// hides every step after the restart time, the waves' too, writing its own output.
+// hides every step after the restart time, the waves' too, writing its own output, and
+// the wave runs of the wave data file stamped after it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -219,10 +220,15 @@ TEST(CoupledRestart, TheExampleContinuedByAHotStartEndsAsTheUninterruptedRun) {
           "output from there:\n",
           "     Beach/Water_Elevation in beach_sol.h5: 1 step from 2.0000 hrs\n",
           "     Beach/Wave_Height in beach_sol.h5: 1 step from 2.0000 hrs, not written by this run\n",
-          "     Beach/Wave_Rad_Str in beach_sol.h5: 1 step from 2.0000 hrs, not written by this run\n"})
+          "     Beach/Wave_Rad_Str in beach_sol.h5: 1 step from 2.0000 hrs, not written by this run\n",
+          "     Dataset/Height in waves_out.h5: 2 steps from 2.0000 hrs, not written by this run\n",
+          "     Dataset/Roller_Energy in waves_out.h5: 2 steps from 2.0000 hrs, not written by this run\n"})
       EXPECT_NE(head.find(text), std::string::npos) << text << "\n" << head;
     for (const char* name : {"Beach/Wave_Height", "Beach/Wave_Rad_Str"})
       EXPECT_EQ(test::visible_times(flow_only.sol(), name), (std::vector<double>{0.0, 0.5, 1.0, 1.5})) << name;
+    // Nor are the wave runs of the killed run stamped after the restart time (2 and 3 h).
+    for (const char* name : {"Dataset/Height", "Dataset/Roller_Energy"})
+      EXPECT_EQ(test::visible_times(flow_only.waves(), name), (std::vector<double>{0.0, 1.0})) << name;
     EXPECT_EQ(test::visible_times(flow_only.sol(), kWaterLevel.name),
               (std::vector<double>{0.0, 0.5, 1.0, 1.5, 2.0, 2.5}));
     // Its water level at 2 h is its own, without waves: not the killed run's.
