@@ -98,9 +98,11 @@ std::string item_at(std::string_view line, std::size_t col) {
 // not parse in their columns stops the run, naming the field, the file, line 1 and the
 // columns: a number cut by the edge of the model field (a digit, sign or point on both
 // sides of column 10's edge), a number in the model field (what a header written
-// free-format after the model word puts there), one of the three numbers running on
-// past column 90, and one of them that is not a number a 32-bit real holds. Fewer than
-// three items is a header cut short: the caller warns and keeps the defaults.
+// free-format after the model word puts there), one of the three numbers cut by the
+// edge of column 90, and one of them that is not a number a 32-bit real holds. Text
+// that merely touches an edge (a model word filling its ten columns, a remark right
+// after column 90) is no cut. Fewer than three items is a header cut short: the caller
+// warns and keeps the defaults.
 SimHeader read_sim_header(WaveModel& m, const std::string& head, const std::string& simname) {
   auto refuse = [&](const std::string& what) {
     fatal(m.io,
@@ -126,9 +128,8 @@ SimHeader read_sim_header(WaveModel& m, const std::string& head, const std::stri
   const std::string_view numbers =
       line.size() > kModelEnd ? line.substr(kModelEnd, kNumbersEnd - kModelEnd) : std::string_view();
   const std::vector<std::string> items = split_items(numbers);
-  // The last item of columns 11-90 when it runs on into column 91.
-  const bool last_cut = numbers.size() == kNumbersEnd - kModelEnd && !separator(numbers.back()) &&
-                        !separator(at(kNumbersEnd));
+  // The last item of columns 11-90 when it is a number cut by the edge of column 90.
+  const bool last_cut = number_across(at(kNumbersEnd - 2), at(kNumbersEnd - 1), at(kNumbersEnd));
   SimHeader h;
   for (; h.read < 3 && h.read < items.size(); ++h.read) {
     const std::string field = kHeaderFields[h.read];

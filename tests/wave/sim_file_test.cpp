@@ -117,6 +117,8 @@ TEST(SimFile, HeaderFieldsAreReadFromTheirColumnsOrRefused) {
       {"signs, exponents, commas", "TEVOK     -1.5E+03,2.5d2,  -30", {-1500, 250, -30}, ""},
       {"model word filling its field", "TEVOK_RUNX1013.5 1930 30 and a remark", {1013.5, 1930, 30}, ""},
       {"fields filling columns 11-90", filled, {-512345.125f, 6012345.5f, 330.125f}, ""},
+      {"a remark right after column 90", std::string(filled, 90) + "remark", {-512345.125f, 6012345.5f, 330.125f},
+       ""},
       {"free format, cut in a number", "HOV 12345.6 1930 30", {},
        cut + "\"12345.6\" begins in the model field (columns 1-10), so the grid origin x would be read as \"6\""},
       {"free format, cut at a sign", "HOV      -1013 1930 30", {},
