@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model.h"
@@ -236,16 +237,39 @@ WorldBox flow_grid_box(const Model& m, const GridFrames& f) {
   return b;
 }
 
-// The world box of the wave grid (its four corners).
-WorldBox wave_grid_box(const Model& m, const GridFrames& f) {
-  const SteeringState& s = m.steer;
+// The wave grid's length along its own x and y axes, m.
+std::pair<double, double> wave_grid_extent(const SteeringState& s) {
   double lx = 0.0, ly = 0.0;
   for (int i = 1; i <= s.niw; ++i) lx += s.dxwav(i);
   for (int j = 1; j <= s.njw; ++j) ly += s.dywav(j);
+  return {lx, ly};
+}
+
+// The world box of the wave grid (its four corners).
+WorldBox wave_grid_box(const Model& m, const GridFrames& f) {
+  const auto [lx, ly] = wave_grid_extent(m.steer);
   WorldBox b;
   for (const double x : {0.0, lx})
     for (const double y : {0.0, ly}) b.add(f.xorigw + x * f.cosw - y * f.sinw, f.yorigw + x * f.sinw + y * f.cosw);
   return b;
+}
+
+// Where the wave grid lies and how large it is, as read: its origin and azimuth and
+// where they come from (line 1 of the ".sim" file, or the defaults and why), its cells
+// and their extent along its own axes.
+std::string wave_grid_placement(const Model& m) {
+  const SteeringState& s = m.steer;
+  const WaveFileNames& n = m.wave.names;
+  const auto [lx, ly] = wave_grid_extent(s);
+  std::string from;
+  if (n.placed)
+    from = " (read from line 1 of " + n.simfile + ")";
+  else if (!n.simfile.empty())
+    from = " (the defaults: the HOV-Wave Sim File " + n.simfile + " " + n.unread + ")";
+  return "  The wave grid lies at origin x " + free_num(m.wave.xorig) + " m, y " + free_num(m.wave.yorig) +
+         " m, azimuth " + free_num(m.wave.azimuth) + " degrees" + from + ", with " + std::to_string(s.niw) + " x " +
+         std::to_string(s.njw) + " cells spanning " + free_num(lx) + " m along its x axis and " + free_num(ly) +
+         " m along its y axis";
 }
 
 // A weight this small carries no wave to the cell.
@@ -273,7 +297,8 @@ void check_wave_coverage(Model& m) {
            "wave extrapolation distance (" +
                free_num(wave_extrapolation_distance(m)) + " m) of it",
            "  The wave grid of " + m.wave.names.depfile + " covers (world) " + wave_grid_box(m, f).text(),
-           "  The flow grid of " + g.source + " covers (world) " + flow_grid_box(m, f).text()},
+           "  The flow grid of " + g.source + " covers (world) " + flow_grid_box(m, f).text(),
+           wave_grid_placement(m)},
           m.wave.names.depfile);
   }
   if (wetbare > 0)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <string_view>
 
@@ -60,6 +61,93 @@ std::string folder_of(std::string_view name) {
   return p == std::string_view::npos ? std::string() : std::string(name.substr(0, p + 1));
 }
 
+// The header's fields: the model field in columns 1-10, then the three numbers
+// (free format, separated by blanks or commas) in columns 11-90.
+constexpr std::size_t kModelEnd = 10, kNumbersEnd = 90;
+constexpr std::array<const char*, 3> kHeaderFields{"grid origin x", "grid origin y", "grid azimuth"};
+
+// The numbers of the header and how many of them it holds.
+struct SimHeader {
+  std::array<double, 3> v{};
+  std::size_t read = 0;
+};
+
+bool separator(char c) { return c == ' ' || c == '\t' || c == ','; }
+
+// True when the characters on the two sides of a column edge both belong to one
+// number: digits, signs, decimal points, and an exponent letter after a digit or point.
+bool number_across(char left_of_left, char left, char right) {
+  auto plain = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '+' || c == '-'; };
+  auto mantissa_end = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '.'; };
+  auto exponent = [](char c) { return c == 'e' || c == 'E' || c == 'd' || c == 'D'; };
+  const bool l = plain(left) || (exponent(left) && mantissa_end(left_of_left));
+  const bool r = plain(right) || (exponent(right) && mantissa_end(left));
+  return l && r;
+}
+
+// The item of the line (blanks and commas separate items) that holds column `col`
+// (0-based), whole, also where it runs across the edge of a field.
+std::string item_at(std::string_view line, std::size_t col) {
+  std::size_t b = col, e = col;
+  while (b > 0 && !separator(line[b - 1])) --b;
+  while (e < line.size() && !separator(line[e])) ++e;
+  return std::string(line.substr(b, e - b));
+}
+
+// Reads the header's three numbers, each from its columns. A header whose fields do
+// not parse in their columns stops the run, naming the field, the file, line 1 and the
+// columns: a number cut by the edge of the model field (a digit, sign or point on both
+// sides of column 10's edge), a number in the model field (what a header written
+// free-format after the model word puts there), one of the three numbers cut by the
+// edge of column 90, and one of them that is not a number a 32-bit real holds. Text
+// that merely touches an edge (a model word filling its ten columns, a remark right
+// after column 90) is no cut. Fewer than three items is a header cut short: the caller
+// warns and keeps the defaults.
+SimHeader read_sim_header(WaveModel& m, const std::string& head, const std::string& simname) {
+  auto refuse = [&](const std::string& what) {
+    fatal(m.io,
+          {"ERROR: " + what,
+           "  Line 1 of a \".sim\" file holds the model word (HOV, TEVOK or PLUMAR) in columns 1-10, then the grid "
+           "origin x, y (m) and azimuth (degrees) in columns 11-90, separated by blanks or commas"},
+          simname, 1);
+  };
+  const std::string_view line(head);
+  auto at = [&](std::size_t col) { return col < line.size() ? line[col] : ' '; };  // 0-based; blank past the end
+  const std::string on_line1 = " on line 1 of " + simname;
+
+  if (number_across(at(kModelEnd - 2), at(kModelEnd - 1), at(kModelEnd)))
+    refuse("A number is cut across columns 10 and 11" + on_line1 + ": \"" + item_at(line, kModelEnd) +
+           "\" begins in the model field (columns 1-10), so the " + kHeaderFields[0] + " would be read as \"" +
+           item_at(line.substr(kModelEnd), 0) + "\"");
+
+  for (const std::string& item : split_items(line.substr(0, std::min(kModelEnd, line.size()))))
+    if (parse_real(item))
+      refuse("The model field (columns 1-10)" + on_line1 + " holds the number " + item +
+             ": the grid origin x, y and azimuth are read from columns 11-90 only");
+
+  const std::string_view numbers =
+      line.size() > kModelEnd ? line.substr(kModelEnd, kNumbersEnd - kModelEnd) : std::string_view();
+  const std::vector<std::string> items = split_items(numbers);
+  // The last item of columns 11-90 when it is a number cut by the edge of column 90.
+  const bool last_cut = number_across(at(kNumbersEnd - 2), at(kNumbersEnd - 1), at(kNumbersEnd));
+  SimHeader h;
+  for (; h.read < 3 && h.read < items.size(); ++h.read) {
+    const std::string field = kHeaderFields[h.read];
+    const std::string& item = items[h.read];
+    if (last_cut && h.read + 1 == items.size())
+      refuse("The " + field + on_line1 + " runs on past column 90: \"" + item_at(line, kNumbersEnd - 1) +
+             "\" would be read as " + item);
+    const auto x = parse_real(item);
+    if (!x)
+      refuse("The " + field + on_line1 + " is \"" + item + "\", not a number (columns 11-90 hold \"" + trim(numbers) +
+             "\")");
+    if (!std::isfinite(static_cast<float>(*x)))
+      refuse("The " + field + on_line1 + " is " + item + ", beyond the range of a 32-bit real");
+    h.v[h.read] = *x;
+  }
+  return h;
+}
+
 }  // namespace
 
 std::string GET_SIM_ARG(WaveModel& m) {
@@ -89,22 +177,18 @@ void READ_SIM_FILE(WaveModel& m, const std::string& simname) {
   // Header: the model field in columns 1-10 (six characters examined), three numbers in columns 11-90.
   const std::string& head = sim.record();
   const std::string keyword = head.substr(0, std::min<std::size_t>(6, head.size()));
-  const std::string numbers = head.size() > 10 ? head.substr(10, 80) : std::string();
-  const auto items = split_items(numbers);
-  std::array<double, 3> v{};
-  for (std::size_t k = 0; k < 3; ++k) {
-    const auto x = k < items.size() ? parse_real(items[k]) : std::nullopt;
-    if (!x) {
-      m.io.say_both("WARNING: the header of " + simname +
-                    " does not hold the grid origin x, y and azimuth; default wave file names are used");
-      w.names.unread = "has a header (line 1) that does not hold the grid origin x, y and azimuth";
-      return;
-    }
-    v[k] = *x;
+  const SimHeader h = read_sim_header(m, head, simname);
+  if (h.read < 3) {
+    m.io.say_both("WARNING: the header (line 1) of " + simname + " holds no " + kHeaderFields[h.read] +
+                  " in columns 11-90, where the grid origin x, y and azimuth stand: the grid is not placed and "
+                  "default wave file names are used");
+    w.names.unread = "has a header (line 1) that does not hold the grid origin x, y and azimuth";
+    return;
   }
-  w.xorig = static_cast<float>(v[0]);
-  w.yorig = static_cast<float>(v[1]);
-  w.azimuth = static_cast<float>(v[2]);
+  w.names.placed = true;
+  w.xorig = static_cast<float>(h.v[0]);
+  w.yorig = static_cast<float>(h.v[1]);
+  w.azimuth = static_cast<float>(h.v[2]);
   w.azsin = std::sin(w.azimuth * static_cast<float>(M_PI / 180.0));
   w.azcos = std::cos(w.azimuth * static_cast<float>(M_PI / 180.0));
 

@@ -20,8 +20,10 @@ std::string GET_SIM_ARG(WaveModel& m);
 // begins with "none", reads the ".sim" file: the grid's placement (xorig, yorig,
 // azimuth, azsin, azcos) from its header and the names of its key lines, then places
 // every name that key lines can set in the ".sim" folder and builds xmdfname.
-// A file that cannot be opened, and a name whose base name is empty, "." or "..",
-// stop the run naming file and line. Reads and writes m.wave; writes the console.
+// A file that cannot be opened, a header whose fields do not parse in their columns
+// (model field 1-10, the three numbers 11-90) and a name whose base name is empty, "."
+// or "..", stop the run naming file and line; a header with fewer than three numbers
+// warns and keeps the defaults. Reads and writes m.wave; writes the console.
 void READ_SIM_FILE(WaveModel& m, const std::string& simname);
 
 // Where a name of the key table came from, for the message of a file that cannot be

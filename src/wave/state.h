@@ -76,10 +76,11 @@ struct WaveFileNames {
 
   // Where the names came from, for the messages of a file that cannot be opened: the
   // ".sim" file read (empty when none was), why its key lines were not read (empty
-  // when they were), and the record of the key line that set each name of the key
-  // table (0: none did, the name is the default).
+  // when they were), whether its header placed the grid, and the record of the key
+  // line that set each name of the key table (0: none did, the name is the default).
   std::string simfile;
   std::string unread;
+  bool placed = false;  // the header gave the grid origin x, y and azimuth
   std::vector<long> keylines;
 };
 

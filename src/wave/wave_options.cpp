@@ -20,22 +20,27 @@
 namespace hov {
 namespace {
 
-// One option: its tag in the tagged form and where it lives.
+// One option: its name (the echo's heading), its tag in the tagged form and where it lives.
 struct WaveOption {
+  std::string_view name;
   std::string_view tag;
   std::variant<int WaveState::*, float WaveState::*> member;
 };
 
 // The 24 options in file order (the order of the one-line record, of "std.dat" and of the echo).
 constexpr std::array<WaveOption, 24> kWaveOptions{{
-    {"!iprp", &WaveState::iprp},   {"!icur", &WaveState::icur},     {"!ibre", &WaveState::ibk},
-    {"!irs", &WaveState::irs},     {"!kout", &WaveState::kout},     {"!ibnd", &WaveState::ibnd},
-    {"!iwet", &WaveState::iwet},   {"!ibf", &WaveState::ibf},       {"!iark", &WaveState::iark},
-    {"!iarkr", &WaveState::iarkr}, {"!akap", &WaveState::akap},     {"!bf", &WaveState::bf},
-    {"!ark", &WaveState::ark},     {"!arkr", &WaveState::arkr},     {"!iwvb", &WaveState::iwvbk},
-    {"!nonln", &WaveState::nonln}, {"!igrav", &WaveState::igrav},   {"!irunu", &WaveState::irunup},
-    {"!imud", &WaveState::imud},   {"!iwnd", &WaveState::iwnd},     {"!isolv", &WaveState::isolv},
-    {"!ixmdf", &WaveState::ixmdf}, {"!iproc", &WaveState::iproc},   {"!iview", &WaveState::iview},
+    {"iprp", "!iprp", &WaveState::iprp},     {"icur", "!icur", &WaveState::icur},
+    {"ibk", "!ibre", &WaveState::ibk},       {"irs", "!irs", &WaveState::irs},
+    {"kout", "!kout", &WaveState::kout},     {"ibnd", "!ibnd", &WaveState::ibnd},
+    {"iwet", "!iwet", &WaveState::iwet},     {"ibf", "!ibf", &WaveState::ibf},
+    {"iark", "!iark", &WaveState::iark},     {"iarkr", "!iarkr", &WaveState::iarkr},
+    {"akap", "!akap", &WaveState::akap},     {"bf", "!bf", &WaveState::bf},
+    {"ark", "!ark", &WaveState::ark},        {"arkr", "!arkr", &WaveState::arkr},
+    {"iwvbk", "!iwvb", &WaveState::iwvbk},   {"nonln", "!nonln", &WaveState::nonln},
+    {"igrav", "!igrav", &WaveState::igrav},  {"irunup", "!irunu", &WaveState::irunup},
+    {"imud", "!imud", &WaveState::imud},     {"iwnd", "!iwnd", &WaveState::iwnd},
+    {"isolv", "!isolv", &WaveState::isolv},  {"ixmdf", "!ixmdf", &WaveState::ixmdf},
+    {"iproc", "!iproc", &WaveState::iproc},  {"iview", "!iview", &WaveState::iview},
 }};
 
 // Where each option was last given (file and record; an empty file: the default).
@@ -88,31 +93,85 @@ bool spells_no_number(std::string_view item) {
   return s.starts_with("nan") || s == "inf" || s == "infinity";
 }
 
-// Reads options from the items of one record (record `at` of its file), in table
-// order from option `first`, until an item cannot be read or the items end. Options
-// before `keep_from` are read and discarded. An item that spells no number (a
-// value no option can take, unlike a remark that ends the values) is returned with
-// its option, whose place is then `at`.
-struct NotANumber {
-  std::size_t k;
-  std::string item;
-  const char* why;
+// Where the reading of one record of options stopped.
+struct ListStop {
+  std::size_t k = 0;  // the option whose item stopped the reading (24: none did)
+  std::string item;   // that item
+  // The item spells no number ("nan", "inf") or lies beyond a 32-bit real: a value no
+  // option can take, which stops the run.
+  const char* not_a_number = nullptr;
 };
-std::optional<NotANumber> read_option_list(WaveState& w, const std::vector<std::string>& items, std::size_t keep_from,
-                                           OptionPlaces& places, const OptionPlace& at) {
+
+// Reads options from the items of one record (record `at` of its file), in table
+// order from option 1, until an item cannot be read or the items end. Options before
+// `keep_from` are read and discarded.
+ListStop read_option_list(WaveState& w, const std::vector<std::string>& items, std::size_t keep_from,
+                          OptionPlaces& places, const OptionPlace& at) {
   for (std::size_t k = 0; k < kWaveOptions.size() && k < items.size(); ++k) {
     if (!read_option(w, k, items[k], k >= keep_from)) {
       // A number too large for a 32-bit real ("-1e39") would be taken as an infinity.
       const bool real = std::holds_alternative<float WaveState::*>(kWaveOptions[k].member);
       const auto v = parse_real(items[k]);
       const bool overflows = real && v && std::isfinite(*v);
-      if (!overflows && !spells_no_number(items[k])) return std::nullopt;
-      places[k] = at;
-      return NotANumber{k, items[k], overflows ? "lies beyond the range of a 32-bit real" : "must be a number"};
+      ListStop stop{k, items[k]};
+      if (overflows || spells_no_number(items[k])) {
+        places[k] = at;
+        stop.not_a_number = overflows ? "lies beyond the range of a 32-bit real" : "must be a number";
+      }
+      return stop;
     }
     if (k >= keep_from) places[k] = at;
   }
-  return std::nullopt;
+  return {kWaveOptions.size(), {}};
+}
+
+std::string option_name(std::size_t k) { return std::string(kWaveOptions[k].name); }
+
+// What the item that stopped the reading is: "not an integer" for an integer option
+// given a real, else "not a number".
+std::string why_unread(const ListStop& stop) {
+  const bool integer = std::holds_alternative<int WaveState::*>(kWaveOptions[stop.k].member);
+  return integer && parse_real(stop.item) ? "not an integer" : "not a number";
+}
+
+// The options from k on, as a message names them.
+std::string options_from(std::size_t k) {
+  if (k + 1 == kWaveOptions.size()) return "option " + option_name(k);
+  return "options " + option_name(k) + " to " + option_name(kWaveOptions.size() - 1);
+}
+
+// A record of options whose item k cannot be read. A record that gives no option at
+// all (a line of words) stops the run; one that gives some warns that the reading
+// stops there and the rest keep their defaults.
+void unread_options(WaveModel& m, const ListStop& stop, const std::string& file, long record) {
+  const std::string head = "The wave option " + option_name(stop.k) + " on record " + std::to_string(record) +
+                           " of " + file + " is \"" + stop.item + "\", " + why_unread(stop);
+  if (stop.k == 0)
+    fatal(m.io,
+          {"ERROR: " + head + ": not one option could be read from the record",
+           "  The options stand as up to 24 numbers on the first line, or one to a line, each value followed by its "
+           "tag (\"0  !iprp\")"},
+          file, record);
+  const bool many = stop.k + 1 < kWaveOptions.size();
+  m.io.say_both("WARNING: " + head + ": the reading of the record stops there, and " + options_from(stop.k) +
+                (many ? " keep their defaults" : " keeps its default"));
+}
+
+// The same for "std.dat", whose options 1 to 6 are read and discarded: the options it
+// does not give keep their values of the options file, and nothing stops the run.
+void unread_overrides(WaveModel& m, const ListStop& stop, const std::string& file, const std::string& optsfile) {
+  const std::string head = "The wave option " + option_name(stop.k) + " on record 1 of " + file + " is \"" +
+                           stop.item + "\", " + why_unread(stop);
+  constexpr std::size_t kFirstOverride = 6;
+  if (stop.k <= kFirstOverride) {
+    m.io.say_both("WARNING: " + head + ": " + file + " overrides no option (it overrides options " +
+                  option_name(kFirstOverride) + " to " + option_name(kWaveOptions.size() - 1) +
+                  ", its values 7 to 24)");
+    return;
+  }
+  const bool many = stop.k + 1 < kWaveOptions.size();
+  m.io.say_both("WARNING: " + head + ": the reading of " + file + " stops there, and " + options_from(stop.k) +
+                (many ? " keep their values of " : " keeps its value of ") + optsfile);
 }
 
 // The tag that starts at column c (0-based) of the text, or -1. "!iark" and "!ark"
@@ -164,10 +223,9 @@ void read_tagged(WaveModel& m, RecordReader& opts, OptionPlaces& places) {
 [[noreturn]] void refuse_option(WaveModel& m, const OptionPlaces& places, std::size_t k, const std::string& value,
                                 const std::string& rule) {
   const OptionPlace& at = places[k];
-  const std::string name(kWaveOptions[k].tag.substr(1));
   fatal(m.io,
-        "ERROR: The wave option " + name + " = " + value + " on record " + std::to_string(at.record) + " of " +
-            at.file + " " + rule,
+        "ERROR: The wave option " + option_name(k) + " = " + value + " on record " + std::to_string(at.record) +
+            " of " + at.file + " " + rule,
         at.file, at.record);
 }
 
@@ -186,9 +244,13 @@ void WAVE_OPTIONS(WaveModel& m, RecordReader& opts) {
   if (!opts.next_record())
     fatal(m.io, "ERROR: The wave options file " + opts.name() + " is empty", opts.name(), 1);
   const std::string first = opts.record().substr(0, std::min<std::size_t>(150, opts.record().size()));
-  std::optional<NotANumber> nan;
+  std::optional<ListStop> nan;
   if (first.substr(0, std::min<std::size_t>(80, first.size())).find('!') == std::string::npos) {
-    nan = read_option_list(w, split_items(first), 0, places, {opts.name(), opts.record_number()});
+    const ListStop stop = read_option_list(w, split_items(first), 0, places, {opts.name(), opts.record_number()});
+    if (stop.not_a_number)
+      nan = stop;
+    else if (stop.k < kWaveOptions.size())
+      unread_options(m, stop, opts.name(), opts.record_number());
   } else {
     opts.back_one_record();
     read_tagged(m, opts, places);
@@ -201,9 +263,15 @@ void WAVE_OPTIONS(WaveModel& m, RecordReader& opts) {
     if (!sd.ok() || !sd.next_record())
       fatal(m.io, "ERROR: Could not read the first record of " + stdname, stdname, 1);
     const std::string text = sd.record().substr(0, std::min<std::size_t>(150, sd.record().size()));
-    if (!nan) nan = read_option_list(w, split_items(text), 6, places, {stdname, 1});
+    if (!nan) {
+      const ListStop stop = read_option_list(w, split_items(text), 6, places, {stdname, 1});
+      if (stop.not_a_number)
+        nan = stop;
+      else if (stop.k < kWaveOptions.size())
+        unread_overrides(m, stop, stdname, opts.name());
+    }
   }
-  if (nan) refuse_option(m, places, nan->k, nan->item, nan->why);
+  if (nan) refuse_option(m, places, nan->k, nan->item, nan->not_a_number);
 
   // Values no run can use (the defaults all can).
   constexpr std::size_t kIsolv = option_index("!isolv"), kBf = option_index("!bf");
@@ -269,13 +337,19 @@ void WAVE_OPTIONS(WaveModel& m, RecordReader& opts) {
 void WAVE_CELL_LISTS(WaveModel& m, RecordReader& opts) {
   WaveState& w = m.wave;
   const std::string& file = opts.name();
+  // Where and why a read of integers failed: the item that is not one, or the end of the file.
+  auto where = [&](const ListRead& r) {
+    const std::string n = std::to_string(opts.record_number());
+    if (r.status == ListStatus::end_of_input) return " of " + file + ": the file ends after record " + n;
+    return " on record " + n + " of " + file + ": \"" + opts.items()[opts.items().size() - opts.items_left()] +
+           "\" is not an integer";
+  };
   auto cell = [&](const char* what, int k, int& i, int& j) {
     std::array<long long, 2> ij{};
     const ListRead r = opts.read_integers(ij);
     if (!r.ok())
       fatal(m.io,
-            std::string("ERROR: Could not read ") + what + " " + std::to_string(k) + " (i, j) on record " +
-                std::to_string(opts.record_number()) + " of " + file,
+            std::string("ERROR: Could not read ") + what + " " + std::to_string(k) + " (i, j)" + where(r),
             file, opts.record_number());
     if (ij[0] < 1 || ij[0] > w.ni || ij[1] < 1 || ij[1] > w.nj)
       fatal(m.io,
@@ -294,8 +368,11 @@ void WAVE_CELL_LISTS(WaveModel& m, RecordReader& opts) {
   const ListRead r = opts.read_integers(n);
   if (r.status == ListStatus::end_of_input) return;
   if (!r.ok())
-    fatal(m.io, "ERROR: Could not read the nest-cell count on record " + std::to_string(opts.record_number()) +
-                    " of " + file,
+    fatal(m.io,
+          {"ERROR: Could not read the nest-cell count" + where(r),
+           "  The options (one line of numbers, or tagged lines up to the first line without a tag) and the kout = " +
+               std::to_string(w.kout) + " output cells are followed by the number of nest cells, or by the end of "
+               "the file"},
           file, opts.record_number());
   if (n[0] < 0 || n[0] > kMaxWaveCells)
     fatal(m.io,

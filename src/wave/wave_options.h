@@ -15,8 +15,11 @@ int WAVE_THREAD_COUNT();
 // Reads the 24 options from the options file (one-line or tagged form) after setting
 // their defaults, applies the overrides of "std.dat" (m.wave.workdir), adjusts the
 // thread count and sets the run time's team size outside run mode 3, checks the
-// options (reset messages) and echoes them. A missing or empty options file, an
-// unreadable tagged value, an unreadable "std.dat" and kout above 4000 stop the run.
+// options (reset messages) and echoes them. A missing or empty options file, a
+// one-line record whose first value cannot be read (no option at all), an unreadable
+// tagged value, a "std.dat" without a record and kout above 4000 stop the run; a
+// one-line record or "std.dat" whose reading stops at a later value warns naming the
+// option, record and item.
 // Reads m.wave.call.steered; writes m.wave options; writes the console (and the
 // diagnostics file in run mode 3).
 void WAVE_OPTIONS(WaveModel& m, RecordReader& opts);

@@ -95,6 +95,13 @@ Make flow(std::vector<std::string> extra) {
   };
 }
 
+// A number with seven significant digits, as the messages give it.
+std::string g7(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.7g", v);
+  return buf;
+}
+
 // "x A to B m, y C to D m": the box of world points, as the messages give it (seven
 // significant digits).
 std::string box_text(const std::vector<std::pair<double, double>>& corners) {
@@ -102,12 +109,7 @@ std::string box_text(const std::vector<std::pair<double, double>>& corners) {
   for (const auto& [x, y] : corners) {
     x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
   }
-  auto g = [](double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.7g", v);
-    return std::string(buf);
-  };
-  return "x " + g(x0) + " to " + g(x1) + " m, y " + g(y0) + " to " + g(y1) + " m";
+  return "x " + g7(x0) + " to " + g7(x1) + " m, y " + g7(y0) + " to " + g7(y1) + " m";
 }
 
 // The four corners in the world of a rectangle of lx x ly m of a frame (origin, angle).
@@ -190,8 +192,9 @@ TEST(CoupledInput, BadInputIsRefusedAndOddInputWarnedNamingWhatIsWrong) {
   // The beach's cards take lines 2 to 23 of beach.hvcards; a card of its own is line 24.
   const std::string line24 = " on line 24 of beach.hvcards ";
 
-  // The wave grid moved 900 km east: its box and the flow grid's in the world.
-  std::string far_wave, far_flow;
+  // The wave grid moved 900 km east: its box and the flow grid's in the world, and its
+  // place and cells as the refusal gives them.
+  std::string far_wave, far_flow, far_place;
   // The wave grid turned like the flow grid and moved shoreward along it, so that its
   // first column's centres lie at x = 80 m of the flow grid: the flow cells of the
   // first 14 columns (x up to 67.5 m, 3 m deep or more) lie more than the extrapolation
@@ -202,6 +205,16 @@ TEST(CoupledInput, BadInputIsRefusedAndOddInputWarnedNamingWhatIsWrong) {
   test::CoupledBeach hot_start = short_beach();
   hot_start.cards = {"HOT_START_TIME 0.005", "HOT_START_OUTPUT_FILE hs.h5"};
 
+  // The key lines of the beach's ".sim" file and of a wave project's, and the layout
+  // that a refused ".sim" header is given with.
+  const std::string beach_keys = test::sim_key_line("OPTS", "waves.std") + test::sim_key_line("DEP", "waves.dep") +
+                                 test::sim_key_line("SPEC", "waves.eng");
+  const std::string wave_keys = test::sim_key_line("OPTS", "case.std") + test::sim_key_line("DEP", "case.dep") +
+                                test::sim_key_line("SPEC", "case.eng");
+  const std::string sim_layout =
+      "  Line 1 of a \".sim\" file holds the model word (HOV, TEVOK or PLUMAR) in columns 1-10, then the grid origin "
+      "x, y (m) and azimuth (degrees) in columns 11-90, separated by blanks or commas\n";
+
   const Case cases[] = {
       // The wave grid and the flow grid.
       {"wave grid wholly outside the flow grid",
@@ -210,12 +223,17 @@ TEST(CoupledInput, BadInputIsRefusedAndOddInputWarnedNamingWhatIsWrong) {
                place_wave_grid(dir, b, p.x0 + 900000.0, p.y0);
                far_wave = box_text(corners(p.x0 + 900000.0, p.y0, b.azimuth, p.ni * b.dxw, p.nj * b.dxw));
                far_flow = box_text(corners(b.flow_x, b.flow_y, b.anglefl, b.nx * b.dx, b.ny * b.dy));
+               far_place = "origin x " + g7(p.x0 + 900000.0) + " m, y " + g7(p.y0) + " m, azimuth " + g7(b.azimuth) +
+                           " degrees (read from line 1 of waves.sim), with " + std::to_string(p.ni) + " x " +
+                           std::to_string(p.nj) + " cells spanning " + g7(p.ni * b.dxw) + " m along its x axis and " +
+                           g7(p.nj * b.dxw) + " m along its y axis";
              }),
        Outcome::refused,
        {"ERROR: No flow cell would get waves: no active flow cell has its centre on the wave grid or within the "
         "wave extrapolation distance (10 m) of it\n",
         "  The wave grid of waves.dep covers (world) <far_wave>\n",
-        "  The flow grid of beach_grid.h5 covers (world) <far_flow>\n"}},
+        "  The flow grid of beach_grid.h5 covers (world) <far_flow>\n",
+        "  The wave grid lies at <far_place>\n"}},
       {"wave grid over part of the flow grid",
        beach(turned,
              [&](const std::string& dir, const test::WaveGridPlace& p) {
@@ -258,6 +276,21 @@ TEST(CoupledInput, BadInputIsRefusedAndOddInputWarnedNamingWhatIsWrong) {
       {"sim file cut in its header", beach_sim("HOV       1013 19"), Outcome::refused,
        {"ERROR: Could not open the wave options file options.std: the default name, since the HOV-Wave Sim File "
         "waves.sim has a header (line 1) that does not hold the grid origin x, y and azimuth\n"}},
+      {"sim header written free-format, a number cut at column 10",
+       beach_sim("HOV 1013 1930 30\n" + beach_keys), Outcome::refused,
+       {"ERROR: A number is cut across columns 10 and 11 on line 1 of waves.sim: \"1930\" begins in the model field "
+        "(columns 1-10), so the grid origin x would be read as \"930\"\n",
+        sim_layout}},
+      {"sim header written free-format, the origin x in the model field",
+       beach_sim("HOV 1013.0 1930 30 0\n" + beach_keys), Outcome::refused,
+       {"ERROR: The model field (columns 1-10) on line 1 of waves.sim holds the number 1013.0: the grid origin x, y "
+        "and azimuth are read from columns 11-90 only\n",
+        sim_layout}},
+      {"sim header in run mode 1 with a word for the azimuth",
+       waves(test::WaveProject().sim_file("HOV       0 0 north\n" + wave_keys)), Outcome::refused,
+       {"ERROR: The grid azimuth on line 1 of case.sim is \"north\", not a number (columns 11-90 hold \"0 0 "
+        "north\")\n",
+        sim_layout}},
       {"sim file cut after its options line",
        beach_sim(test::sim_header("HOV", 1013, 1930, 30) + test::sim_key_line("OPTS", "waves.std")), Outcome::refused,
        {"ERROR: Could not open the wave spectrum file spec.in: the default name, since the HOV-Wave Sim File "
@@ -277,6 +310,23 @@ TEST(CoupledInput, BadInputIsRefusedAndOddInputWarnedNamingWhatIsWrong) {
        Outcome::refused,
        {"ERROR: Every cell of the depth file case.dep is land: the greatest depth is -1 m, and a wave cell needs more "
         "than 0.01 m of water, so no wave can cross the grid\n"}},
+      {"options file of words", waves(test::WaveProject().options_file(std::string("these are words\n"))),
+       Outcome::refused,
+       {"ERROR: The wave option iprp on record 1 of case.std is \"these\", not a number: not one option could be "
+        "read from the record\n"}},
+      {"options read in part", waves(test::WaveProject().options_file(std::string("0 0 0 0 0 O 0\n"))),
+       Outcome::warned,
+       {"WARNING: The wave option ibnd on record 1 of case.std is \"O\", not a number: the reading of the record "
+        "stops there, and options ibnd to iview keep their defaults\n"}},
+      {"tagged options ended by a remark",
+       waves(test::WaveProject().options_file(std::string("0 !iprp\n1 !icur\nwave options end\n"))),
+       Outcome::refused,
+       {"ERROR: Could not read the nest-cell count on record 3 of case.std: \"wave\" is not an integer\n"}},
+      {"options file of words in run mode 3",
+       beach(b, [](const std::string& dir, const test::WaveGridPlace&) { write_text(dir + "/waves.std", "words\n"); }),
+       Outcome::refused,
+       {"ERROR: The wave option iprp on record 1 of waves.std is \"words\", not a number: not one option could be "
+        "read from the record\n"}},
       {"diffraction coefficient NaN", waves(test::WaveProject().options_file(std::string("0 0 0 0 0 0 0 0 0 0 nan\n"))),
        Outcome::refused, {"ERROR: The wave option akap = nan on record 1 of case.std must be a number\n"}},
       {"dy 999 without widths", waves(test::WaveProject().depth_file(test::wave_depth_text(4, 3, 10.0, "999"))),
@@ -420,8 +470,8 @@ TEST(CoupledInput, BadInputIsRefusedAndOddInputWarnedNamingWhatIsWrong) {
       EXPECT_EQ(r.exit_status, 0) << r.out.substr(r.out.size() > 6000 ? r.out.size() - 6000 : 0) << r.err;
       EXPECT_NE(r.out.find("  END OF SIMULATION "), std::string::npos);
     }
-    const std::vector<std::pair<std::string, std::string>> filled = {{"<far_wave>", far_wave},
-                                                                     {"<far_flow>", far_flow}};
+    const std::vector<std::pair<std::string, std::string>> filled = {
+        {"<far_wave>", far_wave}, {"<far_flow>", far_flow}, {"<far_place>", far_place}};
     for (std::string m : c.messages) {
       for (const auto& [key, value] : filled)
         if (const auto at = m.find(key); at != std::string::npos) m.replace(at, key.size(), value);

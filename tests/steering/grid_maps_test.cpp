@@ -358,25 +358,42 @@ TEST(WaveCoverage, WetCellsBeyondTheWaveGridAreCountedOnce) {
 }
 
 // A wave grid that no flow cell centre lies on or near stops the run naming both grids'
-// extents: a grid far outside the flow grid, and a grid of 3 x 3 m inside flow cell
-// (2, 2), whose nearest centre (15, 15) lies 2.1 m from its nodes, beyond the automatic
-// distance of 2 m.
+// extents and the wave grid's origin, azimuth and cells as read, and from where: a
+// grid far outside the flow grid (placed by the ".sim" file's header, or left at the
+// defaults by a header cut short), and a grid of 3 x 3 m inside flow cell (2, 2), whose
+// nearest centre (15, 15) lies 2.1 m from its nodes, beyond the automatic distance of
+// 2 m.
 TEST(WaveCoverage, AWaveGridThatHoldsNoFlowCellCentreStops) {
   struct Case {
     const char* name;
     Coverage* g;
     std::string message;
   };
-  Coverage far(1000.0), inside(3, 3, 1.0f, 11.0, 11.0);
+  Coverage far(1000.0), unplaced(1000.0), inside(3, 3, 1.0f, 11.0, 11.0);
+  far.m.wave.names.simfile = unplaced.m.wave.names.simfile = "waves.sim";
+  far.m.wave.names.placed = true;
+  unplaced.m.wave.names.unread = "has a header (line 1) that does not hold the grid origin x, y and azimuth";
   const std::string stop =
       " ERROR: No flow cell would get waves: no active flow cell has its centre on the wave grid or within the wave "
       "extrapolation distance (";
   const std::string flow = "   The flow grid of bay_grid.h5 covers (world) x 0 to 40 m, y 0 to 40 m\n";
+  const std::string far_box =
+      "10 m) of it\n   The wave grid of waves.dep covers (world) x 1000 to 1060 m, y 0 to 40 m\n";
+  const std::string far_cells = ", with 6 x 4 cells spanning 60 m along its x axis and 40 m along its y axis\n";
   const Case cases[] = {
       {"far outside", &far,
-       stop + "10 m) of it\n   The wave grid of waves.dep covers (world) x 1000 to 1060 m, y 0 to 40 m\n" + flow},
+       stop + far_box + flow +
+           "   The wave grid lies at origin x 1000 m, y 0 m, azimuth 0 degrees (read from line 1 of waves.sim)" +
+           far_cells},
+      {"far outside, header cut short", &unplaced,
+       stop + far_box + flow +
+           "   The wave grid lies at origin x 1000 m, y 0 m, azimuth 0 degrees (the defaults: the HOV-Wave Sim File "
+           "waves.sim has a header (line 1) that does not hold the grid origin x, y and azimuth)" +
+           far_cells},
       {"inside one flow cell", &inside,
-       stop + "2 m) of it\n   The wave grid of waves.dep covers (world) x 11 to 14 m, y 11 to 14 m\n" + flow},
+       stop + "2 m) of it\n   The wave grid of waves.dep covers (world) x 11 to 14 m, y 11 to 14 m\n" + flow +
+           "   The wave grid lies at origin x 11 m, y 11 m, azimuth 0 degrees, with 3 x 3 cells spanning 3 m along "
+           "its x axis and 3 m along its y axis\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

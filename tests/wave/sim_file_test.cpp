@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 
 #include "wave_fixture.h"
@@ -91,6 +93,76 @@ TEST(SimFile, BadHeaderKeepsDefaultsUnplacedWithAWarning) {
   EXPECT_EQ(g.m.wave.names.depfile, g.dir.file("dep.in"));
   EXPECT_EQ(g.m.wave.names.xmdfname, g.dir.file("hov-wave_out.h5"));
   EXPECT_NE(g.console().find("WARNING"), std::string::npos);
+}
+
+// Line 1 holds the model word in columns 1-10 and the grid origin x, y and azimuth in
+// columns 11-90. Headers that fill their columns, with signs, exponents, commas and
+// remarks after the numbers, are read; a header whose fields do not parse in their
+// columns (as one written free-format after the model word) stops the run naming the
+// field, the file, line 1 and the columns.
+TEST(SimFile, HeaderFieldsAreReadFromTheirColumnsOrRefused) {
+  struct Case {
+    std::string label, header;
+    std::array<float, 3> want;  // origin x, y, azimuth, when read
+    std::string message;        // the refusal without its file (<sim>), or empty
+  };
+  char filled[128];
+  std::snprintf(filled, sizeof filled, "%-10s%20.3f%20.3f%40.4f  remark", "PLUMAR", -512345.125, 6012345.5, 330.125);
+  std::string past90 = "HOV       1013 1930";
+  past90.resize(85, ' ');
+  past90 += "330.12525";  // columns 86-94
+  const std::string cut = "A number is cut across columns 10 and 11 on line 1 of <sim>: ";
+  const Case cases[] = {
+      {"columns", "HOV       1013 1930 30", {1013, 1930, 30}, ""},
+      {"signs, exponents, commas", "TEVOK     -1.5E+03,2.5d2,  -30", {-1500, 250, -30}, ""},
+      {"model word filling its field", "TEVOK_RUNX1013.5 1930 30 and a remark", {1013.5, 1930, 30}, ""},
+      {"fields filling columns 11-90", filled, {-512345.125f, 6012345.5f, 330.125f}, ""},
+      {"a remark right after column 90", std::string(filled, 90) + "remark", {-512345.125f, 6012345.5f, 330.125f},
+       ""},
+      {"free format, cut in a number", "HOV 12345.6 1930 30", {},
+       cut + "\"12345.6\" begins in the model field (columns 1-10), so the grid origin x would be read as \"6\""},
+      {"free format, cut at a sign", "HOV      -1013 1930 30", {},
+       cut + "\"-1013\" begins in the model field (columns 1-10), so the grid origin x would be read as \"1013\""},
+      {"cut at an exponent", "HOV   1.0E+05 1930 30", {},
+       cut + "\"1.0E+05\" begins in the model field (columns 1-10), so the grid origin x would be read as \"+05\""},
+      {"a tab before the numbers", "HOV\t1013 1930 30", {},
+       cut + "\"1930\" begins in the model field (columns 1-10), so the grid origin x would be read as \"930\""},
+      {"free format, a number in the model field", "HOV 100.0 200.0 30.0", {},
+       "The model field (columns 1-10) on line 1 of <sim> holds the number 100.0: the grid origin x, y and azimuth "
+       "are read from columns 11-90 only"},
+      {"a word for a number", "HOV       1013 north 30", {},
+       "The grid origin y on line 1 of <sim> is \"north\", not a number (columns 11-90 hold \"1013 north 30\")"},
+      {"beyond a 32-bit real", "HOV       1e39 1930 30", {},
+       "The grid origin x on line 1 of <sim> is 1e39, beyond the range of a 32-bit real"},
+      {"the azimuth running past column 90", past90, {},
+       "The grid azimuth on line 1 of <sim> runs on past column 90: \"330.12525\" would be read as 330.1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    WaveFixture f;
+    const std::string sim = f.dir.file("a.sim");
+    write_text(sim, c.header + "\n" + sim_key_line("DEP", "bathy.dep"));
+    if (c.message.empty()) {
+      READ_SIM_FILE(f.m, sim);
+      EXPECT_FLOAT_EQ(f.m.wave.xorig, c.want[0]);
+      EXPECT_FLOAT_EQ(f.m.wave.yorig, c.want[1]);
+      EXPECT_FLOAT_EQ(f.m.wave.azimuth, c.want[2]);
+      EXPECT_EQ(f.m.wave.names.depfile, f.dir.file("bathy.dep"));
+      EXPECT_EQ(f.console(), "");
+      continue;
+    }
+    const RunStop s = test::expect_stop([&] { READ_SIM_FILE(f.m, sim); });
+    EXPECT_NE(s.status(), 0);
+    EXPECT_EQ(s.file(), sim);
+    EXPECT_EQ(s.record(), 1);
+    std::string message = " ERROR: " + c.message + "\n";
+    message.replace(message.find("<sim>"), 5, sim);
+    const std::string layout =
+        "   Line 1 of a \".sim\" file holds the model word (HOV, TEVOK or PLUMAR) in columns 1-10, then the grid "
+        "origin x, y (m) and azimuth (degrees) in columns 11-90, separated by blanks or commas\n";
+    EXPECT_EQ(f.console(), message + layout);
+    EXPECT_EQ(f.diag(), message + layout);
+  }
 }
 
 // A name is traced to the line that gave it, or, as a default name, to what kept the

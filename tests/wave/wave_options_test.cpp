@@ -165,9 +165,8 @@ TEST(WaveOptions, FatalOptionFiles) {
 }
 
 // A value that spells no number ("nan", "inf") or that no 32-bit real holds ("-1e39")
-// stops the run naming the option, file
-// and record that gave it; an item that is no value at all (a remark) still ends the
-// values quietly.
+// stops the run naming the option, file and record that gave it; an item that is no
+// value at all (a remark) ends the values (with the warning of the test below).
 TEST(WaveOptions, AValueThatIsNotANumberStops) {
   struct Case {
     std::string text, stddat, message;  // message without its file, which is the fixture's
@@ -195,6 +194,80 @@ TEST(WaveOptions, AValueThatIsNotANumberStops) {
   }
   OptionsRun remark("0 0 0 0 0   iprp icur ibk irs kout\n");
   EXPECT_FLOAT_EQ(remark.f.m.wave.akap, 1.0f);
+}
+
+// A one-line record whose first item is no value of iprp (a line of words, a real for
+// an integer) gives no option: the run stops naming the file, record and item. A record
+// whose reading stops later, and a "std.dat" that cannot be read, keep what the reading
+// took and warn naming the file, record, option and item; a record that simply ends
+// keeps the defaults without a word.
+TEST(WaveOptions, UnreadableOptionsStopOrWarnNamingFileRecordAndItem) {
+  struct Case {
+    std::string label, text, stddat;
+    std::string message;  // <opts>, <std>: the two files; empty: nothing is said
+    bool stops = false;
+  };
+  const std::string rest = "the reading of the record stops there, and ";
+  const Case cases[] = {
+      {"a line of words", "these are words\n0\n", "",
+       "ERROR: The wave option iprp on record 1 of <opts> is \"these\", not a number: not one option could be read "
+       "from the record",
+       true},
+      {"a real for the first integer", "1.0 0 0 0 0\n", "",
+       "ERROR: The wave option iprp on record 1 of <opts> is \"1.0\", not an integer: not one option could be read "
+       "from the record",
+       true},
+      {"a real for an integer later", "0 1 1.5 3\n", "",
+       "WARNING: The wave option ibk on record 1 of <opts> is \"1.5\", not an integer: " + rest +
+           "options ibk to iview keep their defaults"},
+      {"a remark after five values", "0 0 0 0 0   iprp icur ibk irs kout\n", "",
+       "WARNING: The wave option ibnd on record 1 of <opts> is \"iprp\", not a number: " + rest +
+           "options ibnd to iview keep their defaults"},
+      {"the last option", "1 0 0 0 0 0 0 0 0 0 1.0 0.0 0.5 0.3 0 0 0 0 0 0 0 1 1 no\n", "",
+       "WARNING: The wave option iview on record 1 of <opts> is \"no\", not a number: " + rest +
+           "option iview keeps its default"},
+      {"std.dat of words", "0 0 0 0 0\n", "words\n",
+       "WARNING: The wave option iprp on record 1 of <std> is \"words\", not a number: <std> overrides no option (it "
+       "overrides options iwet to iview, its values 7 to 24)"},
+      {"std.dat read in part", "0 0 0 0 0\n", "0 0 0 0 0 0 1 0 0 0 x\n",
+       "WARNING: The wave option akap on record 1 of <std> is \"x\", not a number: the reading of <std> stops there, "
+       "and options akap to iview keep their values of <opts>"},
+      {"all 24", "0 0 2 0 2 0 0 0 0 0 1.0 0.0 0.5 0.3 0 0 0 0 0 0 0 1 1 0\n", "", ""},
+      {"five values", "0 0 0 0 0\n", "0 0 0 0 0 0 1\n", ""},
+      {"a blank first record", "\n0\n", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    WaveFixture f(/*steered=*/true);
+    write_text(f.dir.file("case.std"), c.text);
+    if (!c.stddat.empty()) write_text(f.dir.file("std.dat"), c.stddat);
+    std::string message = c.message;
+    for (const auto& [key, file] : {std::pair{"<opts>", "case.std"}, std::pair{"<std>", "std.dat"}})
+      for (auto at = message.find(key); at != std::string::npos; at = message.find(key))
+        message.replace(at, std::string(key).size(), f.dir.file(file));
+    RecordReader in(f.dir.file("case.std"));
+    if (c.stops) {
+      const RunStop s = test::expect_stop([&] { WAVE_OPTIONS(f.m, in); });
+      EXPECT_NE(s.status(), 0);
+      EXPECT_EQ(s.file(), f.dir.file("case.std"));
+      EXPECT_EQ(s.record(), 1);
+    } else {
+      WAVE_OPTIONS(f.m, in);
+    }
+    if (message.empty()) {
+      EXPECT_EQ(f.console().find("WARNING"), std::string::npos) << f.console();
+    } else {
+      EXPECT_NE(f.console().find(" " + message + "\n"), std::string::npos) << f.console();
+      EXPECT_NE(f.diag().find(" " + message + "\n"), std::string::npos) << f.diag();
+    }
+  }
+  // What the reading took stays.
+  OptionsRun part("0 1 1.5 3\n", "0 0 0 0 0 0 1 0 0 0 x\n");
+  Opts want = kDefaults;
+  want.iprp = 0;
+  want.icur = 1;
+  want.iwet = 1;
+  expect_options(options_of(part.f.m.wave), want, "read in part");
 }
 
 // The cell lists follow the options; a tagged form hands its first untagged record on.
@@ -239,7 +312,11 @@ TEST(WaveOptions, BadCellListsStopNamingFileRecordAndCell) {
   const Case cases[] = {
       {"output cell (0, 2)", "1 0 0 0 1\n0 2\n", "output cell 1 (0, 2)", 2},
       {"output cell beyond nj", "1 0 0 0 2\n1 1\n2 4\n", "output cell 2 (2, 4)", 3},
-      {"unreadable output cell", "1 0 0 0 1\nx y\n", "output cell 1", 2},
+      {"unreadable output cell", "1 0 0 0 1\nx y\n",
+       "output cell 1 (i, j) on record 2 of <opts>: \"x\" is not an integer", 2},
+      {"output cells cut short", "1 0 0 0 2\n1 1\n", "output cell 2 (i, j) of <opts>: the file ends after record 2", 2},
+      {"tagged options ended by a remark", "0 !iprp\n1 !icur\nwave options end\n",
+       "the nest-cell count on record 3 of <opts>: \"wave\" is not an integer", 3},
       {"nest cell outside", "1 0 0 0 0\n1\n5 1\n", "nest cell 1 (5, 1)", 3},
       {"knest above 4000", "1 0 0 0 0\n4001\n", "knest = 4001", 2},
   };
@@ -253,7 +330,9 @@ TEST(WaveOptions, BadCellListsStopNamingFileRecordAndCell) {
     const RunStop s = test::expect_stop([&] { WAVE_CELL_LISTS(f.m, in); });
     EXPECT_EQ(s.file(), f.dir.file("case.std")) << c.label;
     EXPECT_EQ(s.record(), c.record) << c.label;
-    EXPECT_NE(f.console().find(c.message), std::string::npos) << c.label << "\n" << f.console();
+    std::string message = c.message;
+    if (const auto at = message.find("<opts>"); at != std::string::npos) message.replace(at, 6, f.dir.file("case.std"));
+    EXPECT_NE(f.console().find(message), std::string::npos) << c.label << "\n" << f.console();
   }
 }
 
