@@ -107,40 +107,14 @@ void expect_same_outputs(const std::string& full, const std::string& cont, const
     EXPECT_GE(a.times.back(), 0.2 - 1e-6);
     for (std::size_t t = 0; t < a.times.size(); ++t) {
       if (a.times[t] < kRestart - 1e-6) continue;
-      int wetness = 0;
-      double largest = 0.0, size = 0.0;
-      for (std::size_t k = 0; k < a.values[t].size(); ++k) {
-        const double x = a.values[t][k], y = b.values[t][k];
-        if ((x == kNull) != (y == kNull)) {
-          ++wetness;
-        } else if (x != kNull) {
-          largest = std::max(largest, std::abs(x - y));
-          size = std::max(size, std::abs(x));
-        }
-      }
-      const double tol = name.ends_with("Water_Elevation") ? 1e-6 : name.ends_with("Current_Velocity") ? 1e-5 : 1e-5 * size;
-      EXPECT_EQ(wetness, 0) << "cells wet in one run and dry in the other at " << a.times[t] << " h";
-      EXPECT_LE(largest, tol) << "at " << a.times[t] << " h (largest magnitude " << size << ")";
+      const test::StepDifference d = test::compare_steps(a.values[t], b.values[t], kNull);
+      const double tol = name.ends_with("Water_Elevation")    ? 1e-6
+                         : name.ends_with("Current_Velocity") ? 1e-5
+                                                              : 1e-5 * d.size;
+      EXPECT_EQ(d.wetness, 0) << "cells wet in one run and dry in the other at " << a.times[t] << " h";
+      EXPECT_LE(d.largest, tol) << "at " << a.times[t] << " h (largest magnitude " << d.size << ")";
     }
   }
-}
-
-// The lines of a text.
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> v;
-  std::size_t p = 0;
-  while (p < text.size()) {
-    const std::size_t e = text.find('\n', p);
-    v.push_back(text.substr(p, e == std::string::npos ? std::string::npos : e - p));
-    p = e == std::string::npos ? text.size() : e + 1;
-  }
-  return v;
-}
-
-std::string joined(const std::vector<std::string>& lines, std::size_t n) {
-  std::string t;
-  for (std::size_t k = 0; k < n && k < lines.size(); ++k) t += lines[k] + "\n";
-  return t;
 }
 
 TEST(CycledSpectrum, AHotStartContinuesTheCycleOfTheUninterruptedRun) {
@@ -156,7 +130,7 @@ TEST(CycledSpectrum, AHotStartContinuesTheCycleOfTheUninterruptedRun) {
   // Every wave run after the first took the one record again (and those of a stamp
   // raised by itms - 1 the continuation shows below).
   const auto count = [](const std::string& out, const std::string& line) {
-    const std::vector<std::string> lines = lines_of(out);
+    const std::vector<std::string> lines = test::text_lines(out);
     return std::count(lines.begin(), lines.end(), line);
   };
   const long runs = count(ra.out, "*** Starting HOV-Wave run ***");  // after the start-up's
@@ -205,7 +179,7 @@ TEST(CycledSpectrum, ASpectrumFileThatEndsOrCannotBeReadStopsTheRunNamingTheReco
     b.records = 1;
     return b;
   }());
-  const std::size_t n1 = lines_of(test::read_text(one.file("waves.eng"))).size();
+  const std::size_t n1 = test::text_lines(test::read_text(one.file("waves.eng"))).size();
   const std::string header2 = "spectrum record 2 (stamp 2, header on line " + std::to_string(n1 + 1) + ")";
 
   struct Case {
@@ -241,13 +215,15 @@ TEST(CycledSpectrum, ASpectrumFileThatEndsOrCannotBeReadStopsTheRunNamingTheReco
       test::write_coupled_beach(dir.path(), beach(c.cards));
     }
     // Record 2 cut ten lines before its end, or a value of its second line not a number.
-    std::vector<std::string> lines = lines_of(test::read_text(dir.file("waves.eng")));
+    std::vector<std::string> lines = test::text_lines(test::read_text(dir.file("waves.eng")));
     if (c.bad_value) {
       lines[n1 + 1].replace(0, lines[n1 + 1].find(' '), "x");
     } else {
       lines.resize(lines.size() - 10);
     }
-    test::write_text(dir.file("waves.eng"), joined(lines, lines.size()));
+    std::string text;
+    for (const std::string& l : lines) text += l + "\n";
+    test::write_text(dir.file("waves.eng"), text);
 
     const test::RunResult r = test::run_hov({"beach.hvcards"}, dir.path());
     EXPECT_EQ(r.signal, 0);
