@@ -14,8 +14,6 @@
 // no wave run reported made without a spectrum.
 #include <gtest/gtest.h>
 
-#include <hdf5.h>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -67,20 +65,9 @@ std::string tail(const test::RunResult& r) {
 // The datasets below a group of an HDF5 file ("Beach" of the solution file, "Dataset"
 // of the wave data file), by path.
 std::vector<std::string> datasets_of(const std::string& file, const std::string& group) {
-  test::RawH5File h5(file);
-  std::vector<std::string> names;
-  if (!h5.ok()) return names;
-  const hid_t g = H5Gopen2(h5.id(), group.c_str(), H5P_DEFAULT);
-  if (g < 0) return names;
-  H5G_info_t info{};
-  if (H5Gget_info(g, &info) >= 0)
-    for (hsize_t k = 0; k < info.nlinks; ++k) {
-      char name[256] = {};
-      if (H5Lget_name_by_idx(g, ".", H5_INDEX_NAME, H5_ITER_INC, k, name, sizeof name, H5P_DEFAULT) > 0)
-        names.push_back(group + "/" + name);
-    }
-  H5Gclose(g);
-  return names;
+  std::vector<std::string> paths;
+  for (const std::string& name : test::group_members(file, group)) paths.push_back(group + "/" + name);
+  return paths;
 }
 
 // Components of a record of the dataset: 2 when its values have a third extent.
