@@ -114,8 +114,7 @@ void announce_record(WaveModel& m) {
 // them (`skipping`: the hot start's pass over the records of that many wave runs met the
 // end). In run mode 1 the end of the input is the end of the run: inside a record
 // (`inside`) with the message and a warning naming it at the end, else quietly.
-SpectrumRead input_ends(WaveModel& m, const RecordReader& in, bool inside, const std::string& where,
-                        int skipping) {
+SpectrumRead input_ends(WaveModel& m, const RecordReader& in, bool inside, const std::string& where, int skipping) {
   WaveState& w = m.wave;
   if (steered(m)) {
     std::string why = "wave run " + std::to_string(w.itms) + " has no spectrum to run";
@@ -370,8 +369,7 @@ SpectrumRead nested_record(WaveModel& m, int skipping) {
     if (!failed && !read_nested_header(w, *w.specin, 1)) failed = true;
   }
   if (skipping == 0) announce_record(m);
-  if (const auto end = read_matrix_of_record(m, *w.specin, point_text(w, 1), skipping))
-    return *end;
+  if (const auto end = read_matrix_of_record(m, *w.specin, point_text(w, 1), skipping)) return *end;
 
   // The other points of the cycle.
   for (int k = 2; k <= w.nnest; ++k) {
@@ -380,7 +378,8 @@ SpectrumRead nested_record(WaveModel& m, int skipping) {
     if (!read_nested_header(w, in, k)) return input_ends(m, in, false, point + ", before its header line", skipping);
     const ListRead r = read_matrix_values(w, in);
     if (r.status == ListStatus::bad_value) unreadable(m, in, "the spectrum matrix");
-    if (r.status == ListStatus::end_of_input) return input_ends(m, in, true, point + matrix_end_text(w, in, r), skipping);
+    if (r.status == ListStatus::end_of_input)
+      return input_ends(m, in, true, point + matrix_end_text(w, in, r), skipping);
     std::size_t q = 0;
     for (int f = 1; f <= w.nfreq; ++f)
       for (int d = 1; d <= w.ndir; ++d) w.nestspec(f, d, k) = static_cast<float>(w.readbuf[q++]);
@@ -412,8 +411,8 @@ SpectrumRead plain_record(WaveModel& m, int skipping) {
     const std::string file = "wave spectrum file " + in.name();
     if (!begun && w.specrec == 1)
       return input_ends(m, in, false, file + " holds no spectrum record after its frequencies", skipping);
-    if (!begun) return input_ends(m, in, false, file + " ends after spectrum record " +
-                                                    std::to_string(w.specrec - 1), skipping);
+    if (!begun)
+      return input_ends(m, in, false, file + " ends after spectrum record " + std::to_string(w.specrec - 1), skipping);
     return input_ends(m, in, false,
                       file + " ends inside the header line of spectrum record " + std::to_string(w.specrec) +
                           " (line " + std::to_string(w.spechead) + ")",
@@ -422,8 +421,8 @@ SpectrumRead plain_record(WaveModel& m, int skipping) {
   if (s == ListStatus::bad_value) unreadable(m, in, "the spectrum record header");
 
   if (skipping == 0) announce_record(m);
-  if (const auto end = read_matrix_of_record(m, in, "wave spectrum file " + in.name() + " ends inside " +
-                                                        record_text(w), skipping))
+  if (const auto end =
+          read_matrix_of_record(m, in, "wave spectrum file " + in.name() + " ends inside " + record_text(w), skipping))
     return *end;
   return SpectrumRead::record;
 }
@@ -543,7 +542,8 @@ void wave_check_spectrum_records(WaveModel& m) {
   if (nempty > kEmptyListed) list += " and " + std::to_string(nempty - kEmptyListed) + " more";
   m.io.say_both("WARNING: The wave spectrum file " + file + " holds no wave energy (every density 0) in " +
                 std::to_string(nempty) + " of its " + std::to_string(complete) + " " + step + "s: " + list);
-  m.io.say_both("  The wave model runs such a " + step + " as calm input from a seed of 1e-4 m2/(Hz rad) in one "
+  m.io.say_both("  The wave model runs such a " + step +
+                " as calm input from a seed of 1e-4 m2/(Hz rad) in one "
                 "bin: without wind, on a grid deeper than 3 m, its step is calm, with waves of 0.01 m in every cell "
                 "(docs/inputs.md)");
 }

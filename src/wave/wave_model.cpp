@@ -195,12 +195,12 @@ void HOV_WAVE(WaveModel& m, const WaveCall& call) {
       m.io.con.line(" ");
       m.io.con.line(" inside time loop, itms = " + free_num(w.itms));
       m.io.con.line(" ");
-      if (steered(m))
-        fatal(m.io,
-              "ERROR: The nested spectra of " + w.specin->name() + " serve one wave run, and the steering asks "
-              "for wave run " + std::to_string(run) + ": without nest.dat each wave run reads the next cycle "
-              "of the spectrum file " + w.names.specfile,
-              w.specin->name());
+      if (steered(m)) {
+        const std::string& nest = w.specin->name();
+        std::string why = "serve one wave run, and the steering asks for wave run " + std::to_string(run);
+        why += ": without nest.dat each wave run reads the next cycle of the spectrum file " + w.names.specfile;
+        fatal(m.io, "ERROR: The nested spectra of " + nest + " " + why, nest);
+      }
       break;
     }
 

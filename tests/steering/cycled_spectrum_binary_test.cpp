@@ -177,11 +177,17 @@ TEST(CycledSpectrum, ASpectrumFileThatEndsOrCannotBeReadStopsTheRunNamingTheReco
     std::vector<std::string> messages;
   };
   const std::vector<Case> cases = {
-      {"a record cut short", {}, false, false,
+      {"a record cut short",
+       {},
+       false,
+       false,
        {"ERROR: The wave spectrum file waves.eng ends inside " + header2 + ", at line ",
         " energy densities: wave run 2 has no spectrum to run\n"}},
       {"a value that is not a number", {}, true, false, {"ERROR: Could not read the spectrum matrix on record "}},
-      {"the hot start's pass over the records", {"INITIAL_STARTUP_FILE Hot_Start.h5"}, false, true,
+      {"the hot start's pass over the records",
+       {"INITIAL_STARTUP_FILE Hot_Start.h5"},
+       false,
+       true,
        {"Skipping 3 spectra\n", "ERROR: The wave spectrum file waves.eng ends inside " + header2 + ", at line ",
         " energy densities: wave run 2 has no spectrum to run (the hot start passes over the spectra of the 3 "
         "wave runs made before it, as those runs read them)\n"}},

@@ -86,9 +86,10 @@ TEST(SpectrumRecords, RecordsWithoutEnergyAreWarnedOfOnce) {
     }
     const std::string warning = " WARNING: The wave spectrum file " + f.dir.file("case.eng") +
                                 " holds no wave energy (every density 0) " + c.listed + "\n";
-    const std::string calm = "   The wave model runs such a spectrum record as calm input from a seed of 1e-4 "
-                             "m2/(Hz rad) in one bin: without wind, on a grid deeper than 3 m, its step is calm, "
-                             "with waves of 0.01 m in every cell (docs/inputs.md)\n";
+    const std::string calm =
+        "   The wave model runs such a spectrum record as calm input from a seed of 1e-4 "
+        "m2/(Hz rad) in one bin: without wind, on a grid deeper than 3 m, its step is calm, "
+        "with waves of 0.01 m in every cell (docs/inputs.md)\n";
     for (const std::string& line : {warning, calm}) {
       EXPECT_EQ(f.count(line), 1) << line << f.console();
       EXPECT_NE(f.diag().find(line), std::string::npos) << line << f.diag();

@@ -47,9 +47,10 @@ TEST(WaveModel, ShortLastMatrixEndsWithTheMessage) {
   HOV_WAVE(f.m, f.wave_call());
   EXPECT_EQ(f.count("Wave Input Index"), 2);
   EXPECT_EQ(f.count(" end of file encountered reading boundary spectrum\n"), 1) << f.console();
-  const std::string unrun = " WARNING: The wave spectrum file " + f.dir.file("case.eng") +
-                            " ends inside spectrum record 2 (stamp 2, header on line 6), at line 8 after 5 of its 2 x 3 "
-                            "energy densities: that record is not run\n";
+  const std::string unrun =
+      " WARNING: The wave spectrum file " + f.dir.file("case.eng") +
+      " ends inside spectrum record 2 (stamp 2, header on line 6), at line 8 after 5 of its 2 x 3 "
+      "energy densities: that record is not run\n";
   EXPECT_EQ(f.count(unrun), 1) << f.console();
   EXPECT_NE(f.diag().find(unrun), std::string::npos) << f.diag();
 }
@@ -302,13 +303,13 @@ TEST(WaveModel, SteeringStopsWhereTheSpectrumInputEnds) {
     std::string name{};
     std::string options = "0 0 0 0 0\n";
     std::string spectrum{};
-    std::string spc{};   // "wave.spc" when not empty
-    int continued = 0;   // a hot start that continues that many wave runs
-    int stop = 0;        // the wave run that stops
+    std::string spc{};  // "wave.spc" when not empty
+    int continued = 0;  // a hot start that continues that many wave runs
+    int stop = 0;       // the wave run that stops
     std::string kind = "wave spectrum file ";
-    std::string file{};    // the file it names (in the run's folder)
-    long record = 0;       // the line where the input ended
-    std::string message{}; // after "ERROR: The " and the file's path
+    std::string file{};     // the file it names (in the run's folder)
+    long record = 0;        // the line where the input ended
+    std::string message{};  // after "ERROR: The " and the file's path
   };
   const std::vector<Case> cases = {
       {.name = "a matrix cut short",
@@ -415,7 +416,8 @@ TEST(WaveModel, NestedRunInSteeringRunsOneStepAndStopsAtTheSecond) {
   EXPECT_EQ(s.count("Wave Input Index"), 0) << s.console();
   const std::string message = " ERROR: The nested spectra of " + s.dir.file("nest.dat") +
                               " serve one wave run, and the steering asks for wave run 2: without nest.dat each wave "
-                              "run reads the next cycle of the spectrum file " + s.dir.file("case.eng") + "\n";
+                              "run reads the next cycle of the spectrum file " +
+                              s.dir.file("case.eng") + "\n";
   EXPECT_EQ(s.console(), " \n inside time loop, itms = 2\n \n" + message) << s.console();
   EXPECT_NE(s.diag().find(message), std::string::npos) << s.diag();
 }
