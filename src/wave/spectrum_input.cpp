@@ -24,6 +24,8 @@ constexpr double kMaxWindSpeed = 150.0;
 // A density of 1e6 m2/(Hz rad) in one bin of 0.01 Hz by 5 degrees alone makes a wave
 // of 117 m: no sea holds more.
 constexpr double kMaxEnergyDensity = 1.0e6;
+// Records without energy that a warning lists by name (the others it counts).
+constexpr long kEmptyListed = 5;
 
 [[noreturn]] void unreadable(WaveModel& m, const RecordReader& in, const std::string& what) {
   fatal(m.io, "ERROR: Could not read " + what + " on record " + std::to_string(in.record_number()) + " of " + in.name(),
@@ -31,9 +33,12 @@ constexpr double kMaxEnergyDensity = 1.0e6;
 }
 
 // Reads the record header istamp, wspd, wdir, fpk, wlev as one list-directed read.
-ListStatus read_plain_header(WaveState& w, RecordReader& in) {
+// `begun` tells whether any of its values was read before an end of input.
+ListStatus read_plain_header(WaveState& w, RecordReader& in, bool* begun = nullptr) {
   std::array<long long, 1> stamp{};
   ListRead r = in.read_integers(stamp);
+  if (begun) *begun = r.count > 0;
+  if (r.count > 0) w.spechead = in.record_number();
   if (!r.ok()) return r.status;
   std::array<double, 4> v{};
   r = in.read_reals(v, true);
@@ -47,21 +52,21 @@ ListStatus read_plain_header(WaveState& w, RecordReader& in) {
 }
 
 // Reads the nfreq x ndir values of a matrix into readbuf.
-ListStatus read_matrix_values(WaveState& w, RecordReader& in) {
+ListRead read_matrix_values(WaveState& w, RecordReader& in) {
   const auto n = static_cast<std::size_t>(w.nfreq * w.ndir);
   if (w.readbuf.size() < n) w.readbuf.resize(n);  // (sized once by the header)
   std::span<double> v(w.readbuf.data(), n);
-  return in.read_reals(v).status;
+  return in.read_reals(v);
 }
 
 // Reads the nfreq x ndir matrix into spec, frequency by frequency.
-ListStatus read_matrix(WaveState& w, RecordReader& in) {
-  const ListStatus s = read_matrix_values(w, in);
-  if (s != ListStatus::ok) return s;
+ListRead read_matrix(WaveState& w, RecordReader& in) {
+  const ListRead r = read_matrix_values(w, in);
+  if (!r.ok()) return r;
   std::size_t k = 0;
   for (int f = 1; f <= w.nfreq; ++f)
     for (int d = 1; d <= w.ndir; ++d) w.spec(f, d) = static_cast<float>(w.readbuf[k++]);
-  return ListStatus::ok;
+  return r;
 }
 
 // A nested header line: its first 150 characters read as istamp, wspd, wdir, fpk, wlev,
@@ -104,13 +109,47 @@ void announce_record(WaveModel& m) {
   wave_unturn(w);
 }
 
-// The matrix of a record: nothing when it was read, the end of input inside it
-// otherwise; a value that is not a number stops the run.
-std::optional<SpectrumRead> read_matrix_of_record(WaveModel& m, RecordReader& in) {
+// The spectrum input has ended where a step needs a record; `where` names the file,
+// the record and the line. Every wave run of run mode 3 needs one: the run stops, naming
+// them (`skipping`: the hot start's pass over the records of that many wave runs met the
+// end). In run mode 1 the end of the input is the end of the run: inside a record
+// (`inside`) with the message and a warning naming it at the end, else quietly.
+SpectrumRead input_ends(WaveModel& m, const RecordReader& in, bool inside, const std::string& where, int skipping) {
   WaveState& w = m.wave;
-  const ListStatus s = read_matrix(w, in);
-  if (s == ListStatus::bad_value) unreadable(m, in, "the spectrum matrix");
-  if (s == ListStatus::end_of_input) return SpectrumRead::end_message;
+  if (steered(m)) {
+    std::string why = "wave run " + std::to_string(w.itms) + " has no spectrum to run";
+    if (skipping > 0)
+      why += " (the hot start passes over the spectra of the " + std::to_string(skipping) +
+             " wave runs made before it, as those runs read them)";
+    fatal(m.io, "ERROR: The " + where + ": " + why, in.name(), in.record_number());
+  }
+  if (!inside) return SpectrumRead::end_quietly;
+  w.input_end = "WARNING: The " + where + ": that record is not run";
+  return SpectrumRead::end_message;
+}
+
+// "spectrum record 2 (stamp 2, header on line 159)": the record of the spectrum file
+// last begun.
+std::string record_text(const WaveState& w) {
+  return "spectrum record " + std::to_string(w.specrec) + " (stamp " + free_num(w.istamp) + ", header on line " +
+         std::to_string(w.spechead) + ")";
+}
+
+// ", at line 11 after 5 of its 2 x 3 energy densities": where a matrix read ended.
+std::string matrix_end_text(const WaveState& w, const RecordReader& in, const ListRead& r) {
+  return ", at line " + std::to_string(in.record_number()) + " after " + std::to_string(r.count) + " of its " +
+         std::to_string(w.nfreq) + " x " + std::to_string(w.ndir) + " energy densities";
+}
+
+// The matrix of a record: nothing when it was read, the end of input inside it
+// otherwise (`what`: "<file> ends inside <the record>"); a value that is not a number
+// stops the run.
+std::optional<SpectrumRead> read_matrix_of_record(WaveModel& m, RecordReader& in, const std::string& what,
+                                                  int skipping) {
+  WaveState& w = m.wave;
+  const ListRead r = read_matrix(w, in);
+  if (r.status == ListStatus::bad_value) unreadable(m, in, "the spectrum matrix");
+  if (r.status == ListStatus::end_of_input) return input_ends(m, in, true, what + matrix_end_text(w, in, r), skipping);
   return std::nullopt;
 }
 
@@ -123,6 +162,7 @@ void rewind_spectrum(WaveModel& m) {
   if (!w.specin->next_record()) unreadable(m, *w.specin, "the counts");
   std::span<double> f(w.readbuf.data(), static_cast<std::size_t>(w.nfreq));
   if (!w.specin->read_reals(f).ok()) unreadable(m, *w.specin, "the frequencies");
+  w.specrec = 0;
 }
 
 }  // namespace
@@ -175,12 +215,38 @@ void WAVE_SPECTRUM_HEADER(WaveModel& m) {
               ": the frequencies must be positive and increase",
           in.name(), in.record_number());
   }
+  w.specrec = 0;
   w.freq.fill(0.0f);
   for (int k = 1; k <= w.nfreq; ++k) w.freq(k) = static_cast<float>(f[static_cast<std::size_t>(k - 1)]);
   // (The header of "spec.out" is written where the output files are opened.)
 }
 
 namespace {
+
+// The next record of "wave.spc": index, wind speed, wind direction, peak frequency (a
+// header that cannot be read keeps the previous values; "Wave Spc Input Index =" unless
+// `skipping`), then the matrix.
+SpectrumRead spc2_record(WaveModel& m, int skipping) {
+  WaveState& w = m.wave;
+  RecordReader& in = *w.spc2in;
+  ++w.spc2rec;
+  std::array<long long, 1> index{};
+  std::array<double, 3> v{};
+  if (in.read_integers(index).ok() && in.read_reals(v, true).ok()) {
+    float ws = static_cast<float>(v[0]), wd = static_cast<float>(v[1]);
+    const float fp = static_cast<float>(v[2]);
+    if (std::fabs(ws) < 0.001f) wd = 0.0f;
+    w.wdir = wd;
+    w.wspd = ws;
+    if (std::fabs(fp) > 0.001f) w.fpk = fp;
+    if (w.iprpw == 1) w.wspd = 0.0f;
+    if (skipping == 0) wave_console(m, " Wave Spc Input Index = " + free_num(index[0]));
+  }
+  const std::string what =
+      "second-pass spectrum file " + in.name() + " ends inside its record " + std::to_string(w.spc2rec);
+  if (const auto end = read_matrix_of_record(m, in, what, skipping)) return *end;
+  return SpectrumRead::record;
+}
 
 // The record of the second pass of a two-pass step.
 SpectrumRead second_pass_record(WaveModel& m) {
@@ -212,30 +278,21 @@ SpectrumRead second_pass_record(WaveModel& m) {
     return SpectrumRead::no_sea;
   }
 
-  // "wave.spc": index, wind speed, wind direction, peak frequency; a header that cannot
-  // be read keeps the previous values.
-  RecordReader& in = *w.spc2in;
-  std::array<long long, 1> index{};
-  std::array<double, 3> v{};
-  if (in.read_integers(index).ok() && in.read_reals(v, true).ok()) {
-    float ws = static_cast<float>(v[0]), wd = static_cast<float>(v[1]);
-    const float fp = static_cast<float>(v[2]);
-    if (std::fabs(ws) < 0.001f) wd = 0.0f;
-    w.wdir = wd;
-    w.wspd = ws;
-    if (std::fabs(fp) > 0.001f) w.fpk = fp;
-    if (w.iprpw == 1) w.wspd = 0.0f;
-    wave_console(m, " Wave Spc Input Index = " + free_num(index[0]));
-  }
-  if (const auto end = read_matrix_of_record(m, in)) return *end;
-  return SpectrumRead::record;
+  return spc2_record(m, 0);
+}
+
+// "nested spectrum file nest.dat ends inside point 2 of nested cycle 3": the end of the
+// input inside point k of the cycle last begun.
+std::string point_text(const WaveState& w, int k) {
+  return "nested spectrum file " + w.specin->name() + " ends inside point " + std::to_string(k) + " of nested cycle " +
+         std::to_string(w.specrec);
 }
 
 // Passes over one point's record (header line and matrix) of a cycle being skipped.
 // With "nest.dat" the header is read as text and an end of file or a value that is not
 // a number gives false (the reset follows); without it the header is passed as one line
 // (an end of file there stops the run) and an end of file in the matrix ends the input.
-std::optional<SpectrumRead> skip_point(WaveModel& m, bool& failed) {
+std::optional<SpectrumRead> skip_point(WaveModel& m, bool& failed, int skipping) {
   WaveState& w = m.wave;
   RecordReader& in = *w.specin;
   if (!in.next_record()) {
@@ -245,23 +302,27 @@ std::optional<SpectrumRead> skip_point(WaveModel& m, bool& failed) {
     }
     unreadable(m, in, "a nested header line (end of file)");
   }
-  const ListStatus s = read_matrix_values(w, in);
-  if (s == ListStatus::ok) return std::nullopt;
+  const ListRead r = read_matrix_values(w, in);
+  if (r.ok()) return std::nullopt;
   if (w.lnest) {
     failed = true;
     return std::nullopt;
   }
-  if (s == ListStatus::bad_value) unreadable(m, in, "the spectrum matrix");
-  return SpectrumRead::end_message;
+  if (r.status == ListStatus::bad_value) unreadable(m, in, "the spectrum matrix");
+  return input_ends(m, in, true,
+                    "nested spectrum file " + in.name() + " ends inside nested cycle " + std::to_string(w.specrec) +
+                        " (one of the cycles before this run's, nest1.dat)" + matrix_end_text(w, in, r),
+                    skipping);
 }
 
 // Passes over `cycles` cycles of nnest records; `cycle` is the number of the cycle
 // being read when it returns.
-std::optional<SpectrumRead> skip_cycles(WaveModel& m, int cycles, int& cycle, bool& failed) {
+std::optional<SpectrumRead> skip_cycles(WaveModel& m, int cycles, int& cycle, bool& failed, int skipping) {
   for (int c = 1; c <= cycles; ++c) {
     cycle = c;
+    ++m.wave.specrec;
     for (int p = 1; p <= m.wave.nnest; ++p)
-      if (const auto end = skip_point(m, failed); end || failed) return end;
+      if (const auto end = skip_point(m, failed, skipping); end || failed) return end;
   }
   cycle = std::max(cycles, 0) + 1;
   return std::nullopt;
@@ -272,42 +333,97 @@ std::optional<SpectrumRead> skip_cycles(WaveModel& m, int cycles, int& cycle, bo
 // record and the other points' to their own values and nestspec. With "nest.dat", input
 // that runs out before the first point's header line starts again from the top and
 // reads the cycle before the one that ran out (" *** Reset Input Spectrum to No." and
-// its number); when not even the first cycle can be read the input ends with the
-// message. Without "nest.dat" the end of the file at the first header ends quietly.
-SpectrumRead nested_record(WaveModel& m) {
+// its number, unless `skipping`); when not even the first cycle can be read the input
+// ends inside it. Without "nest.dat" the end of the file at the first header is the
+// end of the input (input_ends).
+SpectrumRead nested_record(WaveModel& m, int skipping) {
   WaveState& w = m.wave;
   int cycle = 1;
   bool failed = false;
-  if (const auto end = skip_cycles(m, w.ncycnest, cycle, failed)) return *end;
+  if (const auto end = skip_cycles(m, w.ncycnest, cycle, failed, skipping)) return *end;
+  ++w.specrec;
   if (!failed && !read_nested_header(w, *w.specin, 1)) {
-    if (!w.lnest) return SpectrumRead::end_quietly;
+    if (!w.lnest)
+      return input_ends(m, *w.specin, false,
+                        "nested spectrum file " + w.specin->name() + " ends after nested cycle " +
+                            std::to_string(w.specrec - 1) + " (nested input is read once, without a reset)",
+                        skipping);
     failed = true;
   }
   while (failed) {
     const int n = cycle;  // the cycle that could not be read
-    if (n - 1 < 1) return SpectrumRead::end_message;
-    wave_console(m, " ");
-    wave_console(m, " *** Reset Input Spectrum to No. " + free_num(n - 1));
-    wave_console(m, " ");
+    if (n - 1 < 1)
+      return input_ends(m, *w.specin, true,
+                        "nested spectrum file " + w.specin->name() + " holds no complete cycle of " +
+                            std::to_string(w.nnest) + " nested spectra after its frequencies",
+                        skipping);
+    if (skipping == 0) {
+      wave_console(m, " ");
+      wave_console(m, " *** Reset Input Spectrum to No. " + free_num(n - 1));
+      wave_console(m, " ");
+    }
     rewind_spectrum(m);
     failed = false;
-    (void)skip_cycles(m, n - 2, cycle, failed);  // (with "nest.dat" a skip never ends the input)
+    (void)skip_cycles(m, n - 2, cycle, failed, skipping);  // (with "nest.dat" a skip never ends the input)
+    ++w.specrec;
     if (!failed && !read_nested_header(w, *w.specin, 1)) failed = true;
   }
-  announce_record(m);
-  if (const auto end = read_matrix_of_record(m, *w.specin)) return *end;
+  if (skipping == 0) announce_record(m);
+  if (const auto end = read_matrix_of_record(m, *w.specin, point_text(w, 1), skipping)) return *end;
 
   // The other points of the cycle.
   for (int k = 2; k <= w.nnest; ++k) {
     RecordReader& in = *w.specin;
-    if (!read_nested_header(w, in, k)) return SpectrumRead::end_quietly;
-    const ListStatus s = read_matrix_values(w, in);
-    if (s == ListStatus::bad_value) unreadable(m, in, "the spectrum matrix");
-    if (s == ListStatus::end_of_input) return SpectrumRead::end_message;
+    const std::string point = point_text(w, k);
+    if (!read_nested_header(w, in, k)) return input_ends(m, in, false, point + ", before its header line", skipping);
+    const ListRead r = read_matrix_values(w, in);
+    if (r.status == ListStatus::bad_value) unreadable(m, in, "the spectrum matrix");
+    if (r.status == ListStatus::end_of_input)
+      return input_ends(m, in, true, point + matrix_end_text(w, in, r), skipping);
     std::size_t q = 0;
     for (int f = 1; f <= w.nfreq; ++f)
       for (int d = 1; d <= w.ndir; ++d) w.nestspec(f, d, k) = static_cast<float>(w.readbuf[q++]);
   }
+  return SpectrumRead::record;
+}
+
+// The next record of plain input: its header line and matrix. In run mode 3 the end of
+// the file at the start of a record serves the first record again (the reset: " ***
+// Reset Input Spectrum ***" unless `skipping`), its stamp raised by itms - 1.
+SpectrumRead plain_record(WaveModel& m, int skipping) {
+  WaveState& w = m.wave;
+  bool begun = false;
+  ++w.specrec;
+  ListStatus s = read_plain_header(w, *w.specin, &begun);
+  if (s == ListStatus::end_of_input && !begun && steered(m)) {
+    if (skipping == 0) {
+      wave_console(m, " ");
+      wave_console(m, " *** Reset Input Spectrum ***");
+      wave_console(m, " ");
+    }
+    rewind_spectrum(m);
+    w.specrec = 1;
+    s = read_plain_header(w, *w.specin, &begun);
+    if (s == ListStatus::ok) w.istamp += w.itms - 1;
+  }
+  RecordReader& in = *w.specin;
+  if (s == ListStatus::end_of_input) {
+    const std::string file = "wave spectrum file " + in.name();
+    if (!begun && w.specrec == 1)
+      return input_ends(m, in, false, file + " holds no spectrum record after its frequencies", skipping);
+    if (!begun)
+      return input_ends(m, in, false, file + " ends after spectrum record " + std::to_string(w.specrec - 1), skipping);
+    return input_ends(m, in, false,
+                      file + " ends inside the header line of spectrum record " + std::to_string(w.specrec) +
+                          " (line " + std::to_string(w.spechead) + ")",
+                      skipping);
+  }
+  if (s == ListStatus::bad_value) unreadable(m, in, "the spectrum record header");
+
+  if (skipping == 0) announce_record(m);
+  if (const auto end =
+          read_matrix_of_record(m, in, "wave spectrum file " + in.name() + " ends inside " + record_text(w), skipping))
+    return *end;
   return SpectrumRead::record;
 }
 
@@ -365,61 +481,90 @@ void wave_check_spectrum_records(WaveModel& m) {
           " energy densities): the wave model has no waves to run",
           file, in.record_number());
   };
+  // The time steps (records, with nested input cycles) whose energy densities are all
+  // 0: their count and the first few (step, stamp, line of the header).
+  struct Empty {
+    long step;
+    long long stamp;
+    long line;
+  };
+  std::vector<Empty> empty;
+  long nempty = 0;
   const int points = w.ibnd != 0 ? w.nnest : 1;
-  while (true) {
-    for (int p = 1; p <= points; ++p) {
-      // The header line: istamp, wspd, ... (with nested input read as text).
-      if (w.ibnd != 0) {
-        if (!in.next_record()) return ended(true);
-        const auto items = split_items(in.record().substr(0, std::min<std::size_t>(150, in.record().size())));
-        const auto speed = items.size() > 1 && parse_integer(items[0]) ? parse_real(items[1]) : std::nullopt;
-        if (speed) check_wind(*speed, in.record_number());
-      } else {
-        std::array<long long, 1> stamp{};
-        std::array<double, 4> head{};
-        ListRead r = in.read_integers(stamp);
-        if (r.ok()) r = in.read_reals(head, true);
-        if (!r.ok()) return ended(r.status == ListStatus::end_of_input);
-        check_wind(head[0], in.record_number());
-      }
-      // The matrix, frequency by frequency.
-      bool fresh = true;
-      for (int f = 1; f <= w.nfreq; ++f)
-        for (int d = 1; d <= w.ndir; ++d) {
-          const auto e = next_listed(in, fresh);
-          if (!e) return ended(in.items_left() == 0);
-          if (!(*e >= 0.0 && *e <= kMaxEnergyDensity))
-            refuse("The energy density " + free_num(*e) + " of frequency " + std::to_string(f) + ", direction " +
-                       std::to_string(d) + " lies outside 0 to " + free_num(kMaxEnergyDensity) + " m2/(Hz rad)",
-                   in.record_number());
+  const auto scan = [&] {
+    while (true) {
+      bool zero = true;
+      Empty first{complete + 1, 0, 0};
+      for (int p = 1; p <= points; ++p) {
+        // The header line: istamp, wspd, ... (with nested input read as text).
+        if (w.ibnd != 0) {
+          if (!in.next_record()) return ended(true);
+          const auto items = split_items(in.record().substr(0, std::min<std::size_t>(150, in.record().size())));
+          const auto stamp = items.empty() ? std::nullopt : parse_integer(items[0]);
+          const auto speed = items.size() > 1 && stamp ? parse_real(items[1]) : std::nullopt;
+          if (speed) check_wind(*speed, in.record_number());
+          if (p == 1) first.stamp = stamp.value_or(0), first.line = in.record_number();
+        } else {
+          std::array<long long, 1> stamp{};
+          std::array<double, 4> head{};
+          ListRead r = in.read_integers(stamp);
+          first.stamp = stamp[0], first.line = in.record_number();
+          if (r.ok()) r = in.read_reals(head, true);
+          if (!r.ok()) return ended(r.status == ListStatus::end_of_input);
+          check_wind(head[0], in.record_number());
         }
+        // The matrix, frequency by frequency.
+        bool fresh = true;
+        for (int f = 1; f <= w.nfreq; ++f)
+          for (int d = 1; d <= w.ndir; ++d) {
+            const auto e = next_listed(in, fresh);
+            if (!e) return ended(in.items_left() == 0);
+            if (!(*e >= 0.0 && *e <= kMaxEnergyDensity))
+              refuse("The energy density " + free_num(*e) + " of frequency " + std::to_string(f) + ", direction " +
+                         std::to_string(d) + " lies outside 0 to " + free_num(kMaxEnergyDensity) + " m2/(Hz rad)",
+                     in.record_number());
+            if (*e != 0.0) zero = false;
+          }
+      }
+      ++complete;
+      if (zero && ++nempty <= kEmptyListed) empty.push_back(first);
     }
-    ++complete;
-  }
+  };
+  scan();
+
+  // Records without energy run as calm input, which the user may not mean: said once.
+  if (nempty == 0) return;
+  const std::string step = w.ibnd != 0 ? "nested cycle" : "spectrum record";
+  std::string list;
+  for (const Empty& e : empty)
+    list += (list.empty() ? "" : ", ") + (w.ibnd != 0 ? std::string("cycle ") : std::string("record ")) +
+            std::to_string(e.step) + " (stamp " + std::to_string(e.stamp) + ", line " + std::to_string(e.line) + ")";
+  if (nempty > kEmptyListed) list += " and " + std::to_string(nempty - kEmptyListed) + " more";
+  m.io.say_both("WARNING: The wave spectrum file " + file + " holds no wave energy (every density 0) in " +
+                std::to_string(nempty) + " of its " + std::to_string(complete) + " " + step + "s: " + list);
+  m.io.say_both("  The wave model runs such a " + step +
+                " as calm input from a seed of 1e-4 m2/(Hz rad) in one "
+                "bin: without wind, on a grid deeper than 3 m, its step is calm, with waves of 0.01 m in every cell "
+                "(docs/inputs.md)");
 }
 
 SpectrumRead WAVE_READ_SPECTRUM(WaveModel& m) {
   WaveState& w = m.wave;
   if (w.ipass == 2) return second_pass_record(m);
+  if (w.ibnd >= 1) return nested_record(m, 0);
+  return plain_record(m, 0);
+}
 
-  if (w.ibnd >= 1) return nested_record(m);
-
-  ListStatus s = read_plain_header(w, *w.specin);
-  if (s == ListStatus::end_of_input && steered(m)) {
-    wave_console(m, " ");
-    wave_console(m, " *** Reset Input Spectrum ***");
-    wave_console(m, " ");
-    rewind_spectrum(m);
-    s = read_plain_header(w, *w.specin);
-    if (s == ListStatus::end_of_input) return SpectrumRead::end_message;
-    if (s == ListStatus::ok) w.istamp += w.itms - 1;
+void wave_skip_spectra(WaveModel& m, int runs) {
+  WaveState& w = m.wave;
+  const int itms = w.itms;
+  for (int k = 1; k <= runs; ++k) {
+    w.itms = k;  // the run whose records these are (the reset raises their stamps by it)
+    const SpectrumRead r = w.ibnd >= 1 ? nested_record(m, runs) : plain_record(m, runs);
+    HOV_VERIFY(r == SpectrumRead::record, "a steered skip meets the end of the spectrum input only to stop");
+    if (w.iview == 1 && w.lwavspc == 1 && w.spc2in) (void)spc2_record(m, runs);
   }
-  if (s == ListStatus::end_of_input) return SpectrumRead::end_quietly;
-  if (s == ListStatus::bad_value) unreadable(m, *w.specin, "the spectrum record header");
-
-  announce_record(m);
-  if (const auto end = read_matrix_of_record(m, *w.specin)) return *end;
-  return SpectrumRead::record;
+  w.itms = itms;
 }
 
 }  // namespace hov

@@ -148,6 +148,13 @@ struct WaveState {
   // Spectrum file and the step's spectrum.
   std::unique_ptr<RecordReader> specin;  // the spectrum file (or "nest.dat"), open between calls
   std::unique_ptr<RecordReader> spc2in;  // the second spectrum file "wave.spc"
+  // Where the spectrum input stands, for its messages: the record of the spectrum file
+  // last begun (with nested input its cycle), counted from its first again after a
+  // reset, and the line of its header; the record of "wave.spc" last begun; in run
+  // mode 1 where the input ended inside a record (said at the end of the run).
+  int specrec = 0, spc2rec = 0;
+  long spechead = 0;
+  std::string input_end;
   std::unique_ptr<RecordReader> etaunit; // the water-level file, open after its first block
   std::unique_ptr<RecordReader> curin;   // the current file, open between steps while icur is 1
   std::unique_ptr<RecordReader> windin;  // the wind file, open from the set-up while iwindf is 1

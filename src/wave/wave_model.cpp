@@ -102,6 +102,7 @@ std::unique_ptr<RecordReader> full_setup(WaveModel& m) {
   w.wsetup.fill(0.0f);
   w.lnest = false;
   w.input_ended = false;
+  w.input_end.clear();
   w.setup_done = false;
 
   // File names.
@@ -148,9 +149,12 @@ std::unique_ptr<RecordReader> full_setup(WaveModel& m) {
 // in its file orientation.
 void wave_return(WaveModel& m) { wave_file_counts(m.wave); }
 
+// The end of the spectrum input (run mode 1: the end of the run): inside a record the
+// message, then the warning naming the record that is not run.
 void end_of_input(WaveModel& m, bool message) {
   WaveState& w = m.wave;
   if (message) m.io.con.say("end of file encountered reading boundary spectrum");
+  if (message && !w.input_end.empty()) m.io.say_both(w.input_end);
   w.input_ended = true;
   if (w.lwavspc == 1) w.spc2in.reset();
 }
@@ -184,11 +188,19 @@ void HOV_WAVE(WaveModel& m, const WaveCall& call) {
     if (steered(m) && w.irs == 0) w.irs = 1;
     w.itms += 1;
     if (w.lnest && w.itms >= 2) {
-      // A nested run does one step: the second step ends it normally.
+      // A nested run does one step: the second step ends it, normally in run mode 1;
+      // a steered run, whose every wave run needs a spectrum, stops.
+      const int run = w.itms;
       w.itms = 2;
       m.io.con.line(" ");
       m.io.con.line(" inside time loop, itms = " + free_num(w.itms));
       m.io.con.line(" ");
+      if (steered(m)) {
+        const std::string& nest = w.specin->name();
+        std::string why = "serve one wave run, and the steering asks for wave run " + std::to_string(run);
+        why += ": without nest.dat each wave run reads the next cycle of the spectrum file " + w.names.specfile;
+        fatal(m.io, "ERROR: The nested spectra of " + nest + " " + why, nest);
+      }
       break;
     }
 

@@ -7,6 +7,7 @@
 #include "platform/paths.h"
 #include "platform/records.h"
 #include "wave/output_format.h"
+#include "wave/spectrum_input.h"
 #include "wave/state.h"
 #include "wave/wave_messages.h"
 
@@ -159,6 +160,7 @@ void wave_open_field_outputs(WaveModel& m) {
       for (const char* l : {" *** 2nd Wave FILE FOUND ***", "     Read 2nd wave file", " "}) m.io.con.line(l);
       w.lwavspc = 1;
       w.spc2in = std::make_unique<RecordReader>(native_path(spc));
+      w.spc2rec = 0;
       std::array<long long, 2> counts{};
       if (!w.spc2in->ok() || !w.spc2in->read_integers(counts).ok())
         wave_stop(m, {" ERROR: Could not read the header of " + spc}, spc, w.spc2in->record_number());
@@ -201,22 +203,15 @@ void wave_output_headers(WaveModel& m) {
   }
 
   // Steering restart: the records of the wave runs a continued run made, else those of
-  // the wave times a hot-started flow run has already passed.
+  // the wave times a hot-started flow run has already passed, read as those runs read
+  // them (a file shorter than the runs starts again from its first record).
   const bool continued = steered(m) && w.call.continued > 0;
   if (continued || (steered(m) && w.call.ncycle == 1 && !w.call.coldstart && w.call.dtsteer > 0.0f)) {
     const int n =
         continued ? w.call.continued : static_cast<int>(w.call.timesec / static_cast<double>(w.call.dtsteer));
     m.io.line_both("");
     m.io.line_both("Skipping " + free_num(n) + " spectra");
-    const std::ptrdiff_t per = static_cast<std::ptrdiff_t>(w.nfreq) * w.ndir;
-    std::vector<double> rec(5), mat(static_cast<std::size_t>(std::max<std::ptrdiff_t>(per, 0)));
-    for (int k = 1; k <= n; ++k) {
-      if (!w.specin->read_reals(rec).ok() || (per > 0 && !w.specin->read_reals(mat).ok())) {
-        m.io.con.say("end of file encountered reading boundary spectrum");
-        w.input_ended = true;
-        break;
-      }
-    }
+    wave_skip_spectra(m, n);
   }
 
   // Nest output.

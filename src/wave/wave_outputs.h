@@ -29,9 +29,11 @@ void wave_open_cell_outputs(WaveModel& m);
 // iwet, lwavspc, spc2in and the channels.
 void wave_open_field_outputs(WaveModel& m);
 // Set-up, after the spectrum header: the header of "spec.out", the steering restart
-// (run mode 3, hot start: int(timesec / dtsteer) records skipped) and the nest output
-// ("nest.out", and "nst.dat" of a steering chain). Reads m.wave, m.wave.call (ncycle, coldstart,
-// timesec, dtsteer); writes the channels, inst, input_ended.
+// (run mode 3, hot start: the spectrum input of the call.continued wave runs a continued
+// run made, else of int(timesec / dtsteer) wave runs, passed over as those runs read it,
+// wave_skip_spectra) and the nest output ("nest.out", and "nst.dat" of a steering
+// chain). Reads m.wave, m.wave.call (ncycle, coldstart, continued, timesec, dtsteer);
+// writes the channels, inst and the spectrum readers.
 void wave_output_headers(WaveModel& m);
 
 // True when the ".sim" name ends in `text` just before its four-character extension;

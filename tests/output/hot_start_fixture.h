@@ -82,24 +82,6 @@ struct HotStartModel : TestModel {
   }
 };
 
-// The names of the objects in a group of a file, by name.
-inline std::vector<std::string> group_members(const std::string& file, const std::string& group) {
-  std::vector<std::string> names;
-  RawH5File f(file);
-  if (!f.ok()) return names;
-  const hid_t g = H5Gopen2(f.id(), group.c_str(), H5P_DEFAULT);
-  if (g < 0) return names;
-  H5G_info_t info{};
-  H5Gget_info(g, &info);
-  for (hsize_t k = 0; k < info.nlinks; ++k) {
-    char name[256] = {};
-    H5Lget_name_by_idx(g, ".", H5_INDEX_NAME, H5_ITER_INC, k, name, sizeof name, H5P_DEFAULT);
-    names.emplace_back(name);
-  }
-  H5Gclose(g);
-  return names;
-}
-
 // The times of a dataset of a file.
 inline std::vector<double> dataset_times(const std::string& file, const std::string& dataset) {
   RawH5File f(file);

@@ -90,19 +90,9 @@ void expect_same_fields(const Example& full, const Example& cont, const std::vec
     ASSERT_EQ(b.times, a.times);
     for (std::size_t t = 0; t < a.times.size(); ++t) {
       if (a.times[t] < 1.5) continue;
-      int wetness = 0;
-      double largest = 0.0, size = 0.0;
-      for (std::size_t k = 0; k < a.values[t].size(); ++k) {
-        const double x = a.values[t][k], y = b.values[t][k];
-        if ((x == kNull) != (y == kNull)) {
-          ++wetness;
-        } else if (x != kNull) {
-          largest = std::max(largest, std::abs(x - y));
-          size = std::max(size, std::abs(x));
-        }
-      }
-      EXPECT_EQ(wetness, 0) << "cells wet in one run and dry in the other at " << a.times[t] << " h";
-      EXPECT_LE(largest, field.relative ? field.tol * size : field.tol) << "at " << a.times[t] << " h";
+      const test::StepDifference d = test::compare_steps(a.values[t], b.values[t], kNull);
+      EXPECT_EQ(d.wetness, 0) << "cells wet in one run and dry in the other at " << a.times[t] << " h";
+      EXPECT_LE(d.largest, field.relative ? field.tol * d.size : field.tol) << "at " << a.times[t] << " h";
     }
   }
 }

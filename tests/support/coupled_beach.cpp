@@ -148,7 +148,7 @@ WaveGridPlace write_coupled_beach(const std::string& dir, const CoupledBeach& b)
   j.dir = wrap(b.wave_dir - azimuth);
   j.wdir = wrap(b.wind_dir - azimuth);
   std::vector<long long> stamps;
-  for (int k = 1; k <= nruns + 2; ++k) stamps.push_back(k);
+  for (int k = 1; k <= (b.records > 0 ? b.records : nruns + 2); ++k) stamps.push_back(k);
   write_text(dir + "/waves.eng", jonswap_spectrum_text(j, stamps));
   return p;
 }

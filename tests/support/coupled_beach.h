@@ -35,6 +35,7 @@ struct CoupledBeach {
   // world degrees (the builder turns them into the wave grid's frame); hs 0: calm.
   Jonswap spectrum;
   double wave_dir = 20.0, wind_dir = 20.0;
+  int records = 0;  // spectrum records (stamps 1, 2, ...); 0: one per wave run of the run and two more
   // The wave options: currents (icur), breaking output (ibk: 1 flags, 2 dissipation), the
   // wave data file (ixmdf: 0 none, 1 written).
   int icur = 1, ibk = 1, ixmdf = 1;

@@ -234,4 +234,21 @@ std::string to_string(const H5OpenIds& ids) {
   return s.str();
 }
 
+std::vector<std::string> group_members(const std::string& file, const std::string& group) {
+  std::vector<std::string> names;
+  RawH5File f(file);
+  if (!f.ok()) return names;
+  const hid_t g = H5Gopen2(f.id(), group.c_str(), H5P_DEFAULT);
+  if (g < 0) return names;
+  H5G_info_t info{};
+  if (H5Gget_info(g, &info) >= 0)
+    for (hsize_t k = 0; k < info.nlinks; ++k) {
+      char name[256] = {};
+      if (H5Lget_name_by_idx(g, ".", H5_INDEX_NAME, H5_ITER_INC, k, name, sizeof name, H5P_DEFAULT) > 0)
+        names.emplace_back(name);
+    }
+  H5Gclose(g);
+  return names;
+}
+
 }  // namespace hov::test

@@ -65,6 +65,10 @@ struct H5AttrInfo {
 };
 H5AttrInfo h5_attr_info(hid_t loc, const std::string& path, const std::string& name);
 
+// The names of the objects in a group of a file (by path from the root), sorted by name;
+// empty when the file or group cannot be opened.
+std::vector<std::string> group_members(const std::string& file, const std::string& group);
+
 // Fixture builders.
 // Creates the groups of path (those missing); the last gets a one-string
 // "Grouptype" attribute when kind is not empty.

@@ -1,5 +1,6 @@
 #include "support/solution_files.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -25,6 +26,20 @@ std::vector<double> visible_times(const std::string& file, const std::string& da
   if (g >= 0) XF_CLOSE_GROUP(g, err);
   XF_CLOSE_FILE(f, err);
   return times;
+}
+
+StepDifference compare_steps(const std::vector<float>& a, const std::vector<float>& b, double null_value) {
+  StepDifference d;
+  for (std::size_t k = 0; k < a.size() && k < b.size(); ++k) {
+    const double x = a[k], y = b[k];
+    if ((x == null_value) != (y == null_value)) {
+      ++d.wetness;
+    } else if (x != null_value) {
+      d.largest = std::max(d.largest, std::abs(x - y));
+      d.size = std::max(d.size, std::abs(x));
+    }
+  }
+  return d;
 }
 
 VisibleSteps read_visible_steps(const std::string& file, const std::string& path, int ncomp) {

@@ -33,6 +33,16 @@ struct VisibleSteps {
 };
 VisibleSteps read_visible_steps(const std::string& file, const std::string& path, int ncomp);
 
+// Two steps of a dataset compared value by value (the records of a run and of its
+// continuation): `wetness` values null (`null_value`, a dry cell) in one step and not in
+// the other, the largest difference where both hold a value, and the largest magnitude
+// of the first there.
+struct StepDifference {
+  int wetness = 0;
+  double largest = 0.0, size = 0.0;
+};
+StepDifference compare_steps(const std::vector<float>& a, const std::vector<float>& b, double null_value = -999.0);
+
 // Amplitude and phase (rad) of the best fit a + A cos(w t - phase) to samples
 // (t in seconds), by least squares.
 struct HarmonicFit {

@@ -51,6 +51,54 @@ TEST(SpectrumRecords, AFileWithoutACompleteRecordStopsAtSetUp) {
   EXPECT_EQ(f.count("Wave Input Index"), 2);
 }
 
+// Records whose energy densities are all 0 run as calm input (the behaviour stays: a
+// windless step on this grid, 5 m deep at most, is calm, with waves of 0.01 m in every
+// cell); a warning says so once per file, naming it and the records by number, stamp and
+// header line (the first five, then how many more).
+TEST(SpectrumRecords, RecordsWithoutEnergyAreWarnedOfOnce) {
+  const std::string head = "2 3\n0.05 0.1\n";
+  const auto record = [](int stamp, bool energy) {
+    return std::to_string(stamp) + " 0 0 0 0\n" + (energy ? "1 2 3\n4 5 6\n" : "0 0 0\n0.0 0 0e0\n");
+  };
+  struct Case {
+    std::string records;
+    std::string listed;  // "" when no record lacks energy
+  };
+  std::string seven;
+  for (int r = 1; r <= 7; ++r) seven += record(10 + r, false);
+  const Case cases[] = {
+      {record(1, false) + record(2, true) + record(3, false),
+       "in 2 of its 3 spectrum records: record 1 (stamp 1, line 3), record 3 (stamp 3, line 9)"},
+      {seven,
+       "in 7 of its 7 spectrum records: record 1 (stamp 11, line 3), record 2 (stamp 12, line 6), record 3 (stamp "
+       "13, line 9), record 4 (stamp 14, line 12), record 5 (stamp 15, line 15) and 2 more"},
+      {record(1, true) + record(2, true), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.records);
+    WaveFixture f;
+    write_wave_project(f.dir.path(), WaveProject().spectrum_file(head + c.records));
+    f.take_sim();
+    HOV_WAVE(f.m, f.wave_call());
+    if (c.listed.empty()) {
+      EXPECT_EQ(f.count("no wave energy"), 0) << f.console();
+      continue;
+    }
+    const std::string warning = " WARNING: The wave spectrum file " + f.dir.file("case.eng") +
+                                " holds no wave energy (every density 0) " + c.listed + "\n";
+    const std::string calm =
+        "   The wave model runs such a spectrum record as calm input from a seed of 1e-4 "
+        "m2/(Hz rad) in one bin: without wind, on a grid deeper than 3 m, its step is calm, "
+        "with waves of 0.01 m in every cell (docs/inputs.md)\n";
+    for (const std::string& line : {warning, calm}) {
+      EXPECT_EQ(f.count(line), 1) << line << f.console();
+      EXPECT_NE(f.diag().find(line), std::string::npos) << line << f.diag();
+    }
+    EXPECT_EQ(f.count("no wave energy"), 1) << f.console();
+    EXPECT_FLOAT_EQ(f.m.wave.qwork(2, 2), 0.01f);  // the last record's calm step
+  }
+}
+
 // The second pass of a two-pass step on a 4 x 3 grid, after a first pass that left
 // wdir in radians.
 struct SecondPass : WaveFixture {

@@ -38,6 +38,8 @@ TEST(WaveModel, RunModeOneRunsEveryRecord) {
   EXPECT_FLOAT_EQ(f.m.wave.freq(2), 0.1f);
 }
 
+// The run ends normally (the end of the input is the end of a stand-alone run), saying
+// which record it did not run: record 2, header on line 6, its matrix on lines 7 and 8.
 TEST(WaveModel, ShortLastMatrixEndsWithTheMessage) {
   WaveFixture f;
   write_wave_project(f.dir.path(), test::WaveProject().spectrum_file(test::wave_spectrum_text(2, 3, 2, true)));
@@ -45,6 +47,12 @@ TEST(WaveModel, ShortLastMatrixEndsWithTheMessage) {
   HOV_WAVE(f.m, f.wave_call());
   EXPECT_EQ(f.count("Wave Input Index"), 2);
   EXPECT_EQ(f.count(" end of file encountered reading boundary spectrum\n"), 1) << f.console();
+  const std::string unrun =
+      " WARNING: The wave spectrum file " + f.dir.file("case.eng") +
+      " ends inside spectrum record 2 (stamp 2, header on line 6), at line 8 after 5 of its 2 x 3 "
+      "energy densities: that record is not run\n";
+  EXPECT_EQ(f.count(unrun), 1) << f.console();
+  EXPECT_NE(f.diag().find(unrun), std::string::npos) << f.diag();
 }
 
 TEST(WaveModel, UnreadableMatrixValueStopsNamingFileAndRecord) {
@@ -212,6 +220,164 @@ TEST(WaveModel, SteeringRewindsTheSpectrumFile) {
   EXPECT_EQ(s.count("Wave Input Index = 5\n"), 1) << s.console();
 }
 
+// The "Input Index" lines the console shows since it was last cleared (the stamps of the
+// records a call took), which it then clears.
+std::string taken_indexes(WaveFixture& f) {
+  std::string t;
+  for (const std::string& l : f.lines())
+    if (l.find("Input Index =") != std::string::npos) t += l + "\n";
+  f.out.str("");
+  return t;
+}
+
+// A second-pass file "wave.spc" of 2 frequencies and 3 directions whose records carry
+// the index 101, 102, ...
+std::string wave_spc_text(int records) {
+  std::string s = "2 3\n0.05 0.1\n";
+  for (int r = 1; r <= records; ++r) s += std::to_string(100 + r) + " 1.0 30.0 0.0\n1 2 3\n4 5 6\n";
+  return s;
+}
+
+constexpr const char* kTwoPassOptions = "0 0 0 0 0 0 0 0 0 0 1.0 0 0.5 0.3 0 0 0 0 0 0 0 0 1 1\n";
+
+// A hot start that continues the first `made` wave runs of a run takes, from wave run
+// made + 1 on, the records the uninterrupted run takes, whatever the length of the file:
+// its reset after the last record (the first record again, its stamp raised by itms - 1)
+// included, and with two passes per step the records of "wave.spc" too.
+TEST(WaveModel, AContinuedSteeringTakesTheRecordsOfTheUninterruptedRun) {
+  constexpr int kRuns = 6;
+  for (const bool two_pass : {false, true})
+    for (const int records : {1, 2, 3}) {
+      SCOPED_TRACE(std::string(two_pass ? "two passes, " : "") + std::to_string(records) + " records");
+      const auto project = [&](SteeredWave& s) {
+        WaveProject p = WaveProject().spectrum_file(test::wave_spectrum_text(2, 3, records));
+        if (two_pass) {
+          p.options_file(std::string(kTwoPassOptions));
+          write_text(s.dir.file("wave.spc"), wave_spc_text(kRuns));
+        }
+        write_wave_project(s.dir.path(), p);
+        s.take_sim();
+      };
+      SteeredWave straight;
+      project(straight);
+      std::vector<std::string> taken;
+      for (int c = 1; c <= kRuns; ++c) {
+        straight.call(c);
+        taken.push_back(taken_indexes(straight));
+      }
+      if (records == 2 && !two_pass) {
+        EXPECT_EQ(taken, (std::vector<std::string>{" Wave Input Index = 1\n", " Wave Input Index = 2\n",
+                                                   " Wave Input Index = 3\n", " Wave Input Index = 2\n",
+                                                   " Wave Input Index = 5\n", " Wave Input Index = 2\n"}));
+      }
+      for (int made = 1; made < kRuns; ++made) {
+        SCOPED_TRACE("continuing " + std::to_string(made) + " wave runs");
+        SteeredWave cont;
+        project(cont);
+        WaveCall first = cont.wave_call(made, false);
+        first.time = made - 1;
+        first.continued = made;
+        HOV_WAVE(cont.m, first);
+        EXPECT_EQ(cont.count("Skipping " + std::to_string(made) + " spectra\n"), 1) << cont.console();
+        EXPECT_EQ(cont.count("Reset Input Spectrum"), 0) << cont.console();
+        EXPECT_EQ(taken_indexes(cont), "");
+        for (int c = made + 1; c <= kRuns; ++c) {
+          WaveCall next = cont.wave_call(c, false);
+          next.time = c - 1;
+          next.continued = 0;
+          HOV_WAVE(cont.m, next);
+          EXPECT_EQ(taken_indexes(cont), taken[static_cast<std::size_t>(c - 1)]) << "wave run " << c;
+        }
+      }
+    }
+}
+
+// In run mode 3 every wave run needs a spectrum: where the input ends, the run stops,
+// naming the file, where it ends and the wave run (no wave run is made without one).
+// Files of 2 frequencies and 3 directions: line 1 the counts, line 2 the frequencies,
+// then each record's header line and its two lines of densities.
+TEST(WaveModel, SteeringStopsWhereTheSpectrumInputEnds) {
+  const std::string plain_head = "2 3\n0.05 0.1\n";
+  const std::string record1 = "1 0 0 0 0\n1 2 3\n4 5 6\n";
+  struct Case {
+    std::string name{};
+    std::string options = "0 0 0 0 0\n";
+    std::string spectrum{};
+    std::string spc{};  // "wave.spc" when not empty
+    int continued = 0;  // a hot start that continues that many wave runs
+    int stop = 0;       // the wave run that stops
+    std::string kind = "wave spectrum file ";
+    std::string file{};     // the file it names (in the run's folder)
+    long record = 0;        // the line where the input ended
+    std::string message{};  // after "ERROR: The " and the file's path
+  };
+  const std::vector<Case> cases = {
+      {.name = "a matrix cut short",
+       .spectrum = test::wave_spectrum_text(2, 3, 3, true),
+       .stop = 3,
+       .file = "case.eng",
+       .record = 11,
+       .message = " ends inside spectrum record 3 (stamp 3, header on line 9), at line 11 after 5 of its 2 x 3 "
+                  "energy densities: wave run 3 has no spectrum to run"},
+      {.name = "a header line cut short",
+       .spectrum = plain_head + record1 + "2 0.0\n",
+       .stop = 2,
+       .file = "case.eng",
+       .record = 6,
+       .message = " ends inside the header line of spectrum record 2 (line 6): wave run 2 has no spectrum to run"},
+      {.name = "the hot start's pass over the records of the runs it continues",
+       .spectrum = test::wave_spectrum_text(2, 3, 2, true),
+       .continued = 2,
+       .stop = 2,
+       .file = "case.eng",
+       .record = 8,
+       .message = " ends inside spectrum record 2 (stamp 2, header on line 6), at line 8 after 5 of its 2 x 3 "
+                  "energy densities: wave run 2 has no spectrum to run (the hot start passes over the spectra of "
+                  "the 2 wave runs made before it, as those runs read them)"},
+      {.name = "\"wave.spc\" run out",
+       .options = kTwoPassOptions,
+       .spectrum = test::wave_spectrum_text(2, 3, 3),
+       .spc = wave_spc_text(1),
+       .stop = 2,
+       .kind = "second-pass spectrum file ",
+       .file = "wave.spc",
+       .record = 5,
+       .message = " ends inside its record 2, at line 5 after 0 of its 2 x 3 energy densities: wave run 2 has no "
+                  "spectrum to run"},
+      {.name = "nested input run out",
+       .options = "0 0 0 0 0 1\n",
+       .spectrum = "2 3 1 0.0\n0.05 0.1\n7 0 0 0 0\n1 2 3\n4 5 6\n",
+       .stop = 2,
+       .kind = "nested spectrum file ",
+       .file = "case.eng",
+       .record = 5,
+       .message = " ends after nested cycle 1 (nested input is read once, without a reset): wave run 2 has no "
+                  "spectrum to run"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SteeredWave s;
+    write_wave_project(s.dir.path(), WaveProject().options_file(c.options).spectrum_file(c.spectrum));
+    if (!c.spc.empty()) write_text(s.dir.file("wave.spc"), c.spc);
+    s.take_sim();
+    const auto run = [&](int n) {
+      WaveCall call = s.wave_call(n, c.continued == 0);
+      call.time = n - 1;
+      call.continued = n == c.continued ? c.continued : 0;
+      HOV_WAVE(s.m, call);
+    };
+    for (int n = c.continued + 1; n < c.stop; ++n) ASSERT_NO_THROW(run(n)) << "wave run " << n;
+    const RunStop stop = test::expect_stop([&] { run(c.stop); });
+    EXPECT_NE(stop.status(), 0);
+    EXPECT_EQ(stop.file(), s.dir.file(c.file));
+    EXPECT_EQ(stop.record(), c.record);
+    const std::string message = " ERROR: The " + c.kind + s.dir.file(c.file) + c.message + "\n";
+    EXPECT_EQ(s.count(message), 1) << message << s.console();
+    EXPECT_NE(s.diag().find(message), std::string::npos) << s.diag();
+    EXPECT_EQ(s.count("end of file encountered"), 0) << s.console();
+  }
+}
+
 // A nested project: ibnd 1 and "nest.dat" in the working folder (two nest points per cycle,
 // the parent grid at this grid's azimuth).
 void write_nested_project(WaveFixture& f) {
@@ -224,7 +390,7 @@ void write_nested_project(WaveFixture& f) {
              "8 1.0 45.0 0.0 0.25 100.0 300.0 4.0\n1 2 3 4\n");
 }
 
-TEST(WaveModel, NestedRunInSteeringRunsOneStepOnly) {
+TEST(WaveModel, NestedRunInSteeringRunsOneStepAndStopsAtTheSecond) {
   SteeredWave s;
   write_nested_project(s);
   s.take_sim();
@@ -242,12 +408,18 @@ TEST(WaveModel, NestedRunInSteeringRunsOneStepOnly) {
   EXPECT_FLOAT_EQ(s.m.wave.hnest(2), 0.0f);  // missing on its line: preset 0
   EXPECT_FLOAT_EQ(s.m.wave.hnest(1), 4.0f);
   EXPECT_EQ(test::read_text(s.dir.file("nest1.dat")), " 1\n");
-  for (int c = 2; c <= 3; ++c) {
-    s.out.str("");
-    s.call(c);
-    EXPECT_EQ(s.count("Wave Input Index"), 0) << s.console();
-    EXPECT_EQ(s.console(), " \n inside time loop, itms = 2\n \n") << s.console();
-  }
+  // The second wave run has no spectrum: the steered run stops (a run of the wave model
+  // alone ends there normally).
+  s.out.str("");
+  const RunStop stop = test::expect_stop([&] { s.call(2); });
+  EXPECT_EQ(stop.file(), s.dir.file("nest.dat"));
+  EXPECT_EQ(s.count("Wave Input Index"), 0) << s.console();
+  const std::string message = " ERROR: The nested spectra of " + s.dir.file("nest.dat") +
+                              " serve one wave run, and the steering asks for wave run 2: without nest.dat each wave "
+                              "run reads the next cycle of the spectrum file " +
+                              s.dir.file("case.eng") + "\n";
+  EXPECT_EQ(s.console(), " \n inside time loop, itms = 2\n \n" + message) << s.console();
+  EXPECT_NE(s.diag().find(message), std::string::npos) << s.diag();
 }
 
 TEST(WaveModel, NestedRunAloneEndsNormallyAfterStepOne) {
