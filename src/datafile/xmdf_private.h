@@ -236,6 +236,10 @@ struct PortionRules {
   bool passStatus = false;
   void (*report)(PortionStep step, int status, int detail, hid_t group, const std::string& name) = nullptr;
 };
+// Prints "<file>:<line>: ERROR in <routine>: " and then format with its arguments, a
+// format the compiler checks against them (the reports of the portion readers).
+[[gnu::format(printf, 4, 5)]] void xfpPrintStepError(const char* file, int line, const char* routine,
+                                                     const char* format, ...);
 [[nodiscard]] int xfpReadPortionsStaged(hid_t group, const std::string& name, int rank, H5T_class_t cls,
                                         hid_t memType, std::span<const PortionBox> boxes, void* values,
                                         std::size_t capacity, std::size_t elementSize,

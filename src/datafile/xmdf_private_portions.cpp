@@ -2,6 +2,7 @@
 // extent, and writers that append along one dimension.
 #include <algorithm>
 #include <array>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -27,30 +28,28 @@ void report_1d_double(PortionStep step, int, int, hid_t, const std::string&) {
 
 // xfpReadDset2DDoublePortion reports each failing step.
 void report_2d_double(PortionStep step, int status, int detail, hid_t group, const std::string& name) {
-  const auto print = [](int line, const char* format, auto... args) {
-    std::printf("%s:%d: ERROR in xfpReadDset2DDoublePortion: ", __FILE_NAME__, line);
-    std::printf(format, args...);
-  };
+  const char* const file = __FILE_NAME__;
+  const char* const routine = "xfpReadDset2DDoublePortion";
   switch (step) {
     case PortionStep::open:
-      print(__LINE__, "%d %d %s\n", status, static_cast<int>(group), name.c_str());
+      xfpPrintStepError(file, __LINE__, routine, "%d %d %s\n", status, static_cast<int>(group), name.c_str());
       break;
     case PortionStep::type:
     case PortionStep::wrong_class:
-      print(__LINE__, "Classtype %d != H5T_FLOAT\n", detail);
+      xfpPrintStepError(file, __LINE__, routine, "Classtype %d != H5T_FLOAT\n", detail);
       break;
     case PortionStep::space:
     case PortionStep::read:
-      print(__LINE__, "%d\n", status);
+      xfpPrintStepError(file, __LINE__, routine, "%d\n", status);
       break;
     case PortionStep::not_simple:
-      print(__LINE__, "NOT H5Sis_simple!\n");
+      xfpPrintStepError(file, __LINE__, routine, "NOT H5Sis_simple!\n");
       break;
     case PortionStep::rank:
-      print(__LINE__, "%d %d\n", xfstatus::bad_dataset, detail);
+      xfpPrintStepError(file, __LINE__, routine, "%d %d\n", xfstatus::bad_dataset, detail);
       break;
     case PortionStep::outside:
-      print(__LINE__, "%d %d\n", xfstatus::wrong_count, detail);
+      xfpPrintStepError(file, __LINE__, routine, "%d %d\n", xfstatus::wrong_count, detail);
       break;
     case PortionStep::select:
     case PortionStep::memory:
@@ -168,6 +167,14 @@ bool fits(std::span<T> values, std::initializer_list<hsize_t> counts) {
 
 // ---------------------------------------------------------------------------
 // The staged portion reader
+
+void xfpPrintStepError(const char* file, int line, const char* routine, const char* format, ...) {
+  std::printf("%s:%d: ERROR in %s: ", file, line, routine);
+  va_list args;
+  va_start(args, format);
+  std::vprintf(format, args);
+  va_end(args);
+}
 
 int xfpReadPortionsStaged(hid_t group, const std::string& name, int rank, H5T_class_t cls, hid_t memType,
                           std::span<const PortionBox> boxes, void* values, std::size_t capacity,

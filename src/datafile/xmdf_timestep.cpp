@@ -48,40 +48,39 @@ int class_of(hid_t dset) {
 
 // xftReadDset2DDoublePortion reports each failing step on standard output.
 void report_2d_double(PortionStep step, int status, int detail, hid_t, const std::string&) {
-  const auto print = [](int line, const char* format, auto... args) {
-    std::printf(format, ".\\source\\xmdf_timestep", line, "xftReadDset2DDoublePortion", args...);
-  };
+  const char* const file = ".\\source\\xmdf_timestep";
+  const char* const routine = "xftReadDset2DDoublePortion";
   switch (step) {
     case PortionStep::open:
-      print(__LINE__, "%s:%d: ERROR in %s: H5Dopen = %d\n", status);
+      xfpPrintStepError(file, __LINE__, routine, "H5Dopen = %d\n", status);
       break;
     case PortionStep::type:
-      print(__LINE__, "%s:%d: ERROR in %s: H5Dget_type = %d\n", status);
+      xfpPrintStepError(file, __LINE__, routine, "H5Dget_type = %d\n", status);
       break;
     case PortionStep::wrong_class:
-      print(__LINE__, "%s:%d: ERROR in %s: H5Tget_class H5T_FLOAT != %d\n", detail);
+      xfpPrintStepError(file, __LINE__, routine, "H5Tget_class H5T_FLOAT != %d\n", detail);
       break;
     case PortionStep::space:
-      print(__LINE__, "%s:%d: ERROR in %s: H5Dget_space %d < 0\n", status);
+      xfpPrintStepError(file, __LINE__, routine, "H5Dget_space %d < 0\n", status);
       break;
     case PortionStep::not_simple:
-      print(__LINE__, "%s:%d: ERROR in %s: H5Sis_simple <= 0\n");
+      xfpPrintStepError(file, __LINE__, routine, "H5Sis_simple <= 0\n");
       break;
     case PortionStep::rank:
-      print(__LINE__, "%s:%d: ERROR in %s: xftGetSimpleDataspaceInfoFromName %d < 0 || Rank %d != 2\n",
-            status < 0 ? status : 0, detail);
+      xfpPrintStepError(file, __LINE__, routine, "xftGetSimpleDataspaceInfoFromName %d < 0 || Rank %d != 2\n",
+                        status < 0 ? status : 0, detail);
       break;
     case PortionStep::select:
-      print(__LINE__, "%s:%d: ERROR in %s: H5Sselect_hyperslab %d < 0\n", status);
+      xfpPrintStepError(file, __LINE__, routine, "H5Sselect_hyperslab %d < 0\n", status);
       break;
     case PortionStep::outside:
-      print(__LINE__, "%s:%d: ERROR in %s: H5Sselect_valid < 0\n");
+      xfpPrintStepError(file, __LINE__, routine, "H5Sselect_valid < 0\n");
       break;
     case PortionStep::memory:
-      print(__LINE__, "%s:%d: ERROR in %s: H5Screate_simple %d < 0\n", status);
+      xfpPrintStepError(file, __LINE__, routine, "H5Screate_simple %d < 0\n", status);
       break;
     case PortionStep::read:
-      print(__LINE__, "%s:%d: ERROR in %s: H5Dread %d < 0\n", status);
+      xfpPrintStepError(file, __LINE__, routine, "H5Dread %d < 0\n", status);
       break;
   }
 }

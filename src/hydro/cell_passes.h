@@ -105,25 +105,32 @@ class BlockVec {
 // `for (k = 1; k <= nf; ++k)` unrolls its face loop and the compiler can vectorise
 // the cell loop (the slots of one k are contiguous across cells); elsewhere nf is
 // the int ncface(c). The body sees the same cells and faces in the same order in
-// both forms, so it gives the same values. The four-side loop is declared free of
-// dependences between cells (omp simd): the body may write only cell c's own
-// values and slots. Starts its own parallel region; the body must not throw.
+// both forms, so it gives the same values. With Simd the four-side loop is declared
+// free of dependences between cells (omp simd): the body may write only cell c's own
+// values and slots. A body that calls a mathematical library function (std::sqrt,
+// std::pow, std::expm1, ...: calls that may set errno) does not vectorise with
+// either compiler; its caller passes Simd = false, so that a hint stands only where
+// the loop vectorises. Starts its own parallel region; the body must not throw.
 // One chunk c0..c1 of for_cells_by_faces (the threads call it on their chunks).
-template <class Body>
+template <bool Simd = true, class Body>
 void cells_by_faces_chunk(const Vec<const int>& ncface, int c0, int c1, Body& body) {
   int sides = 1;
   for (int c = c0; c <= c1; ++c) sides &= ncface(c) == kSides ? 1 : 0;
   if (sides != 0) {
+    if constexpr (Simd) {
 #pragma omp simd
-    for (int c = c0; c <= c1; ++c) body(c, std::integral_constant<int, kSides>{});
+      for (int c = c0; c <= c1; ++c) body(c, std::integral_constant<int, kSides>{});
+    } else {
+      for (int c = c0; c <= c1; ++c) body(c, std::integral_constant<int, kSides>{});
+    }
   } else {
     for (int c = c0; c <= c1; ++c) body(c, ncface(c));
   }
 }
 
-template <class Body>
+template <bool Simd = true, class Body>
 void for_cells_by_faces(const Vec<const int>& ncface, int n, Body&& body) {
-  for_cell_chunks<512>(n, [&](int c0, int c1) { cells_by_faces_chunk(ncface, c0, c1, body); });
+  for_cell_chunks<512>(n, [&](int c0, int c1) { cells_by_faces_chunk<Simd>(ncface, c0, c1, body); });
 }
 
 // The owned faces of one axis of the cells c0..c1 in runs (ij, nj: the axis's owned

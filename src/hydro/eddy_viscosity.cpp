@@ -19,6 +19,9 @@ constexpr int kChunk = 512;
 // the dry-side rule reads (the same operations, so the same bits).
 template <int Model_, bool Waves>
 struct CellModel {
+  // Models 3 to 5 take a square root and the wave terms a power: library calls, so
+  // the cell loop does not vectorise.
+  static constexpr bool kVectorises = Model_ <= 2 && !Waves;
   Vec<const float> h, dux, duy, dvx, dvy, ustar, cfrict, uv, drydist, waveh, waveob, wavediss;
   Vec<const int> idry;
   float cvisbot, visconst, vismax, cvisarea, cvisarea2, cvishor, kappa, cviswav, cvisbrk, rhow;
@@ -164,7 +167,7 @@ void model_and_dry_land(Model& m) {
       }
       flags[c - c0] = across * kDrySide + (shore(c) == 1 ? kShore : 0);
     };
-    cells_by_faces_chunk(g.ncface, c0, c1, cell);
+    cells_by_faces_chunk<CellModel<Model_, Waves>::kVectorises>(g.ncface, c0, c1, cell);
     for (int c = c0; c <= c1; ++c) {
       const int fl = flags[c - c0];
       if ((fl & kDrySide) != 0) dry_side_cell(g, f, before, vis, c);

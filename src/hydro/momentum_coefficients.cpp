@@ -43,6 +43,8 @@ void coefficient_pass(Model& m, const MomentumTerms& t, const Vec<const unsigned
   const Vec<const int> dir = slot.view(g.idirface), c2c = slot.view(g.cell2cell), idry(f.idry), ncface(g.ncface);
   const Vec<float> a = slot.view(f.acoef), su(f.su), sp(f.sp), u(f.u), v(f.v);
   const float tiny = f.tiny;
+  // The exponential scheme calls expm1 (a library call): its cell loop does not vectorise.
+  constexpr bool vectorises = S != Scheme::kExponential;
   auto form = [&](int c, auto nf) {
     for (int k = 1; k <= nf; ++k) {
       const std::ptrdiff_t at = slot.at(c, k);
@@ -53,7 +55,7 @@ void coefficient_pass(Model& m, const MomentumTerms& t, const Vec<const unsigned
     t.sources(c, sp(c), su(c));
   };
   if constexpr (!Cut) {
-    for_cells_by_faces(ncface, g.ncells, form);
+    for_cells_by_faces<vectorises>(ncface, g.ncells, form);
   } else {
     // The cut of the chunk's rows right after they are formed (still in the caches).
     // A marked row (keep = 1) takes the wet factors 1 (x·1 = x) and its sp terms of
@@ -77,7 +79,7 @@ void coefficient_pass(Model& m, const MomentumTerms& t, const Vec<const unsigned
       su(c) *= w;
     };
     for_cell_chunks<512>(g.ncells, [&](int c0, int c1) {
-      cells_by_faces_chunk(ncface, c0, c1, form);
+      cells_by_faces_chunk<vectorises>(ncface, c0, c1, form);
       cells_by_faces_chunk(ncface, c0, c1, cut);
     });
   }

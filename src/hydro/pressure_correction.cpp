@@ -187,7 +187,8 @@ template <bool Cut>
     kn = jf(base + c0);
     int same = 1, most = 0;
     for (int c = c0; c <= c1; ++c) {
-      same &= (first(c) == k) & (c2c(base + c) - c == off) & (jf(base + c) == kn) ? 1 : 0;
+      // Each test 0 or 1, combined without branches.
+      same &= (first(c) == k ? 1 : 0) & (c2c(base + c) - c == off ? 1 : 0) & (jf(base + c) == kn ? 1 : 0);
       most = std::max(most, nj(c));
     }
     uniform = same != 0 && kn >= 1;

@@ -137,7 +137,8 @@ TEST(BoundaryCards, MalformedGateCardsStopNamingCardAndLine) {
   };
   for (const auto& [lines, text] : cases) {
     BoundaryModel t;
-    const RunStop s = expect_stop([&] { t.read_cards(lines); });
+    // clang 14 cannot capture a structured binding: the lines by an init-capture.
+    const RunStop s = expect_stop([&t, &cards = lines] { t.read_cards(cards); });
     EXPECT_NE(std::string(s.what()).find(text), std::string::npos) << s.what();
     EXPECT_EQ(s.record(), static_cast<long>(lines.size())) << s.what();
     EXPECT_NE(t.diag().find(text), std::string::npos);

@@ -30,7 +30,7 @@ namespace hov {
 namespace {
 
 constexpr int kCells = 40;
-constexpr float kDx = 10.0f, kH = 2.0f, kU = 1.0f, kL = 20.0f, kCstar = 0.5f, kWs = 0.025f;
+constexpr float kDx = 10.0f, kH = 2.0f, kU = 1.0f, kL = 20.0f, kCstar = 0.5f;
 
 // A channel of 40 cells of 10 m (x from west to east), h 2 m, U 1 m/s towards
 // the east, no diffusion (constant mixing coefficient 0), the capacity C*

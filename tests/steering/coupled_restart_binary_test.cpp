@@ -33,7 +33,6 @@ namespace hov {
 namespace {
 
 constexpr double kNull = -999.0;
-constexpr double kSameTime = 1e-6;  // h
 
 // A copy of the example in a folder of its own; its card file with the run's
 // duration and further cards of a case.
