@@ -6,6 +6,7 @@
 #include "model.h"
 #include "platform/format.h"
 #include "steering/flow_to_wave_coefficients.h"
+#include "steering/lateral_shadow.h"
 #include "steering/roller.h"
 #include "steering/steering_setup.h"
 #include "steering/tide_level.h"
@@ -102,6 +103,7 @@ void steering_start(Model& m) {
   INTPCOEF_WAVFL(m);
   check_wave_coverage(m);
   GETWAVE(m);
+  check_lateral_shadow(m);
   m.io.con.line("*** Finished HOV-Wave Run ***");
   m.io.con.line("");
   m.io.con.line("*** Starting HOV-Flow Run ***");

@@ -64,6 +64,10 @@ struct SteeringState {
   // Run mode 4: the warning of a step whose every height holds the null value has
   // been given.
   bool wvnullwarned = false;
+  // Run mode 3: how much farther the wave grid must reach beyond each of its sides
+  // (first row, last row, first column, last column) to keep its shadow off the flow
+  // grid, as last said (m; 0 while nothing was said of the side).
+  std::array<float, 4> shadowwarned{};
 
   // Run mode 4: the direction dataset's values as read, degrees counter-clockwise from
   // the world's x axis (a work array; the unit vectors are formed from it).

@@ -3,6 +3,7 @@
 #include "core/wave_levels.h"
 #include "model.h"
 #include "steering/flow_to_wave.h"
+#include "steering/lateral_shadow.h"
 #include "steering/tide_level.h"
 #include "steering/wave_datasets.h"
 #include "steering/wave_forcing.h"
@@ -66,6 +67,7 @@ void steered_wave_step(Model& m) {
   HOV_WAVE(wave, call);
   both(m, {"", "*** HOV-Wave run succesful ***", ""});
   GETWAVE(m);
+  check_lateral_shadow(m);
   if (m.sed.lsediment) s.wetwav.fill(0.0f);
   both(m, {"", "*** Starting HOV-Flow Run ***"});
   if (next.time < wave_level(m, 1).time) {

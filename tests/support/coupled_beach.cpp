@@ -36,7 +36,8 @@ void from_world(double x0, double y0, double angle, double X, double Y, double& 
 }
 
 // The wave grid over the flow grid: the flow grid's corners (with the margin) in the
-// wave frame, their bounding box from a whole-metre origin.
+// wave frame, their bounding box (reaching beyond_first_row farther below) from a
+// whole-metre origin.
 WaveGridPlace place_wave_grid(const CoupledBeach& b) {
   const double lx = b.nx * b.dx, ly = b.ny * b.dy, mg = b.margin;
   double xmin = 1e30, ymin = 1e30, xmax = -1e30, ymax = -1e30;
@@ -48,6 +49,7 @@ WaveGridPlace place_wave_grid(const CoupledBeach& b) {
       xmin = std::min(xmin, x), xmax = std::max(xmax, x);
       ymin = std::min(ymin, y), ymax = std::max(ymax, y);
     }
+  ymin -= b.beyond_first_row;
   WaveGridPlace p;
   to_world(0.0, 0.0, b.azimuth, xmin, ymin, p.x0, p.y0);
   p.x0 = std::floor(p.x0);

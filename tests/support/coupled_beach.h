@@ -30,6 +30,8 @@ struct CoupledBeach {
   // cells; azimuth, dxw and margin unused), so that a wave data file's values are the
   // flow grid's records in their order.
   double azimuth = 30.0, dxw = 5.0, margin = 20.0;
+  // m of wave grid more beyond its first row (its side at y = 0 of its own frame).
+  double beyond_first_row = 0.0;
   bool wave_grid_is_flow_grid = false;
   // The waves: the spectrum of every record, its mean direction and the wind's given in
   // world degrees (the builder turns them into the wave grid's frame); hs 0: calm.
